@@ -278,6 +278,9 @@ function(vel_test)
   endif()
   if(V_SUPPORT)
     target_link_libraries(${target} PRIVATE velsupport)
+    if("velgame" IN_LIST V_LIBS)
+      target_link_libraries(${target} PRIVATE velgamesupport)
+    endif()
   endif()
   # A test process costs about a second to start (large binaries, start-up of their libraries),
   # which one process per test case multiplied by a thousand. Each binary runs instead as a few

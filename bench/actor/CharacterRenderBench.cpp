@@ -15,7 +15,8 @@
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
 #include "res/UIResourceMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
+#include "state/GameStateSprites.h"
 #include "ui/windows/shop/CharacterRender.h"
 
 extern "C" {
@@ -98,19 +99,19 @@ struct Scene {
         CUIResourceMgr::Names().accessoryName = [](int view) { return "_acc" + std::to_string(view); };
         int style = kHair;
         const std::string names[4][2] = {
-            {g_gameState.GetBodyActName(kJob, kSex, 0), g_gameState.GetBodySprName(kJob, kSex, 0)},
-            {g_gameState.GetHeadActName(kJob, kSex, style), g_gameState.GetHeadSprName(kJob, kSex, style)},
-            {g_gameState.GetAccessoryActName(kJob, kSex, style, 5),
-             g_gameState.GetAccessorySprName(kJob, kSex, style, 5)},
-            {g_gameState.GetAccessoryActName(kJob, kSex, style, 6),
-             g_gameState.GetAccessorySprName(kJob, kSex, style, 6)}};
+            {g_spriteState.GetBodyActName(kJob, kSex, 0), g_spriteState.GetBodySprName(kJob, kSex, 0)},
+            {g_spriteState.GetHeadActName(kJob, kSex, style), g_spriteState.GetHeadSprName(kJob, kSex, style)},
+            {g_spriteState.GetAccessoryActName(kJob, kSex, style, 5),
+             g_spriteState.GetAccessorySprName(kJob, kSex, style, 5)},
+            {g_spriteState.GetAccessoryActName(kJob, kSex, style, 6),
+             g_spriteState.GetAccessorySprName(kJob, kSex, style, 6)}};
         for (int i = 0; i < 4; ++i)
             Write(names[i][0], names[i][1], i == 0 ? -30 : -36,
                   0xFF103050u + static_cast<uint32_t>(i) * 0x101010u);
         ImfFile imf;
         for (int priority : {1, 0})
             imf.layers.push_back(std::vector<std::vector<std::array<int, 3>>>(104, {{priority, 0, 0}}));
-        folder.Write(Path("data/imf/", g_gameState.GetImfName(kJob, kSex, kHair)), imf.Bytes());
+        folder.Write(Path("data/imf/", g_spriteState.GetImfName(kJob, kSex, kHair)), imf.Bytes());
 
         auto lua = std::make_unique<CLuaScript>();
         lua->Open();
@@ -118,8 +119,8 @@ struct Scene {
                       "function GetLayerPriority(dir, layer, view) return 10 - layer end\n"
                       "function DrawOnTop(robe, sex, job, action, motion) return true end\n");
         lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+        g_dataState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
 
         view.MakeView(vector3d{0, -212, -212}, vector3d{0, 0, 0}, vector3d{0, -1, 0});
         std::minstd_rand rng(3);
@@ -132,7 +133,7 @@ struct Scene {
                 pc->LoadLayerAct(l, names[l][0]);
                 pc->LoadLayerSpr(l, names[l][1]);
             }
-            pc->m_imfName = g_gameState.GetImfName(kJob, kSex, kHair);
+            pc->m_imfName = g_spriteState.GetImfName(kJob, kSex, kHair);
             pc->m_accessory[0] = 5;
             pc->m_accessory[1] = 6;
             pc->m_robe = 1;
@@ -159,7 +160,7 @@ struct Scene {
         pcs.clear();
         npcs.clear();
         GetDataHooks().mainScript = nullptr;
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
     }
 
     void PcFrame() {

@@ -13,7 +13,7 @@
 #include "data/lua/LuaScript.h"
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -97,8 +97,8 @@ struct Scene {
                       "function GetLayerPriority(dir, layer, view) return 10 - layer end\n"
                       "function DrawOnTop(robe, sex, job, action, motion) return true end\n");
         lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+        g_dataState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
 
         view.MakeView(vector3d{0, -212, -212}, vector3d{0, 0, 0}, vector3d{0, -1, 0});
         std::minstd_rand rng(3);
@@ -130,7 +130,7 @@ struct Scene {
         characters.clear();
         sprites.clear();
         GetDataHooks().mainScript = nullptr;
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
     }
 };
 

@@ -7,7 +7,7 @@
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>
@@ -53,8 +53,8 @@ struct Walkers {
         mode->m_world = new CWorld;
         mode->m_world->m_mode = mode.get();
         mode->m_world->m_attr = &attr;
-        g_gameState.SetServerTick(kStartMs);
-        startTick = g_gameState.GetServerTick();
+        g_clockState.SetServerTick(kStartMs);
+        startTick = g_clockState.GetServerTick();
         for (int i = 0; i < kActors; ++i) {
             auto* a = new vel::test::TestActor;
             a->m_gid = 100000 + i;

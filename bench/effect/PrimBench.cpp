@@ -22,7 +22,7 @@
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 #include "world/View.h"
 
 #include <benchmark/benchmark.h>
@@ -77,7 +77,7 @@ struct Scene {
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
         mode->m_view = new CView;
         mode->m_view->m_viewMatrix.MakeView({0, -120, -220}, {0, 0, 0}, {0, 1, 0});
-        g_gameState.m_isEffectOn = 1;
+        g_displayState.m_isEffectOn = 1;
         g_frameTicks = 1;
         CTexture* wall = g_texMgr.GetTexture("effect\\prim_wall.bmp", false);
         for (int i = 0; i < 300 && bolts; ++i)

@@ -25,7 +25,7 @@
 #include "platform/window/MessageBox.h"
 #include "res/Attr.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 #include "world/View.h"
 #include "world/World.h"
 
@@ -54,7 +54,7 @@ struct Scene {
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
         mode->m_view = new CView;
         mode->m_view->m_viewMatrix.MakeView({0, -120, -220}, {0, 0, 0}, {0, 1, 0});
-        g_gameState.m_isEffectOn = 1;
+        g_displayState.m_isEffectOn = 1;
         g_frameTicks = 1;
     }
     ~Scene() {

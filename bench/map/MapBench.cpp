@@ -21,7 +21,7 @@
 #include "res/Model.h"
 #include "res/ResMgr.h"
 #include "res/World.h"
-#include "state/GameState.h"
+#include "state/GameStatePosition.h"
 #include "world/Ground.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -211,8 +211,8 @@ struct BigScene {
         }
         m.textures = {"tower.bmp"};
         folder.Write("data/model/tower.rsm", m.Build());
-        g_gameState.m_playerPosX = spec.startX;
-        g_gameState.m_playerPosY = spec.startY;
+        g_positionState.m_playerPosX = spec.startX;
+        g_positionState.m_playerPosY = spec.startY;
         const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
         g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER);
         g_renderer = g_3dDevice.CreateRenderer();

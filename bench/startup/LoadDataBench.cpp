@@ -7,7 +7,8 @@
 #include "mkclient/TableScripts.h"
 #include "platform/fs/Fs.h"
 #include "platform/window/MessageBox.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,11 +54,11 @@ void BM_LoadDataFiles(benchmark::State& state) {
     ClientFolder folder;
     g_serverType = 2;
     for (auto _ : state) {
-        g_gameState.m_luaScript.reset();
-        g_gameState.LoadDataFiles();
+        g_dataState.m_luaScript.reset();
+        g_dataState.LoadDataFiles();
     }
-    state.counters["commands"] = static_cast<double>(g_gameState.m_chatCommandTable.size());
-    g_gameState.m_luaScript.reset();
+    state.counters["commands"] = static_cast<double>(g_chatState.m_chatCommandTable.size());
+    g_dataState.m_luaScript.reset();
 }
 BENCHMARK(BM_LoadDataFiles)->Unit(benchmark::kMillisecond);
 

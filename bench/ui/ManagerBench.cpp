@@ -13,7 +13,9 @@
 #include "platform/registry/Registry.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 
@@ -78,13 +80,13 @@ class ScratchRegistry {
         luaL_dostring(lua->GetState(), "function GetSkillIdName(id) return 'SKILL_NAME_' .. id end\n"
                                        "function IsLevelUseSkill(id) return true end\n");
         lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        g_gameState.m_vecSkillUseLevel.assign(5074, 3);
-        g_gameState.m_vecHomunSkillUseLevel.assign(45, 3);
-        g_gameState.m_vecMercSkillUseLevel.assign(243, 3);
+        g_dataState.m_luaScript = std::move(lua);
+        g_shortcutState.m_vecSkillUseLevel.assign(5074, 3);
+        g_shortcutState.m_vecHomunSkillUseLevel.assign(45, 3);
+        g_shortcutState.m_vecMercSkillUseLevel.assign(243, 3);
     }
     ~ScratchRegistry() {
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
         std::filesystem::remove_all(m_dir);
     }
 
@@ -119,7 +121,7 @@ void BM_SkillUseLevels(benchmark::State& state) {
     auto once = [&] {
         if (save) {
             // A changed level, so that the store has something to write.
-            g_gameState.SetSkillUseLevel(28, ++round % 10);
+            g_skillState.SetSkillUseLevel(28, ++round % 10);
             g_windowMgr.SaveSkillUseLevels();
         } else {
             g_windowMgr.LoadSkillUseLevels();

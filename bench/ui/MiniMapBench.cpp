@@ -9,7 +9,7 @@
 #include "mkclient/HudOptionsData.h"
 #include "platform/fs/Fs.h"
 #include "platform/window/MessageBox.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/shop/UIMiniMapWnd.h"
 
@@ -63,7 +63,7 @@ class Folder {
 void BM_MiniMapRepaint(benchmark::State& state) {
     Folder folder;
     benchscreen::Screen screen;
-    g_gameState.m_curMapName = "bench";
+    g_mapState.m_curMapName = "bench";
     {
         UIMiniMapWnd mini;
         mini.Create(516, 559);

@@ -3,7 +3,7 @@
 // counter "frame_share" is the rebuild's share of a 60 Hz frame (16.7 ms).
 #include "data/tables/ItemTables.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/storage/ItemStoreWnds.h"
 
@@ -24,7 +24,7 @@ struct Storage {
         const int types[] = {0, 5, 4, 4, 6};
         for (int id = 0; id < 5; ++id)
             ItemDescTable()[501 + id].identifiedName = names[id];
-        g_gameState.m_storageList.clear();
+        g_itemState.m_storageList.clear();
         for (int i = 0; i < 600; ++i) {
             CItemRecord r;
             r.SetItemId(501 + i % 5);
@@ -33,7 +33,7 @@ struct Storage {
             r.m_count = 1 + i % 30;
             r.m_isIdentified = 1;
             r.m_refiningLevel = i % 7;
-            g_gameState.m_storageList.push_back(r);
+            g_itemState.m_storageList.push_back(r);
         }
         store.Create(280, 458);
         for (UIItemStoreSubWnd& sub : subs)

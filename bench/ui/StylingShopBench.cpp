@@ -5,7 +5,9 @@
 
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateWallet.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 #include "ui/windows/shop/UIStylingShopWnd.h"
@@ -43,10 +45,10 @@ void BM_StylingShopFrame(benchmark::State& state) {
     lua->Open();
     luaL_dostring(lua->GetState(), kCatalogue);
     lua_settop(lua->GetState(), 0);
-    g_gameState.m_luaScript = std::move(lua);
-    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
-    g_gameState.m_nHairStyle = 2;
-    g_gameState.m_money = 5000;
+    g_dataState.m_luaScript = std::move(lua);
+    GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
+    g_playerState.m_nHairStyle = 2;
+    g_walletState.m_money = 5000;
     benchscreen::AddBusyWindows();
     InterfaceFrame();
     const double interfaceFrame = SecondsPer(InterfaceFrame, 20);
@@ -71,7 +73,7 @@ void BM_StylingShopFrame(benchmark::State& state) {
     state.counters["per_interface_frame"] = SecondsPer(InterfaceFrame, 20) / interfaceFrame;
     g_windowMgr = UIWindowMgr();
     GetDataHooks().mainScript = nullptr;
-    g_gameState.m_luaScript.reset();
+    g_dataState.m_luaScript.reset();
 }
 BENCHMARK(BM_StylingShopFrame)->Unit(benchmark::kMillisecond);
 

@@ -14,7 +14,14 @@
 #include "replay/ReplayMgr.h"
 #include "res/ActRes.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLevels.h"
+#include "state/GameStateOptionBits.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateScene.h"
 #include "ui/UIWindow.h"
 #include "ui/controls/UIGage.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -123,7 +130,7 @@ CGameActor::CGameActor() {
     m_progressStart = now - 10000;
     // A new walker's first tick covers only the time since it was made, not the whole clock.
     m_lastProcessTime = now;
-    m_lastProcessTick = g_gameState.GetServerTick();
+    m_lastProcessTick = g_clockState.GetServerTick();
     // Every actor can be clicked from its first frame: only dying, lying down and some states
     // take it away (skill objects start unpickable in their own constructor).
     m_isPickable = 1;
@@ -141,7 +148,7 @@ CGameActor::~CGameActor() {
         g_windowMgr.PostDestroyWindow(m_hpGauge);
         m_hpGauge = nullptr;
     }
-    if (m_emblemWnd && g_gameState.IsGuildWarMap()) {
+    if (m_emblemWnd && g_partyState.IsGuildWarMap()) {
         g_windowMgr.PostDestroyWindow(m_emblemWnd);
         m_emblemWnd = nullptr;
     }
@@ -170,7 +177,7 @@ int CGameActor::GetMountKind() const { return actor_jobs::MountKind(GetDisplayJo
 int CGameActor::GetPcBaseAction(int state) {
     const int job = GetDisplayJob();
     const bool second =
-        state == ACTOR_TIMED_POSE && g_gameState.UsesSecondAttackMotion(job, m_sex, GetWeapon());
+        state == ACTOR_TIMED_POSE && g_jobState.UsesSecondAttackMotion(job, m_sex, GetWeapon());
     return actor_jobs::PcBaseAction(state, job, second);
 }
 
@@ -180,7 +187,7 @@ int CGameActor::GetActionSetKind() const {
     if (m_actionSetKinds[3] != -1)
         return m_actionSetKinds[3];
     if (IsLocalPlayer()) {
-        const auto& v = g_gameState.m_actionSetLayers;
+        const auto& v = g_playerState.m_actionSetLayers;
         return v[2] != -1 ? v[2] : v[1] != -1 ? v[1] : v[0];
     }
     if (m_actionSetKinds[2] != -1)
@@ -190,17 +197,17 @@ int CGameActor::GetActionSetKind() const {
     return m_actionSetKinds[0];
 }
 
-bool CGameActor::IsPlayerJob(int job) { return CGameState::IsPcJob(job); }
+bool CGameActor::IsPlayerJob(int job) { return CGameStateJobs::IsPcJob(job); }
 
 int CGameActor::GetSpecialJobKind(int job) { return actor_jobs::SpecialJobKind(job); }
 
-bool CGameActor::IsLocalPlayer() const { return static_cast<uint32_t>(m_gid) == g_gameState.m_accountId; }
+bool CGameActor::IsLocalPlayer() const { return static_cast<uint32_t>(m_gid) == g_identityState.m_accountId; }
 
 bool CGameActor::EffectsVisible() const {
     if (IsLocalPlayer())
         return true;
-    return !CGameState::IsOptionBit1(m_option) && !CGameState::IsOptionBit2(m_option) &&
-           !CGameState::IsOptionBit6(m_option);
+    return !CGameStateOptionBits::IsOptionBit1(m_option) && !CGameStateOptionBits::IsOptionBit2(m_option) &&
+           !CGameStateOptionBits::IsOptionBit6(m_option);
 }
 
 void CGameActor::GetHpGaugeValues(int* current, int* maximum) const {
@@ -210,12 +217,12 @@ void CGameActor::GetHpGaugeValues(int* current, int* maximum) const {
 
 int CGameActor::GetStrHeightAdjust() const {
     const int job = GetDisplayJob();
-    if (!CGameState::IsPcJob(job) && !CGameState::IsNpcJob(job) && !IsLocalPlayer())
+    if (!CGameStateJobs::IsPcJob(job) && !CGameStateJobs::IsNpcJob(job) && !IsLocalPlayer())
         return 0;
     const bool mounted = GetMountKind() != 0;
-    if (CGameState::IsBabyJob(job))
+    if (CGameStateJobs::IsBabyJob(job))
         return mounted ? 10 : -20;
-    if (CGameState::IsDoramJob(job))
+    if (CGameStateJobs::IsDoramJob(job))
         return mounted ? -40 : -30;
     return mounted ? 30 : 0;
 }
@@ -226,24 +233,24 @@ int CGameActor::GetEffectHeightOffset() const {
         return 4;
     if ((d >= 4080 && d <= 4095) || InList(d, {13, 21, 4014, 4022}))
         return 6;
-    if (!CGameState::IsPcJob(d) && !CGameState::IsNpcJob(d) && !IsLocalPlayer())
+    if (!CGameStateJobs::IsPcJob(d) && !CGameStateJobs::IsNpcJob(d) && !IsLocalPlayer())
         return 0;
     const bool special = m_specialBodyState != 0;
-    if (CGameState::IsBabyJob(d))
+    if (CGameStateJobs::IsBabyJob(d))
         return special ? 4 : -1;
-    if (CGameState::IsDoramJob(d))
+    if (CGameStateJobs::IsDoramJob(d))
         return special ? -3 : -2;
     return special ? 6 : 0;
 }
 
 int CGameActor::GetHeadEffectOffset() const {
     const int d = GetDisplayJob();
-    if (!CGameState::IsPcJob(d) && !CGameState::IsNpcJob(d) && !IsLocalPlayer())
+    if (!CGameStateJobs::IsPcJob(d) && !CGameStateJobs::IsNpcJob(d) && !IsLocalPlayer())
         return 0;
     const bool special = m_specialBodyState != 0;
-    if (CGameState::IsBabyJob(d))
+    if (CGameStateJobs::IsBabyJob(d))
         return special ? 10 : -20;
-    if (CGameState::IsDoramJob(d))
+    if (CGameStateJobs::IsDoramJob(d))
         return special ? -40 : -30;
     return special ? 30 : 0;
 }
@@ -255,9 +262,9 @@ int CGameActor::Get8Dir(float rotation) {
     if (!CameraRelativeAngle(rotation, &a))
         return 0;
     const int j = GetDisplayJob();
-    const bool upright = (CGameState::IsPcJob(j) && InList(m_baseAction, {0, 8, 16})) ||
+    const bool upright = (CGameStateJobs::IsPcJob(j) && InList(m_baseAction, {0, 8, 16})) ||
                          (j >= 46 && j <= 999 && m_baseAction == 0) ||
-                         (CGameState::IsMercenaryJob(j) && InList(m_baseAction, {0, 8, 16}));
+                         (CGameStateJobs::IsMercenaryJob(j) && InList(m_baseAction, {0, 8, 16}));
     if (upright)
         return a < 22.5f || a > 337.5f ? 0 : static_cast<int>((a + 22.5f) / 45.0f);
     return static_cast<int>(a / 45.0f);
@@ -319,7 +326,7 @@ bool CGameActor::SetupPath(int startX, int startY, int startSubX, int startSubY,
             s = static_cast<int>(static_cast<float>(speed) * replay->GetTimeScale());
     bool ok =
         g_pathFinder.FindPath(m_moveStartTime, startX, startY, startSubX, startSubY, goalX, goalY, s, m_path);
-    const uint32_t now = g_gameState.GetServerTick();
+    const uint32_t now = g_clockState.GetServerTick();
     // A route that would already be over by now is walked faster from now on.
     if (ok && static_cast<int32_t>(now - m_path.GetEndTime()) >= 0) {
         m_moveStartTime = now;
@@ -420,7 +427,7 @@ void CGameActor::UpdateHpGauge() {
     UIWindow* gauge = m_hpGauge;
     if (!gauge)
         return;
-    if (!g_gameState.m_scene.hpGaugeOption || (m_option & ((1u << 1) | (1u << 2) | (1u << 6)))) {
+    if (!g_sceneState.m_scene.hpGaugeOption || (m_option & ((1u << 1) | (1u << 2) | (1u << 6)))) {
         gauge->SetShow(0);
         return;
     }
@@ -454,7 +461,7 @@ void CGameActor::ShowPartyMarker(int accountId) {
     CWorld* world = World();
     if (!world || !(world->m_isPvpMap || world->m_mapPropertyFlag))
         return;
-    if (g_gameState.IsPartyMemberOnline(accountId, false) && !HasEffect(160))
+    if (g_partyState.IsPartyMemberOnline(accountId, false) && !HasEffect(160))
         LaunchEffect(160, 0, 0, 0, 0);
 }
 
@@ -532,25 +539,25 @@ void CGameActor::RefreshJobStateEffect() {
     const int level = m_level;
     // The scripts' maximum levels; one they have not set (0, or -1 for a missing key) is no
     // maximum, or every actor of level 0 would show the aura.
-    const auto atMax = [level](CGameState::MaxLevelKey key) {
-        const int max = g_gameState.m_maxLevelTable[key];
+    const auto atMax = [level](CGameStateLevels::MaxLevelKey key) {
+        const int max = g_levelState.m_maxLevelTable[key];
         return max > 0 && level == max;
     };
     int message = 0;
-    if (CGameState::IsThirdJob(j))
-        message = atMax(CGameState::kBaseLevel3rd) ? 146 : 0;
-    else if (CGameState::IsExpandedSuperNoviceJob(j))
-        message = atMax(CGameState::kBaseLevelExtend2) ? 146 : 0;
-    else if (CGameState::IsExpandedClassJob(j))
-        message = atMax(CGameState::kBaseLevelUpperJob) ? 146 : 0;
-    else if (CGameState::IsHomunJob(j))
-        message = atMax(CGameState::kBaseLevelHomun)                             ? 147
-                  : (!(j >= 6048 && j <= 6052) && atMax(CGameState::kBaseLevel)) ? 125
+    if (CGameStateJobs::IsThirdJob(j))
+        message = atMax(CGameStateLevels::kBaseLevel3rd) ? 146 : 0;
+    else if (CGameStateJobs::IsExpandedSuperNoviceJob(j))
+        message = atMax(CGameStateLevels::kBaseLevelExtend2) ? 146 : 0;
+    else if (CGameStateJobs::IsExpandedClassJob(j))
+        message = atMax(CGameStateLevels::kBaseLevelUpperJob) ? 146 : 0;
+    else if (CGameStateJobs::IsHomunJob(j))
+        message = atMax(CGameStateLevels::kBaseLevelHomun)                             ? 147
+                  : (!(j >= 6048 && j <= 6052) && atMax(CGameStateLevels::kBaseLevel)) ? 125
                                                                                  : 0;
-    else if (CGameState::IsDoramJob(j))
-        message = atMax(CGameState::kBaseLevelDoram) ? 146 : 0;
+    else if (CGameStateJobs::IsDoramJob(j))
+        message = atMax(CGameStateLevels::kBaseLevelDoram) ? 146 : 0;
     else
-        message = atMax(CGameState::kBaseLevel) ? 125 : 0;
+        message = atMax(CGameStateLevels::kBaseLevel) ? 125 : 0;
     if (message)
         SendMsg(nullptr, message, 0, 0, 0, 0);
     else

@@ -9,7 +9,13 @@
 #include "mode/game/GameMode.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateSprites.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -120,7 +126,7 @@ void CGameActor::OnHitMsg(int message, intptr_t p1, intptr_t p2, intptr_t p3) {
         return;
     }
     case 88: {
-        if (world && (world->m_isGuildWarMap || world->m_isBattleMap) && !g_gameState.IsAdminAccount(7))
+        if (world && (world->m_isGuildWarMap || world->m_isBattleMap) && !g_loginState.IsAdminAccount(7))
             return;
         int number = static_cast<int>(p1);
         if (number == kSpecialValue)
@@ -131,7 +137,7 @@ void CGameActor::OnHitMsg(int message, intptr_t p1, intptr_t p2, intptr_t p3) {
         return;
     }
     case 89:
-        if (g_gameState.m_bMakeMissEffect && mode) {
+        if (g_displayState.m_bMakeMissEffect && mode) {
             if (CGameObject* marker = mode->MakeMissMarker(m_pos, static_cast<uint32_t>(p1), m_gid)) {
                 m_attached.push_back(marker);
                 marker->SendMsg(this, 50, 0, 0, 0, 0);
@@ -140,20 +146,20 @@ void CGameActor::OnHitMsg(int message, intptr_t p1, intptr_t p2, intptr_t p3) {
         ++m_missCount;
         return;
     case 28: {
-        if (g_gameState.IsMyHomunId(m_gid)) {
+        if (g_companionState.IsMyHomunId(m_gid)) {
             for (int id : {113, 114})
                 g_windowMgr.DeleteWindow(id);
-            g_gameState.ClearHomunStatus();
-            g_gameState.m_homunId = -1;
-        } else if (g_gameState.IsMyMercId(m_gid)) {
+            g_companionState.ClearHomunStatus();
+            g_companionState.m_homunId = -1;
+        } else if (g_companionState.IsMyMercId(m_gid)) {
             for (int id : {125, 126})
                 g_windowMgr.DeleteWindow(id);
-            g_gameState.ClearMercStatus();
-            g_gameState.m_mercId = -1;
+            g_companionState.ClearMercStatus();
+            g_companionState.m_mercId = -1;
             return;
         }
         const int job = GetDisplayJob();
-        if (IsMonster(job) || m_actorKind == 9 || CGameState::IsCompanionJob(job))
+        if (IsMonster(job) || m_actorKind == 9 || CGameStateJobs::IsCompanionJob(job))
             m_gid = 100000 - m_gid;
         if (!m_delayedMsgs.empty() && !IsPlayerJob(job)) {
             m_dieAfterHits = 1;
@@ -206,7 +212,7 @@ void CGameActor::OnHitMsg(int message, intptr_t p1, intptr_t p2, intptr_t p3) {
     }
     CGameActor* player = WorldPlayer();
     CGameActor* source = nullptr;
-    if (player && static_cast<uint32_t>(rec->sourceId) == g_gameState.m_accountId)
+    if (player && static_cast<uint32_t>(rec->sourceId) == g_identityState.m_accountId)
         source = player;
     else if (world)
         source = world->FindActor(rec->sourceId);
@@ -247,16 +253,16 @@ void CGameActor::OnHitMsg(int message, intptr_t p1, intptr_t p2, intptr_t p3) {
             m_isOverrideColor = 1;
             std::string sound;
             if (message == 96 || message == 97) {
-                sound = g_gameState.GetWeaponHitSound(-1);
+                sound = g_spriteState.GetWeaponHitSound(-1);
             } else if (IsPlayerJob(job)) {
-                sound = g_gameState.GetBodyHitSound(job);
+                sound = g_spriteState.GetBodyHitSound(job);
             } else {
                 int weapon = sourceWeapon;
                 if (In(sourceJob, {12, 4013, 4035, 4059, 4065, 4101}))
                     weapon &= 0xFFFF;
                 if (weapon > 1000)
-                    weapon = CGameState::GetItemViewId(weapon);
-                sound = g_gameState.GetWeaponHitSound(weapon);
+                    weapon = CGameStateEquip::GetItemViewId(weapon);
+                sound = g_spriteState.GetWeaponHitSound(weapon);
             }
             if (!sound.empty())
                 PlayWaveAtActor(*this, sound.c_str());

@@ -5,7 +5,8 @@
 #include "mode/game/GameMode.h"
 #include "replay/ReplayMgr.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateScene.h"
 #include "world/World.h"
 
 #include <array>
@@ -216,13 +217,13 @@ void CGameActor::OnPlaceMsg(int message, intptr_t p1, intptr_t p2, intptr_t p3, 
     case 19: {
         if (!mode)
             return;
-        m_moveStartTime = g_gameState.GetServerTick();
+        m_moveStartTime = g_clockState.GetServerTick();
         int cx = 0, cy = 0, sx = 0, sy = 0;
         mode->WorldToCellFine(m_pos.x, m_pos.z, &cx, &cy, &sx, &sy);
         const int speed = p3 ? static_cast<int>(p3) : (m_keepActionOnMove ? 55 : 2);
         const int flag = p4 == 0 ? 1 : 0;
         if (!SetupPath(cx, cy, sx, sy, static_cast<int>(p1), static_cast<int>(p2), speed)) {
-            for (DestCellMarker& m : g_gameState.m_scene.destMarkers)
+            for (DestCellMarker& m : g_sceneState.m_scene.destMarkers)
                 if (m.shown)
                     m = DestCellMarker{};
             SetState(ACTOR_STAND, flag);

@@ -10,7 +10,9 @@
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateScene.h"
+#include "state/GameStateWindows.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIGage.h"
 #include "ui/controls/UISigns.h"
@@ -109,10 +111,10 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
         if ((m_option & ((1u << 1) | (1u << 2))) || m_cartSprite)
             return;
         // Cart types outside the table show no cart.
-        const int type = CGameState::IsAnySuperNoviceJob(GetDisplayJob()) ? 0 : m_cartType;
+        const int type = CGameStateJobs::IsAnySuperNoviceJob(GetDisplayJob()) ? 0 : m_cartType;
         if (type < 0 || type >= 13)
             return;
-        m_cartSprite = attach(kCartKinds[type][CGameState::IsBabyJob(GetDisplayJob()) ? 1 : 0], 1);
+        m_cartSprite = attach(kCartKinds[type][CGameStateJobs::IsBabyJob(GetDisplayJob()) ? 1 : 0], 1);
         return;
     }
     case 52:
@@ -226,7 +228,7 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
             return;
         }
         m_balloonTime = plat::TimeMs();
-        balloon->m_fontStyle = IsLocalPlayer() ? g_gameState.m_playerChatFont : m_chatFont;
+        balloon->m_fontStyle = IsLocalPlayer() ? g_windowState.m_playerChatFont : m_chatFont;
         balloon->SetWrappedText(text, 35);
         if (p2 != 0) {
             balloon->m_textColor = static_cast<uint32_t>(p2);
@@ -286,10 +288,10 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
         if (m_overheadWnds[3])
             g_windowMgr.PostDestroyWindow(m_overheadWnds[3]);
         m_overheadWnds[3] = nullptr;
-        if (IsLocalPlayer() && g_gameState.m_scene.castFlag == 1) {
+        if (IsLocalPlayer() && g_sceneState.m_scene.castFlag == 1) {
             uint8_t packet[2] = {0xF1, 0x02};
             CVelConnection::GetInstance().SendPacket(2, packet);
-            g_gameState.m_scene.castFlag = 0;
+            g_sceneState.m_scene.castFlag = 0;
         }
         return;
     case 145: {

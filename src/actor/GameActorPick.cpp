@@ -7,7 +7,9 @@
 #include "mode/game/GameMode.h"
 #include "platform/window/Input.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/ActorPickNode.h"
 #include "world/World.h"
@@ -41,13 +43,13 @@ int g_minPickSize = 0;
 } // namespace
 
 PickClass ClassifyForPick(int job, uint8_t actorKind, bool guildWarMap, bool ownGuild) {
-    if (CGameState::IsPcJob(job))
+    if (CGameStateJobs::IsPcJob(job))
         return guildWarMap ? (ownGuild ? PICK_PC_WAR_OWN_GUILD : PICK_PC_WAR_OTHER_GUILD) : PICK_PC;
-    if (CGameState::IsNpcJob(job))
+    if (CGameStateJobs::IsNpcJob(job))
         return PICK_NPC;
     if (IsMonster(job))
         return actorKind == 7 ? PICK_PET_MONSTER : PICK_MONSTER;
-    if (CGameState::IsCompanionJob(job))
+    if (CGameStateJobs::IsCompanionJob(job))
         return PICK_COMPANION;
     return PICK_OTHER;
 }
@@ -83,7 +85,7 @@ void CGameActor::RegisterPickArea(const CPickRect& rect, float screenX, float sc
     if (m_isPickable && m_noPick != 1) {
         const int m = MinPickSize();
         const int job = GetDisplayJob();
-        const bool war = g_gameState.IsGuildWarMap();
+        const bool war = g_partyState.IsGuildWarMap();
         const CGameActor* player = WorldPlayer();
         const int guild = GetGuildId();
         const bool ownGuild = guild != 0 && player && guild == player->m_guildId;
@@ -100,7 +102,7 @@ void CGameActor::RegisterPickArea(const CPickRect& rect, float screenX, float sc
         area->gameId = m_gid;
         area->job = job;
         area->kind = m_actorKind == 7                                                           ? 3
-                     : CGameState::IsCompanionJob(job) || m_actorKind == 9 || m_actorKind == 10 ? 4
+                     : CGameStateJobs::IsCompanionJob(job) || m_actorKind == 9 || m_actorKind == 10 ? 4
                                                                                                 : 0;
         area->extra = m_statusExtra;
         area->GrowToMinimum(m);
@@ -125,19 +127,19 @@ void CGameActor::SetGuildEmblem(int guildId, int emblemVersion) {
     m_guildId = guildId;
     const int job = GetDisplayJob();
     const bool emblemJob =
-        CGameState::IsNpcJob(job) || CGameState::IsPcJob(job) || CGameState::IsGuardianJob(job) || job == 722;
+        CGameStateJobs::IsNpcJob(job) || CGameStateJobs::IsPcJob(job) || CGameStateJobs::IsGuardianJob(job) || job == 722;
     if ((emblemVersion < 1 && job != 722) || !emblemJob)
         return;
     m_emblemVersion = emblemVersion;
-    const std::string name = g_gameState.GetEmblemFileName(guildId, emblemVersion);
+    const std::string name = g_partyState.GetEmblemFileName(guildId, emblemVersion);
     if (!InstanceCResMgr().IsExist(name.c_str()) && g_modeMgr.m_mode)
         g_modeMgr.m_mode->SendMsg(modemsg::kQueueGuildEmblemRequest, guildId, 0, 0);
 }
 
 void CGameActor::AttachEmblemIfShown() {
-    if (!g_gameState.IsGuildWarMap())
+    if (!g_partyState.IsGuildWarMap())
         return;
-    const int type = g_gameState.m_mapType;
+    const int type = g_mapState.m_mapType;
     if (type == 0 || type == 3 || type == 4 || type == 8 || type == 9)
         return;
     if (CGameMode* mode = Mode())
@@ -145,7 +147,7 @@ void CGameActor::AttachEmblemIfShown() {
 }
 
 void CGameActor::DeleteEmblemWnd() {
-    if (!g_gameState.IsGuildWarMap() || !m_emblemWnd)
+    if (!g_partyState.IsGuildWarMap() || !m_emblemWnd)
         return;
     g_windowMgr.PostDestroyWindow(m_emblemWnd);
     m_emblemWnd = nullptr;

@@ -10,7 +10,13 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "res/ActRes.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateScene.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -42,8 +48,8 @@ bool IsPastOrNow(uint32_t now, uint32_t t) { return static_cast<int32_t>(now - t
 // ---------------------------------------------------------------- entering a state
 
 void CGameActor::SetState(int state, int flag) {
-    g_gameState.m_scene.homunReaction = 0;
-    g_gameState.m_scene.mercReaction = 0;
+    g_sceneState.m_scene.homunReaction = 0;
+    g_sceneState.m_scene.mercReaction = 0;
     if (m_stateId == ACTOR_DEAD || m_isStateLocked || state == -1)
         return;
     if (m_stateId == ACTOR_HIT && flag == 1) {
@@ -73,8 +79,8 @@ void CGameActor::SetState(int state, int flag) {
         SetAction(b, 3, 1);
         CWorld* world = World();
         CGameActor* target = nullptr;
-        if (m_targetId == g_gameState.m_accountId)
-            target = m_gid == static_cast<int32_t>(g_gameState.m_accountId) ? nullptr : WorldPlayer();
+        if (m_targetId == g_identityState.m_accountId)
+            target = m_gid == static_cast<int32_t>(g_identityState.m_accountId) ? nullptr : WorldPlayer();
         else if (world)
             target = world->FindActor(static_cast<int>(m_targetId));
         if (target)
@@ -120,7 +126,7 @@ void CGameActor::SetState(int state, int flag) {
         NotifyStopped();
         break;
     case ACTOR_TIMED_POSE:
-        SetAction(CGameState::IsPcJob(GetDisplayJob()) ? b : 16, 4, 1);
+        SetAction(CGameStateJobs::IsPcJob(GetDisplayJob()) ? b : 16, 4, 1);
         m_isMotionHeld = 1;
         break;
     case 45:
@@ -167,7 +173,7 @@ void CGameActor::EnterScriptedPose(int state, int b) {
         LaunchEffect(449, 0, 0, 0, 0);
         break;
     case EXTRA_BODY_445:
-        if (CGameState::IsDoramJob(GetDisplayJob()))
+        if (CGameStateJobs::IsDoramJob(GetDisplayJob()))
             break;
         RemoveEveryEffect(446);
         RemoveEveryEffect(445);
@@ -214,7 +220,7 @@ bool CGameActor::ProcessState() {
     }
     if (!ProcessVanish())
         return false;
-    const uint32_t tick = g_gameState.GetServerTick();
+    const uint32_t tick = g_clockState.GetServerTick();
     bool changed = false;
     const auto standWhenFinished = [this] {
         if (m_isMotionFinished)
@@ -226,13 +232,13 @@ bool CGameActor::ProcessState() {
             SetState(0, 1);
             break;
         }
-        if (m_actorKind == 7 && g_gameState.IsMyPetId(m_gid)) {
+        if (m_actorKind == 7 && g_companionState.IsMyPetId(m_gid)) {
             if (m_petTalkTime && now - m_petTalkTime > 3000) {
                 if (plat::Random() % 100 < 25) {
-                    const int hunger = CGameState::GetPetHungerLevel(g_gameState.m_petHunger);
-                    const int intimacy = CGameState::GetPetIntimacyLevel(g_gameState.m_petIntimacy);
-                    const int emotion = g_gameState.GetPetEmotion(hunger, intimacy, 4);
-                    const int key = g_gameState.MakePetTalkKey(g_gameState.m_petJob, 4, hunger);
+                    const int hunger = CGameStateCompanions::GetPetHungerLevel(g_companionState.m_petHunger);
+                    const int intimacy = CGameStateCompanions::GetPetIntimacyLevel(g_companionState.m_petIntimacy);
+                    const int emotion = g_companionState.GetPetEmotion(hunger, intimacy, 4);
+                    const int key = g_companionState.MakePetTalkKey(g_companionState.m_petJob, 4, hunger);
                     ModeMsg(modemsg::kRequest01A9, key, 0, 0);
                     ModeMsg(modemsg::kRequest01A9, emotion, 0, 0);
                 }
@@ -266,7 +272,7 @@ bool CGameActor::ProcessState() {
             ModeMsg(modemsg::kForgetActorCell, m_gid, 0, 0);
             const int job = GetDisplayJob();
             if ((job > 31 && job < 1000) || IsMonster(job) || m_actorKind == 9 ||
-                CGameState::IsCompanionJob(job)) {
+                CGameStateJobs::IsCompanionJob(job)) {
                 MakeCorpse();
                 return false;
             }
@@ -299,8 +305,8 @@ bool CGameActor::ProcessState() {
             m_stateStep = 1;
             const int job = GetDisplayJob();
             int action = 16;
-            if (CGameState::IsPcJob(job))
-                action = g_gameState.UsesSecondAttackMotion(job, m_sex, GetWeapon()) ? 88 : 80;
+            if (CGameStateJobs::IsPcJob(job))
+                action = g_jobState.UsesSecondAttackMotion(job, m_sex, GetWeapon()) ? 88 : 80;
             SetAction(action, 4, 1);
             m_isMotionHeld = 1;
         }
@@ -484,17 +490,17 @@ void CGameActor::ProcessDelayedMsgs() {
         if (rec.value > 0) {
             std::string line1, line2;
             const int value = rec.value;
-            const uint32_t player = g_gameState.m_accountId;
-            if (CGameState::IsPcJob(GetDisplayJob())) {
+            const uint32_t player = g_identityState.m_accountId;
+            if (CGameStateJobs::IsPcJob(GetDisplayJob())) {
                 if (static_cast<uint32_t>(rec.actorA) == player)
                     line1 = FormatMsgText(GetMsgString(1605), {LineName(rec.sourceId), value});
-                else if (g_gameState.IsPartyMemberOnline(rec.actorA, true))
+                else if (g_partyState.IsPartyMemberOnline(rec.actorA, true))
                     line2 = FormatMsgText(GetMsgString(1606),
                                           {LineName(rec.actorA), LineName(rec.sourceId), value});
             } else {
                 if (static_cast<uint32_t>(rec.sourceId) == player)
                     line1 = FormatMsgText(GetMsgString(1607), {LineName(rec.actorA), value});
-                else if (g_gameState.IsPartyMemberOnline(rec.sourceId, true))
+                else if (g_partyState.IsPartyMemberOnline(rec.sourceId, true))
                     line2 = FormatMsgText(GetMsgString(1608),
                                           {LineName(rec.sourceId), LineName(rec.actorA), value});
             }
@@ -515,7 +521,7 @@ void CGameActor::SetTransformJob(int job, int slot) {
     m_effectHeight = 0;
     if (IsLocalPlayer()) {
         if (slot >= 0 && slot < 3)
-            g_gameState.m_actionSetLayers[static_cast<size_t>(slot)] = job;
+            g_playerState.m_actionSetLayers[static_cast<size_t>(slot)] = job;
     } else if (slot >= 0 && slot < 3) {
         m_actionSetKinds[slot] = job;
     }

@@ -3,7 +3,8 @@
 #include "actor/Player.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
-#include "state/GameState.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateParty.h"
 #include "world/Weather.h"
 #include "world/World.h"
 
@@ -56,7 +57,7 @@ constexpr OptionMsgRow kOptionMsgs[] = {
 
 bool Changed(uint32_t a, uint32_t b, int bit) { return Bit(a, bit) != Bit(b, bit); }
 
-bool IsHidingAdmin() { return g_gameState.IsAdminAccount(7); }
+bool IsHidingAdmin() { return g_loginState.IsAdminAccount(7); }
 
 void ClearRequestWait() {
     if (CGameMode* mode = Mode())
@@ -77,7 +78,7 @@ void CGameActor::HidingTail(bool /*bit6*/) {
     if (Bit(m_option, 4))
         SendMsg(nullptr, 102, 0, 0, 0, 0);
     // The emblem window closes only on guild-war maps, for bit 6 as for the others.
-    if (!g_gameState.IsGuildMemberAid(m_gid))
+    if (!g_partyState.IsGuildMemberAid(m_gid))
         DeleteEmblemWnd();
     DeleteWordDisplayWnd();
 }

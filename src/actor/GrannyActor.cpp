@@ -7,7 +7,7 @@
 #include "res/BitmapRes.h"
 #include "res/GrannyModelRes.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateParty.h"
 #include "world/View.h"
 #include "world/World.h"
 
@@ -205,7 +205,7 @@ void C3dGrannyGameActor::SetJobLook(int job, int sex, int /*flag*/) {
             m_model->m_boundWidth = m_model->m_boundHeight = 30.0f;
     } else if (job == 722) {
         m_modelKind = 2;
-        const std::string emblem = g_gameState.GetEmblemFileName(GetGuildId(), GetEmblemVersion());
+        const std::string emblem = g_partyState.GetEmblemFileName(GetGuildId(), GetEmblemVersion());
         if (!InstanceCResMgr().IsExist(emblem.c_str()) && g_modeMgr.m_mode)
             g_modeMgr.m_mode->SendMsg(modemsg::kGuildEmblemRequest, GetGuildId(), 0, 0);
     } else {
@@ -290,7 +290,7 @@ void C3dGrannyGameActor::MakeEmblemTexture() {
     if (!m_emblemTex)
         return;
     std::vector<uint32_t> pixels(kEmblemSide * kEmblemSide, 0u);
-    const std::string name = g_gameState.GetEmblemFileName(GetGuildId(), GetEmblemVersion());
+    const std::string name = g_partyState.GetEmblemFileName(GetGuildId(), GetEmblemVersion());
     if (InstanceCResMgr().IsExist(name.c_str()))
         if (auto* bmp = dynamic_cast<CBitmapRes*>(InstanceCResMgr().Get(name.c_str())))
             for (int y = 0; y < kEmblemSide; ++y)

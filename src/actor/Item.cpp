@@ -8,7 +8,7 @@
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateSprites.h"
 #include "world/ActorPickNode.h"
 #include "world/World.h"
 
@@ -98,7 +98,7 @@ void CItem::SetUp(const GROUNDITEM_INFO& r) {
     }
     m_fallStartY = m_pos.y;
 
-    const std::string sprite = g_gameState.GetItemSpriteName(idText, r.identified != 0);
+    const std::string sprite = g_spriteState.GetItemSpriteName(idText, r.identified != 0);
     SetSpr((sprite + ".spr").c_str());
     SetAct((sprite + ".act").c_str());
 

@@ -15,7 +15,11 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "res/ActRes.h"
-#include "state/GameState.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateScene.h"
+#include "state/GameStateSkills.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -120,7 +124,7 @@ void CGameActor::MakeHitInfo(ACTOR_HIT_INFO& out, int msgId, int value, uint32_t
 CGameActor* CGameActor::FindLaunchTarget(int targetId, vector3d* aim) {
     CGameActor* target = nullptr;
     CWorld* world = World();
-    if (static_cast<uint32_t>(targetId) == g_gameState.m_accountId)
+    if (static_cast<uint32_t>(targetId) == g_identityState.m_accountId)
         target = WorldPlayer();
     else if (world)
         target = world->FindActor(targetId);
@@ -241,7 +245,7 @@ void CGameActor::LaunchAction(const ACTOR_ACTION_RECORD& r) {
     // The running total of large hits passes the 32-bit range; the message carries 64 bits.
     int64_t total = perHit;
     const bool secondHand =
-        r.secondDamage != 0 && (CGameState::IsNpcJob(job) || job > 4000 || In(job, {12, 4013, 4035}));
+        r.secondDamage != 0 && (CGameStateJobs::IsNpcJob(job) || job > 4000 || In(job, {12, 4013, 4035}));
     if (secondHand) {
         for (int i = 0; i < count - 1; ++i) {
             hit.dueTime = firstDue + kHitInterval / 2;
@@ -300,12 +304,12 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
     if (!In(type, {4, 5, 6, 8, 9, 13}))
         return;
     if (type == 5) {
-        g_gameState.GetSkillEffectWaveBuiltin(skill, r.level, this, target);
+        g_skillState.GetSkillEffectWaveBuiltin(skill, r.level, this, target);
         if (QueueHit(target, skill, r.damageDelay, perHit, r.sourceCellX, r.sourceCellY, r.level))
             return;
     }
     int beginEffect = 0, castState = 0;
-    g_gameState.GetSkillBeginEffect(skill, beginEffect, castState);
+    g_skillState.GetSkillBeginEffect(skill, beginEffect, castState);
     SetAttackMotionSpeed(r.attackDelay);
     if (!IsWithoutCastState(skill))
         SetState(castState, 1);
@@ -313,7 +317,7 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
         if (CVelEffect* e = LaunchEffect(beginEffect, 0, 0, 0, 0))
             e->SendMsg(nullptr, 44, count, 0, 0, 0);
     if (type != 5)
-        g_gameState.GetSkillEffectWaveBuiltin(skill, r.level, this, target);
+        g_skillState.GetSkillEffectWaveBuiltin(skill, r.level, this, target);
     if (target && target != this)
         SetDirectionToward(aim.x, aim.z);
     const int job = GetDisplayJob();
@@ -323,13 +327,13 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
     if (!target)
         return;
 
-    const int attackEffectId = g_gameState.GetSkillAttackEffect(skill);
+    const int attackEffectId = g_skillState.GetSkillAttackEffect(skill);
     if (attackEffectId > 0)
         if (CVelEffect* e = LaunchEffect(attackEffectId, 0, 0, 0, 0)) {
             e->SendMsg(nullptr, 44, count, 0, 0, 0);
             e->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&target->m_pos), 0, 0, 0);
         }
-    int attackEffect = g_gameState.GetSkillHitEffect(skill);
+    int attackEffect = g_skillState.GetSkillHitEffect(skill);
     if (attackEffect == 186 && r.level >= 2 && r.level <= 5)
         attackEffect = 185 + r.level;
 
@@ -392,12 +396,12 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
 
     if (const FlourishRow* f = FindFlourish(skill)) {
         int action = f->action, first = f->first, last = f->last;
-        int duration = f->duration == -1 ? g_gameState.GetPoseDuration(m_gid) : f->duration;
+        int duration = f->duration == -1 ? g_helperState.GetPoseDuration(m_gid) : f->duration;
         uint8_t ticks = f->ticksPerStep;
         if (In(skill, {266, 267, 2518})) {
             ticks = 10;
             duration = 1100;
-            const bool doram = CGameState::IsDoramJob(job);
+            const bool doram = CGameStateJobs::IsDoramJob(job);
             action = doram ? 96 : 88;
             first = doram ? 3 : 4;
             last = doram ? 4 : 5;
@@ -455,7 +459,7 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
 void CGameActor::LaunchGroundSkill(const ACTOR_GROUND_SKILL_RECORD& r) {
     const int skill = r.skillId;
     int beginEffect = 0, castState = 0;
-    g_gameState.GetSkillBeginEffect(skill, beginEffect, castState);
+    g_skillState.GetSkillBeginEffect(skill, beginEffect, castState);
     CGameMode* mode = Mode();
     vector3d pos{0, 0, 0};
     if (mode)
@@ -469,7 +473,7 @@ void CGameActor::LaunchGroundSkill(const ACTOR_GROUND_SKILL_RECORD& r) {
         SetDirectionToward(pos.x, pos.z);
         SetState(castState, 1);
     }
-    if (g_gameState.GetSkillGroundEffectInfo(skill, pos.x, pos.y, pos.z))
+    if (g_skillState.GetSkillGroundEffectInfo(skill, pos.x, pos.y, pos.z))
         return;
     const auto launcher = [mode, &pos](int id, int durationOf = 0) {
         if (mode)
@@ -479,7 +483,7 @@ void CGameActor::LaunchGroundSkill(const ACTOR_GROUND_SKILL_RECORD& r) {
         if (g_actorWavePlayer)
             g_actorWavePlayer(plat::codepage::K(name).c_str(), 0, 0, 0);
     };
-    const bool newer = g_gameState.m_scene.newerEffects != 0;
+    const bool newer = g_sceneState.m_scene.newerEffects != 0;
     const auto manager = [this, &pos](int id) {
         if (g_effectMgr)
             g_effectMgr->LaunchEffect(m_gid, id, pos.x, pos.y, pos.z, 0, -1, false);

@@ -14,7 +14,14 @@
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateScene.h"
+#include "state/GameStateSkills.h"
 #include "state/GuildInfo.h"
 #include "state/ScriptFunctions.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -47,7 +54,7 @@ CGameActor* Actor(int id) {
     CWorld* world = World();
     if (!world)
         return nullptr;
-    if (static_cast<uint32_t>(id) == g_gameState.m_accountId)
+    if (static_cast<uint32_t>(id) == g_identityState.m_accountId)
         return WorldPlayer();
     return world->FindActor(id);
 }
@@ -56,9 +63,9 @@ bool IsHidden(const CGameActor* a) { return (a->m_option & kHiddenBits) != 0; }
 
 /// 0 homunculus, 1 mercenary, −1 neither of the player's companions.
 int CompanionType(int id) {
-    if (g_gameState.IsMyHomunId(id))
+    if (g_companionState.IsMyHomunId(id))
         return 0;
-    if (g_gameState.IsMyMercId(id))
+    if (g_companionState.IsMyMercId(id))
         return 1;
     return -1;
 }
@@ -76,15 +83,15 @@ bool HomunMayTarget(int target) {
     if (target == 0)
         return false;
     CWorld* world = World();
-    if (static_cast<uint32_t>(target) == g_gameState.m_accountId || g_gameState.IsMyHomunId(target) ||
+    if (static_cast<uint32_t>(target) == g_identityState.m_accountId || g_companionState.IsMyHomunId(target) ||
         (world && world->IsInIdList(target)))
         return true;
     if (!world)
         return false;
     const CGameActor* t = world->FindActor(target);
     if (world->m_isBattleMap)
-        return t && t->m_teamByte == g_gameState.m_teamByte;
-    if (g_gameState.IsPartyMemberOnline(target, true))
+        return t && t->m_teamByte == g_positionState.m_teamByte;
+    if (g_partyState.IsPartyMemberOnline(target, true))
         return true;
     if (!world->m_isGuildWarMap || !t || t->m_guildId == 0)
         return false;
@@ -130,7 +137,7 @@ int GetActors(lua_State* L) {
             lua_rawseti(L, -2, ++n);
         }
     }
-    lua_pushnumber(L, g_gameState.m_accountId);
+    lua_pushnumber(L, g_identityState.m_accountId);
     lua_rawseti(L, -2, ++n);
     return 1;
 }
@@ -148,7 +155,7 @@ int GetTick(lua_State* L) {
 int TraceAI(lua_State* L) {
     size_t len = 0;
     const char* text = lua_tolstring(L, 1, &len);
-    if (!text || !g_gameState.m_isTraceAI)
+    if (!text || !g_companionState.m_isTraceAI)
         return 0;
     // A script tracing the same decision every step writes it once.
     static std::string s_lastTraced;
@@ -202,19 +209,19 @@ int Attack(lua_State* L) {
     const int mode = Self(L)->m_mode;
     const int id = IntArg(L, 1), target = IntArg(L, 2);
     if (mode == 0) {
-        if (!g_gameState.IsMyHomunId(id) || (g_gameState.m_mercId != -1 && target == g_gameState.m_mercId))
+        if (!g_companionState.IsMyHomunId(id) || (g_companionState.m_mercId != -1 && target == g_companionState.m_mercId))
             return 0;
         if (!HomunMayTarget(target))
             return 0;
-    } else if (!g_gameState.IsMyMercId(id) ||
-               (g_gameState.m_homunId != -1 && target == g_gameState.m_homunId)) {
+    } else if (!g_companionState.IsMyMercId(id) ||
+               (g_companionState.m_homunId != -1 && target == g_companionState.m_homunId)) {
         return 0;
     }
     const CGameActor* self = Actor(id);
     const CGameActor* victim = Actor(target);
     if (!self || !victim || IsHidden(victim))
         return 0;
-    const int delay = mode == 0 ? g_gameState.m_homunStatus.values[7] : g_gameState.m_mercStatus.values[7];
+    const int delay = mode == 0 ? g_companionState.m_homunStatus.values[7] : g_companionState.m_mercStatus.values[7];
     const uint32_t now = plat::TimeMs();
     if (static_cast<int32_t>(now - g_lastAttackTime[mode]) < delay)
         return 0;
@@ -237,12 +244,12 @@ int LuaIsMonster(lua_State* L) {
         if (actor_detail::IsMonster(job)) {
             answer =
                 a->m_actorKind == 7 || a->m_actorKind == 9 || a->m_actorKind == 10 || IsHidden(a) ? 0 : 1;
-        } else if (CGameState::IsPcJob(job)) {
+        } else if (CGameStateJobs::IsPcJob(job)) {
             // Players are foes only where players fight: not party members there, not guild
             // members in a guild war.
             bool foe = false;
             if (world->m_isPvpMap || world->m_mapPropertyFlag)
-                foe = !g_gameState.IsPartyMemberOnline(a->m_gid, true);
+                foe = !g_partyState.IsPartyMemberOnline(a->m_gid, true);
             else if (world->m_isGuildWarMap)
                 foe = a->m_guildId == 0 || a->m_guildId != PlayerGuildId();
             answer = foe && !IsHidden(a) ? 1 : 0;
@@ -313,22 +320,22 @@ int GetResMsg(lua_State* L) { return PushCommand(L, false); }
 
 /// The attack range the companion's information packets gave, in cells.
 int CompanionAttackRange(int mode) {
-    return mode == 0 ? g_gameState.m_homunAttackRange : g_gameState.m_mercAttackRange;
+    return mode == 0 ? g_companionState.m_homunAttackRange : g_companionState.m_mercAttackRange;
 }
 
 /// The range of a skill from the companion's own skill list; 1 for a skill not in it.
 int SkillRange(int mode, int skill) {
     CSkillInfo info;
     if (mode == 0)
-        g_gameState.GetHomunSkillInfo(info, skill);
+        g_skillState.GetHomunSkillInfo(info, skill);
     else
-        g_gameState.GetMercSkillInfo(info, skill);
+        g_skillState.GetMercSkillInfo(info, skill);
     return info.m_nId == skill && skill != 0 ? info.m_nRange : 1;
 }
 
 /// A range no smaller than the talk radius of the homunculus's current command target.
 int WidenedRange(int mode, int range) {
-    const int id = mode == 0 ? g_gameState.m_homunId : g_gameState.m_mercId;
+    const int id = mode == 0 ? g_companionState.m_homunId : g_companionState.m_mercId;
     CGameActor* companion = id != -1 ? Actor(id) : nullptr;
     const int32_t* block = companion ? companion->GetInfoBlockA(0) : nullptr;
     CGameActor* target = block && block[5] ? Actor(block[5]) : nullptr;
@@ -340,10 +347,10 @@ int WidenedRange(int mode, int range) {
 /// Moves a cell `range` cells toward the companion; the companion's own cell when neither the new
 /// cell nor a usable one near it can be walked to.
 void BringWithinReach(int mode, int id, int range, int* x, int* y) {
-    const int self = mode == 0 ? g_gameState.m_homunId : g_gameState.m_mercId;
+    const int self = mode == 0 ? g_companionState.m_homunId : g_companionState.m_mercId;
     CGameActor* companion = self != -1 ? Actor(self) : nullptr;
     CGameMode* gm = Mode();
-    if (static_cast<uint32_t>(id) == g_gameState.m_accountId || CompanionType(id) >= 0 || !companion || !gm ||
+    if (static_cast<uint32_t>(id) == g_identityState.m_accountId || CompanionType(id) >= 0 || !companion || !gm ||
         range <= 0)
         return;
     int cx = 0, cy = 0;
@@ -370,15 +377,15 @@ int GetV(lua_State* L) {
     const int k = IntArg(L, 1), id = IntArg(L, 2);
     const CGameActor* subject = Actor(id);
     CGameMode* gm = Mode();
-    const bool player = static_cast<uint32_t>(id) == g_gameState.m_accountId;
+    const bool player = static_cast<uint32_t>(id) == g_identityState.m_accountId;
     switch (k) {
     case 0:
-        lua_pushnumber(L, g_gameState.m_accountId);
+        lua_pushnumber(L, g_identityState.m_accountId);
         return 1;
     case 1:
     case 13: {
         int x = -1, y = -1;
-        const bool allowed = mode != 0 || player || g_gameState.IsMyHomunId(id) || HomunMayTarget(id);
+        const bool allowed = mode != 0 || player || g_companionState.IsMyHomunId(id) || HomunMayTarget(id);
         if (subject && !IsHidden(subject) && allowed && gm) {
             gm->WorldToCell(subject->m_pos.x, subject->m_pos.z, &x, &y);
             const int range = k == 13 ? CGameMode::GetSkillAttackRange(IntArg(L, 3), IntArg(L, 4)) : 0;
@@ -420,17 +427,16 @@ int GetV(lua_State* L) {
     case 10:
     case 11: {
         int v = -1;
-        const CGameState& gs = g_gameState;
         if (player) {
-            const int values[4] = {gs.m_hp, gs.m_sp, gs.m_maxHp, gs.m_maxSp};
+            const int values[4] = {g_playerState.m_hp, g_playerState.m_sp, g_playerState.m_maxHp, g_playerState.m_maxSp};
             v = values[k - 8];
-        } else if (mode == 0 && gs.IsMyHomunId(id)) {
-            const int values[4] = {gs.m_homunStatus.hp, gs.m_homunStatus.sp, gs.m_homunStatus.maxHp,
-                                   gs.m_homunStatus.maxSp};
+        } else if (mode == 0 && g_companionState.IsMyHomunId(id)) {
+            const int values[4] = {g_companionState.m_homunStatus.hp, g_companionState.m_homunStatus.sp, g_companionState.m_homunStatus.maxHp,
+                                   g_companionState.m_homunStatus.maxSp};
             v = values[k - 8];
-        } else if (mode == 1 && gs.IsMyMercId(id)) {
-            const int values[4] = {gs.m_mercStatus.hp, gs.m_mercStatus.sp, gs.m_mercStatus.maxHp,
-                                   gs.m_mercStatus.maxSp};
+        } else if (mode == 1 && g_companionState.IsMyMercId(id)) {
+            const int values[4] = {g_companionState.m_mercStatus.hp, g_companionState.m_mercStatus.sp, g_companionState.m_mercStatus.maxHp,
+                                   g_companionState.m_mercStatus.maxSp};
             v = values[k - 8];
         }
         lua_pushnumber(L, v);
@@ -442,7 +448,7 @@ int GetV(lua_State* L) {
         if (!subject)
             lua_pushnumber(L, -1);
         else
-            lua_pushnumber(L, CGameState::IsMercenaryJob(subject->GetDisplayJob())
+            lua_pushnumber(L, CGameStateJobs::IsMercenaryJob(subject->GetDisplayJob())
                                   ? subject->GetDisplayJob() % 6017 + 1
                                   : 1);
         return 1;
@@ -453,16 +459,16 @@ int GetV(lua_State* L) {
 
 bool HasSkillRecord(int skill) {
     CSkillInfo info;
-    g_gameState.GetSkillInfo(info, skill);
+    g_skillState.GetSkillInfo(info, skill);
     return skill != 0 && info.m_nId == skill;
 }
 
 int SkillObject(lua_State* L) {
     const int id = IntArg(L, 1), level = IntArg(L, 2), skill = IntArg(L, 3), target = IntArg(L, 4);
     const int type = CompanionType(id);
-    if (type < 0 || !(CGameState::IsHomunSkill(skill) || CGameState::IsMercSkill(skill)) || !HasSkillRecord(skill))
+    if (type < 0 || !(CGameStateSkills::IsHomunSkill(skill) || CGameStateSkills::IsMercSkill(skill)) || !HasSkillRecord(skill))
         return 0;
-    if (type == 0 && static_cast<uint32_t>(target) != g_gameState.m_accountId && !HomunMayTarget(target))
+    if (type == 0 && static_cast<uint32_t>(target) != g_identityState.m_accountId && !HomunMayTarget(target))
         return 0;
     const CGameActor* victim = Actor(target);
     if (victim && IsHidden(victim))
@@ -482,7 +488,7 @@ int SkillGround(lua_State* L) {
     const int id = IntArg(L, 1), level = IntArg(L, 2), skill = IntArg(L, 3), x = IntArg(L, 4),
               y = IntArg(L, 5);
     const int type = CompanionType(id);
-    if (type < 0 || !(CGameState::IsHomunSkill(skill) || CGameState::IsMercSkill(skill)))
+    if (type < 0 || !(CGameStateSkills::IsHomunSkill(skill) || CGameStateSkills::IsMercSkill(skill)))
         return 0;
     CWorld* world = World();
     if (type == 0 && world && world->m_markedIds.empty()) {
@@ -594,7 +600,7 @@ int CMercenaryAI::Process(int companionId) {
             return 0;
         actor->SetState(ACTOR_STAND, 1);
     }
-    int& reaction = m_mode == 0 ? g_gameState.m_scene.homunReaction : g_gameState.m_scene.mercReaction;
+    int& reaction = m_mode == 0 ? g_sceneState.m_scene.homunReaction : g_sceneState.m_scene.mercReaction;
     if (m_pauseStart) {
         if (now - m_pauseStart > m_pauseLength) {
             actor->SetState(ACTOR_STAND, 1);

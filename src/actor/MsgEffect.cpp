@@ -12,7 +12,7 @@
 #include "platform/time/Time.h"
 #include "res/ActRes.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -483,7 +483,7 @@ bool CMsgEffect::Animate(float t) {
         }
         byClock();
         if (passes >= 1.0f) {
-            if (static_cast<uint32_t>(m_masterId) == g_gameState.m_accountId)
+            if (static_cast<uint32_t>(m_masterId) == g_identityState.m_accountId)
                 ModeMsg(modemsg::kEmotionAnswered, 0, 0, 0);
             return false;
         }

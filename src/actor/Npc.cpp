@@ -9,7 +9,11 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateScene.h"
 #include "ui/controls/UIGage.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -53,7 +57,7 @@ CNpc::~CNpc() {
 
 const char* CNpc::SpriteFolder(int job, bool* keepsSprJob) {
     *keepsSprJob = false;
-    if (CGameState::IsNpcJob(job)) {
+    if (CGameStateJobs::IsNpcJob(job)) {
         *keepsSprJob = true;
         return "NPC\\";
     }
@@ -68,19 +72,19 @@ const char* CNpc::SpriteFolder(int job, bool* keepsSprJob) {
 bool CNpc::IsNpcActor(int gameId, int job) {
     CWorld* world = World();
     if (const CGameActor* actor = world ? world->FindActor(gameId) : nullptr)
-        if (CGameState::IsPcJob(job) && (actor->m_actorKind == 1 || actor->m_actorKind == 6))
+        if (CGameStateJobs::IsPcJob(job) && (actor->m_actorKind == 1 || actor->m_actorKind == 6))
             return true;
-    return CGameState::IsNpcJob(job);
+    return CGameStateJobs::IsNpcJob(job);
 }
 
 void CNpc::SetSprJob(int job) {
     m_sprJob = 0;
-    m_shadowZoom = g_gameState.GetNpcLocationRadius(job, false);
+    m_shadowZoom = g_jobState.GetNpcLocationRadius(job, false);
     bool keeps = false;
     const char* folder = SpriteFolder(job, &keeps);
     if (keeps)
         m_sprJob = job;
-    const char* name = g_gameState.GetJobName(job);
+    const char* name = g_jobState.GetJobName(job);
     const std::string base = plat::codepage::K(folder) + (name ? name : "");
     SetSpr((base + ".spr").c_str());
     SetAct((base + ".act").c_str());
@@ -133,31 +137,30 @@ void CNpc::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, i
 void CNpc::ShowHpGauge(int hp, int maxHp) {
     const int x = m_screenX - 30;
     const int y = ScreenHeight() * 12 / 480 + m_screenY;
-    if (g_gameState.IsMyCompanionId(m_gid)) {
+    if (g_companionState.IsMyCompanionId(m_gid)) {
         if (!m_companionGauge) {
             auto* gauge = new UIPlayerGage;
-            CGameState& gs = g_gameState;
             int w = 60, h = 9;
             switch (m_actorKind) {
             case 8:
-                gauge->SetHpSource(&gs.m_homunStatus.hp, &gs.m_homunStatus.maxHp);
-                gauge->SetSpSource(&gs.m_homunStatus.sp, &gs.m_homunStatus.maxSp);
-                gauge->SetThirdSource(&gs.m_homunStatus.fullness, &gs.m_homunMax);
+                gauge->SetHpSource(&g_companionState.m_homunStatus.hp, &g_companionState.m_homunStatus.maxHp);
+                gauge->SetSpSource(&g_companionState.m_homunStatus.sp, &g_companionState.m_homunStatus.maxSp);
+                gauge->SetThirdSource(&g_companionState.m_homunStatus.fullness, &g_companionState.m_homunMax);
                 h = 13;
                 gauge->m_mode = 8;
                 break;
             case 7:
-                gauge->SetThirdSource(&g_gameState.m_petHunger, &gs.m_homunMax);
+                gauge->SetThirdSource(&g_companionState.m_petHunger, &g_companionState.m_homunMax);
                 h = 5;
                 gauge->m_mode = 7;
                 break;
             case 9:
-                gauge->SetHpSource(&gs.m_mercStatus.hp, &gs.m_mercStatus.maxHp);
-                gauge->SetSpSource(&gs.m_mercStatus.sp, &gs.m_mercStatus.maxSp);
+                gauge->SetHpSource(&g_companionState.m_mercStatus.hp, &g_companionState.m_mercStatus.maxHp);
+                gauge->SetSpSource(&g_companionState.m_mercStatus.sp, &g_companionState.m_mercStatus.maxSp);
                 break;
             case 10:
-                gauge->SetHpSource(&gs.m_spiritValues[0], &gs.m_spiritValues[1]);
-                gauge->SetSpSource(&gs.m_spiritValues[2], &gs.m_spiritValues[3]);
+                gauge->SetHpSource(&g_companionState.m_spiritValues[0], &g_companionState.m_spiritValues[1]);
+                gauge->SetSpSource(&g_companionState.m_spiritValues[2], &g_companionState.m_spiritValues[3]);
                 break;
             default:
                 break;
@@ -216,7 +219,7 @@ bool CNpc::OnProcess() {
     if (m_actorKind != 7)
         ProcessActEvents();
     ProcessCompanionScripts();
-    if (g_gameState.IsMyPetId(m_gid))
+    if (g_companionState.IsMyPetId(m_gid))
         SendMsg(nullptr, 34, 0, 0, 0, 0);
     PlaceGauges();
     ProcessRelationMarker();
@@ -232,8 +235,8 @@ void CNpc::ProcessCompanionScripts() {
         int userAI;
     };
     // The user-script switches are the ones "/hoai" and "/merai" flip.
-    const Companion companions[] = {{g_gameState.IsMyHomunId(m_gid), m_homunAI, 0, g_cmdSwitches.homunUserAI},
-                                    {g_gameState.IsMyMercId(m_gid), m_mercAI, 1, g_cmdSwitches.mercUserAI}};
+    const Companion companions[] = {{g_companionState.IsMyHomunId(m_gid), m_homunAI, 0, g_cmdSwitches.homunUserAI},
+                                    {g_companionState.IsMyMercId(m_gid), m_mercAI, 1, g_cmdSwitches.mercUserAI}};
     for (const Companion& c : companions) {
         if (!c.mine)
             continue;
@@ -270,7 +273,7 @@ void CNpc::PlaceGauges() {
 }
 
 void CNpc::ProcessRelationMarker() {
-    const SceneValues& v = g_gameState.m_scene;
+    const SceneValues& v = g_sceneState.m_scene;
     CWorld* world = World();
     const bool marked =
         (v.markingSwitch1 && world && world->IsInIdList(m_gid)) || (v.markingSwitch2 && v.markedId == m_gid);
@@ -342,7 +345,7 @@ void CNpc::Render(const CMatrix& view) {
             return;
         }
         RegisterArea(view, 50.0f, 50.0f, 50.0f);
-        if (!g_gameState.m_isEffectOn)
+        if (!g_displayState.m_isEffectOn)
             RenderShadow(view, 3.0f * m_zoom);
         return;
     case NPC_JOB_EFFECT_SPOT:
@@ -369,7 +372,7 @@ void CNpc::Render(const CMatrix& view) {
         return;
     }
     // Hidden monsters show as black silhouettes to a player under status 184.
-    if (g_gameState.IsStatusActive(184) && m_actorKind == 5 && !(m_isVisible && m_isShown)) {
+    if (g_playerState.IsStatusActive(184) && m_actorKind == 5 && !(m_isVisible && m_isShown)) {
         SetArgb(-1, 0, 0, 0);
         RenderBody(view, IsMonster(job));
         return;
@@ -439,14 +442,14 @@ void CNpc::SetState(int state, int /*flag*/) {
             loop(0);
             if (m_statusExtra != 0) {
                 int key = 0, action = 40;
-                const int h = CGameState::GetPetHungerLevel(g_gameState.m_petHunger);
+                const int h = CGameStateCompanions::GetPetHungerLevel(g_companionState.m_petHunger);
                 for (const PetReaction& r : kPetReactions)
                     if (r.value == m_statusExtra) {
-                        key = g_gameState.MakePetTalkKey(job, r.talkKind, h);
+                        key = g_companionState.MakePetTalkKey(job, r.talkKind, h);
                         action = r.action;
                     }
                 once(action);
-                if (g_gameState.IsMyPetId(m_gid))
+                if (g_companionState.IsMyPetId(m_gid))
                     ModeMsg(modemsg::kRequest01A9, key, 0, 0);
                 m_statusExtra = 0;
                 m_isMotionFinished = 0;
@@ -455,8 +458,8 @@ void CNpc::SetState(int state, int /*flag*/) {
                 if (m_stateId != ACTOR_STAND)
                     m_petTalkTime = now;
                 for (int i : {0, 1})
-                    if (g_gameState.m_scene.followTargetFlags[i])
-                        g_gameState.m_scene.followTargets[i] = 0;
+                    if (g_sceneState.m_scene.followTargetFlags[i])
+                        g_sceneState.m_scene.followTargets[i] = 0;
                 NotifyStopped();
             }
             break;

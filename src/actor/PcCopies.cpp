@@ -6,7 +6,7 @@
 #include "app/ClientInfo.h"
 #include "data/tables/MsgString.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 #include "world/World.h"
 
 using namespace actor_detail;
@@ -83,7 +83,7 @@ void CPcCopy::RenderCopy(const CMatrix& view) {
         return;
     }
     if (g_serviceType == 4 && IsAdminAid(static_cast<uint32_t>(m_gid)) &&
-        static_cast<uint32_t>(m_gid) != g_gameState.m_accountId)
+        static_cast<uint32_t>(m_gid) != g_identityState.m_accountId)
         return;
     if (m_stateId != ACTOR_DEAD && m_stateId != ACTOR_SIT)
         RenderShadow(view, m_zoom);

@@ -17,7 +17,11 @@
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSprites.h"
+#include "state/GameStateWindows.h"
 #include "world/View.h"
 #include "world/World.h"
 
@@ -215,7 +219,7 @@ bool CPc::MakeDrawFrame(const CMatrix& view, CSprDrawFrame& f, float& w1) {
     m_pixelRatio = g_sprHeightScale != 0.0f ? r / g_sprHeightScale : r;
     f.xshift = g_renderer->GetXFactor() * static_cast<float>(m_xOffset) * m_zoom * m_pixelRatio;
     ApplyPulseScale(r);
-    f.ratio = r * CGameState::GetJobSpriteScale(GetDisplayJob());
+    f.ratio = r * CGameStateJobs::GetJobSpriteScale(GetDisplayJob());
     return true;
 }
 
@@ -321,9 +325,9 @@ bool CPc::UsesMountHeadOffset(int layer) const {
 }
 
 int CPc::GetMountHeadOffsetY(const CMotion* headMotion) const {
-    const int job = CGameState::GetUnmountedJob(GetDisplayJob());
+    const int job = CGameStateJobs::GetUnmountedJob(GetDisplayJob());
     const std::string name =
-        g_gameState.GetBodyActName(job, m_sex, m_bodyCostume); // the body the rider sits in
+        g_spriteState.GetBodyActName(job, m_sex, m_bodyCostume); // the body the rider sits in
     const auto* act = Res<CActRes>(name);
     int dx = 0, dy = 0;
     if (!AnchorDelta(MotionAt(act, m_curAction, m_curMotion), headMotion, &dx, &dy))
@@ -336,10 +340,10 @@ bool CPc::IsRobeOnTop() {
     CLuaScript* lua = DataMainScript();
     if (!lua)
         return onTop;
-    if (g_gameState.m_isNew2DLayerTable) {
+    if (g_jobState.m_isNew2DLayerTable) {
         int job = GetDisplayJob();
         if (m_specialBodyState)
-            job = CGameState::GetRidingJob(job);
+            job = CGameStateJobs::GetRidingJob(job);
         int unused = 0;
         if (lua->IsFunction("_New_DrawOnTop"))
             LuaCallFunction(lua, "_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, job, m_curAction, m_curMotion,
@@ -351,7 +355,7 @@ bool CPc::IsRobeOnTop() {
 }
 
 bool CPc::IsDoramRobeRaised() const {
-    return CGameState::IsDoramJob(m_lookJob) && In(m_robe, {2, 4, 13, 16, 22, 23, 25, 26});
+    return CGameStateJobs::IsDoramJob(m_lookJob) && In(m_robe, {2, 4, 13, 16, 22, 23, 25, 26});
 }
 
 // ---------------------------------------------------------------- per-layer effects
@@ -458,7 +462,7 @@ void CPc::ApplyLayerEffects(CSprQuad& quad, int layer, unsigned& list) {
 }
 
 void CPc::SubmitLayerQuad(int, const CSprQuad& quad, const uint32_t* palette, unsigned list) {
-    if (g_gameState.IsScreenTimerMode2())
+    if (g_playerState.IsScreenTimerMode2())
         AddSpriteQuadTurned(quad, palette, list, static_cast<float>(m_screenX),
                             static_cast<float>(m_screenY));
     else
@@ -494,11 +498,11 @@ void CPc::RenderLayers(const CMatrix& view, int, int additiveWeapon) {
     CRes* mohicanSpr = nullptr;
     CRes* mohicanAct = nullptr;
     const bool mohican =
-        g_gameState.GetMohicanAccessory(m_accessory[0], &mohicanSpr, &mohicanAct) && mohicanSpr && mohicanAct;
+        g_spriteState.GetMohicanAccessory(m_accessory[0], &mohicanSpr, &mohicanAct) && mohicanSpr && mohicanAct;
     std::multimap<int, DeferredQuad> deferred;
     const int dir = m_curAction - m_baseAction;
     CLuaScript* lua = DataMainScript();
-    const bool doram = CGameState::IsDoramJob(m_job);
+    const bool doram = CGameStateJobs::IsDoramJob(m_job);
 
     for (int pass = 7; pass >= 0; --pass) {
         const int given = GetLayerForPass(imf, pass, m_baseAction, m_curAction, m_curMotion);
@@ -575,7 +579,7 @@ void CPc::RenderLayers(const CMatrix& view, int, int additiveWeapon) {
         }
         if (headgear) {
             int frame = 0;
-            if (const CMotion* synced = g_gameState.GetSyncedFrame(headAct, act, m_curAction, m_curMotion,
+            if (const CMotion* synced = g_clockState.GetSyncedFrame(headAct, act, m_curAction, m_curMotion,
                                                                    m_motionStartTime, &frame))
                 motion = synced;
         }
@@ -725,8 +729,8 @@ void CPc::RenderRobe(int onTopPass, const CSprDrawFrame& f, int& layerCounter) {
     if (m_sex == 0 && In(job, {4086, 4087, 4112}))
         return;
     const bool riding = m_specialBodyState != 0;
-    const std::string sprName = g_gameState.GetRobeSprName(job, m_sex, m_robe, riding);
-    const std::string actName = g_gameState.GetRobeActName(job, m_sex, m_robe, riding);
+    const std::string sprName = g_spriteState.GetRobeSprName(job, m_sex, m_robe, riding);
+    const std::string actName = g_spriteState.GetRobeActName(job, m_sex, m_robe, riding);
     const auto* spr = Res<CSprRes>(sprName);
     const auto* act = Res<CActRes>(actName);
     if (!spr || !act)
@@ -740,7 +744,7 @@ void CPc::RenderRobe(int onTopPass, const CSprDrawFrame& f, int& layerCounter) {
                 continue;
             CSprClip clip = source;
             // A robe without a blink entry (value 0) keeps its clip's alpha instead of vanishing.
-            if (const int blink = g_gameState.GetBlinkValue(m_robe); blink > 0)
+            if (const int blink = g_windowState.GetBlinkValue(m_robe); blink > 0)
                 clip.a = static_cast<uint8_t>(std::min(blink, 255));
             CSprQuad quad;
             if (!RenderLayer(layerCounter, f, clip, *image, 0, 0, onTopPass == 0, quad))

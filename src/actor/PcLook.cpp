@@ -10,7 +10,9 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "res/UIResourceMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateSprites.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -167,7 +169,7 @@ int CPc::SubstituteJob(int job, uint32_t option) const {
     if (m_transformFlag == 1 && !Bit(m_option, 15))
         return 30;
     if (m_specialBodyState)
-        return CGameState::GetRidingJob(job);
+        return CGameStateJobs::GetRidingJob(job);
     return job;
 }
 
@@ -251,7 +253,7 @@ void CPc::SetPcLookPacked(const int32_t* v) {
     m_accessory[2] = v[6];
     m_weapon = v[3];
     const int left = static_cast<int>(static_cast<uint32_t>(v[3]) >> 16);
-    m_shield = CGameState::GetItemViewId(left) < 0 ? left : 0;
+    m_shield = CGameStateEquip::GetItemViewId(left) < 0 ? left : 0;
     m_headPalette = v[7];
     int body = v[8];
     if (body < 2 && m_bodyCostume == 0)
@@ -276,12 +278,12 @@ void CPc::SetPcLookPacked(const int32_t* v) {
 void CPc::SetSprJob(int job) {
     const CUIResourceMgr& names = Names();
     m_sex = SexOfJob(job, m_sex);
-    m_shadowZoom = g_gameState.GetNpcLocationRadius(job, m_specialBodyState == 1);
+    m_shadowZoom = g_jobState.GetNpcLocationRadius(job, m_specialBodyState == 1);
     std::string act, spr;
     const int kind = GetActionSetKind();
     if (kind >= 1) {
-        act = g_gameState.GetMonsterActName(kind);
-        spr = g_gameState.GetMonsterSprName(kind);
+        act = g_spriteState.GetMonsterActName(kind);
+        spr = g_spriteState.GetMonsterSprName(kind);
     } else if (Bit(m_option, 12) || job == 22) {
         act = names.GetBodyNameForJobs(0, m_lookJob, 22, m_sex, 0);
         spr = names.GetBodyNameForJobs(1, m_lookJob, 22, m_sex, 0);
@@ -303,7 +305,7 @@ void CPc::SetSprJob(int job) {
             }
         }
         if (!found && m_specialBodyState)
-            bodyJob = CGameState::GetRidingJob(job);
+            bodyJob = CGameStateJobs::GetRidingJob(job);
         act = names.GetBodyName(0, bodyJob, m_sex, costume);
         spr = names.GetBodyName(1, bodyJob, m_sex, costume);
     }
@@ -351,7 +353,7 @@ void CPc::SetWeaponLayer(int view) {
     m_weapon = view;
     const int job = GetDisplayJob();
     const CUIResourceMgr& names = Names();
-    if (!CGameState::HasWeaponSprite(job, view)) {
+    if (!CGameStateJobs::HasWeaponSprite(job, view)) {
         for (int layer : {5, 6}) {
             LoadLayerAct(layer, std::string());
             LoadLayerSpr(layer, std::string());
@@ -402,7 +404,7 @@ void CPc::SetWeapon(int value) {
         return;
     const int right = value & 0xFFFF;
     const int left = static_cast<int>(static_cast<uint32_t>(value) >> 16);
-    if (CGameState::GetItemViewId(left) > 0) {
+    if (CGameStateEquip::GetItemViewId(left) > 0) {
         int view = GetDualWeaponView(right, left);
         if (In(job, kDualJobs) && (view == 0 || view == 7 || view == 8))
             view = 2;
@@ -411,12 +413,12 @@ void CPc::SetWeapon(int value) {
             glow(view, -1, 0);
         return;
     }
-    int view = CGameState::GetItemViewId(value);
+    int view = CGameStateEquip::GetItemViewId(value);
     if (Exists(names.GetWeaponName(0, nameJob, m_sex, view, right))) {
         weapon(view, right);
         view = GetJobWeaponView(view);
     } else {
-        view = CGameState::GetItemViewId(right);
+        view = CGameStateEquip::GetItemViewId(right);
         if (view == -1 || view == 0 || right == 1599)
             return;
         if (In(job, {8, 4009, 4031, 4057, 4063, 4099}) && view == 12)
@@ -460,7 +462,7 @@ void CPc::SetBodyPalette(int palette) {
         if (job >= 4001 && job <= 4022) {
             m_usePalName = job <= 4007 ? 1 : 0;
         } else {
-            const int pj = CGameState::GetPaletteJob(job);
+            const int pj = CGameStateJobs::GetPaletteJob(job);
             m_usePalName = pj >= 4001 && pj <= 4007 ? 1 : 0;
         }
     }
@@ -472,7 +474,7 @@ void CPc::UpdateBodyPalette() {
         return;
     int job = GetDisplayJob();
     if (m_specialBodyState && m_bodyCostume > 0)
-        job = CGameState::GetRidingJob(job);
+        job = CGameStateJobs::GetRidingJob(job);
     m_palName = Names().GetBodyPaletteName(job, m_sex, m_usePalName, m_bodyCostume);
 }
 
@@ -500,7 +502,7 @@ void CPc::SetBodyCostume(int costume, int reload) {
 // ---------------------------------------------------------------- other look values
 
 void CPc::SetAttackMotionSpeed(int delay) {
-    const int weaponClass = m_weapon > 105 ? CGameState::GetItemViewId(m_weapon) : m_weapon;
+    const int weaponClass = m_weapon > 105 ? CGameStateEquip::GetItemViewId(m_weapon) : m_weapon;
     if (weaponClass != 11)
         delay = std::min(delay, 432);
     m_motionSpeed = static_cast<float>(delay) / 432.0f;

@@ -12,7 +12,8 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateJobs.h"
 #include "ui/controls/UIGage.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
@@ -214,19 +215,19 @@ void CPc::SetState(int state, int parameter) {
         m_stateStep = 0;
         if (m_bodyState != 1 && m_bodyState != 2)
             m_isMotionHeld = 0;
-        bool second = g_gameState.UsesSecondAttackMotion(job, m_sex, m_weapon);
+        bool second = g_jobState.UsesSecondAttackMotion(job, m_sex, m_weapon);
         if (In(job, kRandomSecondAttack))
             second = plat::Random() % 10 < 7;
         CGameActor::SetState(second ? 9 : ACTOR_ATTACK, parameter);
         m_attackMotion = static_cast<float>(GetAttackMotion());
-        const int weaponClass = m_weapon > 105 ? CGameState::GetItemViewId(m_weapon) : m_weapon;
+        const int weaponClass = m_weapon > 105 ? CGameStateEquip::GetItemViewId(m_weapon) : m_weapon;
         bool usesArrow = false;
         CLuaScript* lua = DataMainScript();
         if (lua && lua->IsFunction("IsItemUsingArrow"))
             LuaCallFunction(lua, "IsItemUsingArrow", "d>b", weaponClass, &usesArrow);
         if (usesArrow)
             launchArrow(0);
-        if (CGameState::IsDoramJob(job) && m_doramArrow == 1)
+        if (CGameStateJobs::IsDoramJob(job) && m_doramArrow == 1)
             launchArrow(job);
         if (second)
             state = 9;

@@ -12,7 +12,13 @@
 #include "navi/NavigationMgr.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateWindows.h"
 #include "state/GuildInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -45,12 +51,12 @@ CPlayer::CPlayer() {
     const uint32_t now = plat::TimeMs();
     CGameMode* mode = Mode();
     if (mode) {
-        mode->CellToWorld(g_gameState.m_playerPosX, g_gameState.m_playerPosY, &m_pos.x, &m_pos.z);
+        mode->CellToWorld(g_positionState.m_playerPosX, g_positionState.m_playerPosY, &m_pos.x, &m_pos.z);
         m_pos.y = GroundHeight(m_pos.x, m_pos.z);
         mode->WorldToCell(m_pos.x, m_pos.z, &m_requestedCell[0], &m_requestedCell[1]);
     }
-    m_rotation = static_cast<float>((g_gameState.m_playerDir * 45 + 180) % 360);
-    m_gid = static_cast<int32_t>(g_gameState.m_accountId);
+    m_rotation = static_cast<float>((g_positionState.m_playerDir * 45 + 180) % 360);
+    m_gid = static_cast<int32_t>(g_identityState.m_accountId);
     m_guildId = g_guildInfo.m_nGuildId;
     m_emblemVersion = g_guildInfo.m_nEmblemVersion;
     m_pendingTarget = -1;
@@ -60,34 +66,34 @@ CPlayer::CPlayer() {
         SetScreenPos(static_cast<float>(g_renderer->GetWidth() / 2),
                      static_cast<float>(g_renderer->GetHeight() / 2));
     SetState(ACTOR_STAND, 1);
-    m_moveSpeed = g_gameState.m_moveSpeed;
+    m_moveSpeed = g_positionState.m_moveSpeed;
     m_isPc = 1;
-    SetSex(g_gameState.m_sex);
+    SetSex(g_playerState.m_sex);
     // The look is chosen with the state words in place; the status code then applies them.
-    const auto& looks = g_gameState.m_lookValues;
-    const auto& states = g_gameState.m_bodyStates;
+    const auto& looks = g_playerState.m_lookValues;
+    const auto& states = g_playerState.m_bodyStates;
     const auto option = static_cast<uint32_t>(states[2]);
     m_bodyState = states[0];
     m_option = option;
     m_healthState = static_cast<uint32_t>(states[1]);
-    SetBodyCostume(looks[CGameState::LOOK_BODY_COSTUME], 0);
-    const int32_t look[10] = {g_gameState.GetDisplayJob(),
-                              g_gameState.m_sex,
-                              g_gameState.m_nHairStyle,
-                              looks[CGameState::LOOK_WEAPON],
-                              looks[CGameState::LOOK_ACCESSORY1],
-                              looks[CGameState::LOOK_ACCESSORY2],
-                              looks[CGameState::LOOK_ACCESSORY3],
-                              g_gameState.m_nHairColor,
-                              looks[CGameState::LOOK_BODY_PALETTE],
+    SetBodyCostume(looks[CGameStatePlayer::LOOK_BODY_COSTUME], 0);
+    const int32_t look[10] = {g_jobState.GetDisplayJob(),
+                              g_playerState.m_sex,
+                              g_playerState.m_nHairStyle,
+                              looks[CGameStatePlayer::LOOK_WEAPON],
+                              looks[CGameStatePlayer::LOOK_ACCESSORY1],
+                              looks[CGameStatePlayer::LOOK_ACCESSORY2],
+                              looks[CGameStatePlayer::LOOK_ACCESSORY3],
+                              g_playerState.m_nHairColor,
+                              looks[CGameStatePlayer::LOOK_BODY_PALETTE],
                               static_cast<int32_t>(option)};
     SetPcLookPacked(look);
-    if (g_gameState.m_status856Value)
-        SendMsg(this, 110, 856, 1, g_gameState.m_status856Value, 0);
+    if (g_positionState.m_status856Value)
+        SendMsg(this, 110, 856, 1, g_positionState.m_status856Value, 0);
     m_bodyState = 0;
     m_option = 0;
     m_healthState = 0;
-    SetRobe(looks[CGameState::LOOK_ROBE], 0);
+    SetRobe(looks[CGameStatePlayer::LOOK_ROBE], 0);
     SetStatusState(states[0], option, static_cast<uint32_t>(states[1]), 0);
     // An earlier column ends before the new one starts.
     SendMsg(this, 109, 164, 0, 0, 0);
@@ -111,11 +117,11 @@ bool CPlayer::OnProcess() {
     const uint32_t now = plat::TimeMs();
     RecoverTint(now);
     if (m_walkStartPending &&
-        static_cast<int32_t>(now - (m_walkStartTime + static_cast<uint32_t>(g_gameState.m_averagePing / 2))) >
+        static_cast<int32_t>(now - (m_walkStartTime + static_cast<uint32_t>(g_clockState.m_averagePing / 2))) >
             0) {
         if (CGameMode* mode = Mode()) {
             ACTOR_PATH_INFO path{};
-            path.moveStartTick = static_cast<int32_t>(g_gameState.GetServerTick());
+            path.moveStartTick = static_cast<int32_t>(g_clockState.GetServerTick());
             mode->WorldToCellFine(m_pos.x, m_pos.z, &path.startX, &path.startY, &path.startSubX,
                                   &path.startSubY);
             path.endX = m_requestedCell[0];
@@ -132,7 +138,7 @@ bool CPlayer::OnProcess() {
     }
     UpdateLookMarker(GetActionSetKind() > 0);
     // The camera information window shows where the camera stands behind the player.
-    if (g_gameState.m_cameraInfoShown)
+    if (g_windowState.m_cameraInfoShown)
         if (UIWindow* info = g_windowMgr.GetWindow(kWndViewCameraInfo))
             info->InvalidateAll();
     return result;
@@ -245,7 +251,7 @@ void CPlayer::ProcessPendingAction() {
             mayApproach = true;
         if (!mayApproach)
             return;
-        if (InRange(target, static_cast<float>(g_gameState.m_attackRange))) {
+        if (InRange(target, static_cast<float>(g_positionState.m_attackRange))) {
             if (m_attackMode == 2)
                 SendMsg(this, 13, 0, 0, 0, 0);
             if (!m_requestSent && now - m_lastAttackTime > kAttackThrottle) {
@@ -297,7 +303,7 @@ void CPlayer::ProcessPendingAction() {
         }
         if (!In(m_stateId, {0, 1, 4}) && m_stateId < 16)
             return;
-        if (InRange(target, static_cast<float>(g_gameState.m_attackRange))) {
+        if (InRange(target, static_cast<float>(g_positionState.m_attackRange))) {
             SendMsg(this, 42, 0, 0, 0, 0);
             return;
         }
@@ -313,7 +319,7 @@ void CPlayer::ProcessPendingAction() {
     case PA_SKILL_GROUND: {
         float cx = 0, cz = 0;
         mode->CellToWorld(m_groundCell[0], m_groundCell[1], &cx, &cz);
-        const float range = static_cast<float>(g_gameState.m_attackRange);
+        const float range = static_cast<float>(g_positionState.m_attackRange);
         int px = 0, py = 0;
         mode->WorldToCell(m_pos.x, m_pos.z, &px, &py);
         if (GetDistanceTo(cx, cz) <= range * 5.0f + 5.5f ||
@@ -335,9 +341,9 @@ void CPlayer::ProcessPendingAction() {
             SendMsg(this, 13, 0, 0, 0, 0);
             return;
         }
-        float range = static_cast<float>(g_gameState.m_attackRange);
+        float range = static_cast<float>(g_positionState.m_attackRange);
         if (ModeMsg(modemsg::kPendingSkillMode, 0, 0, 0) == 0 && range < 5.0f && m_skillId != 124)
-            range = g_gameState.m_attackRange >= 6 ? static_cast<float>(g_gameState.m_attackRange) : 5.0f;
+            range = g_positionState.m_attackRange >= 6 ? static_cast<float>(g_positionState.m_attackRange) : 5.0f;
         const bool attackable = In(skill->m_job, kAttackableSkillJobs);
         if (InRange(skill, range)) {
             SendMsg(this, attackable && m_skillId == 0 ? 29 : 42, m_pendingTarget, skill->m_job, 0, 0);
@@ -541,7 +547,7 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
     case 66: {
         int32_t record[4] = {m_skillId, m_groundCell[0], m_groundCell[1], m_skillLevel};
         // A homunculus skill needs a marked target while the homunculus is out.
-        if (HasHomunAI() && CGameState::IsHomunSkill(m_skillId) && world && world->m_markedIds.empty()) {
+        if (HasHomunAI() && CGameStateSkills::IsHomunSkill(m_skillId) && world && world->m_markedIds.empty()) {
             g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(3287)), 0x0000FF, 0, 0);
             return;
         }

@@ -7,7 +7,9 @@
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSkills.h"
 #include "world/Weather.h"
 
 #include <initializer_list>
@@ -144,7 +146,7 @@ void PlayAtListener(const char* name, float y = 0) {
 
 int PlayerSkillLevel(int skillId) {
     CSkillInfo info;
-    g_gameState.GetPlayerSkillInfo(info, skillId);
+    g_skillState.GetPlayerSkillInfo(info, skillId);
     return info.m_nLevel;
 }
 
@@ -170,7 +172,7 @@ void CPlayer::RestoreStatusEffects(const std::vector<PlayerStatusRecord>& status
 }
 
 void CPlayer::RefreshJobState() {
-    m_level = static_cast<int16_t>(g_gameState.m_baseLevel);
+    m_level = static_cast<int16_t>(g_playerState.m_baseLevel);
     RefreshJobStateEffect();
 }
 
@@ -226,7 +228,7 @@ bool CPlayer::RestoreStatus(const PlayerRestoreRow& row, int s, int v, bool danc
         SendMsg(this, 110, s, 1, 0, 0);
         return true;
     case RS_MSG110_CART:
-        SendMsg(this, 110, s, 1, g_gameState.m_cartType, 0);
+        SendMsg(this, 110, s, 1, g_itemState.m_cartType, 0);
         return true;
     case RS_DARKEN:
         g_weather.SetDark();

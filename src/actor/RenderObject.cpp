@@ -12,7 +12,7 @@
 #include "res/Attr.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
 #include "world/View.h"
 #include "world/World.h"
 
@@ -57,7 +57,7 @@ struct DefaultSpriteFiles {
 /// archives, not once per object (a folder without the sprite costs a directory search each time).
 const DefaultSpriteFiles& DefaultSprite() {
     static DefaultSpriteFiles files;
-    const char* job = g_gameState.GetJobName(46);
+    const char* job = g_jobState.GetJobName(46);
     job = job ? job : "";
     const uint32_t folderChanges = plat::fs::CurrentFolderChanges(), pakChanges = g_fileMgr.GetPakChanges();
     if (files.known && files.job == job && files.folderChanges == folderChanges &&
@@ -84,7 +84,7 @@ int MonsterSwapJob(int dayOfMonth) {
 }
 
 std::string DefaultSpriteBase() {
-    const char* name = g_gameState.GetJobName(46);
+    const char* name = g_jobState.GetJobName(46);
     return std::string("NPC\\") + (name ? name : "");
 }
 

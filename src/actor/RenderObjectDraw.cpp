@@ -15,7 +15,8 @@
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStatePlayer.h"
 #include "world/Ground.h"
 #include "world/View.h"
 #include "world/Weather.h"
@@ -271,7 +272,7 @@ void DrawCopies(const CopyEffect& e, const CRenderObject& obj, const CSprQuad& q
 /// The palette the current body draw uses for its copies.
 thread_local const uint32_t* t_drawPalette = nullptr;
 
-bool IsScreenTurned() { return g_gameState.IsScreenTimerMode2(); }
+bool IsScreenTurned() { return g_playerState.IsScreenTimerMode2(); }
 
 void AddQuad(const CSprQuad& q, const uint32_t* palette, unsigned list, float sx, float sy) {
     if (IsScreenTurned())
@@ -318,7 +319,7 @@ void CRenderObject::RenderBody(const CMatrix& view, bool allowMonsterSwap) {
     CActRes* act = m_actRes;
     CSprRes* spr = m_sprRes;
     if (g_monsterSwapEvent && allowMonsterSwap) {
-        const char* name = g_gameState.GetJobName(MonsterSwapJob(plat::LocalTime().day));
+        const char* name = g_jobState.GetJobName(MonsterSwapJob(plat::LocalTime().day));
         const std::string base = plat::codepage::K("몬스터\\") + (name ? name : "");
         act = Res<CActRes>(base + ".act");
         spr = Res<CSprRes>(base + ".spr");

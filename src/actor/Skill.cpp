@@ -14,7 +14,9 @@
 #include "res/Model.h"
 #include "res/ResMgr.h"
 #include "res/WorldScene.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateScene.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/ActorPickNode.h"
@@ -289,8 +291,8 @@ void CSkill::SetUp(const SKILL_UNIT_SETUP& r) {
         m_isShown = 1;
     } else {
         CPartyMemberInfo member;
-        g_gameState.FindPartyMemberById(member, r.ownerId);
-        const bool own = static_cast<uint32_t>(r.ownerId) == g_gameState.m_accountId;
+        g_partyState.FindPartyMemberById(member, r.ownerId);
+        const bool own = static_cast<uint32_t>(r.ownerId) == g_identityState.m_accountId;
         m_isShown = own || (r.ownerId != 0 && member.m_accountId == r.ownerId) ? 1 : 0;
     }
     if (CGameMode* mode = Mode())
@@ -460,7 +462,7 @@ bool CSkill::OnProcess() {
         return true;
     case TICK_EVERY_MAP:
         repeat([this, row]() {
-            if (g_gameState.m_scene.mapModeSwitch && g_effectMgr)
+            if (g_sceneState.m_scene.mapModeSwitch && g_effectMgr)
                 g_effectMgr->LaunchEffect(0, 1161, m_pos.x, m_pos.y, m_pos.z, 0, -1, false);
             else
                 LaunchEffect(row->effect, 0, 0, 0, 0);

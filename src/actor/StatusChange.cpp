@@ -10,7 +10,11 @@
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLevels.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateScene.h"
 #include "ui/controls/UIGage.h"
 #include "world/View.h"
 #include "world/Weather.h"
@@ -502,14 +506,14 @@ void CGameActor::OnStatusRule(const StatusRow& row, int status, intptr_t onValue
         SendMsg(this, EOM_REMOVE_ONE, e0, 0, 0, 0);
         if (!on)
             return;
-        if (g_gameState.IsInSpecialGroup(m_gid) && HasManagerEffectClass(e1))
+        if (g_helperState.IsInSpecialGroup(m_gid) && HasManagerEffectClass(e1))
             LaunchManagerEffect(e1, true, m_gid);
         if (HasManagerEffectClass(e0))
             LaunchManagerEffect(e0, true, m_gid);
         return;
     case 15:
         if (player)
-            g_gameState.m_status856Value = static_cast<int>(value);
+            g_positionState.m_status856Value = static_cast<int>(value);
         m_transformFlag = static_cast<int32_t>(value);
         SetSprJob(GetDisplayJob());
         UpdateImf();
@@ -633,7 +637,7 @@ void CGameActor::OnStatusRule(const StatusRow& row, int status, intptr_t onValue
             SetHatEffectOf(m_gid, kHatEffectBase + static_cast<int>(value), on);
         return;
     case RULE_DORAM_FLAG:
-        if (CGameState::IsDoramJob(GetDisplayJob()))
+        if (CGameStateJobs::IsDoramJob(GetDisplayJob()))
             m_doramStatusFlag = on ? 1 : 0;
         return;
     default:
@@ -645,16 +649,16 @@ void CGameActor::OnStatusRule(const StatusRow& row, int status, intptr_t onValue
 
 void CGameActor::ShowAura(int message) {
     m_auraShown = 1;
-    const SceneValues& v = g_gameState.m_scene;
+    const SceneValues& v = g_sceneState.m_scene;
     if (v.auraOption == m_auraLevel)
         return;
     if (m_option & ((1u << 6) | (1u << 1) | (1u << 2)))
         return;
     const int job = GetDisplayJob();
     // The scripts' aura pairs: a member above 0 replaces the built-in effect.
-    const auto& auras = g_gameState.m_levelAuraTable;
+    const auto& auras = g_levelState.m_levelAuraTable;
     int pair[2] = {0, 0};
-    const auto replace = [&pair, &auras](CGameState::LevelAuraKey first) {
+    const auto replace = [&pair, &auras](CGameStateLevels::LevelAuraKey first) {
         for (int i : {0, 1})
             if (const int with = auras[static_cast<size_t>(first + i)]; with > 0)
                 pair[i] = with;
@@ -665,29 +669,29 @@ void CGameActor::ShowAura(int message) {
         m_auraLevel = static_cast<uint8_t>(v.auraOption);
         pair[0] = 200;
         pair[1] = 976;
-        replace(CGameState::kDefault99LvAura);
-        if (CGameState::IsBabyJob(job))
-            replace(CGameState::kBaby99LvAura);
-        else if (job > 4000 || CGameState::IsSuperNoviceJob(job))
-            replace(CGameState::kSecondHigh99LvAura);
-        else if (CGameState::IsHomunJob(job))
-            replace(CGameState::kHomun99LvAura);
+        replace(CGameStateLevels::kDefault99LvAura);
+        if (CGameStateJobs::IsBabyJob(job))
+            replace(CGameStateLevels::kBaby99LvAura);
+        else if (job > 4000 || CGameStateJobs::IsSuperNoviceJob(job))
+            replace(CGameStateLevels::kSecondHigh99LvAura);
+        else if (CGameStateJobs::IsHomunJob(job))
+            replace(CGameStateLevels::kHomun99LvAura);
         else if (job >= 1638)
             return;
     } else {
         m_auraLevel = static_cast<uint8_t>(v.auraOption);
-        if (CGameState::IsHomunJob(job)) {
+        if (CGameStateJobs::IsHomunJob(job)) {
             pair[0] = 978;
             pair[1] = 979;
-            replace(CGameState::kHomun99LvAura);
+            replace(CGameStateLevels::kHomun99LvAura);
         } else if (message == 146) {
             pair[0] = 1022;
             pair[1] = 1023;
-            replace(CGameState::kDefault150LvAura);
+            replace(CGameStateLevels::kDefault150LvAura);
         } else {
             pair[0] = 978;
             pair[1] = 979;
-            replace(CGameState::kHomunMaxLvAura);
+            replace(CGameStateLevels::kHomunMaxLvAura);
         }
     }
     if (v.effectOption == 1)

@@ -6,7 +6,8 @@
 #include "app/SoundMgr.h"
 #include "data/tables/TableHooks.h"
 #include "effect/EffectMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateLevels.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/partybooking/UISeekPartyListWnd.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
@@ -14,8 +15,8 @@
 void InstallDataTableHooks() {
     TableHooks& h = GetTableHooks();
     h.screenSize = [](int& width, int& height) {
-        width = g_renderer ? g_renderer->GetWidth() : g_gameState.m_screenWidth;
-        height = g_renderer ? g_renderer->GetHeight() : g_gameState.m_screenHeight;
+        width = g_renderer ? g_renderer->GetWidth() : g_displayState.m_screenWidth;
+        height = g_renderer ? g_renderer->GetHeight() : g_displayState.m_screenHeight;
     };
     h.currentMapName = [] { return WorldMapCurrentMapName(); };
     h.getTexture = [](const std::string& name) { return g_texMgr.GetTexture(name.c_str(), false, true); };
@@ -26,7 +27,7 @@ void InstallDataTableHooks() {
     h.drawStretched = [](CTexture* texture, int x, int y, int width, int height) {
         texture->DrawSurfaceStretch(x, y, width, height);
     };
-    h.baseLevelLimit3rd = [] { return g_gameState.m_baseLevel3rdLimit; };
+    h.baseLevelLimit3rd = [] { return g_levelState.m_baseLevel3rdLimit; };
     h.seekPartyListWindow = []() -> ListWindowHandle {
         return dynamic_cast<UISeekPartyListWnd*>(g_windowMgr.GetWindow(169));
     };

@@ -12,7 +12,9 @@
 #include "platform/text/Codepage.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowIds.h"
 #include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -66,7 +68,7 @@ void ShowImeWindows() {
 }
 
 bool LetterShortcutActive() {
-    return g_gameState.m_letterShortcutOn && !g_gameState.m_letterShortcutSuspended;
+    return g_optionState.m_letterShortcutOn && !g_optionState.m_letterShortcutSuspended;
 }
 
 intptr_t OnKeyDown(int key, intptr_t lparam) {
@@ -118,16 +120,16 @@ intptr_t OnSysCommand(plat::Window* w, uintptr_t wp, intptr_t lp) {
 } // namespace
 
 void ComputeMainWindowPosition(int desktopW, int desktopH, int& x, int& y) {
-    int sw = g_gameState.m_screenWidth, sh = g_gameState.m_screenHeight;
-    if (g_gameState.m_isFullScreen) {
+    int sw = g_displayState.m_screenWidth, sh = g_displayState.m_screenHeight;
+    if (g_displayState.m_isFullScreen) {
         x = 0;
         y = 0;
         return;
     }
     int cx = (desktopW - sw) / 2, cy = (desktopH - sh) / 2;
-    if (g_gameState.m_savedResWidth == sw && g_gameState.m_savedResHeight == sh) {
-        x = g_gameState.GetOptionValue("Window_XPos", cx);
-        y = g_gameState.GetOptionValue("Window_YPos", cy);
+    if (g_displayState.m_savedResWidth == sw && g_displayState.m_savedResHeight == sh) {
+        x = g_optionState.GetOptionValue("Window_XPos", cx);
+        y = g_optionState.GetOptionValue("Window_YPos", cy);
     } else {
         x = cx;
         y = cy;
@@ -147,8 +149,8 @@ int CreateMainWindow() {
     plat::DesktopSize(dw, dh);
     plat::WindowDesc d;
     d.title = g_appName;
-    d.width = g_gameState.m_screenWidth;
-    d.height = g_gameState.m_screenHeight;
+    d.width = g_displayState.m_screenWidth;
+    d.height = g_displayState.m_screenHeight;
     ComputeMainWindowPosition(dw, dh, d.x, d.y);
     d.proc = WndProc;
     std::string error;
@@ -200,7 +202,7 @@ void SetPriorityByActivity(int active) {
     g_isAppActive = active;
     if (active) {
         plat::SetProcessIdle(false);
-        if (g_gameState.m_bLockMouse == 1)
+        if (g_optionState.m_bLockMouse == 1)
             ClipCursorToClient();
     } else {
         plat::SetProcessIdle(true);
@@ -247,7 +249,7 @@ intptr_t WndProc(plat::Window* w, uint32_t msg, uintptr_t wp, intptr_t lp) {
             } else if (lp != 0 && g_windowMgr.FindWebBrowser(reinterpret_cast<const void*>(lp))) {
                 g_isAppActive = 1;
                 plat::SetProcessIdle(false);
-                if (g_gameState.m_bLockMouse == 1)
+                if (g_optionState.m_bLockMouse == 1)
                     ClipCursorToClient();
             } else {
                 w->Minimize();
@@ -279,7 +281,7 @@ intptr_t WndProc(plat::Window* w, uint32_t msg, uintptr_t wp, intptr_t lp) {
     case WM_SETCURSOR:
         if (g_3dDevice.IsFullScreen())
             return 0;
-        if (g_gameState.m_bLockMouse || LoWord(static_cast<uintptr_t>(lp)) == HTCLIENT) {
+        if (g_optionState.m_bLockMouse || LoWord(static_cast<uintptr_t>(lp)) == HTCLIENT) {
             w->ShowCursor(false); // the mode draws its own cursor
         } else {
             w->ShowCursor(true);
@@ -296,8 +298,8 @@ intptr_t WndProc(plat::Window* w, uint32_t msg, uintptr_t wp, intptr_t lp) {
     case WM_KEYDOWN:
         return OnKeyDown(static_cast<int>(wp), lp);
     case WM_KEYUP:
-        if (g_gameState.m_repeatHotKey == static_cast<int>(wp))
-            g_gameState.m_repeatHotKey = 0;
+        if (g_windowState.m_repeatHotKey == static_cast<int>(wp))
+            g_windowState.m_repeatHotKey = 0;
         if (static_cast<int>(wp) == VK_SNAPSHOT)
             g_windowMgr.OnKeyDown(VK_SNAPSHOT, lp, 1);
         return 0;

@@ -18,7 +18,8 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateLogin.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/chat/ChatLogs.h"
@@ -164,7 +165,7 @@ int CMode::ShowHelpBalloon(const char* text, int x, int y, uint32_t colour, int 
     if (!text || !*text)
         return 0;
     std::string shown;
-    g_gameState.UnderscoreToSpace(text, shown);
+    g_helperState.UnderscoreToSpace(text, shown);
     m_helpBalloonTime = plat::TimeMs();
     if (m_helpBalloon) {
         g_windowMgr.BringToFront(m_helpBalloon);
@@ -258,7 +259,7 @@ void CMode::ProcessScreenShot() {
     if (!m_screenshotPending)
         return;
     plat::DateTime t = plat::LocalTime();
-    std::string stamp = ScreenshotStamp(g_serviceType, g_gameState.m_selectedCharId, t.year, t.month, t.day,
+    std::string stamp = ScreenshotStamp(g_serviceType, g_loginState.m_selectedCharId, t.year, t.month, t.day,
                                         t.dayOfWeek, t.hour, t.minute, t.second);
     if (!stamp.empty() && g_renderer) {
         // White with a one-pixel black outline.
@@ -277,7 +278,7 @@ void CMode::ProcessScreenShot() {
     auto safe = [](const std::string& part) { return part.empty() ? part : chat::SafeFileName(part); };
     std::string base = folder + "\\" + safe(m_screenshotPrefix) + "screen";
     if (g_serviceType != 15)
-        base += safe(g_gameState.m_selectedServerName);
+        base += safe(g_loginState.m_selectedServerName);
     std::string name;
     for (;;) {
         char num[16];

@@ -10,7 +10,7 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -102,7 +102,7 @@ STimedemoResult PlayTimedemo(const STimedemoOptions& options) {
     }
     r.playLength = replay.header.playLength;
     LoadReplayStartState(replay);
-    const std::string world = g_gameState.m_curMapName + ".rsw";
+    const std::string world = g_mapState.m_curMapName + ".rsw";
     auto* mode = new CGameMode;
     g_modeMgr.m_modeType = g_modeMgr.m_nextModeType = CModeMgr::MODE_GAME;
     g_modeMgr.m_worldName = g_modeMgr.m_nextWorldName = world;

@@ -8,7 +8,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
-#include "state/GameState.h"
+#include "state/GameStateOptions.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/sns/UIConnectTwitterWnd.h"
@@ -30,9 +30,9 @@ void MarkPostingWindow(bool linked) {
 CWebBrowser::CWebBrowser() {
     browser::GetHost().ScreenSize(m_screenWidth, m_screenHeight);
     plat::DebugOutput("CWebBrowser() \n");
-    if (g_gameState.m_bLockMouse) {
+    if (g_optionState.m_bLockMouse) {
         // The page needs the system pointer: the game lets the pointer go where it stands.
-        g_gameState.m_bLockMouse = 0;
+        g_optionState.m_bLockMouse = 0;
         if (g_mainWnd)
             g_mainWnd->ClipCursor(false);
         g_mouse.SetX(g_mouse.GetX());
@@ -276,7 +276,7 @@ void CWebBrowser::RestoreMouseLock() {
         g_mouse.SetX(x);
         g_mouse.SetY(y);
     }
-    g_gameState.m_bLockMouse = 1;
+    g_optionState.m_bLockMouse = 1;
     if (g_mainWnd)
         g_mainWnd->SetFocus();
     SetPriorityByActivity(1);

@@ -208,7 +208,7 @@ std::pair<bool, std::string> CreateSingletons() {
         return fail("CEntryQueueMgr");
     if (!CTimeScheduler::CreateInstance())
         return fail("CTimeScheduler");
-    g_gameState.InstallResourceNames();
+    g_spriteState.InstallResourceNames();
     if (!CUIResourceMgr::CreateInstance())
         return fail("CUIResourceMgr");
     CTownInfoMgr::CreateInstance();
@@ -226,7 +226,7 @@ std::pair<bool, std::string> CreateSingletons() {
         plat::MessageBox("Error", "ChampionMonster file Init", plat::MB_OK);
     if (!CMapPropertyMgr::CreateInstance())
         return fail("CMapPropertyMgr");
-    g_gameState.LoadMapInfoTable();
+    g_mapState.LoadMapInfoTable();
     if (!CZizozSystemMgr::CreateInstance())
         return fail("CZizozSystemMgr");
     if (!CRoulletteMgr::CreateInstance())
@@ -351,11 +351,11 @@ bool EnsureDeviceSettings() {
 
 bool InitDevice() {
     plat::gfx::DisplayMode mode;
-    mode.width = g_gameState.m_screenWidth;
-    mode.height = g_gameState.m_screenHeight;
-    mode.bits = g_gameState.m_screenBitsPerPixel;
+    mode.width = g_displayState.m_screenWidth;
+    mode.height = g_displayState.m_screenHeight;
+    mode.bits = g_displayState.m_screenBitsPerPixel;
     mode.refresh = 0;
-    unsigned flags = g_gameState.m_isFullScreen ? 7 : 6;
+    unsigned flags = g_displayState.m_isFullScreen ? 7 : 6;
     // The setup program writes zero identifiers for the default driver and device.
     const plat::gfx::Guid none{};
     plat::gfx::Guid driver, device;
@@ -385,7 +385,7 @@ void Shutdown() {
     // starts from the same ones.
     if (g_timedemo.file.empty()) {
         g_windowMgr.SaveUIRectInfo();
-        g_gameState.SaveOptionInfo();
+        g_optionState.SaveOptionInfo();
     }
     g_skinMgr.RemoveUnpackFolder();
     // Pooled particles and live effects hold locks on sprites: they go before the resources they
@@ -481,7 +481,7 @@ int WinMain(const char* commandLine) {
     });
     g_windowMgr.LoadUIRectInfo();
     // A model's first animation is named after its job in the game state's job-name table.
-    g_grannyAnimCache.SetJobNameSource([](int jobId) { return std::string(g_gameState.GetJobName(jobId)); });
+    g_grannyAnimCache.SetJobNameSource([](int jobId) { return std::string(g_jobState.GetJobName(jobId)); });
     g_grannyAnimCache.Load("model\\3dmob\\guildflag90_1.gr2", 5, 0);
     g_skinMgr.ScanSkins();
     InitAngleTables();

@@ -11,7 +11,8 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
 #include "world/View.h"
 #include "world/World.h"
 
@@ -102,10 +103,10 @@ void CEffect::Tick(int32_t ownerId) {
 }
 
 void CEffect::RenderIfShown() {
-    if (!g_gameState.m_isEffectOn && !m_bForceRender)
+    if (!g_displayState.m_isEffectOn && !m_bForceRender)
         return;
     const auto* actor = FindEffectActor(m_ownerId);
-    if (actor && static_cast<uint32_t>(m_ownerId) != g_gameState.m_accountId && IsEffectActorPc(actor) &&
+    if (actor && static_cast<uint32_t>(m_ownerId) != g_identityState.m_accountId && IsEffectActorPc(actor) &&
         IsEffectActorHidden(actor))
         return;
     if (m_bCulled)
@@ -154,7 +155,7 @@ EffectActor* FindEffectActor(int32_t gameId) {
     CWorld* world = EffectWorld();
     if (!world)
         return nullptr;
-    if (static_cast<uint32_t>(gameId) == g_gameState.m_accountId)
+    if (static_cast<uint32_t>(gameId) == g_identityState.m_accountId)
         return world->m_player;
     if (EffectActor* actor = world->FindActor(gameId))
         return actor;
@@ -238,7 +239,7 @@ EffectActor* FindEffectActorByFloatId(float id) {
     CWorld* world = EffectWorld();
     if (!world)
         return nullptr;
-    if (id == static_cast<float>(g_gameState.m_accountId))
+    if (id == static_cast<float>(g_identityState.m_accountId))
         return world->m_player;
     return world->FindActor(LuaNumberToInt(id));
 }

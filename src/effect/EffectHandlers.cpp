@@ -3,7 +3,7 @@
 #include "actor/AbleToMakeEffect.h"
 #include "effect/EffectDispatch.h"
 #include "effect/VelEffect.h"
-#include "state/GameState.h"
+#include "state/GameStateSprites.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ bool ProcessCloaking(CVelEffect& e, const EffectCall&) {
 /// The fire element's hit wave, one of two at random, on the first frame.
 bool ProcessFireHit(CVelEffect& e, const EffectCall&) {
     if (e.m_frame == 0)
-        e.PlayEffectWave(CGameState::GetEnemyHitSound(3).c_str());
+        e.PlayEffectWave(CGameStateSprites::GetEnemyHitSound(3).c_str());
     return true;
 }
 

@@ -5,7 +5,8 @@
 #include "effect/EffectPrimKinds.h"
 #include "effect/VelEffect.h"
 #include "mode/game/FrameTicks.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
 
 #include <cstdio>
 
@@ -58,10 +59,10 @@ void CEffectPrim::Render(const CMatrix& view) {
     if (!m_isVisible || !m_master)
         return;
     if (const CAbleToMakeEffect* owner = m_master->m_owner;
-        owner && owner->m_isPc == 1 && static_cast<uint32_t>(owner->m_gid) != g_gameState.m_accountId &&
+        owner && owner->m_isPc == 1 && static_cast<uint32_t>(owner->m_gid) != g_identityState.m_accountId &&
         owner->m_isShown == 0)
         return;
-    if (!g_gameState.m_isEffectOn && !m_master->m_isForceRender)
+    if (!g_displayState.m_isEffectOn && !m_master->m_isForceRender)
         return;
     const PrimKindRow& row = PrimKind(m_kind);
     if (row.state == PrimKindState::Built && row.draw)

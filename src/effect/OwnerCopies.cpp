@@ -12,7 +12,7 @@
 #include "effect/VelEffect.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -174,7 +174,7 @@ bool ProcessHalluCopyNpc(CVelEffect& e, const EffectCall&) {
         auto* actor = dynamic_cast<CGameActor*>(e.m_owner);
         if (!actor)
             return nullptr;
-        if (auto* pc = dynamic_cast<CPc*>(actor); pc && CGameState::IsPcJob(actor->GetDisplayJob()))
+        if (auto* pc = dynamic_cast<CPc*>(actor); pc && CGameStateJobs::IsPcJob(actor->GetDisplayJob()))
             return new CHalluPC(pc);
         return new CHalluNPC(actor);
     });

@@ -10,7 +10,7 @@
 #include "3dlib/Geometry.h"
 #include "actor/GameActor.h"
 #include "platform/time/Random.h"
-#include "state/GameState.h"
+#include "state/GameStateTypes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "effect/VelEffect.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 
 namespace owner_fx {
 
@@ -40,7 +40,7 @@ bool ProcessGoldenPillar(CVelEffect& e, const EffectCall&) {
         tube->m_fadeOutFrame = tube->m_duration - tube->m_duration / 3;
         SetPrimTexture(*tube, "effect\\alpha_down.tga");
     }
-    if (e.m_frame % (g_gameState.m_isMinEffect ? 15 : 5) != 0)
+    if (e.m_frame % (g_displayState.m_isMinEffect ? 15 : 5) != 0)
         return true;
     CEffectPrim* p = e.LaunchEffectPrim(16, 0, 0, 0);
     if (!p)

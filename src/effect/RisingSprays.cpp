@@ -9,7 +9,7 @@
 #include "effect/VelEffect.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 
 namespace owner_fx {
 namespace {
@@ -64,7 +64,7 @@ void FollowOwner(CVelEffect& e) {
 
 bool ProcessDetoxication(CVelEffect& e, const EffectCall&) {
     FollowOwner(e);
-    if (e.m_frame % (g_gameState.m_isMinEffect ? 15 : 5) != 0)
+    if (e.m_frame % (g_displayState.m_isMinEffect ? 15 : 5) != 0)
         return true;
     if (e.m_frame == 0)
         e.PlayEffectWave("effect\\EF_Detoxication.wav");

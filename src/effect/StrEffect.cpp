@@ -7,7 +7,7 @@
 #include "effect/StrParticle.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -355,7 +355,7 @@ float GetStrHorizontalOffset(int32_t effectId, const std::string& strName) {
 }
 
 int GetActorHeadHeight(const EffectActor* owner, bool ignoreRiding) {
-    const bool baby = CGameState::IsBabyJob(EffectActorDisplayJob(owner));
+    const bool baby = CGameStateJobs::IsBabyJob(EffectActorDisplayJob(owner));
     const int base = baby ? 16 : 18;
     if (ignoreRiding)
         return base;

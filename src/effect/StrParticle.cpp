@@ -4,7 +4,7 @@
 #include "effect/Effect.h"
 #include "res/EZeffect.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStatePlayer.h"
 
 #include <cmath>
 #include <cstring>
@@ -270,7 +270,7 @@ void CEZ2STRParticle::Draw(const CMatrix& view) {
     float sx = 0, sy = 0, rhw = 0;
     g_renderer->ProjectPoint(m_pos, view, &sx, &sy, &rhw);
     const float scale = g_renderer->GetPixelRatio(rhw);
-    const bool mirrored = g_gameState.IsScreenTimerMode2();
+    const bool mirrored = g_playerState.IsScreenTimerMode2();
     const int32_t layers = LayerCount();
     for (int i = 1; i < layers; ++i) {
         if (!m_layerActive[i])

@@ -16,7 +16,8 @@
 #include "platform/time/Random.h"
 #include "res/EZeffect.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStatePlayer.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ void CVelEffect::Init(CAbleToMakeEffect* owner, int effectId, float x, float y, 
     const effect_str::StrFileRow* row = effect_str::RowOf(effectId);
     if (!row)
         return;
-    const char* file = row->minFile && g_gameState.m_isMinEffect ? row->minFile : row->file;
+    const char* file = row->minFile && g_displayState.m_isMinEffect ? row->minFile : row->file;
     std::string name = file;
     if (row->pick > 0) {
         const int n = plat::Random() % row->pick + 1;
@@ -137,7 +138,7 @@ bool CVelEffect::StepStrAnimation(float dx, float dy, float dz) {
 bool CVelEffect::ProcessStrEffect() { return StepStrAnimation(0, -80, 0); }
 
 void CVelEffect::Render(const CMatrix& view) {
-    if (!g_gameState.m_isEffectOn && !m_isForceRender)
+    if (!g_displayState.m_isEffectOn && !m_isForceRender)
         return;
     if (!m_strAnim || !m_owner || !g_renderer)
         return;
@@ -154,7 +155,7 @@ void CVelEffect::RenderStrLayer(int layer, const StrLayerState& state, const CMa
     CTexture* tex = m_strRes->GetLayerTexture(layer, index);
     RPQuad* rp = g_renderer->BorrowRP();
     BuildStrLayerQuad(*rp, state, tex, m_strPos.x, m_strPos.y, sy, g_renderer->GetPixelRatio(rhw), rhw,
-                      g_gameState.IsScreenTimerMode2());
+                      g_playerState.IsScreenTimerMode2());
     g_renderer->AddRP(rp, 5);
 }
 

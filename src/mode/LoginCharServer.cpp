@@ -14,7 +14,12 @@
 #include "platform/net/Net.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStatePosition.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/wait/UIWaitWnd.h"
@@ -60,7 +65,6 @@ void CLoginMode::StoreCharRecords(const uint8_t* src, int count, int at) {
 void CLoginMode::OnCharList(const uint8_t* data, size_t length, uint16_t id) {
     const PacketView p(data, length);
     const size_t len = std::min<size_t>(length, id == 0x6d || id == 0x8e3 || id == 0x6f ? length : p.U16(2));
-    CGameState& gs = g_gameState;
     constexpr size_t kRec = CHARACTER_INFO::kSize;
     switch (id) {
     case 0x6b: {
@@ -73,7 +77,7 @@ void CLoginMode::OnCharList(const uint8_t* data, size_t length, uint16_t id) {
         if (body % kRec)
             Box(FormatMsgText("CHARACTER_INFO size error!! character num : %d  CHARACTER_INFO size : %d",
                               {int64_t{count}, int64_t{kRec}}));
-        gs.m_account.charCount = m_numChar;
+        g_loginState.m_account.charCount = m_numChar;
         for (int i = 0; i < m_numChar; ++i)
             FixMapName(m_charInfo[static_cast<size_t>(i)]);
         break;
@@ -94,14 +98,14 @@ void CLoginMode::OnCharList(const uint8_t* data, size_t length, uint16_t id) {
         for (int i = m_numCharPending; i < m_numCharPending + count; ++i) {
             CHARACTER_INFO& c = m_charInfo[static_cast<size_t>(i)];
             if (c.GetSex() == 99)
-                c.Set(CHARACTER_INFO::SEX, gs.m_account.accountSex);
+                c.Set(CHARACTER_INFO::SEX, g_loginState.m_account.accountSex);
             if (const int64_t t = c.Get(CHARACTER_INFO::DELETEDATE))
                 c.Set(CHARACTER_INFO::DELETEDATE, Now32() + t);
         }
         m_numCharPending += count;
         if (count == 3)
             break;
-        m_numChar = gs.m_account.charCount = m_numCharPending;
+        m_numChar = g_loginState.m_account.charCount = m_numCharPending;
         m_numCharPending = 0;
         m_waitCharList = 0;
         for (int i = 0; i < m_numChar; ++i)
@@ -111,7 +115,7 @@ void CLoginMode::OnCharList(const uint8_t* data, size_t length, uint16_t id) {
     }
     case 0x448: {
         const int count = static_cast<int>((len > 4 ? len - 4 : 0) / kRec);
-        m_numChar = gs.m_account.charCount = std::min(count, kMaxChars);
+        m_numChar = g_loginState.m_account.charCount = std::min(count, kMaxChars);
         StoreCharRecords(data + 4, m_numChar, 0);
         m_nextSubState = 7;
         break;
@@ -120,7 +124,7 @@ void CLoginMode::OnCharList(const uint8_t* data, size_t length, uint16_t id) {
         ReadBillingBlock(p, 4, m_billingInfo);
         const size_t body = len > 24 ? len - 24 : 0;
         const int count = static_cast<int>(body / kRec);
-        m_numChar = gs.m_account.unifiedCharCount = std::min(count, kMaxChars);
+        m_numChar = g_loginState.m_account.unifiedCharCount = std::min(count, kMaxChars);
         StoreCharRecords(data + 24 + body % kRec, m_numChar, 0);
         m_nextSubState = 19;
         break;
@@ -138,7 +142,7 @@ void CLoginMode::OnCharList(const uint8_t* data, size_t length, uint16_t id) {
         slot = info;
         FixMapName(slot);
         ++m_numChar;
-        gs.m_account.charCount = m_numChar;
+        g_loginState.m_account.charCount = m_numChar;
         m_nextSubState = 7;
         break;
     }
@@ -150,7 +154,7 @@ void CLoginMode::OnCharList(const uint8_t* data, size_t length, uint16_t id) {
             std::move(m_charInfo.begin() + i + 1, m_charInfo.begin() + m_numChar, m_charInfo.begin() + i);
             m_charInfo[static_cast<size_t>(m_numChar - 1)].Clear();
             --m_numChar;
-            gs.m_account.charCount = m_numChar;
+            g_loginState.m_account.charCount = m_numChar;
             break;
         }
         m_nextSubState = 7;
@@ -160,7 +164,7 @@ void CLoginMode::OnCharList(const uint8_t* data, size_t length, uint16_t id) {
         CHARACTER_INFO info;
         p.Copy(2, info.Bytes(), kRec);
         CHARACTER_INFO* r = FindCharBySlot(info.GetSlot());
-        if (!r || r->GetGID() != gs.m_account.renameCharId)
+        if (!r || r->GetGID() != g_loginState.m_account.renameCharId)
             break;
         *r = info;
         FixMapName(*r);
@@ -174,8 +178,7 @@ void CLoginMode::OnCharList(const uint8_t* data, size_t length, uint16_t id) {
 
 void CLoginMode::OnCharServerAnswer(const uint8_t* data, size_t length, uint16_t id) {
     const PacketView p(data, length);
-    CGameState& gs = g_gameState;
-    AccountValues& acc = gs.m_account;
+    AccountValues& acc = g_loginState.m_account;
     switch (id) {
     case 0x82d:
         acc.normalSlots = static_cast<int>(p.U8(4));
@@ -388,7 +391,7 @@ void CLoginMode::OnCharServerAnswer(const uint8_t* data, size_t length, uint16_t
 
 void CLoginMode::OnSecondPassword(const uint8_t* data, size_t length, uint16_t id) {
     const PacketView p(data, length);
-    AccountValues& acc = g_gameState.m_account;
+    AccountValues& acc = g_loginState.m_account;
     auto closeWith = [&](int window, int msg, bool toSelect) {
         g_windowMgr.DeleteWindow(window);
         if (msg)
@@ -521,12 +524,11 @@ void CLoginMode::OnSecondPassword(const uint8_t* data, size_t length, uint16_t i
 
 void CLoginMode::OnZoneServerAddress(int charId, const std::string& mapName, uint32_t ip, int port,
                                      const std::string& host) {
-    CGameState& gs = g_gameState;
-    gs.m_charId = charId;
+    g_characterState.m_charId = charId;
     SendMsg(MSG_SELECT_CHAR, g_curCharInfo.GetSlot(), 0, 0);
     if (UIWindow* w = g_windowMgr.GetWindow(kWndNewSelectChar))
         g_windowMgr.PostDestroyWindow(w);
-    gs.m_curMapName = mapName.size() >= 4 ? mapName.substr(0, mapName.size() - 4) : std::string();
+    g_mapState.m_curMapName = mapName.size() >= 4 ? mapName.substr(0, mapName.size() - 4) : std::string();
     // The address comes first octet in the lowest byte.
     const std::string text = std::to_string(ip & 0xFF) + "." + std::to_string((ip >> 8) & 0xFF) + "." +
                              std::to_string((ip >> 16) & 0xFF) + "." + std::to_string(ip >> 24);
@@ -541,21 +543,20 @@ void CLoginMode::OnZoneServerAddress(int charId, const std::string& mapName, uin
 
 void CLoginMode::OnAcceptEnter(const uint8_t* data, size_t length, bool extended) {
     const PacketView p(data, length);
-    CGameState& gs = g_gameState;
-    gs.SetServerTick(p.U32(2));
+    g_clockState.SetServerTick(p.U32(2));
     const uint32_t b0 = p.U8(6), b1 = p.U8(7), b2 = p.U8(8);
     const int x = static_cast<int>(b0 * 4 + (b1 >> 6));
     const int y = static_cast<int>((b1 & 0x3F) * 16 + (b2 >> 4));
     const int dir = static_cast<int>(b2 & 0x0F);
-    gs.SetStartPosition(x, y, dir);
+    g_positionState.SetStartPosition(x, y, dir);
     if (extended)
-        gs.m_account.playerDisplayValue = static_cast<int>(p.U8(11));
-    g_modeMgr.Switch(CModeMgr::MODE_GAME, (gs.m_curMapName + ".rsw").c_str());
+        g_loginState.m_account.playerDisplayValue = static_cast<int>(p.U8(11));
+    g_modeMgr.Switch(CModeMgr::MODE_GAME, (g_mapState.m_curMapName + ".rsw").c_str());
     ShowWaitBox(121);
     Conn().SetBlock(false);
     AppendPingLogArrival();
     if (extended) {
-        gs.m_equipWndFlag = 0;
+        g_equipState.m_equipWndFlag = 0;
         for (CHARACTER_INFO& c : m_charInfo)
             c.Clear();
     }

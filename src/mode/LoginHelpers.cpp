@@ -62,7 +62,7 @@ const char* GetUserCountText(int count) {
 namespace {
 
 void SetJobName(int job, const std::string& name) {
-    auto& names = g_gameState.m_jobNames;
+    auto& names = g_jobState.m_jobNames;
     if (job >= 0 && static_cast<size_t>(job) < names.size())
         names[static_cast<size_t>(job)] = name;
 }
@@ -164,18 +164,17 @@ void ApplySexJobNames(bool male) {
 void LoadReplayStartState(CReplayMgr& replay) {
     replay.SetState(6);
     const SReplayHeader& h = replay.header;
-    g_gameState.SetCharName(std::string(h.charName, strnlen(h.charName, sizeof h.charName)));
-    g_gameState.m_curMapName.assign(h.mapName, strnlen(h.mapName, 16));
-    g_gameState.m_mapType = h.mapType;
-    g_gameState.SetStartPosition(h.cellX, h.cellY, h.direction);
+    g_characterState.SetCharName(std::string(h.charName, strnlen(h.charName, sizeof h.charName)));
+    g_mapState.m_curMapName.assign(h.mapName, strnlen(h.mapName, 16));
+    g_mapState.m_mapType = h.mapType;
+    g_positionState.SetStartPosition(h.cellX, h.cellY, h.direction);
     const std::vector<uint8_t> status = replay.ReadStateBlock(3);
     if (!status.empty())
         g_gameState.ReadStatusBlock(status);
 }
 
 void AppendPingLogArrival() {
-    CGameState& gs = g_gameState;
-    if (!gs.m_account.pingLogOn)
+    if (!g_loginState.m_account.pingLogOn)
         return;
     // The C library's ctime form of the current time.
     const plat::DateTime t = plat::LocalTimeOf(plat::WallClock());
@@ -185,13 +184,13 @@ void AppendPingLogArrival() {
     char when[64] = {};
     std::snprintf(when, sizeof when, "%s %s %2d %02d:%02d:%02d %d\n", kDays[t.dayOfWeek % 7],
                   kMonths[(t.month + 11) % 12], t.day, t.hour, t.minute, t.second, t.year);
-    const std::string line = "\nserver:" + gs.m_selectedServerName + "\nip:" + g_zoneServerAddr.ip +
-                             "\nmap:" + gs.m_curMapName + ".gat\ntime:" + when + "\n";
+    const std::string line = "\nserver:" + g_loginState.m_selectedServerName + "\nip:" + g_zoneServerAddr.ip +
+                             "\nmap:" + g_mapState.m_curMapName + ".gat\ntime:" + when + "\n";
     plat::fs::AppendFile("PingLog.txt", line.data(), line.size());
-    gs.m_pingSamples.clear();
-    gs.m_averagePing = 0;
-    gs.m_pingSendTimes.clear();
-    gs.m_pingBaseTime = 0;
+    g_clockState.m_pingSamples.clear();
+    g_clockState.m_averagePing = 0;
+    g_clockState.m_pingSendTimes.clear();
+    g_clockState.m_pingBaseTime = 0;
 }
 
 namespace login_detail {

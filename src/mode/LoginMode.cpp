@@ -168,14 +168,14 @@ void CLoginMode::OnInit(const char*) {
     g_gameModeFirstEntry = 1;
     g_gameState.ClearCharacterLists();
     g_guildInfo.Reset();
-    g_gameState.PreloadCommonSprites();
+    g_spriteState.PreloadCommonSprites();
     if (CSoundMgr* sound = CSoundMgr::GetInstance())
         if (sound->IsBGMOn())
             sound->PlayBGM("bgm\\01.mp3", 0);
     std::memset(m_billingInfo, 0, sizeof m_billingInfo);
-    for (auto& tab : g_gameState.m_cashShopTabs)
+    for (auto& tab : g_shopState.m_cashShopTabs)
         tab.clear();
-    g_gameState.ClearShortcuts();
+    g_shortcutState.ClearShortcuts();
     m_numServer = m_numChar = m_loginBlockSeconds = 0;
     if (g_entryQueueMgr) {
         g_entryQueueMgr->isApplied = false;
@@ -211,7 +211,7 @@ void CLoginMode::Frame(bool withScheduler) {
         if (g_asyncWorkMgr)
             g_asyncWorkMgr->ProcessResponses(1000);
     }
-    if (!g_isAppActive && g_gameState.m_isFullScreen)
+    if (!g_isAppActive && g_displayState.m_isFullScreen)
         return;
     g_windowMgr.ProcessWindows();
     if (g_renderer) {
@@ -258,7 +258,7 @@ void CLoginMode::SendKeepAlive() {
     if (static_cast<int32_t>(now - m_nextKeepAliveTime) <= 0)
         return;
     m_nextKeepAliveTime = now + 12000;
-    auto packet = loginpkt::KeepAlive(g_gameState.GetAccountId());
+    auto packet = loginpkt::KeepAlive(g_identityState.GetAccountId());
     SendLoginPacket(packet);
 }
 
@@ -397,7 +397,7 @@ void CLoginMode::OnChangeState(int state) {
     m_stateStartTime = plat::TimeMs();
     g_windowMgr.RemoveAllWindows();
     m_waitWnd = nullptr;
-    g_gameState.m_account.gameScreenOverlay = 0;
+    g_loginState.m_account.gameScreenOverlay = 0;
     m_connectOk = 1;
     UIWindowMgr& wm = g_windowMgr;
     using plat::codepage::K;
@@ -489,7 +489,7 @@ void CLoginMode::OnChangeState(int state) {
     case 5: {
         SetBackground("");
         // The region and map tables read at start-up stay; only the lists and flags start again.
-        g_gameState.m_partyBookingData.Reset();
+        g_partyState.m_partyBookingData.Reset();
         Conn().Disconnect();
         SERVER_ADDR addr;
         CopyField(addr.ip, g_charServerAddr.ip);
@@ -502,13 +502,13 @@ void CLoginMode::OnChangeState(int state) {
         }
         ResetPacketIdMask();
         g_rawRead = true;
-        const AccountValues& acc = g_gameState.m_account;
+        const AccountValues& acc = g_loginState.m_account;
         auto packet =
-            loginpkt::EnterCharServer(g_gameState.GetAccountId(), acc.loginId1, acc.loginId2, acc.accountSex);
+            loginpkt::EnterCharServer(g_identityState.GetAccountId(), acc.loginId1, acc.loginId2, acc.accountSex);
         SendLoginPacket(packet);
         ShowWaitBox(122);
         if (auto* data = CAccountLinkedUserDataMgr::GetInstance())
-            data->RequestLoad(g_gameState.GetAccountId(), g_gameState.m_selectedServerName);
+            data->RequestLoad(g_identityState.GetAccountId(), g_loginState.m_selectedServerName);
         break;
     }
     case 6: {
@@ -556,7 +556,7 @@ void CLoginMode::OnChangeState(int state) {
         break;
     }
     case 12: {
-        g_gameState.m_memorialValues[0] = 0;
+        g_windowState.m_memorialValues[0] = 0;
         SetBackground("");
         SERVER_ADDR addr;
         CopyField(addr.ip, g_zoneServerAddr.ip);
@@ -574,17 +574,17 @@ void CLoginMode::OnChangeState(int state) {
                 key.SetDword("CASH_CATEGORY", 0);
         }
         auto packet =
-            loginpkt::EnterMapServer(g_gameState.GetAccountId(), g_gameState.m_charId,
-                                     g_gameState.m_account.loginId1, plat::TimeMs(), g_gameState.GetSex());
+            loginpkt::EnterMapServer(g_identityState.GetAccountId(), g_characterState.m_charId,
+                                     g_loginState.m_account.loginId1, plat::TimeMs(), g_jobState.GetSex());
         SendLoginPacket(packet);
         Conn().SetBlock(true);
         ShowWaitBox(122);
         break;
     }
     case 19:
-        g_gameState.m_screenTimerValue = 0;
-        g_gameState.m_petActorId = -1;
-        g_gameState.m_ammoIndex = 0;
+        g_windowState.m_screenTimerValue = 0;
+        g_companionState.m_petActorId = -1;
+        g_equipState.m_ammoIndex = 0;
         SetBackground("");
         wm.MakeWindow(kWndSelCharForUServer);
         break;
@@ -633,11 +633,11 @@ void CLoginMode::OnChangeState(int state) {
     case 28:
         if (CReplayMgr* replay = CReplayMgr::GetInstance())
             LoadReplayStartState(*replay);
-        g_modeMgr.Switch(CModeMgr::MODE_GAME, (g_gameState.m_curMapName + ".rsw").c_str());
+        g_modeMgr.Switch(CModeMgr::MODE_GAME, (g_mapState.m_curMapName + ".rsw").c_str());
         break;
     case 29:
         if (g_serviceType == 6 || g_serviceType == 10 || g_serviceType == 12)
-            SetTextFilterFlags(g_gameState.m_account.textFilter = 0);
+            SetTextFilterFlags(g_loginState.m_account.textFilter = 0);
         if (CReplayFileList* list = CReplayFileList::GetInstance())
             list->SetReplayMgr(CReplayMgr::GetInstance());
         SetBackground(K("유저인터페이스\\login_interface\\warning2.bmp"));
@@ -652,8 +652,8 @@ void CLoginMode::OnChangeState(int state) {
         for (const MapStateEntry& e : m_mapStates) {
             const std::string name(e.mapName, strnlen(e.mapName, sizeof e.mapName));
             AddListLine(w,
-                        g_gameState.GetMapDisplayName(
-                            std::string(g_gameState.GetRswName(name.c_str())).substr(0, 16).c_str()),
+                        g_mapState.GetMapDisplayName(
+                            std::string(g_mapState.GetRswName(name.c_str())).substr(0, 16).c_str()),
                         nullptr);
         }
         w->SendMsg(nullptr, 40, 0, 0, 0, 0);
@@ -672,9 +672,9 @@ void CLoginMode::OnChangeState(int state) {
 
 void CLoginMode::EnterCharSelect() {
     CGameState& gs = g_gameState;
-    gs.m_screenTimerValue = 0;
-    gs.m_petActorId = -1;
-    gs.m_ammoIndex = 0;
+    g_windowState.m_screenTimerValue = 0;
+    g_companionState.m_petActorId = -1;
+    g_equipState.m_ammoIndex = 0;
     // The quests of the character that was played last are not the next one's.
     if (CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance())
         quests->ClearOngoing();
@@ -684,33 +684,33 @@ void CLoginMode::EnterCharSelect() {
         mail->Reset();
     SetBackground("");
     g_windowMgr.MakeWindow(kWndNewSelectChar);
-    gs.m_storeSearchResults.clear();
-    gs.ResetLayeredValues(1, 1, 1);
+    g_shopState.m_storeSearchResults.clear();
+    g_playerState.ResetLayeredValues(1, 1, 1);
     g_windowMgr.DeleteWindow(kWndReplayRECControl);
     g_windowMgr.DeleteWindow(kWndRoullette);
     // Items put on a mail that was never sent go back to the inventory they came from.
-    gs.ReturnAttachments();
-    gs.ClearAttachments();
-    switch (gs.m_account.secondPasswordState) {
+    g_shopState.ReturnAttachments();
+    g_shopState.ClearAttachments();
+    switch (g_loginState.m_account.secondPasswordState) {
     case 2:
-        gs.m_account.secondPasswordFlag = 0;
+        g_loginState.m_account.secondPasswordFlag = 0;
         SetBackground("");
         g_windowMgr.MakeWindow(kWndSecondPasswordInput);
         break;
     case 3:
-        gs.m_account.secondPasswordFlag = 0;
+        g_loginState.m_account.secondPasswordFlag = 0;
         if (UIWindow* w = g_windowMgr.MakeWindow(kWndSecondPasswordInput))
             w->SendMsg(nullptr, 6, 269, 0, 0, 0);
         break;
     case 4:
-        gs.m_account.secondPasswordFlag = 1;
+        g_loginState.m_account.secondPasswordFlag = 1;
         if (UIWindow* w = g_windowMgr.MakeWindow(kWndSecondPasswordEdit)) {
             w->SendMsg(nullptr, 6, 269, 0, 0, 0);
             w->SendMsg(nullptr, 6, 161, 1, 0, 0);
         }
         break;
     case 5:
-        gs.m_account.secondPasswordFlag = 1;
+        g_loginState.m_account.secondPasswordFlag = 1;
         g_windowMgr.MakeWindow(kWndSecondPasswordEdit);
         break;
     default:
@@ -741,8 +741,8 @@ int CLoginMode::GetHighestSlotOfLoginMode() {
 }
 
 bool CLoginMode::ApplySex(int sex) {
-    g_gameState.SetSex(sex);
-    ApplySexJobNames(g_gameState.GetSex() == 1);
+    g_playerState.SetSex(sex);
+    ApplySexJobNames(g_jobState.GetSex() == 1);
     return true;
 }
 
@@ -773,53 +773,52 @@ void CLoginMode::SendSelectWindow(int a) {
 }
 
 void CLoginMode::SelectCharacter(int slot) {
-    CGameState& gs = g_gameState;
-    gs.m_selectedCharSlot = slot;
+    g_loginState.m_selectedCharSlot = slot;
     g_windowMgr.LoadShortcutItems();
     g_windowMgr.LoadSkillUseLevels();
     const CHARACTER_INFO* r = FindCharBySlot(slot);
     if (!r)
         return;
     using F = CHARACTER_INFO;
-    gs.m_job = r->GetJob();
-    gs.OnJobChanged();
-    gs.m_charId = r->GetGID();
-    gs.m_selectedCharId = static_cast<unsigned>(r->GetGID());
-    gs.m_account.player.speed = static_cast<int>(r->Get(F::SPEED));
-    gs.m_baseLevel = static_cast<int>(r->Get(F::LEVEL));
-    gs.m_account.player.skillPoints = static_cast<int>(r->Get(F::SPPOINT));
-    gs.m_account.player.statusPoints = static_cast<int>(r->Get(F::STATUSPOINT));
+    g_playerState.m_job = r->GetJob();
+    g_jobState.OnJobChanged();
+    g_characterState.m_charId = r->GetGID();
+    g_loginState.m_selectedCharId = static_cast<unsigned>(r->GetGID());
+    g_loginState.m_account.player.speed = static_cast<int>(r->Get(F::SPEED));
+    g_playerState.m_baseLevel = static_cast<int>(r->Get(F::LEVEL));
+    g_loginState.m_account.player.skillPoints = static_cast<int>(r->Get(F::SPPOINT));
+    g_loginState.m_account.player.statusPoints = static_cast<int>(r->Get(F::STATUSPOINT));
     for (int i = 0; i < 6; ++i)
-        gs.m_statusPointValues[i] = r->GetStat(i);
-    gs.m_account.player.baseExp = r->Get(F::EXP);
-    gs.m_hp = static_cast<int>(r->Get(F::HP));
-    gs.m_maxHp = static_cast<int>(r->Get(F::MAXHP));
-    gs.m_sp = static_cast<int>(r->Get(F::SP));
-    gs.m_maxSp = static_cast<int>(r->Get(F::MAXSP));
-    gs.OnHpSpChanged();
-    gs.m_money = static_cast<int>(r->Get(F::MONEY));
-    gs.m_account.player.jobExp = r->Get(F::JOBEXP);
-    gs.m_account.player.virtue = static_cast<int>(r->Get(F::VIRTUE));
-    gs.m_account.player.honor = static_cast<int>(r->Get(F::HONOR));
-    gs.m_jobLevel = static_cast<int>(r->Get(F::JOBLEVEL));
-    gs.m_account.player.extra = static_cast<int>(r->Get(F::EXTRA));
-    gs.m_nHairStyle = static_cast<int>(r->Get(F::HEAD));
-    gs.m_account.player.weapon = static_cast<int>(r->Get(F::WEAPON));
-    gs.m_account.player.accessory3 = static_cast<int>(r->Get(F::ACCESSORY3));
-    gs.m_account.player.shield = static_cast<int>(r->Get(F::SHIELD));
+        g_playerState.m_statusPointValues[i] = r->GetStat(i);
+    g_loginState.m_account.player.baseExp = r->Get(F::EXP);
+    g_playerState.m_hp = static_cast<int>(r->Get(F::HP));
+    g_playerState.m_maxHp = static_cast<int>(r->Get(F::MAXHP));
+    g_playerState.m_sp = static_cast<int>(r->Get(F::SP));
+    g_playerState.m_maxSp = static_cast<int>(r->Get(F::MAXSP));
+    g_playerState.OnHpSpChanged();
+    g_walletState.m_money = static_cast<int>(r->Get(F::MONEY));
+    g_loginState.m_account.player.jobExp = r->Get(F::JOBEXP);
+    g_loginState.m_account.player.virtue = static_cast<int>(r->Get(F::VIRTUE));
+    g_loginState.m_account.player.honor = static_cast<int>(r->Get(F::HONOR));
+    g_playerState.m_jobLevel = static_cast<int>(r->Get(F::JOBLEVEL));
+    g_loginState.m_account.player.extra = static_cast<int>(r->Get(F::EXTRA));
+    g_playerState.m_nHairStyle = static_cast<int>(r->Get(F::HEAD));
+    g_loginState.m_account.player.weapon = static_cast<int>(r->Get(F::WEAPON));
+    g_loginState.m_account.player.accessory3 = static_cast<int>(r->Get(F::ACCESSORY3));
+    g_loginState.m_account.player.shield = static_cast<int>(r->Get(F::SHIELD));
     int bodyPalette = static_cast<int>(r->Get(F::BODYPALETTE));
     if (r->GetJob() >= 4001 && r->GetJob() <= 4007 && bodyPalette < 1)
         bodyPalette = 1;
-    gs.m_account.player.bodyPalette = bodyPalette;
-    gs.m_nHairColor = static_cast<int>(r->Get(F::HEADPALETTE));
-    gs.m_account.player.accessory1 = static_cast<int>(r->Get(F::ACCESSORY1));
-    gs.m_account.player.accessory2 = static_cast<int>(r->Get(F::ACCESSORY2));
-    gs.m_account.player.robe = static_cast<int>(r->Get(F::ROBE));
-    gs.m_account.player.bodyCostume = static_cast<int>(r->Get(F::BODY));
-    gs.m_account.player.bodyState = static_cast<int>(r->Get(F::BODYSTATE));
-    gs.m_account.player.healthState = static_cast<int>(r->Get(F::HEALTHSTATE));
-    gs.m_account.player.effectState = static_cast<int>(r->Get(F::EFFECTSTATE));
-    gs.m_account.itemWndFlag = 0;
+    g_loginState.m_account.player.bodyPalette = bodyPalette;
+    g_playerState.m_nHairColor = static_cast<int>(r->Get(F::HEADPALETTE));
+    g_loginState.m_account.player.accessory1 = static_cast<int>(r->Get(F::ACCESSORY1));
+    g_loginState.m_account.player.accessory2 = static_cast<int>(r->Get(F::ACCESSORY2));
+    g_loginState.m_account.player.robe = static_cast<int>(r->Get(F::ROBE));
+    g_loginState.m_account.player.bodyCostume = static_cast<int>(r->Get(F::BODY));
+    g_loginState.m_account.player.bodyState = static_cast<int>(r->Get(F::BODYSTATE));
+    g_loginState.m_account.player.healthState = static_cast<int>(r->Get(F::HEALTHSTATE));
+    g_loginState.m_account.player.effectState = static_cast<int>(r->Get(F::EFFECTSTATE));
+    g_loginState.m_account.itemWndFlag = 0;
 }
 
 intptr_t CLoginMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
@@ -891,15 +890,15 @@ intptr_t CLoginMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, in
         }
         const std::string name(reinterpret_cast<const char*>(e + 6),
                                strnlen(reinterpret_cast<const char*>(e + 6), 20));
-        g_gameState.m_selectedServerName = name;
+        g_loginState.m_selectedServerName = name;
         std::snprintf(g_charServerAddr.ip, sizeof g_charServerAddr.ip, "%d.%d.%d.%d", e[0], e[1], e[2], e[3]);
         g_charServerAddr.port = e[4] | (e[5] << 8);
         std::memset(g_charServerAddr.host, 0, sizeof g_charServerAddr.host);
         std::memcpy(g_charServerAddr.host, e + 32, strnlen(reinterpret_cast<const char*>(e + 32), 128));
         g_charServerAddr.rawIp =
             static_cast<uint32_t>(e[0] | (e[1] << 8) | (e[2] << 16)) | (static_cast<uint32_t>(e[3]) << 24);
-        g_gameState.m_account.serverNameCopy = name;
-        g_gameState.m_exchangeMoney = 0;
+        g_loginState.m_account.serverNameCopy = name;
+        g_shopState.m_exchangeMoney = 0;
         m_nextSubState = 5;
         return 0;
     }
@@ -920,7 +919,7 @@ intptr_t CLoginMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, in
         return 0;
     case MSG_USER_ID:
         CopyField(m_userId, text(a));
-        g_gameState.m_account.accountName = m_userId;
+        g_loginState.m_account.accountName = m_userId;
         return 0;
     case MSG_SELECT_CHAR:
         SelectCharacter(static_cast<int>(a));
@@ -957,7 +956,7 @@ intptr_t CLoginMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, in
         if (a < 0)
             return 0;
         m_connectionIndex = static_cast<int>(a);
-        g_gameState.m_account.connectionIndex = static_cast<int>(a);
+        g_loginState.m_account.connectionIndex = static_cast<int>(a);
         ReadConnection(static_cast<int>(a));
         if (g_serviceType == 19) {
             // The entry chosen picks the interface language: the second one is Arabic.
@@ -967,7 +966,7 @@ intptr_t CLoginMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, in
                 g_language->SetUserLanguageId(arabic ? 1 : 9);
                 g_language->SetLanguageFolder(arabic ? "uae\\" : "english\\");
             }
-            g_gameState.ReloadTextTables();
+            g_dataState.ReloadTextTables();
         }
         m_nextSubState = g_serviceType == 5 || g_serviceType == 7 ? 13 : 3;
         return 0;

@@ -5,7 +5,7 @@
 /// next pass (never while a modal box is open).
 #include "app/Mode.h"
 #include "mode/CharacterInfo.h"
-#include "state/GameState.h"
+#include "state/GameStateLogin.h"
 
 #include <array>
 #include <cstdint>
@@ -186,4 +186,4 @@ void SetTextFilterFlags(int flag);
 /// The mode's colour-code switch of drawn text (the login mode clears it while it runs).
 extern uint8_t g_colorCodesOn;
 /// The number of characters of the last character list (0 when the account has none).
-inline int& g_charCount = g_gameState.m_account.charCount;
+inline int& g_charCount = g_loginState.m_account.charCount;

@@ -16,7 +16,10 @@
 #include "platform/process/Process.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStatePlayer.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <array>
@@ -240,7 +243,7 @@ bool CLoginMode::HandlePacket(const uint8_t* data, size_t length) {
     case 0xade: {
         const int32_t percent = p.I32(2);
         if (percent > 0)
-            g_gameState.m_account.weightWarningPercent = percent;
+            g_loginState.m_account.weightWarningPercent = percent;
         return true;
     }
     default:
@@ -294,18 +297,17 @@ bool CLoginMode::HandlePacket(const uint8_t* data, size_t length) {
 
 void CLoginMode::OnServerList(const uint8_t* data, size_t length, bool withToken) {
     const PacketView p(data, length);
-    CGameState& gs = g_gameState;
-    AccountValues& acc = gs.m_account;
+    AccountValues& acc = g_loginState.m_account;
     acc.loginTime = plat::TimeMs();
     acc.awayMessage = GetMsgString(940);
     acc.loginId1 = p.U32(4);
-    gs.m_accountId = p.U32(8);
+    g_identityState.m_accountId = p.U32(8);
     acc.loginId2 = p.U32(12);
     int sex = static_cast<int>(p.U8(46));
     if (sex >= 10)
         sex -= 10;
-    gs.SetSex(sex);
-    acc.accountSex = gs.GetSex();
+    g_playerState.SetSex(sex);
+    acc.accountSex = g_jobState.GetSex();
     if (g_serviceType == 6 || g_serviceType == 10 || g_serviceType == 12) {
         acc.textFilter = 0;
         SetTextFilterFlags(0);
@@ -324,8 +326,8 @@ void CLoginMode::OnServerList(const uint8_t* data, size_t length, bool withToken
         acc.authTokenLead = static_cast<uint8_t>(p.U8(63));
         // The byte after the token says whether the account is linked to the social network.
         g_snsLinked = acc.authTokenLead;
-        p.Copy(47, gs.m_authToken, 16);
-        gs.m_authToken[16] = 0;
+        p.Copy(47, g_identityState.m_authToken, 16);
+        g_identityState.m_authToken[16] = 0;
     }
     Conn().Disconnect();
     g_wrongPasswordCount = 0;
@@ -336,7 +338,7 @@ void CLoginMode::OpenPaymentPage() {
     if (g_serviceType == 2)
         return;
     const char* url = GetMsgString(528);
-    if (g_serviceType == 0 && g_gameState.m_account.portalFlag == 1)
+    if (g_serviceType == 0 && g_loginState.m_account.portalFlag == 1)
         url = GetMsgString(1308);
     if (url && *url)
         plat::OpenUrl(url);

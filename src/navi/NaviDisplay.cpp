@@ -13,7 +13,8 @@
 #include "res/ActRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateMap.h"
 #include "world/Ground.h"
 #include "world/World.h"
 
@@ -113,7 +114,7 @@ void CNavigationMgr::DrawGuidance(const CMatrix& view) {
             FindPathTo(px, py, last.x, last.y, true);
         }
     }
-    if (m_showDestMarker && m_destMap && m_destMap->GetName() == g_gameState.m_curMapName) {
+    if (m_showDestMarker && m_destMap && m_destMap->GetName() == g_mapState.m_curMapName) {
         static int frame = 1;
         static uint32_t changedAt = plat::TimeMs();
         const uint32_t now = plat::TimeMs();
@@ -156,7 +157,7 @@ bool CNavigationMgr::PreparePreview() {
         pictureMap = record->GetMap();
         m_previewMode = 2;
         if (record->GetId() >= 0 && (m_routeTarget.kind == kNpc || m_routeTarget.kind == kMonster)) {
-            const char* job = g_gameState.GetJobName(record->GetId());
+            const char* job = g_jobState.GetJobName(record->GetId());
             const std::string sprite = job ? job : "";
             const std::string folders[2] = {K("npc\\"), K("몬스터\\")};
             const int order[2][2] = {{0, 1}, {1, 0}};

@@ -9,7 +9,7 @@
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
 #include "ui/UIWindow.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
@@ -35,7 +35,7 @@ CGameMode* ActiveGameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.GetGameM
 std::string RealName(const std::string& name) { return InstanceCResMgr().GetRealMapName(name.c_str()); }
 
 bool IsCurrentMap(const CNavi_Map& map) {
-    const std::string& current = g_gameState.m_curMapName;
+    const std::string& current = g_mapState.m_curMapName;
     return map.GetName() == current || map.GetName() == RealName(current);
 }
 
@@ -75,7 +75,7 @@ std::pair<int, int> ToPicture(const MapFit& f, int x, int y, int size) {
 } // namespace
 
 CNavi_Map* CNavigationMgr::PlayerMapRecord() {
-    const std::string& current = g_gameState.m_curMapName;
+    const std::string& current = g_mapState.m_curMapName;
     if (CNavi_Map* map = FindMap(current))
         return map;
     return FindMap(RealName(current));

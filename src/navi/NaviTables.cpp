@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "navi/NavigationMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
 
 bool CNavigationMgr::AddMap(CNavi_Map* map) {
     if (!map)
@@ -53,7 +53,7 @@ CNavi_Object* CNavigationMgr::FindRecordBySerial(int serial, int flags) const {
 }
 
 CNavi_Map* CNavigationMgr::GetCurrentMapRecord() {
-    const std::string& current = g_gameState.m_curMapName;
+    const std::string& current = g_mapState.m_curMapName;
     if (!m_currentMapRecord || !m_currentMapRecord->NameEquals(current))
         m_currentMapRecord = FindMap(current);
     return m_currentMapRecord;

@@ -8,7 +8,7 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateTypes.h"
 #include "ui/UIWindow.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"

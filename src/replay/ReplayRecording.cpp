@@ -72,7 +72,7 @@ void CReplayMgr::WriteStartPackets() {
             WriteRecordVector(kept, kStampNone, 0);
     }
     for (int id : {0x10f, 0x235, 0x29d})
-        WriteRecordVector(g_gameState.BuildSkillListPacket(id), kStampNone, 0);
+        WriteRecordVector(g_skillState.BuildSkillListPacket(id), kStampNone, 0);
     WriteRecordVector(g_gameState.BuildStatus673Packet(), kStampNone, 0);
 }
 

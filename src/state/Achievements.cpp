@@ -48,29 +48,29 @@ bool GetInfo(int id, CAchieveInfo& out) {
 
 } // namespace
 
-void CGameState::FindAchievementData(ACHIEVEMENT_DATA& out, int id) const {
+void CGameStateAchievements::FindAchievementData(ACHIEVEMENT_DATA& out, int id) const {
     auto it = m_mapAchievementState.find(id);
     out = it == m_mapAchievementState.end() ? ACHIEVEMENT_DATA() : it->second;
 }
 
-void CGameState::UpdateAchievement(int id, const ACHIEVEMENT_DATA& packet) {
+void CGameStateAchievements::UpdateAchievement(int id, const ACHIEVEMENT_DATA& packet) {
     ACHIEVEMENT_DATA& r = m_mapAchievementState[id];
     r.m_bValid = 1;
     r.m_bCompleted = packet.m_bCompleted;
     std::copy(std::begin(packet.m_progress), std::end(packet.m_progress), std::begin(r.m_progress));
     r.m_completeTime = packet.m_completeTime;
     r.m_bRewarded = packet.m_bRewarded;
-    GetDateParts(r.m_completeTime, r.m_year, r.m_month, r.m_day);
+    CGameStateHelpers::GetDateParts(r.m_completeTime, r.m_year, r.m_month, r.m_day);
 }
 
-ACHIEVEMENT_DATA* CGameState::GetAchievementViewState(int id) {
+ACHIEVEMENT_DATA* CGameStateAchievements::GetAchievementViewState(int id) {
     auto [it, added] = m_mapAchievementState.try_emplace(id);
     if (added)
         it->second.m_bValid = 1;
     return &it->second;
 }
 
-void CGameState::GetLatestAchievements(int* second, int* latest) const {
+void CGameStateAchievements::GetLatestAchievements(int* second, int* latest) const {
     int64_t best = -1, runner = -1;
     int latestId = 0;
     bool haveLatest = false;
@@ -92,7 +92,7 @@ void CGameState::GetLatestAchievements(int* second, int* latest) const {
     }
 }
 
-int CGameState::AddTitleFromAchievement(int id) {
+int CGameStateAchievements::AddTitleFromAchievement(int id) {
     CAchievementMgr* mgr = CAchievementMgr::GetInstance();
     const int title = mgr ? mgr->GetRewardTitle(id) : -1;
     if (title == -1 || std::find(m_vecTitleIds.begin(), m_vecTitleIds.end(), title) != m_vecTitleIds.end())
@@ -103,17 +103,17 @@ int CGameState::AddTitleFromAchievement(int id) {
     return title;
 }
 
-void CGameState::AddNewTitle(int titleId) {
+void CGameStateAchievements::AddNewTitle(int titleId) {
     if (std::find(m_newTitleIds.begin(), m_newTitleIds.end(), titleId) == m_newTitleIds.end())
         m_newTitleIds.push_back(titleId);
 }
 
-const char* CGameState::GetTitleString(int titleId) {
-    auto text = gametables::AskText(m_luaScript.get(), "GetTitleString", "d>s", titleId);
-    return text ? m_scriptTexts.insert(*text).first->c_str() : nullptr;
+const char* CGameStateAchievements::GetTitleString(int titleId) {
+    auto text = gametables::AskText(Self().m_luaScript.get(), "GetTitleString", "d>s", titleId);
+    return text ? Self().m_scriptTexts.insert(*text).first->c_str() : nullptr;
 }
 
-bool CGameState::IsTitleLess(int a, int b) {
+bool CGameStateAchievements::IsTitleLess(int a, int b) {
     const char* ta = GetTitleString(a);
     const char* tb = GetTitleString(b);
     const std::string_view sa = ta ? ta : "", sb = tb ? tb : "";
@@ -121,12 +121,12 @@ bool CGameState::IsTitleLess(int a, int b) {
     return c != 0 ? c < 0 : sa.size() < sb.size();
 }
 
-bool CGameState::IsTrackedAchievement(int id) const {
+bool CGameStateAchievements::IsTrackedAchievement(int id) const {
     return std::any_of(m_vecTrackedAchievements.begin(), m_vecTrackedAchievements.end(),
                        [id](const TrackedAchievement& t) { return t.m_nId == id; });
 }
 
-bool CGameState::ToggleTrackedAchievement(int id) {
+bool CGameStateAchievements::ToggleTrackedAchievement(int id) {
     const ACHIEVEMENT_DATA* state = GetAchievementViewState(id);
     if (!state)
         return false;
@@ -154,7 +154,7 @@ bool CGameState::ToggleTrackedAchievement(int id) {
     return true;
 }
 
-void CGameState::RefreshTrackedAchievement(int id) {
+void CGameStateAchievements::RefreshTrackedAchievement(int id) {
     auto it = std::find_if(m_vecTrackedAchievements.begin(), m_vecTrackedAchievements.end(),
                            [id](const TrackedAchievement& t) { return t.m_nId == id; });
     if (it == m_vecTrackedAchievements.end())

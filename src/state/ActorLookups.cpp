@@ -31,24 +31,24 @@ bool IsHiddenHotKeyId(int id) {
 }
 } // namespace
 
-bool CGameState::HasStatus(int statusId) const { return IsStatusActive(statusId); }
+bool CGameStatePlayer::HasStatus(int statusId) const { return IsStatusActive(statusId); }
 
-bool CGameState::IsStatusActive(int statusId) const {
+bool CGameStatePlayer::IsStatusActive(int statusId) const {
     const auto& ids = CGameMode::s_statusIds;
     return std::find(ids.begin(), ids.end(), statusId) != ids.end();
 }
 
-bool CGameState::IsAdminAccount(int level) const { return IsAdminAid(m_accountId) && level == 7; }
+bool CGameStateLogin::IsAdminAccount(int level) const { return IsAdminAid(Self().m_accountId) && level == 7; }
 
-void CGameState::SetStartPosition(int x, int y, int direction) {
+void CGameStatePosition::SetStartPosition(int x, int y, int direction) {
     m_playerPosX = x;
     m_playerPosY = y;
     m_playerDir = direction;
 }
 
-void CGameState::SetSex(int sex) { m_sex = m_sexCopy = sex & 1; }
+void CGameStatePlayer::SetSex(int sex) { m_sex = m_sexCopy = sex & 1; }
 
-void CGameState::OnHpSpChanged() {
+void CGameStatePlayer::OnHpSpChanged() {
     CGameMode* mode = CurrentGameMode();
     if (!mode)
         return;
@@ -72,7 +72,7 @@ int64_t Halves(uint32_t low, uint32_t high) {
 }
 } // namespace
 
-bool CGameState::PetTalkIntervalPassed() {
+bool CGameStateCompanions::PetTalkIntervalPassed() {
     const uint32_t now = plat::TimeMs();
     if (m_lastPetTalkTime != 0 && now - m_lastPetTalkTime < 5000)
         return false;
@@ -80,81 +80,81 @@ bool CGameState::PetTalkIntervalPassed() {
     return true;
 }
 
-void CGameState::SetHp(int value) { StoreVital(*this, m_hp, value); }
-void CGameState::SetMaxHp(int value) { StoreVital(*this, m_maxHp, value); }
-void CGameState::SetSp(int value) { StoreVital(*this, m_sp, value); }
-void CGameState::SetMaxSp(int value) { StoreVital(*this, m_maxSp, value); }
+void CGameStatePlayer::SetHp(int value) { StoreVital(Self(), m_hp, value); }
+void CGameStatePlayer::SetMaxHp(int value) { StoreVital(Self(), m_maxHp, value); }
+void CGameStatePlayer::SetSp(int value) { StoreVital(Self(), m_sp, value); }
+void CGameStatePlayer::SetMaxSp(int value) { StoreVital(Self(), m_maxSp, value); }
 
-void CGameState::SetBaseExp(uint32_t low, uint32_t high) {
+void CGameStatePlayer::SetBaseExp(uint32_t low, uint32_t high) {
     m_baseExp = Halves(low, high);
-    RefreshWindows();
+    Self().RefreshWindows();
 }
 
-void CGameState::SetJobExp(uint32_t low, uint32_t high) {
+void CGameStatePlayer::SetJobExp(uint32_t low, uint32_t high) {
     m_jobExp = Halves(low, high);
-    RefreshWindows();
+    Self().RefreshWindows();
 }
 
-int* CGameState::SetOptionBit6(int* options) {
+int* CGameStatePlayer::SetOptionBit6(int* options) {
     *options |= 0x40;
     return options;
 }
 
 // ---------------------------------------------------------------- item lists
 
-void CGameState::FindShopSetupItem(CItemRecord& out, int inventoryIndex) const {
-    state::CopyOf(state::FindIndex(m_shopSetupList, inventoryIndex), m_shopSetupList, out);
+void CGameStateShops::FindShopSetupItem(CItemRecord& out, int inventoryIndex) const {
+    state::CopyOf(state::FindIndex(Self().m_shopSetupList, inventoryIndex), Self().m_shopSetupList, out);
 }
 
-void CGameState::SetShopSetupItemCount(int n, int count) {
-    if (n >= 0 && n < static_cast<int>(m_shopSetupList.size()))
-        std::next(m_shopSetupList.begin(), n)->m_count = count;
+void CGameStateShops::SetShopSetupItemCount(int n, int count) {
+    if (n >= 0 && n < static_cast<int>(Self().m_shopSetupList.size()))
+        std::next(Self().m_shopSetupList.begin(), n)->m_count = count;
 }
 
-void CGameState::SetShopSetupItemPrice(int n, int price) {
-    if (n >= 0 && n < static_cast<int>(m_shopSetupList.size())) {
-        CItemRecord& r = *std::next(m_shopSetupList.begin(), n);
+void CGameStateShops::SetShopSetupItemPrice(int n, int price) {
+    if (n >= 0 && n < static_cast<int>(Self().m_shopSetupList.size())) {
+        CItemRecord& r = *std::next(Self().m_shopSetupList.begin(), n);
         r.m_price = r.m_realPrice = price;
     }
 }
 
-void CGameState::FindPurchaseItem(CItemRecord& out, const std::string& itemIdText) const {
+void CGameStateItems::FindPurchaseItem(CItemRecord& out, const std::string& itemIdText) const {
     auto it = std::find_if(m_purchaseList.begin(), m_purchaseList.end(),
                            [&](const CItemRecord& r) { return r.m_itemName == itemIdText; });
     state::CopyOf(it, m_purchaseList, out);
 }
 
-void CGameState::FindStorageItem(CItemRecord& out, int inventoryIndex) const {
+void CGameStateItems::FindStorageItem(CItemRecord& out, int inventoryIndex) const {
     state::CopyOf(state::FindIndex(m_storageList, inventoryIndex), m_storageList, out);
 }
 
-void CGameState::GetStorageItemAt(CItemRecord& out, int n) const { state::CopyAt(m_storageList, n, out); }
+void CGameStateItems::GetStorageItemAt(CItemRecord& out, int n) const { state::CopyAt(m_storageList, n, out); }
 
-int CGameState::GetStorageItemCount(int inventoryIndex) const {
+int CGameStateItems::GetStorageItemCount(int inventoryIndex) const {
     auto it = state::FindIndex(m_storageList, inventoryIndex);
     return it == m_storageList.end() ? 0 : it->m_count;
 }
 
-void CGameState::ClearNewItemFlags(int index) {
+void CGameStateItems::ClearNewItemFlags(int index) {
     // Only the new-item byte: the pending-move mark keeps a move in flight from being dragged.
     if (auto it = state::FindIndex(m_inventoryList, index); it != m_inventoryList.end())
         itemfield::IsNewItem(*it) = 0;
 }
 
-void CGameState::UnmarkInventoryItem(int index) {
+void CGameStateItems::UnmarkInventoryItem(int index) {
     if (auto it = state::FindIndex(m_inventoryList, index); it != m_inventoryList.end())
         state::MarkFlag(*it) = 0;
 }
-void CGameState::UnmarkCartItem(int index) {
+void CGameStateItems::UnmarkCartItem(int index) {
     if (auto it = state::FindIndex(m_cartList, index); it != m_cartList.end())
         state::MarkFlag(*it) = 0;
 }
-void CGameState::UnmarkStorageItem(int index) {
+void CGameStateItems::UnmarkStorageItem(int index) {
     if (auto it = state::FindIndex(m_storageList, index); it != m_storageList.end())
         state::MarkFlag(*it) = 0;
 }
 
-bool CGameState::IsInSwapSet(int inventoryIndex) const {
+bool CGameStateEquip::IsInSwapSet(int inventoryIndex) const {
     if (inventoryIndex == 0)
         return false;
     auto holds = [&](const ItemSlots& slots) {
@@ -164,25 +164,25 @@ bool CGameState::IsInSwapSet(int inventoryIndex) const {
     return holds(m_swapEquipSlots) || holds(m_swapExtraEquipSlots);
 }
 
-void CGameState::SetExchangeMoney(int money) {
+void CGameStateShops::SetExchangeMoney(int money) {
     m_exchangeMoney = money;
     state::SendToWindow(kWndExchange, 23);
 }
 
-void CGameState::SetExchangeOtherMoney(int money) {
+void CGameStateShops::SetExchangeOtherMoney(int money) {
     m_exchangeOtherMoney = money;
     state::SendToWindow(kWndExchange, 23);
 }
 
-void CGameState::AddExchangeOtherItem(const CItemRecord& item) {
-    auto free = std::find_if(m_exchangeOtherSlots.begin(), m_exchangeOtherSlots.end(),
+void CGameStateShops::AddExchangeOtherItem(const CItemRecord& item) {
+    auto free = std::find_if(Self().m_exchangeOtherSlots.begin(), Self().m_exchangeOtherSlots.end(),
                              [](const CItemRecord& r) { return r.m_count == 0; });
-    if (free != m_exchangeOtherSlots.end())
+    if (free != Self().m_exchangeOtherSlots.end())
         *free = item;
     state::SendToWindow(kWndExchange, 23);
 }
 
-const CItemRecord* CGameState::FindCashShopItem(int tab, int itemId) const {
+const CItemRecord* CGameStateShops::FindCashShopItem(int tab, int itemId) const {
     if (tab < 0 || tab >= static_cast<int>(m_cashShopTabs.size()))
         return nullptr; // the cash shop has ten tabs
     for (const CItemRecord& r : m_cashShopTabs[size_t(tab)])
@@ -191,13 +191,13 @@ const CItemRecord* CGameState::FindCashShopItem(int tab, int itemId) const {
     return nullptr;
 }
 
-CItemRecord* CGameState::FindCashShopItem(int tab, int itemId) {
-    return const_cast<CItemRecord*>(std::as_const(*this).FindCashShopItem(tab, itemId));
+CItemRecord* CGameStateShops::FindCashShopItem(int tab, int itemId) {
+    return const_cast<CItemRecord*>(std::as_const(Self()).FindCashShopItem(tab, itemId));
 }
 
 // ---------------------------------------------------------------- values and slots
 
-void CGameState::SetActorValue(int actorId, int value) {
+void CGameStateHelpers::SetActorValue(int actorId, int value) {
     for (auto& [id, v] : m_actorValues)
         if (id == actorId) {
             v = value;
@@ -206,44 +206,44 @@ void CGameState::SetActorValue(int actorId, int value) {
     m_actorValues.emplace_back(actorId, value);
 }
 
-void CGameState::SetKindValue(int value, int kind) {
+void CGameStatePlayer::SetKindValue(int value, int kind) {
     if (kind >= 0 && kind < 3)
         m_kindValues[size_t(kind)] = value;
 }
 
-std::string CGameState::GetResourceNameAt(int index) const {
+std::string CGameStateJobs::GetResourceNameAt(int index) const {
     // The third of the seven file-name tables: the weapon folders of the jobs.
     if (index < 0 || static_cast<size_t>(index) >= m_jobWeaponFolders.size())
         return {};
     return m_jobWeaponFolders[size_t(index)];
 }
 
-std::string CGameState::GetWeaponLayerActName(int job, int sex, int weaponType, int itemId,
+std::string CGameStateJobs::GetWeaponLayerActName(int job, int sex, int weaponType, int itemId,
                                               int glowKind) const {
     const CUIResourceMgr* mgr = CUIResourceMgr::GetInstance();
     return mgr ? mgr->GetWeaponGlowName(0, job, sex, weaponType, itemId, glowKind) : std::string();
 }
 
-std::string CGameState::GetWeaponLayerSprName(int job, int sex, int weaponType, int itemId,
+std::string CGameStateJobs::GetWeaponLayerSprName(int job, int sex, int weaponType, int itemId,
                                               int glowKind) const {
     const CUIResourceMgr* mgr = CUIResourceMgr::GetInstance();
     return mgr ? mgr->GetWeaponGlowName(1, job, sex, weaponType, itemId, glowKind) : std::string();
 }
 
-int CGameState::MapHotKeySlot(int mode, int index) const {
+int CGameStateOptions::MapHotKeySlot(int mode, int index) const {
     int b = index + CountReservedHotKeys(mode, index);
     if (mode == 1)
         while (IsHiddenHotKeyId(b + 100))
             ++b;
     int n = 0;
-    CLuaScript* lua = m_luaScript.get();
+    CLuaScript* lua = Self().m_luaScript.get();
     if (!gametables::HasFunction(lua, "GetOriginalHotKeyListSize") ||
         !LuaCallFunction(lua, "GetOriginalHotKeyListSize", "d>d", mode + 1, &n))
         n = 0;
     return b < n ? b : -1;
 }
 
-int CGameState::ShortcutSlotIndex(int slot) const {
+int CGameStateShortcuts::ShortcutSlotIndex(int slot) const {
     if (m_nShortcutRowOffset == 0)
         return slot;
     int i = slot + 9 * m_nShortcutRowOffset;
@@ -252,8 +252,8 @@ int CGameState::ShortcutSlotIndex(int slot) const {
     return i;
 }
 
-int CGameState::GetSkillBeginEffectFromLua(int skillId, int* motionType) const {
-    CLuaScript* lua = m_luaScript.get();
+int CGameStateSkills::GetSkillBeginEffectFromLua(int skillId, int* motionType) const {
+    CLuaScript* lua = Self().m_luaScript.get();
     if (!gametables::AskBool(lua, "HaveSkillEffectInfo", skillId))
         return -1;
     const int effect = gametables::AskInt(lua, "GetBeginEffectID", -1, skillId);
@@ -265,12 +265,12 @@ int CGameState::GetSkillBeginEffectFromLua(int skillId, int* motionType) const {
 
 // ---------------------------------------------------------------- skill level-ups and groups
 
-void CGameState::MarkSkillLevelUpsPending() {
+void CGameStateSkills::MarkSkillLevelUpsPending() {
     for (auto& [id, pending] : m_skillLevelUpPending)
         pending = 1;
 }
 
-void CGameState::OnSkillLevelReported(CSkillInfo& record) {
+void CGameStateSkills::OnSkillLevelReported(CSkillInfo& record) {
     auto it = m_skillLevelUps.find(record.m_nId);
     if (it != m_skillLevelUps.end()) {
         SkillLevelUp& e = it->second;
@@ -285,7 +285,7 @@ void CGameState::OnSkillLevelReported(CSkillInfo& record) {
     ForgetSkillLevelUps();
 }
 
-void CGameState::FindGrantedSkill(CSkillInfo& out, int skillId) const {
+void CGameStateSkills::FindGrantedSkill(CSkillInfo& out, int skillId) const {
     for (const CSkillInfo& s : m_grantedSkillList)
         if (s.m_nId == skillId) {
             out = s;
@@ -295,7 +295,7 @@ void CGameState::FindGrantedSkill(CSkillInfo& out, int skillId) const {
     out.m_nId = -1;
 }
 
-int CGameState::GetActionSetKind() const {
+int CGameStatePlayer::GetActionSetKind() const {
     if (m_actionSetLayers[2] != -1)
         return m_actionSetLayers[2];
     if (m_actionSetLayers[1] != -1)
@@ -303,12 +303,12 @@ int CGameState::GetActionSetKind() const {
     return m_actionSetLayers[0];
 }
 
-bool CGameState::IsUsableItemType(int type) { return type == 0 || type == 1 || type == 2 || type == 18; }
+bool CGameStateItems::IsUsableItemType(int type) { return type == 0 || type == 1 || type == 2 || type == 18; }
 
-bool CGameState::IsEquipItemType(int type) {
+bool CGameStateItems::IsEquipItemType(int type) {
     return type == 4 || type == 5 || type == 8 || type == 9 || (type >= 11 && type <= 15);
 }
 
-bool CGameState::IsEtcItemType(int type) {
+bool CGameStateItems::IsEtcItemType(int type) {
     return type == 3 || type == 6 || type == 7 || type == 10 || type == 16 || type == 17 || type == 19;
 }

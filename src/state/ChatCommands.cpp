@@ -344,7 +344,7 @@ std::string JoinFrom(const std::vector<std::string>& words, size_t from, bool tr
 
 } // namespace
 
-void CGameState::InitClientCommands() {
+void CGameStateChat::InitClientCommands() {
     m_chatCommandTable.clear();
     for (const CommandWords& c : kCommandWords)
         for (const char* w : c.words) {
@@ -357,22 +357,22 @@ void CGameState::InitClientCommands() {
     std::stable_sort(m_chatCommandTable.begin(), m_chatCommandTable.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     m_commandListTable.assign(std::begin(kCommandList), std::end(kCommandList));
-    m_windowHotKeyTable.clear();
-    m_windowHotKeyTexts.clear();
+    Self().m_windowHotKeyTable.clear();
+    Self().m_windowHotKeyTexts.clear();
     const WindowHotKey* keys = g_serviceType == 12 ? kWindowHotKeys12 : kWindowHotKeys;
     for (int i = 0; i < 17; ++i) {
-        m_windowHotKeyTable.emplace_back(keys[i].name, keys[i].letter);
-        m_windowHotKeyTexts.push_back(std::string("Alt + ") + kWindowHotKeyLetters[i]);
+        Self().m_windowHotKeyTable.emplace_back(keys[i].name, keys[i].letter);
+        Self().m_windowHotKeyTexts.push_back(std::string("Alt + ") + kWindowHotKeyLetters[i]);
     }
 }
 
-int CGameState::GetChatCommandCode(const std::string& word) const {
+int CGameStateChat::GetChatCommandCode(const std::string& word) const {
     auto it = std::lower_bound(m_chatCommandTable.begin(), m_chatCommandTable.end(), word,
                                [](const auto& e, const std::string& w) { return e.first < w; });
     return it != m_chatCommandTable.end() && it->first == word ? it->second : 3;
 }
 
-int CGameState::ParseChatCommand(const char* line, int* code, std::array<std::string, 3>& texts) {
+int CGameStateChat::ParseChatCommand(const char* line, int* code, std::array<std::string, 3>& texts) {
     *code = 3;
     if (!line)
         return -1;
@@ -512,7 +512,7 @@ int CGameState::ParseChatCommand(const char* line, int* code, std::array<std::st
     return -1;
 }
 
-bool CGameState::IsEmotionCommand(const char* line) const {
+bool CGameStateChat::IsEmotionCommand(const char* line) const {
     if (!line)
         return false;
     // The same words the command parser sees, so a line is an emotion or a command alike.
@@ -520,15 +520,15 @@ bool CGameState::IsEmotionCommand(const char* line) const {
     if (words.empty())
         return false;
     ToLowerString(words[0]);
-    CLuaScript* lua = m_luaScript.get();
+    CLuaScript* lua = Self().m_luaScript.get();
     int emotion = -1;
     return gametables::HasFunction(lua, "ReqEmotionByMsgStr") &&
            LuaCallFunction(lua, "ReqEmotionByMsgStr", "s>d", words[0], &emotion) && emotion >= 0;
 }
 
-void CGameState::GreetFriends(const char* text) {
+void CGameStateChat::GreetFriends(const char* text) {
     const std::string greeting = std::string("(Hi) ") + (text ? text : "*^_^*");
-    for (const CPartyMemberInfo& f : m_friendList) {
+    for (const CPartyMemberInfo& f : Self().m_friendList) {
         g_windowMgr.SetLastChatInput(greeting);
         if (CMode* mode = g_modeMgr.m_mode)
             mode->SendMsg(modemsg::kWhisper, reinterpret_cast<intptr_t>(f.m_strName.c_str()), 0, 0);
@@ -536,20 +536,20 @@ void CGameState::GreetFriends(const char* text) {
     }
 }
 
-bool CGameState::HasForbiddenChar(std::string_view text) {
+bool CGameStateChat::HasForbiddenChar(std::string_view text) {
     for (unsigned char c : text)
         if (c < 0x20 || c == 0x7F)
             return true;
     return false;
 }
 
-bool CGameState::IsAsciiText(const char* text) {
+bool CGameStateChat::IsAsciiText(const char* text) {
     for (const char* p = text; p && *p; ++p)
         if (static_cast<unsigned char>(*p) & 0x80)
             return false;
     return true;
 }
 
-bool CGameState::HasEdgeBlank(std::string_view text) {
+bool CGameStateChat::HasEdgeBlank(std::string_view text) {
     return text.empty() || text.front() == ' ' || text.back() == ' ';
 }

@@ -167,22 +167,22 @@ constexpr int kPetEmotions[5][5][7] = {
 
 } // namespace
 
-bool CGameState::IsMyCompanionId(int id) const {
+bool CGameStateCompanions::IsMyCompanionId(int id) const {
     return id != -1 && (id == m_homunId || id == m_mercId || id == m_petActorId || id == m_spiritId);
 }
 
-void CGameState::RefreshHomunInfoWnd() { RefreshInfoWnd(kWndHomunInfo); }
-void CGameState::RefreshMercInfoWnd() { RefreshInfoWnd(kWndMerInfo); }
+void CGameStateCompanions::RefreshHomunInfoWnd() { RefreshInfoWnd(kWndHomunInfo); }
+void CGameStateCompanions::RefreshMercInfoWnd() { RefreshInfoWnd(kWndMerInfo); }
 
-void CGameState::ResetPetFields() {
+void CGameStateCompanions::ResetPetFields() {
     m_petJob = -1;
     m_petEggIndex = -1;
 }
 
-int CGameState::GetPetIntimacyLevel(int intimacy) { return Band(intimacy / 10); }
-int CGameState::GetPetHungerLevel(int hunger) { return Band(hunger); }
+int CGameStateCompanions::GetPetIntimacyLevel(int intimacy) { return Band(intimacy / 10); }
+int CGameStateCompanions::GetPetHungerLevel(int hunger) { return Band(hunger); }
 
-std::string CGameState::GetPetIntimacyText(int v) {
+std::string CGameStateCompanions::GetPetIntimacyText(int v) {
     const char* text = "저는 모릅니다아아아.";
     if (v >= 0 && v <= 100)
         text = "서먹서먹함";
@@ -197,7 +197,7 @@ std::string CGameState::GetPetIntimacyText(int v) {
     return plat::codepage::K(text);
 }
 
-std::string CGameState::GetPetHungerText(int v) {
+std::string CGameStateCompanions::GetPetHungerText(int v) {
     const char* text = "몰라요.";
     if (v >= 0 && v <= 10)
         text = "배고픔";
@@ -212,7 +212,7 @@ std::string CGameState::GetPetHungerText(int v) {
     return plat::codepage::K(text);
 }
 
-const char* CGameState::GetHungerStateName(int level) {
+const char* CGameStateCompanions::GetHungerStateName(int level) {
     switch (level) {
     case 1:
         return "bit_hungry";
@@ -227,7 +227,7 @@ const char* CGameState::GetHungerStateName(int level) {
     }
 }
 
-void CGameState::InitPetEmotionTable() {
+void CGameStateCompanions::InitPetEmotionTable() {
     size_t i = 0;
     for (const auto& hunger : kPetEmotions)
         for (const auto& intimacy : hunger)
@@ -238,7 +238,7 @@ void CGameState::InitPetEmotionTable() {
             }
 }
 
-int CGameState::GetPetEmotion(int hungerLevel, int intimacyLevel, int situation) const {
+int CGameStateCompanions::GetPetEmotion(int hungerLevel, int intimacyLevel, int situation) const {
     // All three come from packets: an index outside the table has no emotion.
     if (hungerLevel < 0 || hungerLevel > 4 || intimacyLevel < 0 || intimacyLevel > 4 || situation < 0 ||
         situation > 6)
@@ -247,41 +247,41 @@ int CGameState::GetPetEmotion(int hungerLevel, int intimacyLevel, int situation)
     return e == -1 ? -1 : e * 10 + 2;
 }
 
-int CGameState::MakePetTalkKey(int a, int b, int c) {
-    m_sexCopy = m_sex;
-    return a * 1000 + b * 100 + c * 10 + m_sex;
+int CGameStateCompanions::MakePetTalkKey(int a, int b, int c) {
+    Self().m_sexCopy = Self().m_sex;
+    return a * 1000 + b * 100 + c * 10 + Self().m_sex;
 }
 
-int CGameState::GetPetFood(int petJob) const {
-    return gametables::AskInt(m_luaScript.get(), "GetPetFood", -1, petJob);
+int CGameStateCompanions::GetPetFood(int petJob) const {
+    return gametables::AskInt(Self().m_luaScript.get(), "GetPetFood", -1, petJob);
 }
 
-int CGameState::GetPetJobByEgg(int eggItemId) const {
-    return gametables::AskInt(m_luaScript.get(), "GetPetJTID_by_PetEggITID", -1, eggItemId);
+int CGameStateCompanions::GetPetJobByEgg(int eggItemId) const {
+    return gametables::AskInt(Self().m_luaScript.get(), "GetPetJTID_by_PetEggITID", -1, eggItemId);
 }
 
-const char* CGameState::GetPetString(int id) {
-    auto text = gametables::AskText(m_luaScript.get(), "GetPetString", "d>s", id);
-    return text ? m_scriptTexts.insert(*text).first->c_str() : nullptr;
+const char* CGameStateCompanions::GetPetString(int id) {
+    auto text = gametables::AskText(Self().m_luaScript.get(), "GetPetString", "d>s", id);
+    return text ? Self().m_scriptTexts.insert(*text).first->c_str() : nullptr;
 }
 
-std::string CGameState::GetPetIllustName(int petJob) const {
-    auto text = gametables::AskText(m_luaScript.get(), "GetPetIllustName_V3", "db>s", petJob, true);
+std::string CGameStateCompanions::GetPetIllustName(int petJob) const {
+    auto text = gametables::AskText(Self().m_luaScript.get(), "GetPetIllustName_V3", "db>s", petJob, true);
     return text ? *text : std::string("UserInterface\\illust\\PET_NOIMAGE.bmp");
 }
 
-bool CGameState::IsPetAccessory(int itemId) const {
-    return gametables::AskBool(m_luaScript.get(), "IsPetAccessory", itemId);
+bool CGameStateCompanions::IsPetAccessory(int itemId) const {
+    return gametables::AskBool(Self().m_luaScript.get(), "IsPetAccessory", itemId);
 }
 
-const char* CGameState::GetPetTypeName(int kind) {
+const char* CGameStateCompanions::GetPetTypeName(int kind) {
     for (const PetType& t : kPetTypes)
         if (t.kind == kind)
             return t.name;
     return "poring";
 }
 
-std::string CGameState::FormatTalkLine(const std::string& textIn, int actorId, bool feminine) const {
+std::string CGameStateCompanions::FormatTalkLine(const std::string& textIn, int actorId, bool feminine) const {
     std::string text = textIn;
     if (!text.empty() && text[0] == '\t')
         text.erase(0, 1);

@@ -1,5 +1,5 @@
 // The ten emotion shortcut texts kept in the machine's settings.
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
 
 #include "app/ClientInfo.h"
 #include "data/tables/MsgString.h"
@@ -14,7 +14,7 @@ constexpr const char* kHomeWords[10] = {"/!",    "/?",    "/기쁨", "/하트", 
 constexpr size_t kValueLimit = 50; // bytes with the terminating zero
 } // namespace
 
-void CGameState::InitEmotionCommands() {
+void CGameStateChat::InitEmotionCommands() {
     m_shortCutList.assign(10, std::string());
     for (int i = 0; i < 10; ++i)
         m_shortCutList[size_t(i)] = GetMsgString(kEmotionMessages[i]);

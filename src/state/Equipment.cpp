@@ -49,7 +49,7 @@ bool IsSlot(int slot) { return slot >= 0 && slot <= 9; }
 /// Copies the item with count 1 into each slot of its worn location; ammunition is not stored.
 void StoreWorn(ItemSlots& slots, const CItemRecord& item) {
     int s[3];
-    CGameState::GetEquipSlotIndices(item.m_wearLocation, s);
+    CGameStateEquip::GetEquipSlotIndices(item.m_wearLocation, s);
     for (int slot : s) {
         if (slot == -1)
             break;
@@ -88,7 +88,7 @@ void RefreshSwapPage() {
 
 } // namespace
 
-void CGameState::GetEquipSlotIndices(int mask, int out[3]) {
+void CGameStateEquip::GetEquipSlotIndices(int mask, int out[3]) {
     out[0] = out[1] = out[2] = -1;
     if (mask == kAmmoLocation) {
         out[0] = kAmmoSlot;
@@ -105,34 +105,34 @@ void CGameState::GetEquipSlotIndices(int mask, int out[3]) {
             out[n++] = bit;
 }
 
-bool CGameState::IsExtraEquipLocation(int mask) {
+bool CGameStateEquip::IsExtraEquipLocation(int mask) {
     return std::any_of(std::begin(kExtraLocations), std::end(kExtraLocations),
                        [mask](const ExtraLocation& e) { return e.mask == mask; });
 }
 
-bool CGameState::SetEquipItem(const CItemRecord& item) {
+bool CGameStateEquip::SetEquipItem(const CItemRecord& item) {
     StoreWorn(m_equipSlots, item);
     g_windowMgr.InvalidateDataWindows();
     return true;
 }
 
-bool CGameState::SetExtraEquipItem(const CItemRecord& item) {
+bool CGameStateEquip::SetExtraEquipItem(const CItemRecord& item) {
     StoreWorn(m_extraEquipSlots, item);
     RefreshWindows();
     return true;
 }
 
-bool CGameState::SetViewedEquipItem(const CItemRecord& item) {
+bool CGameStateEquip::SetViewedEquipItem(const CItemRecord& item) {
     StoreWorn(m_viewedEquipSlots, item);
     return true;
 }
 
-bool CGameState::SetViewedExtraEquipItem(const CItemRecord& item) {
+bool CGameStateEquip::SetViewedExtraEquipItem(const CItemRecord& item) {
     StoreWorn(m_viewedExtraEquipSlots, item);
     return true;
 }
 
-bool CGameState::SetSwapEquipItem(const CItemRecord& item) {
+bool CGameStateEquip::SetSwapEquipItem(const CItemRecord& item) {
     if (item.m_wearLocation == kAmmoLocation)
         SetSwapAmmoIndex(item.m_index);
     StoreWorn(m_swapEquipSlots, item);
@@ -140,74 +140,74 @@ bool CGameState::SetSwapEquipItem(const CItemRecord& item) {
     return true;
 }
 
-bool CGameState::SetSwapExtraEquipItem(const CItemRecord& item) {
+bool CGameStateEquip::SetSwapExtraEquipItem(const CItemRecord& item) {
     StoreWorn(m_swapExtraEquipSlots, item);
     RefreshSwapPage();
     return true;
 }
 
-void CGameState::SetEquipSlotItem(int slot, const CItemRecord& item) {
+void CGameStateEquip::SetEquipSlotItem(int slot, const CItemRecord& item) {
     if (IsSlot(slot))
         m_equipSlots[size_t(slot)] = item;
 }
 
-void CGameState::GetEquipSlotItem(CItemRecord& out, int slot) const {
+void CGameStateEquip::GetEquipSlotItem(CItemRecord& out, int slot) const {
     if (slot == kAmmoSlot)
-        FindInventoryItemByIndex(out, m_ammoIndex);
+        Self().FindInventoryItemByIndex(out, m_ammoIndex);
     else
         CopySlot(m_equipSlots, slot, out);
 }
 
-void CGameState::GetExtraEquipSlotItem(CItemRecord& out, int slot) const {
+void CGameStateEquip::GetExtraEquipSlotItem(CItemRecord& out, int slot) const {
     CopySlot(m_extraEquipSlots, slot, out);
 }
-void CGameState::GetViewedEquipSlotItem(CItemRecord& out, int slot) const {
+void CGameStateEquip::GetViewedEquipSlotItem(CItemRecord& out, int slot) const {
     CopySlot(m_viewedEquipSlots, slot, out);
 }
-void CGameState::GetViewedExtraEquipSlotItem(CItemRecord& out, int slot) const {
+void CGameStateEquip::GetViewedExtraEquipSlotItem(CItemRecord& out, int slot) const {
     CopySlot(m_viewedExtraEquipSlots, slot, out);
 }
-void CGameState::GetSwapEquipSlotItem(CItemRecord& out, int slot) const {
+void CGameStateEquip::GetSwapEquipSlotItem(CItemRecord& out, int slot) const {
     if (slot == kAmmoSlot)
-        FindInventoryItemByIndex(out, m_swapAmmoIndex);
+        Self().FindInventoryItemByIndex(out, m_swapAmmoIndex);
     else
         CopySlot(m_swapEquipSlots, slot, out);
 }
-void CGameState::GetSwapExtraEquipSlotItem(CItemRecord& out, int slot) const {
+void CGameStateEquip::GetSwapExtraEquipSlotItem(CItemRecord& out, int slot) const {
     CopySlot(m_swapExtraEquipSlots, slot, out);
 }
 
-void CGameState::ClearEquipment() {
+void CGameStateEquip::ClearEquipment() {
     ClearSlots(m_equipSlots);
     g_windowMgr.InvalidateDataWindows();
 }
-void CGameState::ClearExtraEquipment() { ClearSlots(m_extraEquipSlots); }
-void CGameState::ClearViewedEquipment() { ClearSlots(m_viewedEquipSlots); }
-void CGameState::ClearViewedExtraEquipment() { ClearSlots(m_viewedExtraEquipSlots); }
-void CGameState::ClearSwapEquipment() {
+void CGameStateEquip::ClearExtraEquipment() { ClearSlots(m_extraEquipSlots); }
+void CGameStateEquip::ClearViewedEquipment() { ClearSlots(m_viewedEquipSlots); }
+void CGameStateEquip::ClearViewedExtraEquipment() { ClearSlots(m_viewedExtraEquipSlots); }
+void CGameStateEquip::ClearSwapEquipment() {
     ClearSlots(m_swapEquipSlots);
     g_windowMgr.NotifyItemListChanged();
 }
-void CGameState::ClearSwapExtraEquipment() {
+void CGameStateEquip::ClearSwapExtraEquipment() {
     ClearSlots(m_swapExtraEquipSlots);
     g_windowMgr.NotifyItemListChanged();
 }
 
-void CGameState::SetAmmoIndex(int index) {
+void CGameStateEquip::SetAmmoIndex(int index) {
     m_ammoIndex = index;
     g_windowMgr.InvalidateDataWindows();
     UpdateAmmoStatus(index);
 }
 
-void CGameState::SetSwapAmmoIndex(int index) {
+void CGameStateEquip::SetSwapAmmoIndex(int index) {
     m_swapAmmoIndex = index;
     RefreshWindows();
     UpdateAmmoStatus(index);
 }
 
-void CGameState::RefreshWindows() { g_windowMgr.InvalidateDataWindows(); }
+void CGameStateEquip::RefreshWindows() { g_windowMgr.InvalidateDataWindows(); }
 
-const CItemRecord* CGameState::FindEquippedItem(const CItemRecord& item) const {
+const CItemRecord* CGameStateEquip::FindEquippedItem(const CItemRecord& item) const {
     if (item.m_wearLocation == 0) {
         for (const Counterpart& c : kCounterparts)
             if (c.mask == item.m_location) {
@@ -217,17 +217,17 @@ const CItemRecord* CGameState::FindEquippedItem(const CItemRecord& item) const {
         return nullptr;
     }
     if (item.m_wearLocation == kAmmoLocation && m_ammoIndex != item.m_index) {
-        auto it = FindIndex(m_inventoryList, m_ammoIndex);
-        return it == m_inventoryList.end() ? nullptr : &*it;
+        auto it = FindIndex(Self().m_inventoryList, m_ammoIndex);
+        return it == Self().m_inventoryList.end() ? nullptr : &*it;
     }
     return nullptr;
 }
 
-void CGameState::FindOwnedItem(CItemRecord& out, int index, int mask) const {
+void CGameStateEquip::FindOwnedItem(CItemRecord& out, int index, int mask) const {
     out.Clear();
     if (index == 0)
         return;
-    if (auto it = FindIndex(m_inventoryList, index); it != m_inventoryList.end()) {
+    if (auto it = FindIndex(Self().m_inventoryList, index); it != Self().m_inventoryList.end()) {
         out = *it;
         return;
     }
@@ -248,13 +248,13 @@ void CGameState::FindOwnedItem(CItemRecord& out, int index, int mask) const {
         out.Clear();
 }
 
-int CGameState::GetItemViewId(int itemId) {
+int CGameStateEquip::GetItemViewId(int itemId) {
     if ((itemId >= 2101 && itemId <= 2199) || (itemId >= 28901 && itemId <= 28998))
         return -1;
     return FindItemDesc(itemId).classNum;
 }
 
-void CGameState::SetEquipWndFlag(int value) {
+void CGameStateEquip::SetEquipWndFlag(int value) {
     m_equipWndFlag = value;
     SendToWindow(kWndEquip, 60);
 }

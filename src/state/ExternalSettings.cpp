@@ -71,7 +71,7 @@ void AskTableInt(CLuaScript* lua, const char* table, const char* key, int& value
 
 } // namespace
 
-std::string CGameState::GetExternalSettingsFile(int serviceType, int serverType, const std::string& edition) {
+std::string CGameStateData::GetExternalSettingsFile(int serviceType, int serverType, const std::string& edition) {
     if (serviceType == 0) {
         const std::string base = "Lua Files\\service_korea\\ExternalSettings_kr";
         switch (serverType) {
@@ -91,34 +91,34 @@ std::string CGameState::GetExternalSettingsFile(int serviceType, int serverType,
     return {};
 }
 
-void CGameState::LoadExternalSettings() {
+void CGameStateData::LoadExternalSettings() {
     CLuaScript* lua = m_luaScript.get();
     const std::string file = GetExternalSettingsFile(g_serviceType, g_serverType, g_edition);
     if (lua && !file.empty())
         lua->LoadFile(file.c_str(), true, false);
     bool missing = false;
     for (size_t i = 0; i < 12; ++i) {
-        AskTableInt(lua, "MaxLevelTable", kMaxLevelKeys[i], m_maxLevelTable[i]);
-        missing |= m_maxLevelTable[i] == -1;
+        AskTableInt(lua, "MaxLevelTable", kMaxLevelKeys[i], Self().m_maxLevelTable[i]);
+        missing |= Self().m_maxLevelTable[i] == -1;
     }
     if (missing)
         ErrorMsg("Error ExternSettings Value");
-    AskTableInt(lua, "MaxLevelTable", kMaxLevelKeys[12], m_maxLevelTable[12]);
-    AskTableInt(lua, "MaxLevelTable", kMaxLevelKeys[13], m_maxLevelTable[13]);
-    if (m_maxLevelTable[13] == -1)
+    AskTableInt(lua, "MaxLevelTable", kMaxLevelKeys[12], Self().m_maxLevelTable[12]);
+    AskTableInt(lua, "MaxLevelTable", kMaxLevelKeys[13], Self().m_maxLevelTable[13]);
+    if (Self().m_maxLevelTable[13] == -1)
         ErrorMsg("Error ExternSettings Value");
-    bool doram = m_isDoramMakeable;
+    bool doram = Self().m_isDoramMakeable;
     if (gametables::HasFunction(lua, "GetTableBoolValueForC") &&
         LuaCallFunction(lua, "GetTableBoolValueForC", "ss>b", "MakeableRace", "Doram", &doram))
-        m_isDoramMakeable = doram;
+        Self().m_isDoramMakeable = doram;
     for (size_t i = 0; i < 15; ++i)
-        AskTableInt(lua, kAuraKeys[i].table, kAuraKeys[i].key, m_levelAuraTable[i]);
+        AskTableInt(lua, kAuraKeys[i].table, kAuraKeys[i].key, Self().m_levelAuraTable[i]);
     // The third-job base level limit is what the item tables compare with.
-    if (m_maxLevelTable[1] > 0)
-        m_baseLevel3rdLimit = m_maxLevelTable[1];
+    if (Self().m_maxLevelTable[1] > 0)
+        Self().m_baseLevel3rdLimit = Self().m_maxLevelTable[1];
 }
 
-void CGameState::LoadNavigationLua() {
+void CGameStateData::LoadNavigationLua() {
     CLuaScript* lua = m_luaScript.get();
     if (!lua)
         return;
@@ -130,7 +130,7 @@ void CGameState::LoadNavigationLua() {
     CNavigationMgr::GetInstance().LoadLuaTables(lua);
 }
 
-void CGameState::LoadTransparentItemInfo() {
+void CGameStateData::LoadTransparentItemInfo() {
     CLuaScript* lua = m_luaScript.get();
     if (!gametables::HasFunction(lua, "querytransparentiteminfo"))
         return; // a client without the table has no blinking items
@@ -144,13 +144,13 @@ void CGameState::LoadTransparentItemInfo() {
         }
         if (id == 0)
             return;
-        m_blinkTable.emplace(id, BlinkEntry{a, b, period});
+        Self().m_blinkTable.emplace(id, BlinkEntry{a, b, period});
     }
 }
 
-void CGameState::InitShadowFactors() {
+void CGameStateJobs::InitShadowFactors() {
     m_shadowFactorTable.clear();
-    CLuaScript* lua = m_luaScript.get();
+    CLuaScript* lua = Self().m_luaScript.get();
     if (!gametables::HasFunction(lua, "ReqshadowFactor"))
         return;
     for (int job = 0; job <= 32000; ++job) {

@@ -28,6 +28,35 @@
 #include "world/SignBoard.h"
 
 CGameState g_gameState;
+// The parts of the record, bound to its base objects (constant initialisation: usable before any
+// start-up code runs).
+CGameStateIdentity& g_identityState = g_gameState;
+CGameStateCharacter& g_characterState = g_gameState;
+CGameStateLogin& g_loginState = g_gameState;
+CGameStatePlayer& g_playerState = g_gameState;
+CGameStatePosition& g_positionState = g_gameState;
+CGameStateWallet& g_walletState = g_gameState;
+CGameStateLevels& g_levelState = g_gameState;
+CGameStateMap& g_mapState = g_gameState;
+CGameStateClock& g_clockState = g_gameState;
+CGameStateOptions& g_optionState = g_gameState;
+CGameStateDisplay& g_displayState = g_gameState;
+CGameStateData& g_dataState = g_gameState;
+CGameStateItems& g_itemState = g_gameState;
+CGameStateShops& g_shopState = g_gameState;
+CGameStateEquip& g_equipState = g_gameState;
+CGameStateParty& g_partyState = g_gameState;
+CGameStateSkills& g_skillState = g_gameState;
+CGameStateCompanions& g_companionState = g_gameState;
+CGameStateAchievements& g_achievementState = g_gameState;
+CGameStateShortcuts& g_shortcutState = g_gameState;
+CGameStateChat& g_chatState = g_gameState;
+CGameStateJobs& g_jobState = g_gameState;
+CGameStateSprites& g_spriteState = g_gameState;
+CGameStateOptionBits& g_optionBitState = g_gameState;
+CGameStateHelpers& g_helperState = g_gameState;
+CGameStateWindows& g_windowState = g_gameState;
+CGameStateScene& g_sceneState = g_gameState;
 
 namespace {
 
@@ -87,7 +116,7 @@ CGameState::~CGameState() {
     CTipBoxMgr::DestroyInstance();
 }
 
-void CGameState::SetNameRetry(bool on, uint32_t charId) {
+void CGameStateCompanions::SetNameRetry(bool on, uint32_t charId) {
     if (charId == 0 || !g_timeScheduler)
         return;
     CSchedule* retry = g_timeScheduler->FindSchedule(CReqNameByGidSchedule::kTypeTag, charId);
@@ -102,7 +131,7 @@ void CGameState::SetNameRetry(bool on, uint32_t charId) {
     }
 }
 
-uint32_t CGameState::GetUtcStamp() {
+uint32_t CGameStateClock::GetUtcStamp() {
     const plat::DateTime t = plat::SystemTime();
     const uint32_t year = t.year & 0xFF;
     uint32_t v = year * 372u + t.month * 31u + t.day;
@@ -110,7 +139,7 @@ uint32_t CGameState::GetUtcStamp() {
     return v * 1000u + t.milliseconds;
 }
 
-void CGameState::ResetLayeredValues(int layer2, int layer1, int layer0) {
+void CGameStatePlayer::ResetLayeredValues(int layer2, int layer1, int layer0) {
     if (layer2 == 1)
         m_actionSetLayers[2] = -1;
     if (layer1 == 1)

@@ -39,46 +39,46 @@ bool IsEmblemOf(const std::string& file, const std::string& prefix) {
 
 } // namespace
 
-bool CGameState::IsGuildMemberAid(int accountId) const {
+bool CGameStateParty::IsGuildMemberAid(int accountId) const {
     const auto& m = g_guildInfo.m_listMember;
     return std::any_of(m.begin(), m.end(),
                        [accountId](const CGuildMemberInfo& x) { return x.m_accountId == accountId; });
 }
 
-bool CGameState::IsGuildMemberGid(int charId) const {
+bool CGameStateParty::IsGuildMemberGid(int charId) const {
     const auto& m = g_guildInfo.m_listMember;
     return std::any_of(m.begin(), m.end(),
                        [charId](const CGuildMemberInfo& x) { return x.m_charId == charId; });
 }
 
-bool CGameState::IsGuildMemberName(const std::string& name) const {
+bool CGameStateParty::IsGuildMemberName(const std::string& name) const {
     const auto& m = g_guildInfo.m_listMember;
     if (std::any_of(m.begin(), m.end(), [&](const CGuildMemberInfo& x) { return x.m_strName == name; }))
         return true;
     return name == g_guildInfo.m_strMasterName;
 }
 
-bool CGameState::LooksLikeGuildMemberName(const std::string& name) const {
+bool CGameStateParty::LooksLikeGuildMemberName(const std::string& name) const {
     const auto& m = g_guildInfo.m_listMember;
     return std::any_of(m.begin(), m.end(),
                        [&](const CGuildMemberInfo& x) { return IsLookAlikeName(name, x.m_strName); });
 }
 
-std::string CGameState::GetEmblemFileName(int guildId, int emblemVersion) const {
+std::string CGameStateParty::GetEmblemFileName(int guildId, int emblemVersion) const {
     if (emblemVersion <= 0)
         return "..\\data\\texture\\effect\\flagGraffiti" + std::to_string(guildId) + ".ebm";
-    return EmblemWorldName(m_strWorldName) + "_" + std::to_string(guildId) + "_" +
+    return EmblemWorldName(Self().m_strWorldName) + "_" + std::to_string(guildId) + "_" +
            std::to_string(emblemVersion) + ".ebm";
 }
 
-void CGameState::CacheEmblem(const void* data, size_t length, int guildId, int emblemVersion) {
+void CGameStateParty::CacheEmblem(const void* data, size_t length, int guildId, int emblemVersion) {
     if (guildId == g_guildInfo.m_nGuildId)
         g_guildInfo.m_nEmblemVersion = emblemVersion;
     // The cache sits in the client folder, where the emblem resources look for it.
     if (!plat::fs::IsDirectory(kEmblemFolder) && !plat::fs::CreateDirectory(kEmblemFolder))
         return;
     const std::string folder = std::string(kEmblemFolder) + "\\";
-    const std::string prefix = EmblemWorldName(m_strWorldName) + "_" + std::to_string(guildId) + "_";
+    const std::string prefix = EmblemWorldName(Self().m_strWorldName) + "_" + std::to_string(guildId) + "_";
     for (const std::string& file : plat::fs::List(kEmblemFolder, "*.ebm"))
         if (IsEmblemOf(file, prefix)) {
             plat::fs::SetReadOnly(folder + file, false);
@@ -87,7 +87,7 @@ void CGameState::CacheEmblem(const void* data, size_t length, int guildId, int e
     plat::fs::WriteFileAtomic(folder + prefix + std::to_string(emblemVersion) + ".ebm", data, length);
 }
 
-bool CGameState::IsGuildWarMap() const {
+bool CGameStateParty::IsGuildWarMap() const {
     CGameMode* mode = CurrentGameMode();
     return mode && mode->m_world && mode->m_world->m_isGuildWarMap;
 }

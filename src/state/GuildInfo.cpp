@@ -3,7 +3,7 @@
 #include "state/GuildInfo.h"
 
 #include "data/tables/MsgString.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -99,7 +99,7 @@ void CGuildInfo::SetMemberPosition(int accountId, int charId, int positionId) {
 
 void CGuildInfo::SetMaster(int charId) {
     m_nMasterCharId = charId;
-    m_bIsMaster = charId == g_gameState.m_charId;
+    m_bIsMaster = charId == g_characterState.m_charId;
 }
 
 void CGuildInfo::UpdateMemberStatus(int /*accountId*/, int online, int charId, int16_t sex, int16_t hairStyle,

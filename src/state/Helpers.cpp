@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <ctime>
 
-std::string CGameState::FormatIdCode(uint32_t id) {
+std::string CGameStateHelpers::FormatIdCode(uint32_t id) {
     static constexpr char kDigits[] = {'3', '8', '6', '7', '0', '1', '2', '4', '9', '5'};
     std::string text;
     uint32_t place = 1000000000u;
@@ -26,7 +26,7 @@ std::string CGameState::FormatIdCode(uint32_t id) {
     return text;
 }
 
-bool CGameState::IsDigitText(std::string& text) {
+bool CGameStateHelpers::IsDigitText(std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == ',') {
             text.erase(i, 1);
@@ -39,7 +39,7 @@ bool CGameState::IsDigitText(std::string& text) {
     return true;
 }
 
-std::string& CGameState::UnderscoreToSpace(const std::string& source, std::string& target) {
+std::string& CGameStateHelpers::UnderscoreToSpace(const std::string& source, std::string& target) {
     if (&source != &target)
         target = source;
     const unsigned cp = plat::codepage::Current();
@@ -51,14 +51,14 @@ std::string& CGameState::UnderscoreToSpace(const std::string& source, std::strin
     return target;
 }
 
-void CGameState::GetDateParts(int64_t time, uint16_t& year, uint16_t& month, uint16_t& day) {
+void CGameStateHelpers::GetDateParts(int64_t time, uint16_t& year, uint16_t& month, uint16_t& day) {
     const plat::DateTime d = plat::LocalTimeOf(static_cast<std::time_t>(std::max<int64_t>(time, 0)));
     year = d.year;
     month = d.month;
     day = d.day;
 }
 
-int CGameState::CountReservedHotKeys(int mode, int count) {
+int CGameStateOptions::CountReservedHotKeys(int mode, int count) {
     if (mode != 1)
         return 0;
     int reserved = 0;
@@ -79,44 +79,44 @@ int CGameState::CountReservedHotKeys(int mode, int count) {
     return reserved;
 }
 
-void CGameState::ResetShortcutTexts() {
+void CGameStateShortcuts::ResetShortcutTexts() {
     for (int i = 0; i < 9; ++i)
         m_shortcutTexts[size_t(i)] = "nothing";
 }
 
-void CGameState::FillDefaultKind(int& value, int kind) {
+void CGameStatePlayer::FillDefaultKind(int& value, int kind) {
     if (value != 0)
         return;
     value = kind >= 1 && kind <= 6 ? kind + 1 : 1;
 }
 
-int CGameState::GetActorValue(int actorId) const {
+int CGameStateHelpers::GetActorValue(int actorId) const {
     for (const auto& [id, value] : m_actorValues)
         if (id == actorId)
             return value;
     return -1;
 }
 
-bool CGameState::HasStatus107() const { return HasStatus(107); }
-bool CGameState::HasStatus29() const { return HasStatus(29); }
+bool CGameStatePlayer::HasStatus107() const { return HasStatus(107); }
+bool CGameStatePlayer::HasStatus29() const { return HasStatus(29); }
 
-int CGameState::GetMapProperty8() const {
+int CGameStateMap::GetMapProperty8() const {
     const CMapPropertyMgr* props = CMapPropertyMgr::GetInstance();
     return props ? props->GetProperty(m_mapType, 8) : 0;
 }
-int CGameState::GetMapProperty7() const {
+int CGameStateMap::GetMapProperty7() const {
     const CMapPropertyMgr* props = CMapPropertyMgr::GetInstance();
     return props ? props->GetProperty(m_mapType, 7) : 0;
 }
 
-bool CGameState::IsPlainNameChar(char c) { return c != '-' && c != 'h' && c != 'o'; }
+bool CGameStateChat::IsPlainNameChar(char c) { return c != '-' && c != 'h' && c != 'o'; }
 
-void CGameState::UpdateDerivedFlag(int on) {
+void CGameStatePlayer::UpdateDerivedFlag(int on) {
     m_derivedFlag = 0;
     m_derivedFlag = (on == 0 ? m_derivedOptions[1] : m_derivedOptions[0]) != 0 ? 1 : 0;
 }
 
-float CGameState::GetMotionBase(int job, int flag, int weaponKind, int mode) {
+float CGameStateJobs::GetMotionBase(int job, int flag, int weaponKind, int mode) {
     if (mode == 0)
         return job == 5 ? 5.85f : job == 6 ? 5.75f : 6.0f;
     if (mode != 1)
@@ -140,7 +140,7 @@ float CGameState::GetMotionBase(int job, int flag, int weaponKind, int mode) {
     }
 }
 
-bool CGameState::IsJobOfPair(int job, bool second) {
+bool CGameStateJobs::IsJobOfPair(int job, bool second) {
     static constexpr int kFirst[] = {19, 4020, 4042, 4068, 4075, 4104};
     static constexpr int kSecond[] = {20, 4021, 4043, 4069, 4076, 4105};
     const auto& jobs = second ? kSecond : kFirst;
@@ -155,44 +155,44 @@ CWorld* CurrentWorld() {
 }
 } // namespace
 
-bool CGameState::CanOfferToActor(int actorId) const {
-    if (m_baseLevel < 70 || IsBabyJob(GetDisplayJob()) || !m_hasSkill336 || !CurrentWorld())
+bool CGameStateHelpers::CanOfferToActor(int actorId) const {
+    if (Self().m_baseLevel < 70 || CGameStateJobs::IsBabyJob(Self().GetDisplayJob()) || !Self().m_hasSkill336 || !CurrentWorld())
         return false;
     const CGameActor* actor = CurrentWorld()->FindActor(actorId);
     if (!actor)
         return false;
     const bool inParty =
-        std::any_of(m_partyList.begin(), m_partyList.end(),
+        std::any_of(Self().m_partyList.begin(), Self().m_partyList.end(),
                     [actor](const CPartyMemberInfo& m) { return m.m_strName == actor->m_name; });
     if (!inParty || actor->m_level > 50)
         return false;
-    return !IsBabyJob(actorId) && (actorId < 4001 || actorId > 4021);
+    return !CGameStateJobs::IsBabyJob(actorId) && (actorId < 4001 || actorId > 4021);
 }
 
-void CGameState::AddMarkedId(int id) {
+void CGameStateChat::AddMarkedId(int id) {
     if (std::find(m_markedIds.begin(), m_markedIds.end(), id) == m_markedIds.end())
         m_markedIds.push_back(id);
 }
 
-void CGameState::ClearOptionBit40(uint32_t& flags) { flags &= ~0x40u; }
+void CGameStatePlayer::ClearOptionBit40(uint32_t& flags) { flags &= ~0x40u; }
 
-int CGameState::CountChatBanEntries(int actorId) {
+int CGameStateChat::CountChatBanEntries(int actorId) {
     const CGameActor* actor = CurrentWorld() ? CurrentWorld()->FindActor(actorId) : nullptr;
     if (!actor)
         return -1;
     m_chatBanActorValue = actor->m_gid;
     return static_cast<int>(
         std::count_if(m_prohibitionLog.begin(), m_prohibitionLog.end(), [this](const auto& e) {
-            return e.ownName == m_charName && e.targetId2 == m_chatBanActorValue;
+            return e.ownName == Self().m_charName && e.targetId2 == m_chatBanActorValue;
         }));
 }
 
-CGameActor* CGameState::FindActor(int id) const {
+CGameActor* CGameStateHelpers::FindActor(int id) const {
     CWorld* world = CurrentWorld();
     return world ? world->FindActor(id) : nullptr;
 }
 
-bool CGameState::IsBattleMap() const {
+bool CGameStateMap::IsBattleMap() const {
     CWorld* world = CurrentWorld();
     return world && world->m_isBattleMap;
 }

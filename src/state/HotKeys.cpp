@@ -17,9 +17,9 @@ bool IsHiddenId(int id) {
 }
 } // namespace
 
-HOTKEY_INFO CGameState::GetHotKey(int list, int entry) const {
+HOTKEY_INFO CGameStateOptions::GetHotKey(int list, int entry) const {
     HOTKEY_INFO info;
-    CLuaScript* lua = m_luaScript.get();
+    CLuaScript* lua = Self().m_luaScript.get();
     int key = 0, modifier = 0;
     const char* texts[2] = {nullptr, nullptr};
     if (!gametables::HasFunction(lua, "GetHotKey") ||
@@ -32,7 +32,7 @@ HOTKEY_INFO CGameState::GetHotKey(int list, int entry) const {
     return info;
 }
 
-int CGameState::CountHiddenHotKeys(int list, int answeredSize) {
+int CGameStateOptions::CountHiddenHotKeys(int list, int answeredSize) {
     if (list != 1 || answeredSize <= 30)
         return 0;
     int limit = answeredSize, count = 0;
@@ -45,8 +45,8 @@ int CGameState::CountHiddenHotKeys(int list, int answeredSize) {
     return count;
 }
 
-int CGameState::GetHotKeyListSize(int list) const {
-    CLuaScript* lua = m_luaScript.get();
+int CGameStateOptions::GetHotKeyListSize(int list) const {
+    CLuaScript* lua = Self().m_luaScript.get();
     int size = 0;
     if (!gametables::HasFunction(lua, "GetOriginalHotKeyListSize") ||
         !LuaCallFunction(lua, "GetOriginalHotKeyListSize", "d>d", list + 1, &size))
@@ -54,8 +54,8 @@ int CGameState::GetHotKeyListSize(int list) const {
     return size - CountHiddenHotKeys(list, size);
 }
 
-bool CGameState::ResetHotKeys() {
-    CLuaScript* lua = m_luaScript.get();
+bool CGameStateOptions::ResetHotKeys() {
+    CLuaScript* lua = Self().m_luaScript.get();
     if (!gametables::HasFunction(lua, "ResetTheHotKey"))
         return false;
     LuaCallFunction(lua, "ResetTheHotKey", "dddd", 1, 132, 192, 18);

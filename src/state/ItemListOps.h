@@ -1,7 +1,7 @@
 #pragma once
 /// The one merge, subtract and lookup routine behind every item list of the game state, keyed by
 /// inventory index, item-id text or either, and the refresh each list sends to its window.
-#include "state/GameState.h"
+#include "state/GameStateTypes.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // Inventory, cart, storage and the NPC trade lists.
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
 #include "state/ItemListOps.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -47,11 +47,11 @@ void Mark(ItemList& list, int index) {
 
 // ---------------------------------------------------------------- inventory
 
-bool CGameState::AddInventoryItem(const CItemRecord& item, bool notify) {
+bool CGameStateItems::AddInventoryItem(const CItemRecord& item, bool notify) {
     return Merge(m_inventoryList, item, Key::Index, {notify ? Refresh::kItemWindows : Refresh::kNone}, true);
 }
 
-void CGameState::UpdateInventoryItem(const CItemRecord& item, bool notify) {
+void CGameStateItems::UpdateInventoryItem(const CItemRecord& item, bool notify) {
     if (auto it = FindIndex(m_inventoryList, item.m_index); it != m_inventoryList.end()) {
         if (item.m_count == 0)
             m_inventoryList.erase(it);
@@ -64,7 +64,7 @@ void CGameState::UpdateInventoryItem(const CItemRecord& item, bool notify) {
         g_windowMgr.NotifyItemListChanged();
 }
 
-void CGameState::RemoveInventoryItem(int index, int count) {
+void CGameStateItems::RemoveInventoryItem(int index, int count) {
     CItemRecord probe;
     probe.m_index = index;
     Subtract(m_inventoryList, probe, count, Key::Index);
@@ -72,22 +72,22 @@ void CGameState::RemoveInventoryItem(int index, int count) {
     g_windowMgr.NotifyItemListChanged();
 }
 
-void CGameState::RemoveNormalItems() {
+void CGameStateItems::RemoveNormalItems() {
     m_inventoryList.remove_if([](const CItemRecord& r) { return !IsEquipmentType(r.m_type); });
     g_windowMgr.NotifyItemListChanged();
 }
 
-void CGameState::RemoveEquipmentItems() {
+void CGameStateItems::RemoveEquipmentItems() {
     m_inventoryList.remove_if([](const CItemRecord& r) { return IsEquipmentType(r.m_type); });
     g_windowMgr.NotifyItemListChanged();
 }
 
-void CGameState::ClearInventory() {
+void CGameStateItems::ClearInventory() {
     m_inventoryList.clear();
     g_windowMgr.NotifyItemListChanged();
 }
 
-void CGameState::FindInventoryItemById(CItemRecord& out, int itemId, bool identifiedOnly) const {
+void CGameStateItems::FindInventoryItemById(CItemRecord& out, int itemId, bool identifiedOnly) const {
     for (const CItemRecord& r : m_inventoryList)
         if (std::atoi(r.m_itemName.c_str()) == itemId && (!identifiedOnly || r.m_isIdentified)) {
             out = r;
@@ -96,17 +96,17 @@ void CGameState::FindInventoryItemById(CItemRecord& out, int itemId, bool identi
     out.Clear();
 }
 
-void CGameState::FindInventoryItemByIndex(CItemRecord& out, int index) const {
+void CGameStateItems::FindInventoryItemByIndex(CItemRecord& out, int index) const {
     CopyOf(FindIndex(m_inventoryList, index), m_inventoryList, out);
 }
 
-void CGameState::GetInventoryItemAt(CItemRecord& out, int n) const { CopyAt(m_inventoryList, n, out); }
-int CGameState::GetInventoryCount() const { return Size(m_inventoryList); }
-bool CGameState::HasInventoryIndex(int index) const {
+void CGameStateItems::GetInventoryItemAt(CItemRecord& out, int n) const { CopyAt(m_inventoryList, n, out); }
+int CGameStateItems::GetInventoryCount() const { return Size(m_inventoryList); }
+bool CGameStateItems::HasInventoryIndex(int index) const {
     return FindIndex(m_inventoryList, index) != m_inventoryList.end();
 }
 
-std::vector<int> CGameState::GetInventoryIndicesOfItem(int itemId, bool identifiedOnly) const {
+std::vector<int> CGameStateItems::GetInventoryIndicesOfItem(int itemId, bool identifiedOnly) const {
     std::vector<int> out;
     for (const CItemRecord& r : m_inventoryList)
         if (std::atoi(r.m_itemName.c_str()) == itemId && (!identifiedOnly || r.m_isIdentified))
@@ -114,11 +114,11 @@ std::vector<int> CGameState::GetInventoryIndicesOfItem(int itemId, bool identifi
     return out;
 }
 
-void CGameState::MarkInventoryItem(int index) { Mark(m_inventoryList, index); }
-void CGameState::MarkCartItem(int index) { Mark(m_cartList, index); }
-void CGameState::MarkStorageItem(int index) { Mark(m_storageList, index); }
+void CGameStateItems::MarkInventoryItem(int index) { Mark(m_inventoryList, index); }
+void CGameStateItems::MarkCartItem(int index) { Mark(m_cartList, index); }
+void CGameStateItems::MarkStorageItem(int index) { Mark(m_storageList, index); }
 
-uint32_t CGameState::GetItemNameColor(const CItemRecord& item) {
+uint32_t CGameStateItems::GetItemNameColor(const CItemRecord& item) {
     if (!item.m_isIdentified)
         return 0xFFAAAAAA;
     if (uint32_t own = item.GetNameColour())
@@ -130,7 +130,7 @@ uint32_t CGameState::GetItemNameColor(const CItemRecord& item) {
 
 // ---------------------------------------------------------------- cart and storage
 
-bool CGameState::AddCartItem(const CItemRecord& item) {
+bool CGameStateItems::AddCartItem(const CItemRecord& item) {
     return Merge(m_cartList, item, Key::Index, {kWndMerchantItem});
 }
 
@@ -145,37 +145,37 @@ bool RemoveAndRefresh(ItemList& list, int index, int count, int window) {
 }
 } // namespace
 
-bool CGameState::RemoveCartItem(int index, int count) {
+bool CGameStateItems::RemoveCartItem(int index, int count) {
     return RemoveAndRefresh(m_cartList, index, count, kWndMerchantItem);
 }
-void CGameState::FindCartItemByIndex(CItemRecord& out, int index) const {
+void CGameStateItems::FindCartItemByIndex(CItemRecord& out, int index) const {
     CopyOf(FindIndex(m_cartList, index), m_cartList, out);
 }
-void CGameState::GetCartItemAt(CItemRecord& out, int n) const { CopyAt(m_cartList, n, out); }
-int CGameState::GetCartItemCount(int index) const {
+void CGameStateItems::GetCartItemAt(CItemRecord& out, int n) const { CopyAt(m_cartList, n, out); }
+int CGameStateItems::GetCartItemCount(int index) const {
     return CountOf(FindIndex(m_cartList, index), m_cartList);
 }
-int CGameState::GetCartCount() const { return Size(m_cartList); }
-void CGameState::ClearCart() { m_cartList.clear(); }
-void CGameState::RefreshCartWnd() { Send({kWndMerchantItem}); }
+int CGameStateItems::GetCartCount() const { return Size(m_cartList); }
+void CGameStateItems::ClearCart() { m_cartList.clear(); }
+void CGameStateItems::RefreshCartWnd() { Send({kWndMerchantItem}); }
 
-bool CGameState::AddStorageItem(const CItemRecord& item, bool notify) {
+bool CGameStateItems::AddStorageItem(const CItemRecord& item, bool notify) {
     if (g_windowMgr.GetWindow(kWndReplayControl) &&
         !CReplayMgr::GetInstance()->header.options[kReplayItemOption])
         return true;
     return Merge(m_storageList, item, Key::Index, {notify ? kWndItemStore : Refresh::kNone});
 }
 
-bool CGameState::RemoveStorageItem(int index, int count) {
+bool CGameStateItems::RemoveStorageItem(int index, int count) {
     return RemoveAndRefresh(m_storageList, index, count, kWndItemStore);
 }
-void CGameState::ClearStorage() { m_storageList.clear(); }
-void CGameState::RefreshStorageWnd() { Send({kWndItemStore}); }
-int CGameState::GetStorageCount() const { return Size(m_storageList); }
+void CGameStateItems::ClearStorage() { m_storageList.clear(); }
+void CGameStateItems::RefreshStorageWnd() { Send({kWndItemStore}); }
+int CGameStateItems::GetStorageCount() const { return Size(m_storageList); }
 
 // ---------------------------------------------------------------- NPC trade lists
 
-void CGameState::AddNpcShopEntry(const ItemListEntry& entry, int count, int secondValue) {
+void CGameStateItems::AddNpcShopEntry(const ItemListEntry& entry, int count, int secondValue) {
     CItemRecord r;
     r.AssignFromListEntry(entry);
     r.m_count = count;
@@ -186,9 +186,9 @@ void CGameState::AddNpcShopEntry(const ItemListEntry& entry, int count, int seco
     m_npcShopList.push_back(r);
 }
 
-void CGameState::AppendNpcShopItem(const CItemRecord& item) { m_npcShopList.push_back(item); }
+void CGameStateItems::AppendNpcShopItem(const CItemRecord& item) { m_npcShopList.push_back(item); }
 
-void CGameState::AddNpcTradeEntry(const ItemListEntry& entry, bool fromInventory) {
+void CGameStateItems::AddNpcTradeEntry(const ItemListEntry& entry, bool fromInventory) {
     CItemRecord r;
     if (fromInventory) {
         auto it = FindIndex(m_inventoryList, entry.firstValue);
@@ -200,22 +200,22 @@ void CGameState::AddNpcTradeEntry(const ItemListEntry& entry, bool fromInventory
     m_npcShopList.push_back(r);
 }
 
-void CGameState::ReturnNpcShopItem(const CItemRecord& item) { Merge(m_npcShopList, item, Key::Index); }
-void CGameState::TakeNpcShopItem(const CItemRecord& item) {
+void CGameStateItems::ReturnNpcShopItem(const CItemRecord& item) { Merge(m_npcShopList, item, Key::Index); }
+void CGameStateItems::TakeNpcShopItem(const CItemRecord& item) {
     Subtract(m_npcShopList, item, item.m_count, Key::Index);
 }
-void CGameState::AddPurchaseItem(const CItemRecord& item) { Merge(m_purchaseList, item, Key::IdText); }
-void CGameState::AddPurchaseItemByKey(const CItemRecord& item) {
+void CGameStateItems::AddPurchaseItem(const CItemRecord& item) { Merge(m_purchaseList, item, Key::IdText); }
+void CGameStateItems::AddPurchaseItemByKey(const CItemRecord& item) {
     Merge(m_purchaseList, item, Key::IndexOrText);
 }
-void CGameState::RemovePurchaseItem(const CItemRecord& item) {
+void CGameStateItems::RemovePurchaseItem(const CItemRecord& item) {
     Subtract(m_purchaseList, item, item.m_count, Key::IdText);
 }
-void CGameState::RemovePurchaseItemByKey(const CItemRecord& item) {
+void CGameStateItems::RemovePurchaseItemByKey(const CItemRecord& item) {
     Subtract(m_purchaseList, item, item.m_count, Key::IndexOrText);
 }
 
-void CGameState::AddSellItem(const CItemRecord& item) {
+void CGameStateItems::AddSellItem(const CItemRecord& item) {
     auto held = FindIndex(m_inventoryList, item.m_index);
     if (held == m_inventoryList.end())
         return;
@@ -228,47 +228,47 @@ void CGameState::AddSellItem(const CItemRecord& item) {
     }
 }
 
-void CGameState::RemoveSellItem(const CItemRecord& item) {
+void CGameStateItems::RemoveSellItem(const CItemRecord& item) {
     Subtract(m_sellList, item, item.m_count, Key::Index);
 }
 
-void CGameState::GetPurchaseItemAt(CItemRecord& out, int n) const { CopyAt(m_purchaseList, n, out); }
-int CGameState::GetPurchaseItemCount(const std::string& itemIdText) const {
+void CGameStateItems::GetPurchaseItemAt(CItemRecord& out, int n) const { CopyAt(m_purchaseList, n, out); }
+int CGameStateItems::GetPurchaseItemCount(const std::string& itemIdText) const {
     CItemRecord probe;
     probe.m_itemName = itemIdText;
     return CountOf(Find(m_purchaseList, probe, Key::IdText), m_purchaseList);
 }
-int CGameState::GetPurchaseItemCountByIndex(int index) const {
+int CGameStateItems::GetPurchaseItemCountByIndex(int index) const {
     return CountOf(FindIndex(m_purchaseList, index), m_purchaseList);
 }
-int CGameState::GetPurchaseCount() const { return Size(m_purchaseList); }
-int64_t CGameState::GetPurchaseTotal() const {
+int CGameStateItems::GetPurchaseCount() const { return Size(m_purchaseList); }
+int64_t CGameStateItems::GetPurchaseTotal() const {
     int64_t sum = 0;
     for (const CItemRecord& r : m_purchaseList)
         sum += int64_t(r.m_count) * r.m_realPrice;
     return sum;
 }
-void CGameState::GetSellItemAt(CItemRecord& out, int n) const { CopyAt(m_sellList, n, out); }
-void CGameState::FindSellItemByIndex(CItemRecord& out, int index) const {
+void CGameStateItems::GetSellItemAt(CItemRecord& out, int n) const { CopyAt(m_sellList, n, out); }
+void CGameStateItems::FindSellItemByIndex(CItemRecord& out, int index) const {
     CopyOf(FindIndex(m_sellList, index), m_sellList, out);
 }
-int CGameState::GetSellItemCount(int index) const {
+int CGameStateItems::GetSellItemCount(int index) const {
     return CountOf(FindIndex(m_sellList, index), m_sellList);
 }
-int CGameState::GetSellCount() const { return Size(m_sellList); }
-int CGameState::GetNpcShopItemCount(int index) const {
+int CGameStateItems::GetSellCount() const { return Size(m_sellList); }
+int CGameStateItems::GetNpcShopItemCount(int index) const {
     return CountOf(FindIndex(m_npcShopList, index), m_npcShopList);
 }
-int CGameState::GetNpcShopKeyFlag(int index) const {
+int CGameStateItems::GetNpcShopKeyFlag(int index) const {
     auto it = FindIndex(m_npcShopList, index);
     return it == m_npcShopList.end() ? 0 : it->m_listed;
 }
-int CGameState::GetNpcShopCount() const { return Size(m_npcShopList); }
-int CGameState::GetNpcShopSecondPrice(int index) const {
+int CGameStateItems::GetNpcShopCount() const { return Size(m_npcShopList); }
+int CGameStateItems::GetNpcShopSecondPrice(int index) const {
     auto it = FindIndex(m_npcShopList, index);
     return it == m_npcShopList.end() ? 0 : static_cast<int16_t>(SecondUnitValue(*it));
 }
-int16_t CGameState::GetPurchaseSecondTotal() const {
+int16_t CGameStateItems::GetPurchaseSecondTotal() const {
     uint16_t sum = 0;
     for (const CItemRecord& r : m_purchaseList) {
         auto it = FindIndex(m_npcShopList, r.m_index);
@@ -278,9 +278,9 @@ int16_t CGameState::GetPurchaseSecondTotal() const {
     return static_cast<int16_t>(sum);
 }
 
-void CGameState::ClearShopLists() {
+void CGameStateItems::ClearShopLists() {
     m_purchaseList.clear();
     m_sellList.clear();
     m_npcShopList.clear();
 }
-void CGameState::ClearPurchaseList() { m_purchaseList.clear(); }
+void CGameStateItems::ClearPurchaseList() { m_purchaseList.clear(); }

@@ -38,7 +38,7 @@ template <class Index> void Fill(std::vector<std::string>& table, std::span<cons
     }
 }
 
-int BySprite(int job) { return CGameState::GetSpriteIndex(job); }
+int BySprite(int job) { return CGameStateJobs::GetSpriteIndex(job); }
 int ById(int job) { return job; }
 
 void AskNames(CLuaScript* lua, std::vector<std::string>& table, const char* fn, int lo, int hi) {
@@ -50,7 +50,7 @@ void AskNames(CLuaScript* lua, std::vector<std::string>& table, const char* fn, 
 } // namespace
 
 #define VEL_JOB_SET(Name, Ids)                                                                               \
-    bool CGameState::Name(int job) {                                                                         \
+    bool CGameStateJobs::Name(int job) {                                                                      \
         static const IdSet s(Ids);                                                                           \
         return s.Has(job);                                                                                   \
     }
@@ -64,7 +64,7 @@ int Remap(const RowIndex<IdIntRow>& index, int job) {
 
 // ---------------------------------------------------------------- names and sprite folders
 
-void CGameState::InitJobNames() {
+void CGameStateJobs::InitJobNames() {
     m_jobNames.assign(kJobNameCount, "Poring");
     Fill(m_jobNames, kJobNameRowsSpan(), ById);
     for (const ServiceRow& row : kJobNameServiceRowsSpan())
@@ -72,7 +72,7 @@ void CGameState::InitJobNames() {
             const IdRow plain{row.ids, row.value};
             Fill(m_jobNames, std::span<const IdRow>(&plain, 1), ById);
         }
-    CLuaScript* lua = m_luaScript.get();
+    CLuaScript* lua = Self().m_luaScript.get();
     AskNames(lua, m_jobNames, "ReqJobName", 45, 125);
     AskNames(lua, m_jobNames, "ReqJobName", 400, 999);
     AskNames(lua, m_jobNames, "ReqJobName", 1001, 3998);
@@ -80,34 +80,34 @@ void CGameState::InitJobNames() {
     AskNames(lua, m_jobNames, "ReqJobName", 20021, 31999);
     Fill(m_jobNames, kCompanionNameRowsSpan(), ById);
 
-    m_vecSkillUseLevel.resize(5074);
-    m_vecGuildSkillUseLevel.resize(20);
-    m_vecHomunSkillUseLevel.resize(45);
-    m_vecMercSkillUseLevel.resize(243);
+    Self().m_vecSkillUseLevel.resize(5074);
+    Self().m_vecGuildSkillUseLevel.resize(20);
+    Self().m_vecHomunSkillUseLevel.resize(45);
+    Self().m_vecMercSkillUseLevel.resize(243);
     for (auto* v :
-         {&m_vecSkillUseLevel, &m_vecGuildSkillUseLevel, &m_vecHomunSkillUseLevel, &m_vecMercSkillUseLevel})
+         {&Self().m_vecSkillUseLevel, &Self().m_vecGuildSkillUseLevel, &Self().m_vecHomunSkillUseLevel, &Self().m_vecMercSkillUseLevel})
         std::fill(v->begin(), v->end(), 0);
 }
 
-void CGameState::InitJobSpriteNames() {
+void CGameStateJobs::InitJobSpriteNames() {
     m_jobSprNames.assign(kSpriteCount, K("초보자"));
     Fill(m_jobSprNames, kJobSprRowsSpan(), BySprite);
     m_jobImfNames = m_jobSprNames;
     Fill(m_jobImfNames, kJobImfRowsSpan(), BySprite);
-    m_sexFolderNames = {K("여"), K("남")};
-    m_maleHeadNumbers = {"2", "2", "1", "7", "5", "4", "3", "6", "8", "9", "10", "12", "11"};
-    m_femaleHeadNumbers = {"2", "2", "4", "7", "1", "5", "3", "6", "12", "10", "9", "11", "8"};
+    Self().m_sexFolderNames = {K("여"), K("남")};
+    Self().m_maleHeadNumbers = {"2", "2", "1", "7", "5", "4", "3", "6", "8", "9", "10", "12", "11"};
+    Self().m_femaleHeadNumbers = {"2", "2", "4", "7", "1", "5", "3", "6", "12", "10", "9", "11", "8"};
     for (int n = 13; n <= 29; ++n) {
-        m_maleHeadNumbers.push_back(std::to_string(n));
-        m_femaleHeadNumbers.push_back(std::to_string(n));
+        Self().m_maleHeadNumbers.push_back(std::to_string(n));
+        Self().m_femaleHeadNumbers.push_back(std::to_string(n));
     }
-    m_doramMaleHeadNumbers = {"1", "1", "2", "3", "4", "5", "6"};
-    m_doramFemaleHeadNumbers = m_doramMaleHeadNumbers;
+    Self().m_doramMaleHeadNumbers = {"1", "1", "2", "3", "4", "5", "6"};
+    Self().m_doramFemaleHeadNumbers = Self().m_doramMaleHeadNumbers;
 
-    CLuaScript* lua = m_luaScript.get();
-    m_accessoryNames.assign(kAccessoryCount, K("_병아리모자"));
-    m_accessoryNames[0].clear();
-    AskNames(lua, m_accessoryNames, "ReqAccName", 1, kAccessoryCount - 1);
+    CLuaScript* lua = Self().m_luaScript.get();
+    Self().m_accessoryNames.assign(kAccessoryCount, K("_병아리모자"));
+    Self().m_accessoryNames[0].clear();
+    AskNames(lua, Self().m_accessoryNames, "ReqAccName", 1, kAccessoryCount - 1);
 
     // A folder and its file prefix are one word twice, except where a row gives both.
     m_jobWeaponFolders.resize(kSpriteCount);
@@ -123,45 +123,45 @@ void CGameState::InitJobSpriteNames() {
         });
     }
 
-    m_weaponNames.assign(kWeaponClassCount, std::string());
-    AskNames(lua, m_weaponNames, "ReqWeaponName", 0, kWeaponClassCount - 1);
+    Self().m_weaponNames.assign(kWeaponClassCount, std::string());
+    AskNames(lua, Self().m_weaponNames, "ReqWeaponName", 0, kWeaponClassCount - 1);
 
     m_jobPalNames = m_jobSprNames;
     Fill(m_jobPalNames, kJobPalHomeRowsSpan(), BySprite);
     if (g_serviceType != 0)
         Fill(m_jobPalNames, kJobPalOtherRowsSpan(), BySprite);
 
-    m_shieldNames = {"", K("_가드"), K("_버클러"), K("_쉴드"), K("_미러쉴드")};
+    Self().m_shieldNames = {"", K("_가드"), K("_버클러"), K("_쉴드"), K("_미러쉴드")};
 }
 
-const char* CGameState::GetJobName(int job) const {
+const char* CGameStateJobs::GetJobName(int job) const {
     return job >= 0 && static_cast<size_t>(job) < m_jobNames.size()
                ? m_jobNames[static_cast<size_t>(job)].c_str()
                : "";
 }
-std::string CGameState::GetJobSprName(int i) const { return At(m_jobSprNames, i); }
-std::string CGameState::GetJobImfName(int i) const { return At(m_jobImfNames, i); }
-std::string CGameState::GetJobWeaponFolder(int i) const { return At(m_jobWeaponFolders, i); }
-std::string CGameState::GetJobPalName(int i) const { return At(m_jobPalNames, i); }
-std::string CGameState::GetSexFolderName(int sex) const { return At(m_sexFolderNames, sex); }
-std::string CGameState::GetAccessoryName(int viewId) const { return At(m_accessoryNames, viewId); }
-std::string CGameState::GetShieldName(int shieldClass) const { return At(m_shieldNames, shieldClass); }
+std::string CGameStateJobs::GetJobSprName(int i) const { return At(m_jobSprNames, i); }
+std::string CGameStateJobs::GetJobImfName(int i) const { return At(m_jobImfNames, i); }
+std::string CGameStateJobs::GetJobWeaponFolder(int i) const { return At(m_jobWeaponFolders, i); }
+std::string CGameStateJobs::GetJobPalName(int i) const { return At(m_jobPalNames, i); }
+std::string CGameStateJobs::GetSexFolderName(int sex) const { return At(Self().m_sexFolderNames, sex); }
+std::string CGameStateJobs::GetAccessoryName(int viewId) const { return At(Self().m_accessoryNames, viewId); }
+std::string CGameStateJobs::GetShieldName(int shieldClass) const { return At(Self().m_shieldNames, shieldClass); }
 
-std::string CGameState::GetHeadNumberName(int style, int sex, bool doram) const {
+std::string CGameStateJobs::GetHeadNumberName(int style, int sex, bool doram) const {
     if (doram)
-        return At(sex == 1 ? m_doramMaleHeadNumbers : m_doramFemaleHeadNumbers, style);
-    return At(sex == 1 ? m_maleHeadNumbers : m_femaleHeadNumbers, style);
+        return At(sex == 1 ? Self().m_doramMaleHeadNumbers : Self().m_doramFemaleHeadNumbers, style);
+    return At(sex == 1 ? Self().m_maleHeadNumbers : Self().m_femaleHeadNumbers, style);
 }
 
-std::string CGameState::GetWeaponSpriteName(int weapon) { return At(m_weaponNames, GetRealWeaponId(weapon)); }
+std::string CGameStateJobs::GetWeaponSpriteName(int weapon) { return At(Self().m_weaponNames, GetRealWeaponId(weapon)); }
 
-int CGameState::GetShieldViewId(int itemId) { return FindItemDesc(itemId).classNum; }
+int CGameStateJobs::GetShieldViewId(int itemId) { return FindItemDesc(itemId).classNum; }
 
-int CGameState::LoadJobInheritTable(int step) {
-    if (!m_luaScript || !m_luaScript->IsOpen())
+int CGameStateJobs::LoadJobInheritTable(int step) {
+    if (!Self().m_luaScript || !Self().m_luaScript->IsOpen())
         return 0;
-    const int v = m_luaScript->GetTableNumber("JobInheritTable", 0, step);
-    const int next = m_luaScript->GetTableNumber("JOB_INHERIT_LIST2", 0, v);
+    const int v = Self().m_luaScript->GetTableNumber("JobInheritTable", 0, step);
+    const int next = Self().m_luaScript->GetTableNumber("JOB_INHERIT_LIST2", 0, v);
     return next != -1 ? next : v;
 }
 
@@ -184,42 +184,42 @@ VEL_JOB_SET(IsMercenaryJob, kMercenaryJobIds)
 VEL_JOB_SET(IsCompanionJob, kCompanionJobIds)
 #undef VEL_JOB_SET
 
-int CGameState::GetDisplayJob() const {
+int CGameStateJobs::GetDisplayJob() const {
     for (const DisplayJobRule& rule : kDisplayJobRulesSpan())
-        if (rule.job == m_job && (m_optionBits >> rule.bit & 1u))
+        if (rule.job == Self().m_job && (Self().m_optionBits >> rule.bit & 1u))
             return rule.drawnJob;
-    return m_job;
+    return Self().m_job;
 }
 
-int CGameState::GetRidingJob(int job) {
+int CGameStateJobs::GetRidingJob(int job) {
     static const RowIndex<IdIntRow> index(kRidingJobRowsSpan());
     return Remap(index, job);
 }
 
-int CGameState::GetUnmountedJob(int job) {
+int CGameStateJobs::GetUnmountedJob(int job) {
     static const RowIndex<IdIntRow> index(kUnmountedJobRowsSpan());
     return Remap(index, job);
 }
 
-int CGameState::GetPaletteJob(int job) {
+int CGameStateJobs::GetPaletteJob(int job) {
     static const RowIndex<IdIntRow> index(kPaletteJobRowsSpan());
     return Remap(index, job);
 }
 
-int CGameState::GetRealWeaponId(int weapon) {
-    return AskInt(m_luaScript.get(), "GetRealWeaponId", weapon, weapon);
+int CGameStateJobs::GetRealWeaponId(int weapon) {
+    return AskInt(Self().m_luaScript.get(), "GetRealWeaponId", weapon, weapon);
 }
 
-bool CGameState::UsesSecondAttackMotion(int job, int sex, int weapon) {
+bool CGameStateJobs::UsesSecondAttackMotion(int job, int sex, int weapon) {
     int c = weapon;
     if (weapon >= 105) {
         static const IdSet dualWielders("12, 4013, 4035, 4059, 4065, 4101");
         const int first = static_cast<int>(static_cast<uint32_t>(weapon) & 0xFFFF);
         const int second = static_cast<int>(static_cast<uint32_t>(weapon) >> 16);
-        if (dualWielders.Has(job) && GetItemViewId(second) > 0)
-            c = GetWeaponPairClass(first, second);
+        if (dualWielders.Has(job) && CGameStateEquip::GetItemViewId(second) > 0)
+            c = CGameStateSprites::GetWeaponPairClass(first, second);
         else
-            c = GetItemViewId(first);
+            c = CGameStateEquip::GetItemViewId(first);
     }
     c = GetRealWeaponId(c);
     struct Rule {
@@ -240,7 +240,7 @@ bool CGameState::UsesSecondAttackMotion(int job, int sex, int weapon) {
     return false;
 }
 
-float CGameState::GetJobSpriteScale(int job) {
+float CGameStateJobs::GetJobSpriteScale(int job) {
     if (!IsBabyJob(job))
         return 1.0f;
     if (IsDoramJob(job))
@@ -249,13 +249,13 @@ float CGameState::GetJobSpriteScale(int job) {
     return small.Has(job) ? 0.75f : 0.82f;
 }
 
-int CGameState::GetSex() {
-    if (m_sex != m_sexCopy)
-        m_sex = m_sexCopy;
-    return m_sex;
+int CGameStateJobs::GetSex() {
+    if (Self().m_sex != Self().m_sexCopy)
+        Self().m_sex = Self().m_sexCopy;
+    return Self().m_sex;
 }
 
-bool CGameState::HasShieldSprite(int job, int shield) {
+bool CGameStateJobs::HasShieldSprite(int job, int shield) {
     if (shield >= 2001) {
         static const IdSet none(kNoBigShieldJobs);
         return !none.Has(job);
@@ -265,7 +265,7 @@ bool CGameState::HasShieldSprite(int job, int shield) {
     return row && IdSet(row->value).Has(shield);
 }
 
-bool CGameState::HasWeaponSprite(int job, int weaponType) {
+bool CGameStateJobs::HasWeaponSprite(int job, int weaponType) {
     static const RowIndex<IdRow> index(kWeaponSpriteRowsSpan());
     const IdRow* row = index.Find(job);
     if (!row)

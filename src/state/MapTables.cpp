@@ -29,8 +29,8 @@ template <class T, class Key> const T* Find(const std::vector<T>& table, const s
     return &*it;
 }
 
-const char* PairKey(const CGameState::TextPair& p) { return p.first; }
-const char* ValuesKey(const CGameState::MapValues& v) { return v.name.c_str(); }
+const char* PairKey(const CGameStateMap::TextPair& p) { return p.first; }
+const char* ValuesKey(const CGameStateMap::MapValues& v) { return v.name.c_str(); }
 
 /// Decimal text as the run-time library reads it: blanks, a sign, the leading digits.
 int Decimal(std::string_view text) {
@@ -74,11 +74,11 @@ bool IsWholeDecimal(std::string_view text) {
 
 // ---------------------------------------------------------------- loading
 
-bool CGameState::LoadMp3NameTable() {
+bool CGameStateMap::LoadMp3NameTable() {
     m_mp3NameTable.clear();
     m_mp3NameTable.reserve(kReserve);
     TextFieldList fields;
-    if (!LoadTextTable(m_textTableBuffers, fields, "mp3NameTable.txt", 0))
+    if (!LoadTextTable(Self().m_textTableBuffers, fields, "mp3NameTable.txt", 0))
         return false;
     // An odd last field has no partner and is dropped.
     for (size_t i = 0; i + 1 < fields.size(); i += 2)
@@ -88,11 +88,11 @@ bool CGameState::LoadMp3NameTable() {
     return true;
 }
 
-bool CGameState::LoadMapNameTable() {
+bool CGameStateMap::LoadMapNameTable() {
     m_mapNameTable.clear();
     m_mapNameTable.reserve(kReserve);
     TextFieldList fields;
-    if (!LoadTextTable(m_textTableBuffers, fields, "mapNameTable.txt", 0))
+    if (!LoadTextTable(Self().m_textTableBuffers, fields, "mapNameTable.txt", 0))
         return false;
     for (size_t i = 0; i + 1 < fields.size(); i += 2)
         m_mapNameTable.emplace_back(fields[i], fields[i + 1]);
@@ -101,20 +101,20 @@ bool CGameState::LoadMapNameTable() {
     return true;
 }
 
-bool CGameState::LoadIndoorMapTable() {
+bool CGameStateMap::LoadIndoorMapTable() {
     m_indoorRswTable.clear();
     m_indoorRswTable.reserve(kReserve);
-    if (!LoadTextTable(m_textTableBuffers, m_indoorRswTable, "indoorRswTable.txt", 0))
+    if (!LoadTextTable(Self().m_textTableBuffers, m_indoorRswTable, "indoorRswTable.txt", 0))
         return false;
     std::sort(m_indoorRswTable.begin(), m_indoorRswTable.end(), TextLess);
     return true;
 }
 
-bool CGameState::LoadMinimapExceptionTable() {
+bool CGameStateMap::LoadMinimapExceptionTable() {
     m_minimapExceptionList.clear();
     m_minimapExceptionList.reserve(kReserve);
     TextFieldList fields;
-    if (!LoadTextTable(m_textTableBuffers, fields, "ExceptionMinimapNameTable.txt", 0))
+    if (!LoadTextTable(Self().m_textTableBuffers, fields, "ExceptionMinimapNameTable.txt", 0))
         return false;
     for (const char* f : fields)
         m_minimapExceptionList.emplace_back(f);
@@ -122,18 +122,18 @@ bool CGameState::LoadMinimapExceptionTable() {
     return true;
 }
 
-bool CGameState::LoadBuyingStoreItemList() {
-    m_buyingStoreItemIds.clear();
-    m_buyingStoreItemIds.reserve(kReserve);
+bool CGameStateMap::LoadBuyingStoreItemList() {
+    Self().m_buyingStoreItemIds.clear();
+    Self().m_buyingStoreItemIds.reserve(kReserve);
     TextFieldList fields;
-    if (!LoadTextTable(m_textTableBuffers, fields, "BuyingStoreItemList.txt", 0))
+    if (!LoadTextTable(Self().m_textTableBuffers, fields, "BuyingStoreItemList.txt", 0))
         return false;
     for (const char* f : fields)
-        m_buyingStoreItemIds.push_back(Decimal(f));
+        Self().m_buyingStoreItemIds.push_back(Decimal(f));
     return true;
 }
 
-void CGameState::ParseRecordTable(std::string_view text, size_t width, std::vector<MapValues>& out) {
+void CGameStateMap::ParseRecordTable(std::string_view text, size_t width, std::vector<MapValues>& out) {
     std::vector<std::string> fields;
     std::string field;
     for (char c : text) {
@@ -157,25 +157,25 @@ void CGameState::ParseRecordTable(std::string_view text, size_t width, std::vect
 }
 
 namespace {
-bool LoadRecordTable(const char* fileName, size_t width, std::vector<CGameState::MapValues>& table) {
+bool LoadRecordTable(const char* fileName, size_t width, std::vector<CGameStateMap::MapValues>& table) {
     table.clear();
     std::string content;
     if (!ReadDataFile(fileName, true, false, content))
         return false;
-    CGameState::ParseRecordTable(content, width, table);
+    CGameStateMap::ParseRecordTable(content, width, table);
     std::sort(table.begin(), table.end(),
-              [](const CGameState::MapValues& a, const CGameState::MapValues& b) { return a.name < b.name; });
+              [](const CGameStateMap::MapValues& a, const CGameStateMap::MapValues& b) { return a.name < b.name; });
     return true;
 }
 } // namespace
 
-bool CGameState::LoadViewPointTable() { return LoadRecordTable("ViewPointTable.txt", 10, m_viewPointTable); }
+bool CGameStateMap::LoadViewPointTable() { return LoadRecordTable("ViewPointTable.txt", 10, m_viewPointTable); }
 
-bool CGameState::LoadFogParameterTable() {
+bool CGameStateMap::LoadFogParameterTable() {
     return LoadRecordTable("fogParameterTable.txt", 5, m_fogParameterTable);
 }
 
-bool CGameState::ParseMapPosTable(std::string_view text) {
+bool CGameStateMap::ParseMapPosTable(std::string_view text) {
     m_mapPosTable.clear();
     m_mapGroupRects.clear();
     m_mapPosGroups.clear();
@@ -244,7 +244,7 @@ bool CGameState::ParseMapPosTable(std::string_view text) {
     return ok;
 }
 
-bool CGameState::LoadMapPosTable() {
+bool CGameStateMap::LoadMapPosTable() {
     m_mapPosTable.clear();
     m_mapGroupRects.clear();
     std::string content;
@@ -255,7 +255,7 @@ bool CGameState::LoadMapPosTable() {
 
 // ---------------------------------------------------------------- lookups
 
-std::string CGameState::ApplyInstanceRule(std::string_view name) {
+std::string CGameStateMap::ApplyInstanceRule(std::string_view name) {
     std::string copy(name);
     const size_t at = copy.rfind('@');
     if (at != std::string::npos && at > 3)
@@ -263,7 +263,7 @@ std::string CGameState::ApplyInstanceRule(std::string_view name) {
     return copy;
 }
 
-const char* CGameState::GetRswName(const char* name) {
+const char* CGameStateMap::GetRswName(const char* name) {
     static std::string result;
     result = name ? name : "";
     if (result.size() > 4) {
@@ -273,25 +273,25 @@ const char* CGameState::GetRswName(const char* name) {
     return result.c_str();
 }
 
-std::string CGameState::GetMapDisplayName(const char* mapFileName) const {
+std::string CGameStateMap::GetMapDisplayName(const char* mapFileName) const {
     const TextPair* p = Find(m_mapNameTable, ApplyInstanceRule(mapFileName ? mapFileName : ""), PairKey);
     return p ? p->second : GetMsgString(187);
 }
 
-std::string CGameState::GetMapBgmName(const char* mapFileName) const {
+std::string CGameStateMap::GetMapBgmName(const char* mapFileName) const {
     const TextPair* p = Find(m_mp3NameTable, ApplyInstanceRule(mapFileName ? mapFileName : ""), PairKey);
     return p ? p->second : "bgm\\01.mp3";
 }
 
-std::string CGameState::GetCurrentMapDisplayName() const {
+std::string CGameStateMap::GetCurrentMapDisplayName() const {
     return GetMapDisplayName((m_curMapName + ".rsw").c_str());
 }
 
-bool CGameState::IsIndoorMap(const char* mapName) const {
+bool CGameStateMap::IsIndoorMap(const char* mapName) const {
     return Find(m_indoorRswTable, ApplyInstanceRule(mapName ? mapName : ""), [](const char* t) { return t; });
 }
 
-const std::vector<std::string>& CGameState::GetViewPoint(const char* mapName, int* found) const {
+const std::vector<std::string>& CGameStateMap::GetViewPoint(const char* mapName, int* found) const {
     static const std::vector<std::string> kEmpty(9);
     if (found)
         *found = 0;
@@ -303,7 +303,7 @@ const std::vector<std::string>& CGameState::GetViewPoint(const char* mapName, in
     return v->values;
 }
 
-const std::vector<std::string>& CGameState::GetFogParameterText(const char* mapName, int* found) const {
+const std::vector<std::string>& CGameStateMap::GetFogParameterText(const char* mapName, int* found) const {
     static const std::vector<std::string> kEmpty(4);
     if (found)
         *found = 0;
@@ -315,7 +315,7 @@ const std::vector<std::string>& CGameState::GetFogParameterText(const char* mapN
     return v->values;
 }
 
-bool CGameState::IsMinimapAllowed() const {
+bool CGameStateMap::IsMinimapAllowed() const {
     std::string base = ApplyInstanceRule(m_curMapName);
     if (base.size() > 15)
         base.resize(15);
@@ -330,9 +330,9 @@ int CurrentMapProperty(int mapType, int property) {
 }
 } // namespace
 
-int CGameState::IsMapTypeProperty19() const { return CurrentMapProperty(m_mapType, 19); }
-int CGameState::IsMapTypeProperty17() const { return CurrentMapProperty(m_mapType, 17); }
-int CGameState::IsMapTypeProperty16() const { return CurrentMapProperty(m_mapType, 16); }
-int CGameState::IsMapTypeProperty18() const { return CurrentMapProperty(m_mapType, 18); }
-int CGameState::IsMapTypeProperty9() const { return CurrentMapProperty(m_mapType, 9); }
-int CGameState::IsMapTypeProperty15() const { return CurrentMapProperty(m_mapType, 15); }
+int CGameStateMap::IsMapTypeProperty19() const { return CurrentMapProperty(m_mapType, 19); }
+int CGameStateMap::IsMapTypeProperty17() const { return CurrentMapProperty(m_mapType, 17); }
+int CGameStateMap::IsMapTypeProperty16() const { return CurrentMapProperty(m_mapType, 16); }
+int CGameStateMap::IsMapTypeProperty18() const { return CurrentMapProperty(m_mapType, 18); }
+int CGameStateMap::IsMapTypeProperty9() const { return CurrentMapProperty(m_mapType, 9); }
+int CGameStateMap::IsMapTypeProperty15() const { return CurrentMapProperty(m_mapType, 15); }

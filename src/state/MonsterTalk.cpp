@@ -61,26 +61,26 @@ std::unique_ptr<CXmlNode> ParseFile(const char* name) {
 
 } // namespace
 
-const char* CGameState::GetPetTalkStateName(int state) {
+const char* CGameStateCompanions::GetPetTalkStateName(int state) {
     static constexpr const char* kNames[] = {"feeding",  "hunting",  "danger",  "dead",
                                              "stand",    "perfor_s", "levelup", "perfor_1",
                                              "perfor_2", "perfor_3", "connect"};
     return state >= 0 && state < 11 ? kNames[state] : "normal";
 }
 
-std::string CGameState::GetMonsterTalk(int petKind, int hungerState, int talkState) const {
-    const CXmlNode* table = Child(m_petTalkXml.get(), "monster_talk_table");
+std::string CGameStateCompanions::GetMonsterTalk(int petKind, int hungerState, int talkState) const {
+    const CXmlNode* table = Child(Self().m_petTalkXml.get(), "monster_talk_table");
     const CXmlNode* kind = Child(table, GetPetTypeName(petKind));
     const CXmlNode* hunger = Child(kind, GetHungerStateName(hungerState));
     return ChooseLine(Child(hunger, GetPetTalkStateName(talkState)));
 }
 
-std::string CGameState::GetEnemyMonsterTalk(int job, int situation, int skillId, int speakerId) const {
+std::string CGameStateCompanions::GetEnemyMonsterTalk(int job, int situation, int skillId, int speakerId) const {
     const char* situationName = GetMonsterTalkSituationName(situation);
-    const CXmlNode* table = Child(m_monsterTalkXml.get(), "enemy_monster_talk_table");
-    if (!table || !situationName || job < 0 || static_cast<size_t>(job) >= m_jobNames.size())
+    const CXmlNode* table = Child(Self().m_monsterTalkXml.get(), "enemy_monster_talk_table");
+    if (!table || !situationName || job < 0 || static_cast<size_t>(job) >= Self().m_jobNames.size())
         return {};
-    const CXmlNode* monster = Child(table, Lower(m_jobNames[size_t(job)]));
+    const CXmlNode* monster = Child(table, Lower(Self().m_jobNames[size_t(job)]));
     const CXmlNode* first = Child(monster, situationName);
     if (situation >= 1 && situation <= 3)
         first = Child(first, std::to_string(skillId));
@@ -88,12 +88,12 @@ std::string CGameState::GetEnemyMonsterTalk(int job, int situation, int skillId,
     return line.empty() ? std::string() : FormatTalkLine(line, speakerId, false);
 }
 
-void CGameState::GetMonsterSkillInfo(const std::string& monsterName, int skillId, int* action,
+void CGameStateSkills::GetMonsterSkillInfo(const std::string& monsterName, int skillId, int* action,
                                      int* loopType) const {
     *action = -1;
-    if (!m_monsterSkillXml)
+    if (!Self().m_monsterSkillXml)
         return;
-    const CXmlNode* table = m_monsterSkillXml->FindChild(Mirrored("Monster_Action_Table").c_str());
+    const CXmlNode* table = Self().m_monsterSkillXml->FindChild(Mirrored("Monster_Action_Table").c_str());
     const CXmlNode* monster = table ? table->FindChild(Mirrored(Lower(monsterName)).c_str()) : nullptr;
     const CXmlNode* skill =
         monster ? monster->FindChild(Mirrored("_" + std::to_string(skillId)).c_str()) : nullptr;
@@ -109,7 +109,7 @@ void CGameState::GetMonsterSkillInfo(const std::string& monsterName, int skillId
     *loopType = ToInt(Mirrored(l->GetText()));
 }
 
-void CGameState::LoadXmlTables() {
+void CGameStateData::LoadXmlTables() {
     m_petTalkXml = ParseFile("PetTalkTable.xml");
     m_monsterTalkXml = ParseFile("MonsterTalkTable.xml");
     m_monsterSkillXml = ParseFile("MonsterSkillInfo.xml");

@@ -24,7 +24,7 @@ void Notice(const CItemRecord& item, int msgId, uint32_t colour) {
 
 void ClearLocation(ItemSlots& slots, int location) {
     int s[3];
-    CGameState::GetEquipSlotIndices(location, s);
+    CGameStateEquip::GetEquipSlotIndices(location, s);
     for (int slot : s)
         if (slot >= 0 && slot <= 9)
             slots[size_t(slot)].Clear();
@@ -32,7 +32,7 @@ void ClearLocation(ItemSlots& slots, int location) {
 
 } // namespace
 
-bool CGameState::OnItemEquipped(CItemRecord item) {
+bool CGameStateEquip::OnItemEquipped(CItemRecord item) {
     Notice(item, 170, kPutOnColour);
     if (item.m_valueA == 1)
         item.m_valueA = 2;
@@ -41,7 +41,7 @@ bool CGameState::OnItemEquipped(CItemRecord item) {
     else
         SetEquipItem(item);
     if (item.m_wearLocation != kAmmoLocation)
-        RemoveInventoryItem(item.m_index, 1);
+        Self().RemoveInventoryItem(item.m_index, 1);
     SendToWindow(kWndItemParamChangeDisplay, 60);
     return true;
 }
@@ -50,7 +50,7 @@ namespace {
 /// Takes the item worn at a location back into the inventory once and empties all its slots.
 void TakeOff(CGameState& gs, ItemSlots& slots, int location) {
     int s[3];
-    CGameState::GetEquipSlotIndices(location, s);
+    CGameStateEquip::GetEquipSlotIndices(location, s);
     if (s[0] < 0 || s[0] > 9)
         return;
     CItemRecord item = slots[size_t(s[0])];
@@ -67,38 +67,38 @@ void TakeOff(CGameState& gs, ItemSlots& slots, int location) {
 }
 } // namespace
 
-bool CGameState::OnItemUnequipped(int location, int index) {
+bool CGameStateEquip::OnItemUnequipped(int location, int index) {
     if (location == kAmmoLocation) {
-        if (auto it = FindIndex(m_inventoryList, index); it != m_inventoryList.end())
+        if (auto it = FindIndex(Self().m_inventoryList, index); it != Self().m_inventoryList.end())
             Notice(*it, 171, kTakenOffColour);
         SetAmmoIndex(0);
     } else {
-        TakeOff(*this, m_equipSlots, location);
+        TakeOff(Self(), m_equipSlots, location);
     }
     g_windowMgr.InvalidateDataWindows();
     SendToWindow(kWndItemParamChangeDisplay, 60);
     return true;
 }
 
-bool CGameState::OnExtraItemUnequipped(int location) {
+bool CGameStateEquip::OnExtraItemUnequipped(int location) {
     if (location == kAmmoLocation)
         SetAmmoIndex(0);
     else
-        TakeOff(*this, m_extraEquipSlots, location);
+        TakeOff(Self(), m_extraEquipSlots, location);
     RefreshWindows();
     SendToWindow(kWndItemParamChangeDisplay, 60);
     return true;
 }
 
-bool CGameState::OnExchangeItemAdded(const CItemRecord& item) {
+bool CGameStateShops::OnExchangeItemAdded(const CItemRecord& item) {
     if (IsExchangeFull())
         return false;
-    RemoveInventoryItem(item.m_index, item.m_count);
+    Self().RemoveInventoryItem(item.m_index, item.m_count);
     AddExchangeItem(item);
     return true;
 }
 
-void CGameState::OnSwapItemRemoved(const CItemRecord& packet) {
+void CGameStateEquip::OnSwapItemRemoved(const CItemRecord& packet) {
     if (packet.m_wearLocation == kAmmoLocation) {
         CItemRecord owned;
         FindOwnedItem(owned, packet.m_index, packet.m_wearLocation);
@@ -112,7 +112,7 @@ void CGameState::OnSwapItemRemoved(const CItemRecord& packet) {
     g_windowMgr.NotifyItemListChanged();
 }
 
-void CGameState::OnSwapExtraItemRemoved(const CItemRecord& packet) {
+void CGameStateEquip::OnSwapExtraItemRemoved(const CItemRecord& packet) {
     if (packet.m_wearLocation == kAmmoLocation)
         SetSwapAmmoIndex(0);
     else
@@ -121,13 +121,13 @@ void CGameState::OnSwapExtraItemRemoved(const CItemRecord& packet) {
     g_windowMgr.NotifyItemListChanged();
 }
 
-void CGameState::OnAttachmentReturned(int index, int count) {
+void CGameStateShops::OnAttachmentReturned(int index, int count) {
     auto it = std::find_if(m_attachments.begin(), m_attachments.end(),
                            [index](const CItemRecord& r) { return r.m_index == index && r.m_count != 0; });
     if (it != m_attachments.end()) {
         CItemRecord back = *it;
         back.m_count = count;
-        AddInventoryItem(back, false);
+        Self().AddInventoryItem(back, false);
         // More than is attached empties the slot; a count never goes negative.
         it->m_count = count >= it->m_count ? 0 : it->m_count - count;
         g_windowMgr.NotifyItemListChanged();
@@ -135,27 +135,27 @@ void CGameState::OnAttachmentReturned(int index, int count) {
     SendToWindow(kWndZizozCompose, 23);
 }
 
-void CGameState::RefreshFriendWindow() { SendToWindow(kWndMessengerGroup, 23); }
+void CGameStateParty::RefreshFriendWindow() { SendToWindow(kWndMessengerGroup, 23); }
 
-void CGameState::RefreshHomunSkillWindows() {
+void CGameStateSkills::RefreshHomunSkillWindows() {
     SendToWindow(kWndSkillList, 23);
     SendToWindow(kWndShortCut, 23);
 }
 
-void CGameState::RefreshMercSkillWindows() {
+void CGameStateSkills::RefreshMercSkillWindows() {
     SendToWindow(kWndMercSkill, 23);
     SendToWindow(kWndShortCut, 23);
 }
 
-void CGameState::RefreshSkillWindows() {
+void CGameStateSkills::RefreshSkillWindows() {
     SendToWindow(kWndNewSkillList, 23);
     SendToWindow(kWndShortCut, 23);
     SendToWindow(kWndQuikSlot, 23);
 }
 
-void CGameState::ResetLoginValues() {
+void CGameStateLogin::ResetLoginValues() {
     std::fill(std::begin(m_loginValues), std::end(m_loginValues), 1);
-    m_petActorId = -1;
-    m_serverTickOffset = 0;
-    m_nTickDriftCount = 0;
+    Self().m_petActorId = -1;
+    Self().m_serverTickOffset = 0;
+    Self().m_nTickDriftCount = 0;
 }

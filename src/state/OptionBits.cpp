@@ -22,38 +22,38 @@ constexpr bool IsTestedBit(int bit) {
 }
 } // namespace
 
-bool CGameState::IsOptionBit(uint32_t word, int bit) { return IsTestedBit(bit) && ((word >> bit) & 1u) != 0; }
+bool CGameStateOptionBits::IsOptionBit(uint32_t word, int bit) { return IsTestedBit(bit) && ((word >> bit) & 1u) != 0; }
 
-bool CGameState::IsOptionBitChanged(uint32_t oldWord, uint32_t newWord, int bit) {
+bool CGameStateOptionBits::IsOptionBitChanged(uint32_t oldWord, uint32_t newWord, int bit) {
     return IsTestedBit(bit) && (((oldWord ^ newWord) >> bit) & 1u) != 0;
 }
 
-bool CGameState::AreCashShopTabsEmpty() const {
+bool CGameStateShops::AreCashShopTabsEmpty() const {
     return std::all_of(m_cashShopTabs.begin(), m_cashShopTabs.end(),
                        [](const ItemList& t) { return t.empty(); });
 }
 
-bool CGameState::IsBlockedId(int charId) const {
+bool CGameStateChat::IsBlockedId(int charId) const {
     return std::find(m_blockedIdList.begin(), m_blockedIdList.end(), charId) != m_blockedIdList.end();
 }
 
-bool CGameState::IsExchangeFull() const {
-    return std::all_of(m_exchangeSlots.begin(), m_exchangeSlots.end(),
+bool CGameStateShops::IsExchangeFull() const {
+    return std::all_of(Self().m_exchangeSlots.begin(), Self().m_exchangeSlots.end(),
                        [](const CItemRecord& r) { return r.m_count != 0; });
 }
 
-bool CGameState::IsInNpcShopList(int index) const {
+bool CGameStateItems::IsInNpcShopList(int index) const {
     return state::FindIndex(m_npcShopList, index) != m_npcShopList.end();
 }
 
-int CGameState::FindExchangeSlot(int index) const {
-    for (size_t i = 0; i < m_exchangeSlots.size(); ++i)
-        if (m_exchangeSlots[i].m_count != 0 && m_exchangeSlots[i].m_index == index)
+int CGameStateShops::FindExchangeSlot(int index) const {
+    for (size_t i = 0; i < Self().m_exchangeSlots.size(); ++i)
+        if (Self().m_exchangeSlots[i].m_count != 0 && Self().m_exchangeSlots[i].m_index == index)
             return static_cast<int>(i);
     return -1;
 }
 
-int CGameState::GetBlinkValue(int key) const {
+int CGameStateWindows::GetBlinkValue(int key) const {
     auto it = m_blinkTable.find(key);
     if (it == m_blinkTable.end())
         return 0;
@@ -72,9 +72,9 @@ int CGameState::GetBlinkValue(int key) const {
 
 // Mode 2 is the world turned upside down: it runs until the status that set it ends, and the
 // drawing code flips what it places on the screen while it does.
-bool CGameState::IsScreenTimerMode2() const { return g_screenEffectValue != 0 && g_screenEffectMode == 2; }
+bool CGameStatePlayer::IsScreenTimerMode2() const { return g_screenEffectValue != 0 && g_screenEffectMode == 2; }
 
-void CGameState::AddPingSample(int ms) {
+void CGameStateClock::AddPingSample(int ms) {
     m_pingSamples.push_back(ms);
     while (m_pingSamples.size() > 3)
         m_pingSamples.pop_front();
@@ -84,24 +84,24 @@ void CGameState::AddPingSample(int ms) {
 
 namespace {
 int EffectIdOf(const std::vector<int>& table, int skillId) {
-    if (skillId < 0 || skillId > CGameState::kMaxPlayerSkillId ||
+    if (skillId < 0 || skillId > CGameStateSkills::kMaxPlayerSkillId ||
         static_cast<size_t>(skillId) >= table.size())
         return -1;
     return table[size_t(skillId)];
 }
 } // namespace
 
-int CGameState::GetSkillEffectId(int skillId) const { return EffectIdOf(m_vecSkillEffectId, skillId); }
-int CGameState::GetSkillEffectId2(int skillId) const { return EffectIdOf(m_vecSkillEffectId2, skillId); }
+int CGameStateSkills::GetSkillEffectId(int skillId) const { return EffectIdOf(Self().m_vecSkillEffectId, skillId); }
+int CGameStateSkills::GetSkillEffectId2(int skillId) const { return EffectIdOf(Self().m_vecSkillEffectId2, skillId); }
 
-int CGameState::GetActionSetLayer() const {
+int CGameStatePlayer::GetActionSetLayer() const {
     for (int i = 2; i >= 0; --i)
         if (m_actionSetLayers[size_t(i)] != -1)
             return m_actionSetLayers[size_t(i)];
     return -1;
 }
 
-void CGameState::ApplySkillLevelUpRecord(int rowLevel, int rowSkillId, int entrySkillId,
+void CGameStateSkills::ApplySkillLevelUpRecord(int rowLevel, int rowSkillId, int entrySkillId,
                                          int& entryShownLevel) {
     auto it = m_skillLevelUps.find(entrySkillId);
     if (it == m_skillLevelUps.end())
@@ -111,7 +111,7 @@ void CGameState::ApplySkillLevelUpRecord(int rowLevel, int rowSkillId, int entry
         m_skillLevelUpDone.push_back(rowSkillId);
 }
 
-void CGameState::TakeSkillOldLevel(int& outLevel, int shownSkillId, int skillId) {
+void CGameStateSkills::TakeSkillOldLevel(int& outLevel, int shownSkillId, int skillId) {
     auto it = m_skillLevelUps.find(skillId);
     if (it == m_skillLevelUps.end())
         return;

@@ -266,28 +266,28 @@ std::string KeyPart(const std::string& key) { return "OptionInfoList[" + LuaQuot
 
 } // namespace
 
-int CGameState::GetOptionValue(const std::string& key, int def) const {
-    return AskOptionInt(m_luaScript.get(), "l_GetOptionValue", key, def);
+int CGameStateOptions::GetOptionValue(const std::string& key, int def) const {
+    return AskOptionInt(Self().m_luaScript.get(), "l_GetOptionValue", key, def);
 }
-float CGameState::GetOptionValueFloat(const std::string& key, float def) const {
-    return AskOptionFloat(m_luaScript.get(), "l_GetOptionValue", key, def);
+float CGameStateOptions::GetOptionValueFloat(const std::string& key, float def) const {
+    return AskOptionFloat(Self().m_luaScript.get(), "l_GetOptionValue", key, def);
 }
-std::string CGameState::GetOptionValueText(const std::string& key, const std::string& def) const {
-    return AskOptionText(m_luaScript.get(), "l_GetOptionValue", key, def);
+std::string CGameStateOptions::GetOptionValueText(const std::string& key, const std::string& def) const {
+    return AskOptionText(Self().m_luaScript.get(), "l_GetOptionValue", key, def);
 }
-int CGameState::GetDefaultOptionValue(const std::string& key, int def) const {
-    return AskOptionInt(m_luaScript.get(), "l_GetDefaultOptionValue", key, def);
+int CGameStateOptions::GetDefaultOptionValue(const std::string& key, int def) const {
+    return AskOptionInt(Self().m_luaScript.get(), "l_GetDefaultOptionValue", key, def);
 }
-float CGameState::GetDefaultOptionValueFloat(const std::string& key, float def) const {
-    return AskOptionFloat(m_luaScript.get(), "l_GetDefaultOptionValue", key, def);
+float CGameStateOptions::GetDefaultOptionValueFloat(const std::string& key, float def) const {
+    return AskOptionFloat(Self().m_luaScript.get(), "l_GetDefaultOptionValue", key, def);
 }
-std::string CGameState::GetDefaultOptionValueText(const std::string& key, const std::string& def) const {
-    return AskOptionText(m_luaScript.get(), "l_GetDefaultOptionValue", key, def);
+std::string CGameStateOptions::GetDefaultOptionValueText(const std::string& key, const std::string& def) const {
+    return AskOptionText(Self().m_luaScript.get(), "l_GetDefaultOptionValue", key, def);
 }
 
-void CGameState::LoadOptionInfo() {
-    if (gametables::HasFunction(m_luaScript.get(), "SetCmdOnOffList"))
-        LuaCallFunction(m_luaScript.get(), "SetCmdOnOffList", "");
+void CGameStateOptions::LoadOptionInfo() {
+    if (gametables::HasFunction(Self().m_luaScript.get(), "SetCmdOnOffList"))
+        LuaCallFunction(Self().m_luaScript.get(), "SetCmdOnOffList", "");
     int effectVolume = 100;
     for (const OptionRow& r : kOptions) {
         if (!r.read)
@@ -303,7 +303,7 @@ void CGameState::LoadOptionInfo() {
         if (r.conv == Conv::Negated)
             v = v == 0;
         if (r.set)
-            r.set(*this, v);
+            r.set(Self(), v);
         if (&r == &Row("Effect_Volume")) {
             effectVolume = int(v);
         } else if (&r == &Row("Bgm_Volume")) {
@@ -316,34 +316,34 @@ void CGameState::LoadOptionInfo() {
         } else if (&r == &Row("Indoor_ViewDistance")) {
             ClampCamera(g_indoorViewLatitude, g_indoorViewDistance, -55.0f, -35.0f, g_maxIndoorViewDistance);
         } else if (r.msgKey == 3513) {
-            g_maxOutdoorViewDistance = m_isZoomOn ? 480.0f : 400.0f;
+            g_maxOutdoorViewDistance = Self().m_isZoomOn ? 480.0f : 400.0f;
             ClampCamera(g_outdoorViewLatitude, g_outdoorViewDistance, -65.0f, -25.0f,
                         g_maxOutdoorViewDistance);
         } else if (&r == &Row("OLD_HEIGHT")) {
-            if (static_cast<unsigned>(m_screenWidth) < 1024u ||
-                static_cast<unsigned>(m_screenHeight) < 768u) {
-                m_screenWidth = 1024;
-                m_screenHeight = 768;
+            if (static_cast<unsigned>(Self().m_screenWidth) < 1024u ||
+                static_cast<unsigned>(Self().m_screenHeight) < 768u) {
+                Self().m_screenWidth = 1024;
+                Self().m_screenHeight = 768;
             }
         }
     }
 }
 
-std::string CGameState::WriteOptionInt(const std::string& key, int value) {
+std::string CGameStateOptions::WriteOptionInt(const std::string& key, int value) {
     return KeyPart(key) + std::to_string(value) + "\r\n";
 }
 
-std::string CGameState::WriteOptionFloat(const std::string& key, float value) {
+std::string CGameStateOptions::WriteOptionFloat(const std::string& key, float value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%f", static_cast<double>(value));
     return KeyPart(key) + buf + "\r\n";
 }
 
-std::string CGameState::WriteOptionText(const std::string& key, const std::string& value) {
+std::string CGameStateOptions::WriteOptionText(const std::string& key, const std::string& value) {
     return KeyPart(key) + LuaQuoted(value) + "\r\n";
 }
 
-std::string CGameState::MakeOptionLines() const {
+std::string CGameStateOptions::MakeOptionLines() const {
     std::vector<const OptionRow*> order;
     for (const OptionRow& r : kOptions)
         if (r.saveAt > 0)
@@ -357,7 +357,7 @@ std::string CGameState::MakeOptionLines() const {
             lines += WriteOptionText(key, g_skinMgr.GetCurrentSkinName());
             continue;
         }
-        double v = r->get(*this);
+        double v = r->get(Self());
         if (r->conv == Conv::Negated)
             v = v == 0;
         else if (r->conv == Conv::Flag)
@@ -367,9 +367,9 @@ std::string CGameState::MakeOptionLines() const {
     return lines;
 }
 
-void CGameState::SaveOptionInfo() {
+void CGameStateOptions::SaveOptionInfo() {
     ++m_optionSaves;
-    CLuaScript* lua = m_luaScript.get();
+    CLuaScript* lua = Self().m_luaScript.get();
     if (gametables::HasFunction(lua, "SaveToFileCmdOnOffValueEx"))
         LuaCallFunction(lua, "SaveToFileCmdOnOffValueEx", "d", 0);
     std::string content;

@@ -45,7 +45,7 @@ std::string WithName(const std::string& text, const std::string& value) {
 
 } // namespace
 
-uint32_t CGameState::GetPartyMemberColor(int position) {
+uint32_t CGameStateParty::GetPartyMemberColor(int position) {
     static constexpr uint32_t kColours[16] = {
         0xFF0A3278, 0xFF007878, 0xFF000000, 0xFF780000, 0xFF007800, 0xFF787800, 0xFF780078, 0xFF783200,
         0xFF787878, 0xFF000078, 0xFF003232, 0xFF320000, 0xFF003200, 0xFF323200, 0xFF320032, 0xFF780000};
@@ -61,17 +61,17 @@ void UpsertWithColour(std::list<CPartyMemberInfo>& list, const CPartyMemberInfo&
     for (CPartyMemberInfo& e : list) {
         if (key(e)) {
             e = entry;
-            e.m_color = CGameState::GetPartyMemberColor(position);
+            e.m_color = CGameStateParty::GetPartyMemberColor(position);
             return;
         }
         ++position;
     }
     list.push_back(entry);
-    list.back().m_color = CGameState::GetPartyMemberColor(position);
+    list.back().m_color = CGameStateParty::GetPartyMemberColor(position);
 }
 } // namespace
 
-void CGameState::AddPartyMember(CPartyMemberInfo member) {
+void CGameStateParty::AddPartyMember(CPartyMemberInfo member) {
     std::string& map = member.m_strMapName;
     if (map.size() > 4)
         map.replace(map.size() - 3, 3, "rsw");
@@ -87,47 +87,47 @@ CPartyMemberInfo* FindByAccount(std::list<CPartyMemberInfo>& list, int accountId
 }
 } // namespace
 
-void CGameState::SetPartyMemberRole(int accountId, int role) {
+void CGameStateParty::SetPartyMemberRole(int accountId, int role) {
     if (CPartyMemberInfo* m = FindByAccount(m_partyList, accountId))
         m->m_nRole = role;
 }
 
-void CGameState::SetPartyMemberPosition(int accountId, int x, int y) {
+void CGameStateParty::SetPartyMemberPosition(int accountId, int x, int y) {
     if (CPartyMemberInfo* m = FindByAccount(m_partyList, accountId)) {
         m->m_x = static_cast<int16_t>(x);
         m->m_y = static_cast<int16_t>(y);
     }
 }
 
-void CGameState::SetPartyMemberState(int accountId, int value) {
+void CGameStateParty::SetPartyMemberState(int accountId, int value) {
     if (CPartyMemberInfo* m = FindByAccount(m_partyList, accountId))
         m->m_bDead = value;
 }
 
-void CGameState::RemovePartyMemberByName(const std::string& name) {
+void CGameStateParty::RemovePartyMemberByName(const std::string& name) {
     auto it = std::find_if(m_partyList.begin(), m_partyList.end(),
                            [&](const CPartyMemberInfo& m) { return m.m_strName == name; });
     if (it != m_partyList.end())
         m_partyList.erase(it);
 }
 
-void CGameState::ClearPartyList() {
+void CGameStateParty::ClearPartyList() {
     m_partyList.clear();
     m_partyOption = 0;
     m_partyName.clear();
 }
 
-int CGameState::CountOnlinePartyMembers() const {
+int CGameStateParty::CountOnlinePartyMembers() const {
     return static_cast<int>(std::count_if(m_partyList.begin(), m_partyList.end(),
                                           [](const CPartyMemberInfo& m) { return m.m_bOffline == 0; }));
 }
 
-void CGameState::AddFriend(const CPartyMemberInfo& member) {
+void CGameStateParty::AddFriend(const CPartyMemberInfo& member) {
     UpsertWithColour(m_friendList, member,
                      [&](const CPartyMemberInfo& f) { return f.m_charId == member.m_charId; });
 }
 
-bool CGameState::SetFriendOnline(int accountId, int charId, int offline) {
+bool CGameStateParty::SetFriendOnline(int accountId, int charId, int offline) {
     auto it = std::find_if(m_friendList.begin(), m_friendList.end(), [&](const CPartyMemberInfo& f) {
         return f.m_accountId == accountId && f.m_charId == charId;
     });
@@ -145,7 +145,7 @@ bool CGameState::SetFriendOnline(int accountId, int charId, int offline) {
     return true;
 }
 
-bool CGameState::RemoveFriend(int charId) {
+bool CGameStateParty::RemoveFriend(int charId) {
     auto it = std::find_if(m_friendList.begin(), m_friendList.end(),
                            [charId](const CPartyMemberInfo& f) { return f.m_charId == charId; });
     if (it == m_friendList.end())
@@ -154,7 +154,7 @@ bool CGameState::RemoveFriend(int charId) {
     return true;
 }
 
-void CGameState::GetFriendAt(CPartyMemberInfo& out, int n) const {
+void CGameStateParty::GetFriendAt(CPartyMemberInfo& out, int n) const {
     if (n < 0 || n >= static_cast<int>(m_friendList.size())) {
         out = CPartyMemberInfo();
         return;
@@ -162,29 +162,29 @@ void CGameState::GetFriendAt(CPartyMemberInfo& out, int n) const {
     out = *std::next(m_friendList.begin(), n);
 }
 
-int CGameState::GetFriendCount() const { return static_cast<int>(m_friendList.size()); }
-void CGameState::ClearFriendList() { m_friendList.clear(); }
+int CGameStateParty::GetFriendCount() const { return static_cast<int>(m_friendList.size()); }
+void CGameStateParty::ClearFriendList() { m_friendList.clear(); }
 
-void CGameState::RemoveMiniPartySlots(int memberId) {
+void CGameStateParty::RemoveMiniPartySlots(int memberId) {
     std::erase_if(m_miniPartyList,
                   [memberId](const MINI_PARTY_SLOT& s) { return s.m_accountId == memberId; });
 }
 
-void CGameState::AddWhisperBlockId(int id) { m_whisperBlockIds.push_back(id); }
+void CGameStateParty::AddWhisperBlockId(int id) { m_whisperBlockIds.push_back(id); }
 
-void CGameState::RemoveWhisperBlockId(int id) {
+void CGameStateParty::RemoveWhisperBlockId(int id) {
     auto it = std::find(m_whisperBlockIds.begin(), m_whisperBlockIds.end(), id);
     if (it != m_whisperBlockIds.end())
         m_whisperBlockIds.erase(it);
 }
 
-void CGameState::ClearWhisperBlockIds() { m_whisperBlockIds.clear(); }
+void CGameStateParty::ClearWhisperBlockIds() { m_whisperBlockIds.clear(); }
 
 // ---- lookups
 
-int CGameState::GetPartyMemberCount() const { return static_cast<int>(m_partyList.size()); }
+int CGameStateParty::GetPartyMemberCount() const { return static_cast<int>(m_partyList.size()); }
 
-void CGameState::GetPartyMemberAt(CPartyMemberInfo& out, int index) const {
+void CGameStateParty::GetPartyMemberAt(CPartyMemberInfo& out, int index) const {
     if (index < 0 || index >= static_cast<int>(m_partyList.size())) {
         out = CPartyMemberInfo();
         return;
@@ -192,25 +192,25 @@ void CGameState::GetPartyMemberAt(CPartyMemberInfo& out, int index) const {
     out = *std::next(m_partyList.begin(), index);
 }
 
-void CGameState::FindPartyMemberById(CPartyMemberInfo& out, int accountId) const {
+void CGameStateParty::FindPartyMemberById(CPartyMemberInfo& out, int accountId) const {
     CopyOrEmpty(std::find_if(m_partyList.begin(), m_partyList.end(),
                              [accountId](const CPartyMemberInfo& m) { return m.m_accountId == accountId; }),
                 m_partyList.end(), out);
 }
 
-void CGameState::FindPartyMemberByName(CPartyMemberInfo& out, const std::string& name) const {
+void CGameStateParty::FindPartyMemberByName(CPartyMemberInfo& out, const std::string& name) const {
     CopyOrEmpty(std::find_if(m_partyList.begin(), m_partyList.end(),
                              [&](const CPartyMemberInfo& m) { return m.m_strName == name; }),
                 m_partyList.end(), out);
 }
 
-int CGameState::GetPartyMemberIdByName(const std::string& name) const {
+int CGameStateParty::GetPartyMemberIdByName(const std::string& name) const {
     CPartyMemberInfo m;
     FindPartyMemberByName(m, name);
     return m.m_bValid ? m.m_accountId : 0;
 }
 
-bool CGameState::IsPartyMemberOnline(int accountId, bool onlyOnline) const {
+bool CGameStateParty::IsPartyMemberOnline(int accountId, bool onlyOnline) const {
     auto it = std::find_if(m_partyList.begin(), m_partyList.end(),
                            [accountId](const CPartyMemberInfo& m) { return m.m_accountId == accountId; });
     if (it == m_partyList.end())
@@ -218,12 +218,12 @@ bool CGameState::IsPartyMemberOnline(int accountId, bool onlyOnline) const {
     return !onlyOnline || it->m_bOffline == 0;
 }
 
-void CGameState::RefreshPartyWnd() {
+void CGameStateParty::RefreshPartyWnd() {
     SendToWindow(kWndMessengerGroup, 23);
     g_windowMgr.RebuildMiniParty();
 }
 
-void CGameState::UpdateFriend(int charId, const std::string& name) {
+void CGameStateParty::UpdateFriend(int charId, const std::string& name) {
     auto it = std::find_if(m_friendList.begin(), m_friendList.end(),
                            [charId](const CPartyMemberInfo& f) { return f.m_charId == charId; });
     if (it != m_friendList.end()) {
@@ -240,17 +240,17 @@ void CGameState::UpdateFriend(int charId, const std::string& name) {
         w->Invalidate();
 }
 
-bool CGameState::IsFriendNameExact(const std::string& name) const {
+bool CGameStateParty::IsFriendNameExact(const std::string& name) const {
     return std::any_of(m_friendList.begin(), m_friendList.end(),
                        [&](const CPartyMemberInfo& f) { return f.m_strName == name; });
 }
 
-bool CGameState::LooksLikeFriendName(const std::string& name) const {
+bool CGameStateParty::LooksLikeFriendName(const std::string& name) const {
     return std::any_of(m_friendList.begin(), m_friendList.end(),
                        [&](const CPartyMemberInfo& f) { return IsLookAlikeName(name, f.m_strName); });
 }
 
-bool CGameState::IsLookAlikeName(const std::string& nameIn, const std::string& otherIn) {
+bool CGameStateParty::IsLookAlikeName(const std::string& nameIn, const std::string& otherIn) {
     // Character names hold at most 23 bytes; longer texts are compared over those.
     const std::string_view name(nameIn.data(), std::min(nameIn.size(), kNameBytes));
     const std::string_view other(otherIn.data(), std::min(otherIn.size(), kNameBytes));
@@ -293,7 +293,7 @@ bool CGameState::IsLookAlikeName(const std::string& nameIn, const std::string& o
 
 // ---- mini-party places
 
-void CGameState::AddMiniPartySlot(int accountId, int slot) {
+void CGameStateParty::AddMiniPartySlot(int accountId, int slot) {
     MINI_PARTY_SLOT s;
     s.m_bValid = 1;
     s.m_accountId = accountId;
@@ -301,7 +301,7 @@ void CGameState::AddMiniPartySlot(int accountId, int slot) {
     m_miniPartyList.push_back(s);
 }
 
-void CGameState::SetMiniPartySlot(int accountId, int slot) {
+void CGameStateParty::SetMiniPartySlot(int accountId, int slot) {
     for (MINI_PARTY_SLOT& s : m_miniPartyList)
         if (s.m_accountId == accountId) {
             s.m_nSlot = slot;
@@ -309,7 +309,7 @@ void CGameState::SetMiniPartySlot(int accountId, int slot) {
         }
 }
 
-void CGameState::FindMiniPartySlot(MINI_PARTY_SLOT& out, int accountId) const {
+void CGameStateParty::FindMiniPartySlot(MINI_PARTY_SLOT& out, int accountId) const {
     for (const MINI_PARTY_SLOT& s : m_miniPartyList)
         if (s.m_accountId == accountId) {
             out = s;
@@ -318,17 +318,17 @@ void CGameState::FindMiniPartySlot(MINI_PARTY_SLOT& out, int accountId) const {
     out.m_bValid = 0;
 }
 
-void CGameState::ClearMiniPartySlots() { m_miniPartyList.clear(); }
+void CGameStateParty::ClearMiniPartySlots() { m_miniPartyList.clear(); }
 
-void CGameState::LoadMiniPartyInfo() {
+void CGameStateParty::LoadMiniPartyInfo() {
     CFile file;
     if (!file.Open(kMiniPartyFile, CFile::MODE_READ, false))
         return;
-    ParseMiniPartyInfo({reinterpret_cast<const char*>(file.GetBuf()), file.GetLength()}, GetCharName(),
+    ParseMiniPartyInfo({reinterpret_cast<const char*>(file.GetBuf()), file.GetLength()}, Self().GetCharName(),
                        m_miniPartyList);
 }
 
-void CGameState::ParseMiniPartyInfo(std::string_view bytes, const std::string& me,
+void CGameStateParty::ParseMiniPartyInfo(std::string_view bytes, const std::string& me,
                                     std::vector<MINI_PARTY_SLOT>& out) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
@@ -376,10 +376,10 @@ void CGameState::ParseMiniPartyInfo(std::string_view bytes, const std::string& m
     }
 }
 
-void CGameState::SaveMiniPartyInfo() {
+void CGameStateParty::SaveMiniPartyInfo() {
     std::vector<std::string> lines;
     for (const MINI_PARTY_SLOT& s : m_miniPartyList)
-        lines.push_back("{" + GetCharName() + "," + std::to_string(s.m_bValid) + "," +
+        lines.push_back("{" + Self().GetCharName() + "," + std::to_string(s.m_bValid) + "," +
                         std::to_string(s.m_accountId) + "," + std::to_string(s.m_nSlot) + "}");
     WriteLinesToFile(kMiniPartyFile, lines);
 }
@@ -397,7 +397,7 @@ void AppendInt(std::vector<uint8_t>& out, int id, int value) {
 }
 } // namespace
 
-void CGameState::MakePartyMemberStateRecords(std::vector<uint8_t>& out, const CPartyMemberInfo& e) {
+void CGameStateParty::MakePartyMemberStateRecords(std::vector<uint8_t>& out, const CPartyMemberInfo& e) {
     AppendRecord(out, 251, nullptr, 0);
     AppendInt(out, 253, e.m_bValid);
     AppendInt(out, 254, e.m_accountId);

@@ -90,7 +90,7 @@ bool ReadFileBytes(const char* path, std::string& out) {
 
 } // namespace
 
-void CGameState::ParseProhibitionLog(const std::string& bytes, std::vector<ProhibitionLogEntry>& out) {
+void CGameStateChat::ParseProhibitionLog(const std::string& bytes, std::vector<ProhibitionLogEntry>& out) {
     Reader r{bytes};
     int count = 0;
     if (!r.Int(count) || count < 0)
@@ -104,13 +104,13 @@ void CGameState::ParseProhibitionLog(const std::string& bytes, std::vector<Prohi
     }
 }
 
-void CGameState::LoadProhibitionLog() {
+void CGameStateChat::LoadProhibitionLog() {
     std::string bytes;
     if (ReadFileBytes(kLogFile, bytes))
         ParseProhibitionLog(bytes, m_prohibitionLog);
 }
 
-void CGameState::AddProhibitionLogEntry(int targetId, int minutes) {
+void CGameStateChat::AddProhibitionLogEntry(int targetId, int minutes) {
     CWorld* world = CurrentWorld();
     const CGameActor* actor = world ? world->FindActor(targetId) : nullptr;
     if (!actor)
@@ -124,7 +124,7 @@ void CGameState::AddProhibitionLogEntry(int targetId, int minutes) {
     e.time = (t.hour << 16) | (t.minute << 8) | t.second;
     const CGameMode* mode = CurrentGameMode();
     e.targetName = (mode ? mode->GetActorName(targetId) : std::string()).substr(0, kLogNameBytes - 1);
-    e.ownName = m_charName.substr(0, std::min(m_charName.size(), kLogNameBytes - 1));
+    e.ownName = Self().m_charName.substr(0, std::min(Self().m_charName.size(), kLogNameBytes - 1));
     m_prohibitionLog.push_back(e);
 
     // The file grows by the new record; the records already there stay as they are.
@@ -143,7 +143,7 @@ void CGameState::AddProhibitionLogEntry(int targetId, int minutes) {
     WriteWholeFile(kLogFile, image);
 }
 
-void CGameState::GetChatBanMessage(int targetId, int minutes) {
+void CGameStateChat::GetChatBanMessage(int targetId, int minutes) {
     auto it = std::find_if(m_prohibitionLog.rbegin(), m_prohibitionLog.rend(),
                            [&](const ProhibitionLogEntry& e) { return e.targetId == targetId; });
     const char* text;
@@ -159,7 +159,7 @@ void CGameState::GetChatBanMessage(int targetId, int minutes) {
                                plat::codepage::K("메시지").c_str(), 280, 120, 0);
 }
 
-std::string CGameState::MakeProhibitionLogFile() const {
+std::string CGameStateChat::MakeProhibitionLogFile() const {
     std::string image;
     PutInt(image, static_cast<int>(m_prohibitionLog.size()));
     for (const ProhibitionLogEntry& e : m_prohibitionLog)
@@ -167,7 +167,7 @@ std::string CGameState::MakeProhibitionLogFile() const {
     return image;
 }
 
-void CGameState::ExportProhibitionLog() {
+void CGameStateChat::ExportProhibitionLog() {
     if (m_prohibitionLog.empty())
         return;
     WriteWholeFile(kLogFile, MakeProhibitionLogFile());

@@ -39,100 +39,100 @@ void GetAndLock(const std::string& name) {
 
 // ---------------------------------------------------------------- forwarders
 
-std::string CGameState::GetBodyActName(int job, int sex, int costume) const {
+std::string CGameStateSprites::GetBodyActName(int job, int sex, int costume) const {
     return Builder().GetBodyName(0, job, sex, costume);
 }
-std::string CGameState::GetBodySprName(int job, int sex, int costume) const {
+std::string CGameStateSprites::GetBodySprName(int job, int sex, int costume) const {
     return Builder().GetBodyName(1, job, sex, costume);
 }
-std::string CGameState::GetBodyNameForRace(int kind, int raceJob, int job, int sex, int costume) const {
+std::string CGameStateSprites::GetBodyNameForRace(int kind, int raceJob, int job, int sex, int costume) const {
     return Builder().GetBodyNameForJobs(kind, raceJob, job, sex, costume);
 }
-std::string CGameState::GetBodyPaletteName(int job, int sex, int palette, int costume) const {
+std::string CGameStateSprites::GetBodyPaletteName(int job, int sex, int palette, int costume) const {
     return Builder().GetBodyPaletteName(job, sex, palette, costume);
 }
-std::string CGameState::GetHeadActName(int job, int sex, int& style) const {
+std::string CGameStateSprites::GetHeadActName(int job, int sex, int& style) const {
     return Builder().GetHeadName(0, job, sex, style);
 }
-std::string CGameState::GetHeadSprName(int job, int sex, int& style) const {
+std::string CGameStateSprites::GetHeadSprName(int job, int sex, int& style) const {
     return Builder().GetHeadName(1, job, sex, style);
 }
-std::string CGameState::GetHeadPaletteName(int style, int job, int sex, int palette) const {
+std::string CGameStateSprites::GetHeadPaletteName(int style, int job, int sex, int palette) const {
     return Builder().GetHeadPaletteName(style, job, sex, palette);
 }
-std::string CGameState::GetMyHeadActName() {
-    return Builder().GetHeadName(0, GetDisplayJob(), m_sex, m_nHairStyle);
+std::string CGameStateSprites::GetMyHeadActName() {
+    return Builder().GetHeadName(0, Self().GetDisplayJob(), Self().m_sex, Self().m_nHairStyle);
 }
-std::string CGameState::GetMyHeadSprName() {
-    return Builder().GetHeadName(1, GetDisplayJob(), m_sex, m_nHairStyle);
+std::string CGameStateSprites::GetMyHeadSprName() {
+    return Builder().GetHeadName(1, Self().GetDisplayJob(), Self().m_sex, Self().m_nHairStyle);
 }
-std::string CGameState::GetMyHeadPaletteName() const {
-    return Builder().GetHeadPaletteName(m_nHairStyle, m_job, m_sex, m_nHairColor);
+std::string CGameStateSprites::GetMyHeadPaletteName() const {
+    return Builder().GetHeadPaletteName(Self().m_nHairStyle, Self().m_job, Self().m_sex, Self().m_nHairColor);
 }
-std::string CGameState::GetImfName(int job, int sex, int /*unused*/) const {
+std::string CGameStateSprites::GetImfName(int job, int sex, int /*unused*/) const {
     return Builder().GetImfName(job, sex);
 }
-std::string CGameState::GetAccessoryActName(int job, int sex, int& style, int viewId) const {
+std::string CGameStateSprites::GetAccessoryActName(int job, int sex, int& style, int viewId) const {
     return Builder().GetAccessoryName(0, job, sex, style, viewId);
 }
-std::string CGameState::GetAccessorySprName(int job, int sex, int& style, int viewId) const {
+std::string CGameStateSprites::GetAccessorySprName(int job, int sex, int& style, int viewId) const {
     return Builder().GetAccessoryName(1, job, sex, style, viewId);
 }
-std::string CGameState::GetRobeActName(int job, int sex, int robeId, bool riding) const {
+std::string CGameStateSprites::GetRobeActName(int job, int sex, int robeId, bool riding) const {
     return Builder().GetRobeName(0, job, sex, robeId, riding);
 }
-std::string CGameState::GetRobeSprName(int job, int sex, int robeId, bool riding) const {
+std::string CGameStateSprites::GetRobeSprName(int job, int sex, int robeId, bool riding) const {
     return Builder().GetRobeName(1, job, sex, robeId, riding);
 }
-std::string CGameState::GetShieldActName(int job, int sex, int shield) const {
+std::string CGameStateSprites::GetShieldActName(int job, int sex, int shield) const {
     return Builder().GetShieldName(0, job, sex, shield);
 }
-std::string CGameState::GetShieldSprName(int job, int sex, int shield) const {
+std::string CGameStateSprites::GetShieldSprName(int job, int sex, int shield) const {
     return Builder().GetShieldName(1, job, sex, shield);
 }
 
 // ---------------------------------------------------------------- own names
 
-std::string CGameState::GetItemBitmapName(const std::string& itemId, bool identified) const {
+std::string CGameStateSprites::GetItemBitmapName(const std::string& itemId, bool identified) const {
     const char* name = ResourceName(itemId, identified);
     return GetUiItemBitmapPath(name ? name : "");
 }
 
-std::string CGameState::GetUiItemBitmapPath(const std::string& resourceName) {
+std::string CGameStateSprites::GetUiItemBitmapPath(const std::string& resourceName) {
     return K("유저인터페이스\\item\\") + resourceName + ".bmp";
 }
 
-std::string CGameState::GetItemSpriteName(const std::string& itemId, bool identified) const {
+std::string CGameStateSprites::GetItemSpriteName(const std::string& itemId, bool identified) const {
     const char* name = ResourceName(itemId, identified);
     return K("아이템\\") + (name ? std::string(name) : K("사과"));
 }
 
-std::string CGameState::GetItemActName(const std::string& spriteName) {
+std::string CGameStateSprites::GetItemActName(const std::string& spriteName) {
     const std::string name = K("아이템\\") + spriteName;
     return Exists(name + ".act") ? name : K("아이템\\am_berserkpitcher");
 }
 
-std::string CGameState::GetMonsterActName(int monsterId) const {
-    const std::string name = K("몬스터\\") + GetJobName(monsterId) + ".act";
+std::string CGameStateSprites::GetMonsterActName(int monsterId) const {
+    const std::string name = K("몬스터\\") + Self().GetJobName(monsterId) + ".act";
     return Exists(name) ? name : std::string();
 }
 
-std::string CGameState::GetMonsterSprName(int monsterId) const {
-    const std::string name = K("몬스터\\") + GetJobName(monsterId) + ".spr";
+std::string CGameStateSprites::GetMonsterSprName(int monsterId) const {
+    const std::string name = K("몬스터\\") + Self().GetJobName(monsterId) + ".spr";
     return Exists(name) ? name : std::string();
 }
 
-std::string CGameState::GetPetAccActName(int accessoryId) {
-    if (auto name = AskText(m_luaScript.get(), "GetPetAccActName", "d>s", accessoryId); name && Exists(*name))
+std::string CGameStateSprites::GetPetAccActName(int accessoryId) {
+    if (auto name = AskText(Self().m_luaScript.get(), "GetPetAccActName", "d>s", accessoryId); name && Exists(*name))
         return *name;
     return K("몬스터\\chocho_방독면.act");
 }
 
-bool CGameState::GetMohicanAccessory(int viewId, CRes** sprite, CRes** action) {
+bool CGameStateSprites::GetMohicanAccessory(int viewId, CRes** sprite, CRes** action) {
     if (viewId != 331)
         return false;
-    const char* folder = m_sex == 0   ? "악세사리\\여\\여_모히칸"
-                         : m_sex == 1 ? "악세사리\\남\\남_모히칸"
+    const char* folder = Self().m_sex == 0   ? "악세사리\\여\\여_모히칸"
+                         : Self().m_sex == 1 ? "악세사리\\남\\남_모히칸"
                                       : nullptr;
     if (!folder)
         return true;
@@ -144,24 +144,24 @@ bool CGameState::GetMohicanAccessory(int viewId, CRes** sprite, CRes** action) {
     return true;
 }
 
-bool CGameState::IsDrawOnTop(int action, int motion, bool riding) {
+bool CGameStateSprites::IsDrawOnTop(int action, int motion, bool riding) {
     bool onTop = true;
-    int job = m_job;
-    CLuaScript* lua = m_luaScript.get();
-    if (m_isNew2DLayerTable) {
+    int job = Self().m_job;
+    CLuaScript* lua = Self().m_luaScript.get();
+    if (Self().m_isNew2DLayerTable) {
         if (riding)
-            job = GetRidingJob(job);
+            job = CGameStateJobs::GetRidingJob(job);
         int unused = 0;
         if (HasFunction(lua, "_New_DrawOnTop"))
-            LuaCallFunction(lua, "_New_DrawOnTop", "ddddd>bd", m_garmentViewId, m_sex, job, action, motion,
+            LuaCallFunction(lua, "_New_DrawOnTop", "ddddd>bd", Self().m_garmentViewId, Self().m_sex, job, action, motion,
                             &onTop, &unused);
     } else if (HasFunction(lua, "DrawOnTop")) {
-        LuaCallFunction(lua, "DrawOnTop", "ddddd>b", m_garmentViewId, m_sex, job, action, motion, &onTop);
+        LuaCallFunction(lua, "DrawOnTop", "ddddd>b", Self().m_garmentViewId, Self().m_sex, job, action, motion, &onTop);
     }
     return onTop;
 }
 
-void CGameState::PreloadCommonSprites() {
+void CGameStateSprites::PreloadCommonSprites() {
     GetAndLock("shadow.act");
     GetAndLock("shadow.spr");
     // Cursors and damage digits are drawn at full size whatever the sprite option says.
@@ -178,25 +178,25 @@ void CGameState::PreloadCommonSprites() {
     options.halfHeight = std::move(halfHeight);
 }
 
-void CGameState::InstallResourceNames() {
+void CGameStateSprites::InstallResourceNames() {
     CUIResourceNames& n = CUIResourceMgr::Names();
-    CGameState* gs = this;
+    CGameState* gs = &Self();
     n.sexName = [gs](int sex) { return gs->GetSexFolderName(sex); };
-    n.isDoramJob = [](int job) { return IsDoramJob(job); };
+    n.isDoramJob = [](int job) { return CGameStateJobs::IsDoramJob(job); };
     n.jobSprName = [gs](int i) { return gs->GetJobSprName(i); };
-    n.paletteJob = [](int job) { return GetPaletteJob(job); };
+    n.paletteJob = [](int job) { return CGameStateJobs::GetPaletteJob(job); };
     n.paletteJobName = [gs](int i) { return gs->GetJobPalName(i); };
     n.imfJobName = [gs](int i) { return gs->GetJobImfName(i); };
-    n.weaponJobName = [gs](int job) { return gs->GetJobWeaponFolder(GetSpriteIndex(job)); };
+    n.weaponJobName = [gs](int job) { return gs->GetJobWeaponFolder(CGameStateJobs::GetSpriteIndex(job)); };
     n.hairName = [gs](int style, int sex) { return gs->GetHeadNumberName(style, sex, false); };
     n.doramHairName = [gs](int style, int sex) { return gs->GetHeadNumberName(style, sex, true); };
     n.accessoryName = [gs](int viewId) { return gs->GetAccessoryName(viewId); };
     n.shieldName = [gs](int shieldClass) { return gs->GetShieldName(shieldClass); };
     n.weaponTypeName = [gs](int weaponType) { return gs->GetWeaponSpriteName(weaponType); };
     n.weaponName = [gs](int itemId) { return gs->GetWeaponName(itemId); };
-    n.itemClass = [](int itemId) { return GetShieldViewId(itemId); };
-    n.canShowShield = [](int job, int shield) { return HasShieldSprite(job, shield); };
-    n.ridingJob = [](int job) { return GetRidingJob(job); };
+    n.itemClass = [](int itemId) { return CGameStateJobs::GetShieldViewId(itemId); };
+    n.canShowShield = [](int job, int shield) { return CGameStateJobs::HasShieldSprite(job, shield); };
+    n.ridingJob = [](int job) { return CGameStateJobs::GetRidingJob(job); };
     n.robeSprName = [gs](int robeId, std::string& out) {
         auto name = AskText(gs->m_luaScript.get(), "ReqRobSprName", "d>s", robeId);
         if (!name)

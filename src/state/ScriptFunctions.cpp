@@ -86,14 +86,14 @@ int SetSubChatWndList(lua_State* L) {
     const char* state = luaL_checklstring(L, 1, nullptr);
     const char* name = luaL_checklstring(L, 2, nullptr);
     const int x = IntArg(L, 3), y = IntArg(L, 4), w = IntArg(L, 5), h = IntArg(L, 6);
-    lua_pushnumber(L, g_gameState.AddSubChatWndDef(state, name, x, y, w, h));
+    lua_pushnumber(L, g_chatState.AddSubChatWndDef(state, name, x, y, w, h));
     return 1;
 }
 
 int SetSubChatWndOption(lua_State* L) {
     const char* state = luaL_checklstring(L, 1, nullptr);
     const int index = IntArg(L, 2), option = IntArg(L, 3), value = IntArg(L, 4);
-    g_gameState.SetSubChatWndOption(state, index, option, value);
+    g_chatState.SetSubChatWndOption(state, index, option, value);
     return 1;
 }
 
@@ -128,13 +128,13 @@ int c_AddSkillList(lua_State* L) {
     const int tab = IntArg(L, 1), id = IntArg(L, 2);
     const char* name = luaL_checklstring(L, 3, nullptr);
     const int cell = IntArg(L, 4), a = IntArg(L, 5), b = IntArg(L, 6);
-    g_gameState.AddSkillTreeEntry(tab, id, name, cell, a, b);
+    g_skillState.AddSkillTreeEntry(tab, id, name, cell, a, b);
     return 1;
 }
 
 int c_AddNeedSkillList(lua_State* L) {
     const int id = IntArg(L, 1), needed = IntArg(L, 2), level = IntArg(L, 3);
-    g_gameState.AddSkillTreeNeed(id, needed, level);
+    g_skillState.AddSkillTreeNeed(id, needed, level);
     return 1;
 }
 
@@ -148,7 +148,7 @@ int c_ChangeDirectoryOfDatas(lua_State* L) {
     const char* file = luaL_checklstring(L, 1, nullptr);
     const char* from = luaL_checklstring(L, 2, nullptr);
     const char* to = luaL_checklstring(L, 3, nullptr);
-    CGameState::ChangeDirectoryOfDatas(file, from, to);
+    CGameStateData::ChangeDirectoryOfDatas(file, from, to);
     return 0;
 }
 
@@ -299,7 +299,7 @@ void InstallScriptFunctions() {
 
 // ---------------------------------------------------------------- what the functions fill
 
-int CGameState::AddSubChatWndDef(const char* tabState, const char* name, int x, int y, int width,
+int CGameStateChat::AddSubChatWndDef(const char* tabState, const char* name, int x, int y, int width,
                                  int height) {
     if (m_subChatWndDefs[0].size() + m_subChatWndDefs[1].size() >= 10)
         return -1; // the chat window has room for ten
@@ -315,7 +315,7 @@ int CGameState::AddSubChatWndDef(const char* tabState, const char* name, int x, 
     return index;
 }
 
-void CGameState::SetSubChatWndOption(const char* tabState, int index, int option, int value) {
+void CGameStateChat::SetSubChatWndOption(const char* tabState, int index, int option, int value) {
     auto& list = m_subChatWndDefs[std::strcmp(tabState, "On") == 0 ? 0 : 1];
     auto it = list.find(index);
     if (it == list.end() || option < 1 || option > 22)
@@ -323,21 +323,21 @@ void CGameState::SetSubChatWndOption(const char* tabState, int index, int option
     it->second.options[size_t(option - 1)] = value != 0;
 }
 
-void CGameState::AddSkillTreeEntry(int tab, int skillId, const char* name, int cell, int valueA, int valueB) {
+void CGameStateSkills::AddSkillTreeEntry(int tab, int skillId, const char* name, int cell, int valueA, int valueB) {
     if (!name || !*name || cell == -1 || valueA == -1 || tab < 0 ||
         tab >= static_cast<int>(m_skillTreeTabs.size()))
         return;
     CSkillInfo s;
     s.m_bValid = 1;
     s.m_nId = skillId;
-    s.m_pszIdName = m_scriptTexts.insert(name).first->c_str();
+    s.m_pszIdName = Self().m_scriptTexts.insert(name).first->c_str();
     s.m_values[0] = cell;
     s.m_values[1] = valueA;
     s.m_values[2] = valueB;
     m_skillTreeTabs[size_t(tab)].push_back(std::move(s));
 }
 
-void CGameState::AddSkillTreeNeed(int skillId, int neededId, int neededLevel) {
+void CGameStateSkills::AddSkillTreeNeed(int skillId, int neededId, int neededLevel) {
     if (skillId == -1 || neededId == -1 || neededLevel == -1)
         return;
     for (auto& tab : m_skillTreeTabs)
@@ -351,7 +351,7 @@ void CGameState::AddSkillTreeNeed(int skillId, int neededId, int neededLevel) {
             }
 }
 
-bool CGameState::ChangeDirectoryOfDatas(const char* file, const char* oldFolder, const char* newFolder) {
+bool CGameStateData::ChangeDirectoryOfDatas(const char* file, const char* oldFolder, const char* newFolder) {
     // Only paths inside the client folder: no absolute paths, drive names or climbs above it.
     auto inside = [](std::string_view p) {
         if (p.empty() || p[0] == '/' || p[0] == '\\' || p.find(':') != std::string_view::npos)

@@ -2,7 +2,7 @@
 // in step with the body's animation.
 #include "platform/time/Time.h"
 #include "res/ActRes.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
 
 #include <cmath>
 
@@ -12,16 +12,16 @@ constexpr uint32_t kAheadWindow = 144;
 constexpr int kAheadCorrections = 4;
 } // namespace
 
-uint32_t CGameState::GetServerTick() const {
+uint32_t CGameStateClock::GetServerTick() const {
     return plat::TimeMs() - static_cast<uint32_t>(m_serverTickOffset) - kLatency;
 }
 
-void CGameState::SetServerTick(uint32_t serverTick) {
+void CGameStateClock::SetServerTick(uint32_t serverTick) {
     m_serverTickOffset = static_cast<int>(plat::TimeMs() - serverTick);
     m_nTickDriftCount = 0;
 }
 
-void CGameState::SyncServerTick(uint32_t serverTick) {
+void CGameStateClock::SyncServerTick(uint32_t serverTick) {
     const uint32_t est = GetServerTick();
     const uint32_t raw = est + kLatency;
     // Signed distance on the wrapping clock: a server tick just past 2^32 is slightly ahead, not far behind.
@@ -39,7 +39,7 @@ void CGameState::SyncServerTick(uint32_t serverTick) {
     }
 }
 
-const CMotion* CGameState::GetSyncedFrame(const CActRes* body, const CActRes* layer, int action,
+const CMotion* CGameStateClock::GetSyncedFrame(const CActRes* body, const CActRes* layer, int action,
                                           int bodyMotion, uint32_t startTime, int* outFrame) const {
     if (!body || !layer)
         return nullptr;

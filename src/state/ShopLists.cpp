@@ -52,105 +52,105 @@ template <size_t N> int CountUsed(const std::array<CItemRecord, N>& slots) {
 
 // ---------------------------------------------------------------- browsed shop
 
-void CGameState::AddShopItem(const CItemRecord& item) { Merge(m_shopItemList, item, Key::Index); }
-void CGameState::GetShopItemAt(CItemRecord& out, int n) const { CopyAt(m_shopItemList, n, out); }
-int CGameState::GetShopItemCount() const { return Size(m_shopItemList); }
-void CGameState::ClearShopItemList() { m_shopItemList.clear(); }
-void CGameState::ClearVendingLists() {
-    m_shopBuyList.clear();
-    m_shopItemList.clear();
+void CGameStateShops::AddShopItem(const CItemRecord& item) { Merge(Self().m_shopItemList, item, Key::Index); }
+void CGameStateShops::GetShopItemAt(CItemRecord& out, int n) const { CopyAt(Self().m_shopItemList, n, out); }
+int CGameStateShops::GetShopItemCount() const { return Size(Self().m_shopItemList); }
+void CGameStateShops::ClearShopItemList() { Self().m_shopItemList.clear(); }
+void CGameStateShops::ClearVendingLists() {
+    Self().m_shopBuyList.clear();
+    Self().m_shopItemList.clear();
 }
 
-void CGameState::AddShopBuyItem(const CItemRecord& item) { Merge(m_shopBuyList, item, Key::Index); }
-void CGameState::RemoveShopBuyItem(const CItemRecord& item) {
-    Subtract(m_shopBuyList, item, item.m_count, Key::Index);
+void CGameStateShops::AddShopBuyItem(const CItemRecord& item) { Merge(Self().m_shopBuyList, item, Key::Index); }
+void CGameStateShops::RemoveShopBuyItem(const CItemRecord& item) {
+    Subtract(Self().m_shopBuyList, item, item.m_count, Key::Index);
 }
-void CGameState::FindShopBuyItemByIndex(CItemRecord& out, int index) const {
-    CopyOf(FindIndex(m_shopBuyList, index), m_shopBuyList, out);
+void CGameStateShops::FindShopBuyItemByIndex(CItemRecord& out, int index) const {
+    CopyOf(FindIndex(Self().m_shopBuyList, index), Self().m_shopBuyList, out);
 }
-void CGameState::FindShopBuyItemById(CItemRecord& out, const std::string& itemIdText) const {
+void CGameStateShops::FindShopBuyItemById(CItemRecord& out, const std::string& itemIdText) const {
     CItemRecord probe;
     probe.m_itemName = itemIdText;
-    CopyOf(Find(m_shopBuyList, probe, Key::IdText), m_shopBuyList, out);
+    CopyOf(Find(Self().m_shopBuyList, probe, Key::IdText), Self().m_shopBuyList, out);
 }
-void CGameState::GetVendingItemAt(CItemRecord& out, int n) const { CopyAt(m_shopBuyList, n, out); }
-int CGameState::GetShopBuyItemCount(int index) const {
-    return CountOf(FindIndex(m_shopBuyList, index), m_shopBuyList);
+void CGameStateShops::GetVendingItemAt(CItemRecord& out, int n) const { CopyAt(Self().m_shopBuyList, n, out); }
+int CGameStateShops::GetShopBuyItemCount(int index) const {
+    return CountOf(FindIndex(Self().m_shopBuyList, index), Self().m_shopBuyList);
 }
-int CGameState::GetShopBuyItemCountById(const std::string& itemIdText) const {
+int CGameStateShops::GetShopBuyItemCountById(const std::string& itemIdText) const {
     CItemRecord probe;
     probe.m_itemName = itemIdText;
-    return CountOf(Find(m_shopBuyList, probe, Key::IdText), m_shopBuyList);
+    return CountOf(Find(Self().m_shopBuyList, probe, Key::IdText), Self().m_shopBuyList);
 }
-int CGameState::GetVendingCount() const { return Size(m_shopBuyList); }
-uint64_t CGameState::GetShopBuyTotal() const {
+int CGameStateShops::GetVendingCount() const { return Size(Self().m_shopBuyList); }
+uint64_t CGameStateShops::GetShopBuyTotal() const {
     uint64_t sum = 0;
-    for (const CItemRecord& r : m_shopBuyList)
+    for (const CItemRecord& r : Self().m_shopBuyList)
         sum += uint64_t(int64_t(r.m_count) * r.m_realPrice);
     return sum;
 }
-void CGameState::ClearShopBuyList() { m_shopBuyList.clear(); }
-void CGameState::CopyShopBuyListToRequest() { m_shopBuyRequestList = m_shopBuyList; }
-void CGameState::FindShopBuyRequestItem(CItemRecord& out, int index) const {
-    CopyOf(FindIndex(m_shopBuyRequestList, index), m_shopBuyRequestList, out);
+void CGameStateShops::ClearShopBuyList() { Self().m_shopBuyList.clear(); }
+void CGameStateShops::CopyShopBuyListToRequest() { Self().m_shopBuyRequestList = Self().m_shopBuyList; }
+void CGameStateShops::FindShopBuyRequestItem(CItemRecord& out, int index) const {
+    CopyOf(FindIndex(Self().m_shopBuyRequestList, index), Self().m_shopBuyRequestList, out);
 }
 
 // ---------------------------------------------------------------- own shop set-up
 
-bool CGameState::AddShopSetupItem(const CItemRecord& item, bool buyingStore) {
-    if (auto it = FindIndex(m_shopSetupList, item.m_index); it != m_shopSetupList.end()) {
+bool CGameStateShops::AddShopSetupItem(const CItemRecord& item, bool buyingStore) {
+    if (auto it = FindIndex(Self().m_shopSetupList, item.m_index); it != Self().m_shopSetupList.end()) {
         if (!buyingStore) {
             it->m_count = AddCounts(it->m_count, item.m_count);
             Send({kWndMerchantShopMake});
         }
         return false;
     }
-    m_shopSetupList.push_back(item);
+    Self().m_shopSetupList.push_back(item);
     Send({SetupWnd(buyingStore)});
     return true;
 }
 
-bool CGameState::TakeShopSetupItem(const CItemRecord& item, bool buyingStore) {
+bool CGameStateShops::TakeShopSetupItem(const CItemRecord& item, bool buyingStore) {
     // A buying store lists each item once: taking it takes the whole entry.
-    const Taken t = Subtract(m_shopSetupList, item, buyingStore ? INT32_MAX : item.m_count, Key::Index);
+    const Taken t = Subtract(Self().m_shopSetupList, item, buyingStore ? INT32_MAX : item.m_count, Key::Index);
     Send({SetupWnd(buyingStore)}, !buyingStore && t.removed ? t.position : 0);
     return t.found;
 }
 
-void CGameState::GetShopSetupItemAt(CItemRecord& out, int n) const { CopyAt(m_shopSetupList, n, out); }
-int CGameState::GetShopSetupItemCount(int index) const {
-    return CountOf(FindIndex(m_shopSetupList, index), m_shopSetupList);
+void CGameStateShops::GetShopSetupItemAt(CItemRecord& out, int n) const { CopyAt(Self().m_shopSetupList, n, out); }
+int CGameStateShops::GetShopSetupItemCount(int index) const {
+    return CountOf(FindIndex(Self().m_shopSetupList, index), Self().m_shopSetupList);
 }
-int CGameState::GetShopSetupCount() const { return Size(m_shopSetupList); }
-void CGameState::ClearShopSetupList() { m_shopSetupList.clear(); }
-void CGameState::RefreshShopSetupWnd(bool buyingStore, intptr_t argument) {
+int CGameStateShops::GetShopSetupCount() const { return Size(Self().m_shopSetupList); }
+void CGameStateShops::ClearShopSetupList() { Self().m_shopSetupList.clear(); }
+void CGameStateShops::RefreshShopSetupWnd(bool buyingStore, intptr_t argument) {
     Send({SetupWnd(buyingStore)}, argument);
 }
 
 // ---------------------------------------------------------------- mirror window candidates
 
-void CGameState::FillShopCandidatesFromCart() { m_shopCandidateList = m_cartList; }
+void CGameStateShops::FillShopCandidatesFromCart() { Self().m_shopCandidateList = Self().m_cartList; }
 
-void CGameState::FillShopCandidatesForBuyingStore() {
-    m_shopCandidateList.clear();
-    for (const CItemRecord& r : m_inventoryList)
+void CGameStateShops::FillShopCandidatesForBuyingStore() {
+    Self().m_shopCandidateList.clear();
+    for (const CItemRecord& r : Self().m_inventoryList)
         if (std::find(m_buyingStoreItemIds.begin(), m_buyingStoreItemIds.end(), r.GetItemId()) !=
             m_buyingStoreItemIds.end())
-            m_shopCandidateList.push_back(r);
+            Self().m_shopCandidateList.push_back(r);
 }
 
-void CGameState::FilterShopCandidatesByBrowsedStore() {
+void CGameStateShops::FilterShopCandidatesByBrowsedStore() {
     FillShopCandidatesForBuyingStore();
     auto inSwapSet = [this](int index) {
         auto holds = [index](const CItemRecord& r) { return r.m_index == index; };
-        return std::any_of(m_swapEquipSlots.begin(), m_swapEquipSlots.end(), holds) ||
-               std::any_of(m_swapExtraEquipSlots.begin(), m_swapExtraEquipSlots.end(), holds);
+        return std::any_of(Self().m_swapEquipSlots.begin(), Self().m_swapEquipSlots.end(), holds) ||
+               std::any_of(Self().m_swapExtraEquipSlots.begin(), Self().m_swapExtraEquipSlots.end(), holds);
     };
-    for (auto it = m_shopCandidateList.begin(); it != m_shopCandidateList.end();) {
-        auto store = std::find_if(m_shopItemList.begin(), m_shopItemList.end(),
+    for (auto it = Self().m_shopCandidateList.begin(); it != Self().m_shopCandidateList.end();) {
+        auto store = std::find_if(Self().m_shopItemList.begin(), Self().m_shopItemList.end(),
                                   [&](const CItemRecord& s) { return s.GetItemId() == it->GetItemId(); });
-        if (store == m_shopItemList.end() || store->m_price == -1 || inSwapSet(it->m_index)) {
-            it = m_shopCandidateList.erase(it);
+        if (store == Self().m_shopItemList.end() || store->m_price == -1 || inSwapSet(it->m_index)) {
+            it = Self().m_shopCandidateList.erase(it);
             continue;
         }
         it->m_price = it->m_realPrice = store->m_price;
@@ -158,104 +158,104 @@ void CGameState::FilterShopCandidatesByBrowsedStore() {
     }
 }
 
-void CGameState::SetShopCandidatesFromIndices(int count, const uint16_t* indices) {
-    m_shopCandidateList.clear();
+void CGameStateShops::SetShopCandidatesFromIndices(int count, const uint16_t* indices) {
+    Self().m_shopCandidateList.clear();
     for (int i = 0; indices && i < count; ++i)
-        if (auto it = FindIndex(m_inventoryList, indices[i]); it != m_inventoryList.end())
-            m_shopCandidateList.push_back(*it);
+        if (auto it = FindIndex(Self().m_inventoryList, indices[i]); it != Self().m_inventoryList.end())
+            Self().m_shopCandidateList.push_back(*it);
 }
 
-bool CGameState::AddShopCandidate(const CItemRecord& item, int kind) {
-    if (auto it = FindIndex(m_shopCandidateList, item.m_index); it != m_shopCandidateList.end()) {
+bool CGameStateShops::AddShopCandidate(const CItemRecord& item, int kind) {
+    if (auto it = FindIndex(Self().m_shopCandidateList, item.m_index); it != Self().m_shopCandidateList.end()) {
         if (kind != 1) {
             it->m_count = AddCounts(it->m_count, item.m_count);
             RefreshShopCandidateWnd(kind);
         }
         return false;
     }
-    m_shopCandidateList.push_back(item);
+    Self().m_shopCandidateList.push_back(item);
     RefreshShopCandidateWnd(kind);
     return true;
 }
 
-bool CGameState::TakeShopCandidate(const CItemRecord& item, int kind) {
-    const Taken t = Subtract(m_shopCandidateList, item, kind == 1 ? INT32_MAX : item.m_count, Key::Index);
+bool CGameStateShops::TakeShopCandidate(const CItemRecord& item, int kind) {
+    const Taken t = Subtract(Self().m_shopCandidateList, item, kind == 1 ? INT32_MAX : item.m_count, Key::Index);
     RefreshShopCandidateWnd(kind);
     return t.found;
 }
 
-void CGameState::GetShopCandidateAt(CItemRecord& out, int n) const { CopyAt(m_shopCandidateList, n, out); }
-void CGameState::FindShopCandidateByIndex(CItemRecord& out, int index) const {
-    CopyOf(FindIndex(m_shopCandidateList, index), m_shopCandidateList, out);
+void CGameStateShops::GetShopCandidateAt(CItemRecord& out, int n) const { CopyAt(Self().m_shopCandidateList, n, out); }
+void CGameStateShops::FindShopCandidateByIndex(CItemRecord& out, int index) const {
+    CopyOf(FindIndex(Self().m_shopCandidateList, index), Self().m_shopCandidateList, out);
 }
-int CGameState::GetShopCandidateItemCount(int index) const {
-    return CountOf(FindIndex(m_shopCandidateList, index), m_shopCandidateList);
+int CGameStateShops::GetShopCandidateItemCount(int index) const {
+    return CountOf(FindIndex(Self().m_shopCandidateList, index), Self().m_shopCandidateList);
 }
-int CGameState::GetShopCandidateCount() const { return Size(m_shopCandidateList); }
-void CGameState::ClearShopCandidates() { m_shopCandidateList.clear(); }
-void CGameState::RefreshShopCandidateWnd(int kind) { Send({CandidateWnd(kind)}); }
+int CGameStateShops::GetShopCandidateCount() const { return Size(Self().m_shopCandidateList); }
+void CGameStateShops::ClearShopCandidates() { Self().m_shopCandidateList.clear(); }
+void CGameStateShops::RefreshShopCandidateWnd(int kind) { Send({CandidateWnd(kind)}); }
 
 // ---------------------------------------------------------------- own open shop
 
-void CGameState::AddMyShopItem(const CItemRecord& item) { Merge(m_myShopList, item, Key::Index); }
+void CGameStateShops::AddMyShopItem(const CItemRecord& item) { Merge(Self().m_myShopList, item, Key::Index); }
 
-void CGameState::SubtractMyShopItem(CItemRecord& item) {
-    auto it = FindIndex(m_myShopList, item.m_index);
-    if (it == m_myShopList.end())
+void CGameStateShops::SubtractMyShopItem(CItemRecord& item) {
+    auto it = FindIndex(Self().m_myShopList, item.m_index);
+    if (it == Self().m_myShopList.end())
         return;
     item.m_itemName = it->m_itemName;
-    Subtract(m_myShopList, item, item.m_count, Key::Index);
+    Subtract(Self().m_myShopList, item, item.m_count, Key::Index);
 }
 
-void CGameState::SubtractMyShopItemById(CItemRecord& item, int count) {
+void CGameStateShops::SubtractMyShopItemById(CItemRecord& item, int count) {
     const int id = item.GetItemId();
-    auto it = std::find_if(m_myShopList.begin(), m_myShopList.end(),
+    auto it = std::find_if(Self().m_myShopList.begin(), Self().m_myShopList.end(),
                            [id](const CItemRecord& r) { return r.GetItemId() == id; });
-    if (it == m_myShopList.end())
+    if (it == Self().m_myShopList.end())
         return;
     item.m_itemName = it->m_itemName;
     if (int64_t(it->m_count) - count < 1)
-        m_myShopList.erase(it);
+        Self().m_myShopList.erase(it);
     else
         it->m_count -= count;
 }
 
-void CGameState::FindMyShopItemByIndex(CItemRecord& out, int index) const {
-    CopyOf(FindIndex(m_myShopList, index), m_myShopList, out);
+void CGameStateShops::FindMyShopItemByIndex(CItemRecord& out, int index) const {
+    CopyOf(FindIndex(Self().m_myShopList, index), Self().m_myShopList, out);
 }
-void CGameState::FindMyShopItemById(CItemRecord& out, int itemId) const {
-    auto it = std::find_if(m_myShopList.begin(), m_myShopList.end(),
+void CGameStateShops::FindMyShopItemById(CItemRecord& out, int itemId) const {
+    auto it = std::find_if(Self().m_myShopList.begin(), Self().m_myShopList.end(),
                            [itemId](const CItemRecord& r) { return r.GetItemId() == itemId; });
-    CopyOf(it, m_myShopList, out);
+    CopyOf(it, Self().m_myShopList, out);
 }
-void CGameState::GetMyShopItemAt(CItemRecord& out, int n) const { CopyAt(m_myShopList, n, out); }
-int CGameState::GetMyVendingCount() const { return Size(m_myShopList); }
-void CGameState::ClearMyVendingList() { m_myShopList.clear(); }
+void CGameStateShops::GetMyShopItemAt(CItemRecord& out, int n) const { CopyAt(Self().m_myShopList, n, out); }
+int CGameStateShops::GetMyVendingCount() const { return Size(Self().m_myShopList); }
+void CGameStateShops::ClearMyVendingList() { Self().m_myShopList.clear(); }
 
 // ---------------------------------------------------------------- cash shop
 
-void CGameState::GetCashShopItemAt(CItemRecord& out, int tab, int n) const {
+void CGameStateShops::GetCashShopItemAt(CItemRecord& out, int tab, int n) const {
     if (ValidTab(tab))
         CopyAt(m_cashShopTabs[size_t(tab)], n, out);
     else
         out.Clear();
 }
-int CGameState::GetCashShopTabCount(int tab) const {
+int CGameStateShops::GetCashShopTabCount(int tab) const {
     return ValidTab(tab) ? Size(m_cashShopTabs[size_t(tab)]) : 0;
 }
-void CGameState::ClearCashShopTab(int tab) {
+void CGameStateShops::ClearCashShopTab(int tab) {
     if (ValidTab(tab))
         m_cashShopTabs[size_t(tab)].clear();
 }
-void CGameState::ClearCashShopTabs() {
+void CGameStateShops::ClearCashShopTabs() {
     for (ItemList& tab : m_cashShopTabs)
         tab.clear();
 }
-void CGameState::AddCashShopItem(int tab, const CItemRecord& item) {
+void CGameStateShops::AddCashShopItem(int tab, const CItemRecord& item) {
     if (ValidTab(tab))
         m_cashShopTabs[size_t(tab)].push_back(item);
 }
-bool CGameState::IsCashShopItem(int itemId) const {
+bool CGameStateShops::IsCashShopItem(int itemId) const {
     const ItemList& tab = m_cashShopTabs[9];
     return std::any_of(tab.begin(), tab.end(),
                        [itemId](const CItemRecord& r) { return r.GetItemId() == itemId; });
@@ -263,40 +263,40 @@ bool CGameState::IsCashShopItem(int itemId) const {
 
 // ---------------------------------------------------------------- exchange
 
-void CGameState::AddExchangeItem(const CItemRecord& item) {
-    AddToSlots(m_exchangeSlots, item);
+void CGameStateShops::AddExchangeItem(const CItemRecord& item) {
+    AddToSlots(Self().m_exchangeSlots, item);
     Send({kWndExchange});
 }
 
-void CGameState::CancelExchange() { ClearExchangeOffer(); }
-void CGameState::EndExchange() { ClearExchangeOffer(); }
-void CGameState::ClearExchangeOffer() {
+void CGameStateShops::CancelExchange() { ClearExchangeOffer(); }
+void CGameStateShops::EndExchange() { ClearExchangeOffer(); }
+void CGameStateShops::ClearExchangeOffer() {
     m_exchangeMoney = 0;
-    for (CItemRecord& r : m_exchangeSlots)
+    for (CItemRecord& r : Self().m_exchangeSlots)
         r.m_count = 0;
 }
-void CGameState::ClearExchangeOtherOffer() {
+void CGameStateShops::ClearExchangeOtherOffer() {
     m_exchangeOtherMoney = 0;
-    for (CItemRecord& r : m_exchangeOtherSlots)
+    for (CItemRecord& r : Self().m_exchangeOtherSlots)
         r.m_count = 0;
 }
-void CGameState::GetExchangeSlotItem(CItemRecord& out, int slot) const {
-    CopySlot(m_exchangeSlots, slot, out);
+void CGameStateShops::GetExchangeSlotItem(CItemRecord& out, int slot) const {
+    CopySlot(Self().m_exchangeSlots, slot, out);
 }
-void CGameState::GetExchangeOtherSlotItem(CItemRecord& out, int slot) const {
-    CopySlot(m_exchangeOtherSlots, slot, out);
+void CGameStateShops::GetExchangeOtherSlotItem(CItemRecord& out, int slot) const {
+    CopySlot(Self().m_exchangeOtherSlots, slot, out);
 }
-int CGameState::CountExchangeItems() const { return CountUsed(m_exchangeSlots); }
-int CGameState::CountExchangeOtherItems() const { return CountUsed(m_exchangeOtherSlots); }
+int CGameStateShops::CountExchangeItems() const { return CountUsed(Self().m_exchangeSlots); }
+int CGameStateShops::CountExchangeOtherItems() const { return CountUsed(Self().m_exchangeOtherSlots); }
 
 // ---------------------------------------------------------------- mail attachments
 
-void CGameState::AddAttachment(const CItemRecord& item) {
+void CGameStateShops::AddAttachment(const CItemRecord& item) {
     AddToSlots(m_attachments, item);
     Send({kWndZizozCompose});
 }
 
-void CGameState::PutAttachment(const CItemRecord& item) {
+void CGameStateShops::PutAttachment(const CItemRecord& item) {
     for (CItemRecord& r : m_attachments)
         if (r.m_count == 0) {
             r = item;
@@ -304,21 +304,21 @@ void CGameState::PutAttachment(const CItemRecord& item) {
         }
 }
 
-void CGameState::ReturnAttachments() {
+void CGameStateShops::ReturnAttachments() {
     bool added = false;
     for (const CItemRecord& r : m_attachments)
         if (r.m_count != 0) {
-            AddInventoryItem(r, false);
+            Self().AddInventoryItem(r, false);
             added = true;
         }
     if (added)
         g_windowMgr.NotifyItemListChanged();
 }
 
-void CGameState::ClearAttachments() {
+void CGameStateShops::ClearAttachments() {
     for (CItemRecord& r : m_attachments)
         r.m_count = 0;
     m_mailValue = 0;
 }
 
-int CGameState::CountAttachments() const { return CountUsed(m_attachments); }
+int CGameStateShops::CountAttachments() const { return CountUsed(m_attachments); }

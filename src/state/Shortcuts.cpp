@@ -23,7 +23,7 @@ void ReportSlot(int index) {
 
 } // namespace
 
-SHORTCUT_SLOT CGameState::GetShortcutSlot(int i) const {
+SHORTCUT_SLOT CGameStateShortcuts::GetShortcutSlot(int i) const {
     SHORTCUT_SLOT slot;
     if (i < 0 || i >= kAllSlots)
         return slot;
@@ -52,14 +52,14 @@ void PutSlot(std::array<uint8_t, 38 * 7>& bytes, int i, int kind, int id, int co
 
 } // namespace
 
-std::vector<uint8_t> CGameState::GetShortcutBytes(bool extra) const {
+std::vector<uint8_t> CGameStateShortcuts::GetShortcutBytes(bool extra) const {
     const size_t from = extra ? kRegularSlots * SHORTCUT_SLOT::kSize : 0;
     const size_t to = extra ? m_shortcutSlots.size() : kRegularSlots * SHORTCUT_SLOT::kSize;
     return {m_shortcutSlots.begin() + static_cast<long>(from),
             m_shortcutSlots.begin() + static_cast<long>(to)};
 }
 
-void CGameState::SetShortcutBytes(const uint8_t* bytes, size_t size, bool extra) {
+void CGameStateShortcuts::SetShortcutBytes(const uint8_t* bytes, size_t size, bool extra) {
     const size_t from = extra ? kRegularSlots * SHORTCUT_SLOT::kSize : 0;
     const size_t room = extra ? 2 * SHORTCUT_SLOT::kSize : kRegularSlots * SHORTCUT_SLOT::kSize;
     if (extra)
@@ -69,18 +69,18 @@ void CGameState::SetShortcutBytes(const uint8_t* bytes, size_t size, bool extra)
     std::copy_n(bytes, std::min(size, room), m_shortcutSlots.begin() + static_cast<long>(from));
 }
 
-void CGameState::ClearShortcuts() {
+void CGameStateShortcuts::ClearShortcuts() {
     std::fill_n(m_shortcutSlots.begin(), kRegularSlots * SHORTCUT_SLOT::kSize, uint8_t(0));
 }
 
-void CGameState::ClearShortcutTail() {
+void CGameStateShortcuts::ClearShortcutTail() {
     std::fill(m_shortcutSlots.begin() + kRegularSlots * SHORTCUT_SLOT::kSize, m_shortcutSlots.end(),
               uint8_t(0));
 }
 
-void CGameState::ClearShortcutTextIds() { m_shortcutTextIds.fill(0); }
+void CGameStateShortcuts::ClearShortcutTextIds() { m_shortcutTextIds.fill(0); }
 
-void CGameState::SetShortcut(int kind, int id, int count, int slot) {
+void CGameStateShortcuts::SetShortcut(int kind, int id, int count, int slot) {
     // The slot comes from windows and saved layouts: one outside the bar changes nothing.
     if (slot < 0 || slot >= kRegularSlots)
         return;
@@ -99,7 +99,7 @@ void CGameState::SetShortcut(int kind, int id, int count, int slot) {
     // A page or offset beyond the bar leaves no visible row to keep free of duplicates.
     const bool rowInBar = base >= 0 && base + 9 <= kRegularSlots;
     if (id != 0 && rowInBar) {
-        const bool perLevel = gametables::AskBool(m_luaScript.get(), "IsLevelUseSkill", id);
+        const bool perLevel = gametables::AskBool(Self().m_luaScript.get(), "IsLevelUseSkill", id);
         for (int i = base; i < base + 9; ++i) {
             const SHORTCUT_SLOT s = GetShortcutSlot(i);
             const bool same = s.id == id && s.count == static_cast<int16_t>(count) && s.kind == kind;
@@ -129,10 +129,10 @@ void CGameState::SetShortcut(int kind, int id, int count, int slot) {
     ReportSlot(target);
 }
 
-void CGameState::SetExtraShortcut(int kind, int id, int count, int which) {
+void CGameStateShortcuts::SetExtraShortcut(int kind, int id, int count, int which) {
     if (which < 0 || which > 1)
         return;
-    const bool perLevel = gametables::AskBool(m_luaScript.get(), "IsLevelUseSkill", id);
+    const bool perLevel = gametables::AskBool(Self().m_luaScript.get(), "IsLevelUseSkill", id);
     for (int j = 0; j < 2; ++j) {
         const SHORTCUT_SLOT s = GetShortcutSlot(kRegularSlots + j);
         const bool same = s.id == id && s.count == static_cast<int16_t>(count) && s.kind == kind;
@@ -148,7 +148,7 @@ void CGameState::SetExtraShortcut(int kind, int id, int count, int which) {
     ReportSlot(kRegularSlots + which);
 }
 
-void CGameState::SetShortcutText(const std::string& text, int id, int index) {
+void CGameStateShortcuts::SetShortcutText(const std::string& text, int id, int index) {
     if (index < 0 || index >= kRegularSlots)
         return;
     const int base = 9 * m_nShortcutPage;
@@ -161,7 +161,7 @@ void CGameState::SetShortcutText(const std::string& text, int id, int index) {
     m_shortcutTextIds[size_t(index)] = text.empty() ? 0 : id;
 }
 
-void CGameState::SetShortcutTextOnly(const std::string& text, int index) {
+void CGameStateShortcuts::SetShortcutTextOnly(const std::string& text, int index) {
     if (index < 0 || index >= kRegularSlots)
         return;
     const int base = 9 * m_nShortcutPage;
@@ -171,7 +171,7 @@ void CGameState::SetShortcutTextOnly(const std::string& text, int index) {
     m_shortcutTexts[size_t(index)] = text.empty() ? "nothing" : text;
 }
 
-void CGameState::SetShortcutTextId(int id, int index) {
+void CGameStateShortcuts::SetShortcutTextId(int id, int index) {
     if (index >= 0 && index < kRegularSlots)
         m_shortcutTextIds[size_t(index)] = id;
 }

@@ -178,8 +178,8 @@ void Run(const SkillAction& a, const Use& u) {
 
 } // namespace
 
-bool CGameState::GetSkillEffectInfo(int skillId, CGameActor* caster, CGameActor* target) {
-    CLuaScript* lua = m_luaScript.get();
+bool CGameStateSkills::GetSkillEffectInfo(int skillId, CGameActor* caster, CGameActor* target) {
+    CLuaScript* lua = Self().m_luaScript.get();
     if (!AskBool(lua, "HaveSkillEffectInfo", skillId))
         return false;
     PlayWave(AskText(lua, "GetEffectWaveFileName", "d>s", skillId).value_or(std::string()));
@@ -202,9 +202,9 @@ bool CGameState::GetSkillEffectInfo(int skillId, CGameActor* caster, CGameActor*
     return true;
 }
 
-bool CGameState::GetSkillTargetEffectInfo(int skillId, int /*level*/, CGameActor* /*caster*/,
+bool CGameStateSkills::GetSkillTargetEffectInfo(int skillId, int /*level*/, CGameActor* /*caster*/,
                                           CGameActor* target) {
-    CLuaScript* lua = m_luaScript.get();
+    CLuaScript* lua = Self().m_luaScript.get();
     if (!AskBool(lua, "HaveSkillEffectInfo", skillId))
         return false;
     PlayWave(AskText(lua, "GetTargetEffectWaveFileName", "d>s", skillId).value_or(std::string()));
@@ -224,8 +224,8 @@ bool CGameState::GetSkillTargetEffectInfo(int skillId, int /*level*/, CGameActor
     return true;
 }
 
-bool CGameState::GetSkillGroundEffectInfo(int skillId, float x, float y, float z) {
-    CLuaScript* lua = m_luaScript.get();
+bool CGameStateSkills::GetSkillGroundEffectInfo(int skillId, float x, float y, float z) {
+    CLuaScript* lua = Self().m_luaScript.get();
     if (!AskBool(lua, "HaveSkillEffectInfo", skillId))
         return false;
     PlayWave(AskText(lua, "GetEffectWaveFileName", "d>s", skillId).value_or(std::string()));
@@ -246,7 +246,7 @@ bool CGameState::GetSkillGroundEffectInfo(int skillId, float x, float y, float z
     return true;
 }
 
-void CGameState::GetSkillEffectWaveBuiltin(int skillId, int level, CGameActor* caster, CGameActor* target) {
+void CGameStateSkills::GetSkillEffectWaveBuiltin(int skillId, int level, CGameActor* caster, CGameActor* target) {
     if (!caster || !target)
         return;
     if (GetSkillTargetEffectInfo(skillId, level, caster, target))

@@ -58,9 +58,9 @@ void PlaySkillWave(const std::string& name) {
 
 } // namespace
 
-void CGameState::GetSkillCastEffect(int skillId, int& effectId, int& motion, int element, int casterJob) {
+void CGameStateSkills::GetSkillCastEffect(int skillId, int& effectId, int& motion, int element, int casterJob) {
     static const RowIndex<SkillMotionRow> rows(kSkillCastRowsSpan());
-    if (Lookup(m_luaScript.get(), rows, skillId, effectId, motion, 8))
+    if (Lookup(Self().m_luaScript.get(), rows, skillId, effectId, motion, 8))
         return;
     if (skillId == 271)
         effectId = casterJob < 4016 ? 328 : 510;
@@ -79,45 +79,45 @@ void CGameState::GetSkillCastEffect(int skillId, int& effectId, int& motion, int
             PlaySkillWave(plat::codepage::K(song.wave));
 }
 
-void CGameState::GetSkillBeginEffect(int skillId, int& effectId, int& motion) {
+void CGameStateSkills::GetSkillBeginEffect(int skillId, int& effectId, int& motion) {
     static const RowIndex<SkillMotionRow> rows(kSkillUseRowsSpan());
-    Lookup(m_luaScript.get(), rows, skillId, effectId, motion, 7);
+    Lookup(Self().m_luaScript.get(), rows, skillId, effectId, motion, 7);
 }
 
-float CGameState::GetNpcLocationRadius(int job, bool riding) {
+float CGameStateJobs::GetNpcLocationRadius(int job, bool riding) {
     if (riding)
         job = GetRidingJob(job);
-    const int answer = AskInt(m_luaScript.get(), "GetNpcLocationRadius", 0, job);
+    const int answer = AskInt(Self().m_luaScript.get(), "GetNpcLocationRadius", 0, job);
     if (answer != 0)
         return static_cast<float>(2 * static_cast<double>(answer) + 1);
     auto it = m_shadowFactorTable.find(job);
     return it == m_shadowFactorTable.end() ? 1.0f : it->second;
 }
 
-void CGameState::OnJobChanged() {
+void CGameStateJobs::OnJobChanged() {
     // The new job's trees; the skill tree window adds the tabs of the lists that grew.
-    InitSkillTreeView();
+    Self().InitSkillTreeView();
     state::SendToWindow(kWndNewSkillList, 60);
     // The level limits the head-up display measures against follow the job.
     if (auto* info = dynamic_cast<UIBasicInfoWnd*>(g_windowMgr.GetWindow(kWndBasicInfo)))
         info->SetLayout(info->m_h);
 }
 
-void CGameState::ReloadTextTables() {
+void CGameStateData::ReloadTextTables() {
     LoadMsgStringTable();
     g_wordFilter.Load("manner.txt");
     LoadXmlTables();
-    LoadMapNameTable();
+    Self().LoadMapNameTable();
     LoadItemTables();
 }
 
-const char* CGameState::GetMonsterTalkSituationName(int situation) {
+const char* CGameStateCompanions::GetMonsterTalkSituationName(int situation) {
     static constexpr const char* kNames[] = {"attack", "castskill", "useskill", "skillattacked",
                                              "hp50",   "hp25",      "dead"};
     return situation >= 0 && situation < 7 ? kNames[situation] : nullptr;
 }
 
-bool CGameState::CheckTalkInterval() {
+bool CGameStateCompanions::CheckTalkInterval() {
     const uint32_t now = plat::TimeMs();
     if (static_cast<int32_t>(now - static_cast<uint32_t>(m_lastTalkTime)) < kTalkIntervalMs)
         return false;
@@ -127,16 +127,16 @@ bool CGameState::CheckTalkInterval() {
 
 // ---------------------------------------------------------------- small list accessors
 
-void CGameState::GetNpcShopItemAt(CItemRecord& out, int n) const { state::CopyAt(m_npcShopList, n, out); }
+void CGameStateItems::GetNpcShopItemAt(CItemRecord& out, int n) const { state::CopyAt(m_npcShopList, n, out); }
 
-int CGameState::GetNpcShopItemCountByIndex(int index) const {
+int CGameStateItems::GetNpcShopItemCountByIndex(int index) const {
     for (const CItemRecord& r : m_npcShopList)
         if (r.m_index == index)
             return r.m_count;
     return 0;
 }
 
-bool CGameState::IsSellListValid() const {
+bool CGameStateItems::IsSellListValid() const {
     for (const CItemRecord& sell : m_sellList) {
         CItemRecord owned;
         FindInventoryItemByIndex(owned, sell.m_index);
@@ -146,7 +146,7 @@ bool CGameState::IsSellListValid() const {
     return true;
 }
 
-bool CGameState::IsEquippedIndex(int index) const {
+bool CGameStateEquip::IsEquippedIndex(int index) const {
     if (index == 0)
         return false;
     if (index == m_ammoIndex)
@@ -167,10 +167,10 @@ int CountIndexes(const ItemSlots& slots) {
 }
 } // namespace
 
-int CGameState::CountEquippedItems() const { return CountIndexes(m_equipSlots); }
-int CGameState::CountEquippedExtraItems() const { return CountIndexes(m_extraEquipSlots); }
+int CGameStateEquip::CountEquippedItems() const { return CountIndexes(m_equipSlots); }
+int CGameStateEquip::CountEquippedExtraItems() const { return CountIndexes(m_extraEquipSlots); }
 
-void CGameState::GetAttachmentAt(CItemRecord& out, int slot) const {
+void CGameStateShops::GetAttachmentAt(CItemRecord& out, int slot) const {
     state::CopySlot(m_attachments, slot, out);
 }
 
@@ -184,10 +184,10 @@ void SkillAt(const std::list<CSkillInfo>& list, int n, CSkillInfo& out) {
 }
 } // namespace
 
-void CGameState::GetPlayerSkillAt(CSkillInfo& out, int n) const { SkillAt(m_skillList, n, out); }
-void CGameState::GetMercSkillAt(CSkillInfo& out, int n) const { SkillAt(m_mercSkillList, n, out); }
+void CGameStateSkills::GetPlayerSkillAt(CSkillInfo& out, int n) const { SkillAt(m_skillList, n, out); }
+void CGameStateSkills::GetMercSkillAt(CSkillInfo& out, int n) const { SkillAt(m_mercSkillList, n, out); }
 
-CSkillInfo* CGameState::FindSkillTreeSkill(int skillId) {
+CSkillInfo* CGameStateSkills::FindSkillTreeSkill(int skillId) {
     for (auto& tab : m_skillTreeTabs)
         for (CSkillInfo& s : tab)
             if (s.m_nId == skillId)
@@ -195,13 +195,13 @@ CSkillInfo* CGameState::FindSkillTreeSkill(int skillId) {
     return nullptr;
 }
 
-const char* CGameState::GetShortcutText(int i) const {
+const char* CGameStateShortcuts::GetShortcutText(int i) const {
     return i >= 0 && static_cast<size_t>(i) < m_shortcutTexts.size()
                ? m_shortcutTexts[static_cast<size_t>(i)].c_str()
                : nullptr;
 }
 
-int CGameState::GetShortcutTextId(int i) const {
+int CGameStateShortcuts::GetShortcutTextId(int i) const {
     return i >= 0 && static_cast<size_t>(i) < m_shortcutTextIds.size()
                ? m_shortcutTextIds[static_cast<size_t>(i)]
                : 0;

@@ -152,7 +152,7 @@ const EffectRow kSkillEffect2Rows[] = {
 };
 
 void FillEffects(std::vector<int>& table, const EffectRow* begin, const EffectRow* end) {
-    table.assign(CGameState::kMaxPlayerSkillId + 1, -1);
+    table.assign(CGameStateSkills::kMaxPlayerSkillId + 1, -1);
     for (const EffectRow* row = begin; row != end; ++row)
         for (int skill : row->skills)
             table[size_t(skill)] = row->effect;
@@ -162,23 +162,23 @@ void FillEffects(std::vector<int>& table, const EffectRow* begin, const EffectRo
 
 // ---- list upkeep
 
-bool CGameState::AddGuildSkill(const CSkillInfo& skill) { return Upsert(m_guildSkillList, skill, false); }
+bool CGameStateSkills::AddGuildSkill(const CSkillInfo& skill) { return Upsert(m_guildSkillList, skill, false); }
 
-bool CGameState::AddHomunSkill(const CSkillInfo& skill, bool refresh) {
+bool CGameStateSkills::AddHomunSkill(const CSkillInfo& skill, bool refresh) {
     const bool added = Upsert(m_homunSkillList, skill, true);
     if (refresh)
         RefreshHomunSkillWindows();
     return added;
 }
 
-bool CGameState::AddMercSkill(const CSkillInfo& skill, bool refresh) {
+bool CGameStateSkills::AddMercSkill(const CSkillInfo& skill, bool refresh) {
     const bool added = Upsert(m_mercSkillList, skill, true);
     if (refresh)
         RefreshMercSkillWindows();
     return added;
 }
 
-bool CGameState::AddSkill(const CSkillInfo& skill, bool refresh) {
+bool CGameStateSkills::AddSkill(const CSkillInfo& skill, bool refresh) {
     UpdateSkillTreeEntry(skill, refresh);
     const bool added = Upsert(m_skillList, skill, true);
     if (refresh)
@@ -186,7 +186,7 @@ bool CGameState::AddSkill(const CSkillInfo& skill, bool refresh) {
     return added;
 }
 
-bool CGameState::UpdateSkill(const CSkillInfo& skill, bool refresh) {
+bool CGameStateSkills::UpdateSkill(const CSkillInfo& skill, bool refresh) {
     UpdateSkillTreeEntry(skill, refresh);
     const bool added = Upsert(m_skillList, skill, false);
     if (refresh)
@@ -205,21 +205,21 @@ void ClampUseLevel(CGameState& gs, int id, int level) {
 }
 } // namespace
 
-void CGameState::UpdateSkillTreeEntry(const CSkillInfo& skill, bool refresh) {
+void CGameStateSkills::UpdateSkillTreeEntry(const CSkillInfo& skill, bool refresh) {
     for (auto& tab : m_skillTreeTabs)
         if (CSkillInfo* s = FindSkill(tab, skill.m_nId)) {
             Overwrite(*s, skill, true);
-            ClampUseLevel(*this, skill.m_nId, skill.m_nLevel);
+            ClampUseLevel(Self(), skill.m_nId, skill.m_nLevel);
             return;
         }
     if (skill.m_bValid)
         AddOtherSkill(skill, refresh);
 }
 
-bool CGameState::AddOtherSkill(const CSkillInfo& skill, bool /*refresh*/) {
+bool CGameStateSkills::AddOtherSkill(const CSkillInfo& skill, bool /*refresh*/) {
     if (CSkillInfo* s = FindSkill(m_otherSkillList, skill.m_nId)) {
         Overwrite(*s, skill, true);
-        ClampUseLevel(*this, skill.m_nId, skill.m_nLevel);
+        ClampUseLevel(Self(), skill.m_nId, skill.m_nLevel);
         return false;
     }
     if (!skill.m_bValid)
@@ -228,11 +228,11 @@ bool CGameState::AddOtherSkill(const CSkillInfo& skill, bool /*refresh*/) {
     added.m_values[0] = -1;
     added.m_values[1] = 0;
     m_otherSkillList.push_back(added);
-    ClampUseLevel(*this, skill.m_nId, skill.m_nLevel);
+    ClampUseLevel(Self(), skill.m_nId, skill.m_nLevel);
     return true;
 }
 
-bool CGameState::AddGrantedSkill(const CSkillInfo& skill) {
+bool CGameStateSkills::AddGrantedSkill(const CSkillInfo& skill) {
     if (CSkillInfo* s = FindSkill(m_grantedSkillList, skill.m_nId)) {
         s->m_nLevel = skill.m_nLevel;
         s->m_nSpCost = skill.m_nSpCost;
@@ -243,7 +243,7 @@ bool CGameState::AddGrantedSkill(const CSkillInfo& skill) {
     return true;
 }
 
-void CGameState::NoteSkillLevelUp(const CSkillInfo& skill) {
+void CGameStateSkills::NoteSkillLevelUp(const CSkillInfo& skill) {
     const int level = skill.m_nLevel;
     if (level == 0)
         return;
@@ -257,7 +257,7 @@ void CGameState::NoteSkillLevelUp(const CSkillInfo& skill) {
         }
 }
 
-void CGameState::ForgetSkillLevelUps() {
+void CGameStateSkills::ForgetSkillLevelUps() {
     for (int id : m_skillLevelUpDone) {
         m_skillLevelUps.erase(id);
         m_skillLevelUpPending.erase(id);
@@ -265,14 +265,14 @@ void CGameState::ForgetSkillLevelUps() {
     m_skillLevelUpDone.clear();
 }
 
-void CGameState::ResetFirstSkillLevelUp() {
-    if (!m_skillLevelUpPending.empty())
-        m_skillLevelUpPending.begin()->second = 0;
+void CGameStateParty::ResetFirstSkillLevelUp() {
+    if (!Self().m_skillLevelUpPending.empty())
+        Self().m_skillLevelUpPending.begin()->second = 0;
 }
 
 // ---- lookups
 
-void CGameState::GetSkillInfo(CSkillInfo& out, int skillId) const {
+void CGameStateSkills::GetSkillInfo(CSkillInfo& out, int skillId) const {
     if (IsHomunSkill(skillId))
         GetHomunSkillInfo(out, skillId);
     else if (IsMercSkill(skillId))
@@ -281,32 +281,32 @@ void CGameState::GetSkillInfo(CSkillInfo& out, int skillId) const {
         GetPlayerSkillInfo(out, skillId);
 }
 
-void CGameState::GetPlayerSkillInfo(CSkillInfo& out, int id) const { CopySkill(m_skillList, id, out); }
-void CGameState::GetHomunSkillInfo(CSkillInfo& out, int id) const { CopySkill(m_homunSkillList, id, out); }
-void CGameState::GetMercSkillInfo(CSkillInfo& out, int id) const { CopySkill(m_mercSkillList, id, out); }
-void CGameState::GetGuildSkillAt(CSkillInfo& out, int n) const { NthSkill(m_guildSkillList, n, out); }
-void CGameState::GetHomunSkillAt(CSkillInfo& out, int n) const { NthSkill(m_homunSkillList, n, out); }
+void CGameStateSkills::GetPlayerSkillInfo(CSkillInfo& out, int id) const { CopySkill(m_skillList, id, out); }
+void CGameStateSkills::GetHomunSkillInfo(CSkillInfo& out, int id) const { CopySkill(m_homunSkillList, id, out); }
+void CGameStateSkills::GetMercSkillInfo(CSkillInfo& out, int id) const { CopySkill(m_mercSkillList, id, out); }
+void CGameStateSkills::GetGuildSkillAt(CSkillInfo& out, int n) const { NthSkill(m_guildSkillList, n, out); }
+void CGameStateSkills::GetHomunSkillAt(CSkillInfo& out, int n) const { NthSkill(m_homunSkillList, n, out); }
 
 // ---- use levels
 
-int CGameState::GetSkillUseLevel(int id) const {
+int CGameStateSkills::GetSkillUseLevel(int id) const {
     if (id >= 1 && id <= kMaxPlayerSkillId)
-        return Entry(m_vecSkillUseLevel, id, 0);
+        return Entry(Self().m_vecSkillUseLevel, id, 0);
     if (id < 10000)
-        return IsHomunSkill(id) ? Entry(m_vecHomunSkillUseLevel, id, 8000) : 0;
+        return IsHomunSkill(id) ? Entry(Self().m_vecHomunSkillUseLevel, id, 8000) : 0;
     // Only the twenty guild ids have a table entry; ids past them answer 0.
-    return id <= 10019 ? Entry(m_vecGuildSkillUseLevel, id, 10000) : 0;
+    return id <= 10019 ? Entry(Self().m_vecGuildSkillUseLevel, id, 10000) : 0;
 }
 
-int CGameState::GetHomunSkillUseLevel(int id) const {
-    return IsHomunSkill(id) ? Entry(m_vecHomunSkillUseLevel, id, 8000) : 0;
+int CGameStateSkills::GetHomunSkillUseLevel(int id) const {
+    return IsHomunSkill(id) ? Entry(Self().m_vecHomunSkillUseLevel, id, 8000) : 0;
 }
 
-int CGameState::GetMercSkillUseLevel(int id) const {
-    return IsMercSkill(id) ? Entry(m_vecMercSkillUseLevel, id, 8200) : 0;
+int CGameStateSkills::GetMercSkillUseLevel(int id) const {
+    return IsMercSkill(id) ? Entry(Self().m_vecMercSkillUseLevel, id, 8200) : 0;
 }
 
-int CGameState::GetAnySkillUseLevel(int id) const {
+int CGameStateSkills::GetAnySkillUseLevel(int id) const {
     if (IsHomunSkill(id))
         return GetHomunSkillUseLevel(id);
     if (IsMercSkill(id))
@@ -314,26 +314,26 @@ int CGameState::GetAnySkillUseLevel(int id) const {
     return GetSkillUseLevel(id);
 }
 
-void CGameState::SetSkillUseLevel(int id, int level) {
+void CGameStateSkills::SetSkillUseLevel(int id, int level) {
     if (id >= 1 && id <= kMaxPlayerSkillId)
-        SetEntry(m_vecSkillUseLevel, id, 0, level);
+        SetEntry(Self().m_vecSkillUseLevel, id, 0, level);
     else if (id >= 10000 && id <= 10019)
-        SetEntry(m_vecGuildSkillUseLevel, id, 10000, level);
+        SetEntry(Self().m_vecGuildSkillUseLevel, id, 10000, level);
 }
 
-void CGameState::SetHomunSkillUseLevel(int id, int level) {
+void CGameStateSkills::SetHomunSkillUseLevel(int id, int level) {
     if (IsHomunSkill(id))
-        SetEntry(m_vecHomunSkillUseLevel, id, 8000, level);
+        SetEntry(Self().m_vecHomunSkillUseLevel, id, 8000, level);
 }
 
-void CGameState::SetMercSkillUseLevel(int id, int level) {
+void CGameStateSkills::SetMercSkillUseLevel(int id, int level) {
     if (IsMercSkill(id))
-        SetEntry(m_vecMercSkillUseLevel, id, 8200, level);
+        SetEntry(Self().m_vecMercSkillUseLevel, id, 8200, level);
 }
 
 // ---- removal
 
-void CGameState::RemoveSkill(int skillId) {
+void CGameStateSkills::RemoveSkill(int skillId) {
     bool moved = false;
     for (auto& tab : m_skillTreeTabs) {
         auto it = std::find_if(tab.begin(), tab.end(),
@@ -354,7 +354,7 @@ void CGameState::RemoveSkill(int skillId) {
         SendToWindow(id, 23);
 }
 
-void CGameState::RemoveSkillEntry(int skillId) {
+void CGameStateSkills::RemoveSkillEntry(int skillId) {
     for (auto* list : {&m_skillList, &m_otherSkillList}) {
         auto it = std::find_if(list->begin(), list->end(),
                                [skillId](const CSkillInfo& s) { return s.m_nId == skillId; });
@@ -365,24 +365,24 @@ void CGameState::RemoveSkillEntry(int skillId) {
 
 // ---- tables and views
 
-void CGameState::InitSkillDefaults() {
-    FillEffects(m_vecSkillEffectId, std::begin(kSkillEffectRows), std::end(kSkillEffectRows));
-    FillEffects(m_vecSkillEffectId2, std::begin(kSkillEffect2Rows), std::end(kSkillEffect2Rows));
+void CGameStateSkills::InitSkillDefaults() {
+    FillEffects(Self().m_vecSkillEffectId, std::begin(kSkillEffectRows), std::end(kSkillEffectRows));
+    FillEffects(Self().m_vecSkillEffectId2, std::begin(kSkillEffect2Rows), std::end(kSkillEffect2Rows));
 }
 
-void CGameState::InitSkillTreeView() {
-    CLuaScript* lua = m_luaScript.get();
-    const int steps = gametables::AskInt(lua, "GetInheritJob", -1, m_job);
+void CGameStateSkills::InitSkillTreeView() {
+    CLuaScript* lua = Self().m_luaScript.get();
+    const int steps = gametables::AskInt(lua, "GetInheritJob", -1, Self().m_job);
     if (steps == -1)
         return;
     for (auto& tab : m_skillTreeTabs)
         tab.clear();
     m_otherSkillList.clear();
     for (int k = steps; k >= 1; --k) {
-        const int c = LoadJobInheritTable(k);
+        const int c = Self().LoadJobInheritTable(k);
         int kind = 0;
-        if (c != 0 && LoadJobInheritTable(k + 1) != 0 && c != 4218 && c != 4220)
-            kind = IsThirdJob(c) || (c >= 4239 && c <= 4242) ? 2 : 1;
+        if (c != 0 && Self().LoadJobInheritTable(k + 1) != 0 && c != 4218 && c != 4220)
+            kind = CGameStateJobs::IsThirdJob(c) || (c >= 4239 && c <= 4242) ? 2 : 1;
         if (gametables::HasFunction(lua, "InitSkillTreeView"))
             LuaCallFunction(lua, "InitSkillTreeView", "dd", c, kind);
     }
@@ -390,7 +390,7 @@ void CGameState::InitSkillTreeView() {
 
 // ---- packet image
 
-void CGameState::BuildSkillListPacket(std::vector<uint8_t>& out, int packetId,
+void CGameStateSkills::BuildSkillListPacket(std::vector<uint8_t>& out, int packetId,
                                       const std::list<CSkillInfo>& list) {
     constexpr size_t kEntry = 37;
     // The length field is 16 bits: a list longer than it can describe is cut.
@@ -419,7 +419,7 @@ void CGameState::BuildSkillListPacket(std::vector<uint8_t>& out, int packetId,
     }
 }
 
-std::vector<uint8_t> CGameState::BuildSkillListPacket(int packetId) const {
+std::vector<uint8_t> CGameStateSkills::BuildSkillListPacket(int packetId) const {
     std::vector<uint8_t> out;
     if (packetId == 0x10f)
         BuildSkillListPacket(out, packetId, m_skillList);

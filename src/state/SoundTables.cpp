@@ -36,7 +36,7 @@ bool IsNonPlayerId(int job) {
 
 } // namespace
 
-void CGameState::InitHitSoundTable() {
+void CGameStateSprites::InitHitSoundTable() {
     m_bodyHitSounds.assign(kBodySoundCount, kClothes);
     for (const IdRow& row : kBodyHitSoundRowsSpan())
         ForEachIdRange(row.ids, [&](int lo, int hi) {
@@ -45,34 +45,34 @@ void CGameState::InitHitSoundTable() {
         });
 }
 
-void CGameState::InitWeaponHitSounds() {
+void CGameStateSprites::InitWeaponHitSounds() {
     m_weaponHitSounds.assign(kWeaponClassCount, kMace);
     for (int n = 0; n < kWeaponClassCount; ++n)
-        if (auto name = AskText(m_luaScript.get(), "ReqWeaponHitWaveName", "d>s", n); name && !name->empty())
+        if (auto name = AskText(Self().m_luaScript.get(), "ReqWeaponHitWaveName", "d>s", n); name && !name->empty())
             m_weaponHitSounds[static_cast<size_t>(n)] = std::move(*name);
 }
 
-std::string CGameState::GetBodyHitSound(int job) {
+std::string CGameStateSprites::GetBodyHitSound(int job) {
     if (IsNonPlayerId(job))
         return GetWeaponHitSound(-1);
-    const int i = GetSpriteIndex(job);
+    const int i = CGameStateJobs::GetSpriteIndex(job);
     if (i >= 0 && static_cast<size_t>(i) < m_bodyHitSounds.size())
         return m_bodyHitSounds[static_cast<size_t>(i)];
     return kClothes;
 }
 
-std::string CGameState::GetWeaponHitSound(int weapon) {
-    const int c = GetRealWeaponId(weapon);
+std::string CGameStateSprites::GetWeaponHitSound(int weapon) {
+    const int c = Self().GetRealWeaponId(weapon);
     if (c == -1)
         return NormalHit();
-    if (c == 0 && GetDisplayJob() != 4046 && GetDisplayJob() != 4225)
+    if (c == 0 && Self().GetDisplayJob() != 4046 && Self().GetDisplayJob() != 4225)
         return Pick("_hit_fist", 4);
     if (c >= 0 && static_cast<size_t>(c) < m_weaponHitSounds.size())
         return m_weaponHitSounds[static_cast<size_t>(c)];
     return kMace;
 }
 
-std::string CGameState::GetEnemyHitSound(int element) {
+std::string CGameStateSprites::GetEnemyHitSound(int element) {
     if (element == 3)
         return Pick("_enemy_hit_fire", 2);
     if (element == 4)
@@ -80,12 +80,12 @@ std::string CGameState::GetEnemyHitSound(int element) {
     return NormalHit();
 }
 
-std::string CGameState::GetWeaponName(int itemId) {
-    return AskText(m_luaScript.get(), "ReqWeaponNameByClassNum", "d>s", FindItemDesc(itemId).classNum)
+std::string CGameStateSprites::GetWeaponName(int itemId) {
+    return AskText(Self().m_luaScript.get(), "ReqWeaponNameByClassNum", "d>s", FindItemDesc(itemId).classNum)
         .value_or(std::string());
 }
 
-int CGameState::GetWeaponPairClass(int a, int b) {
+int CGameStateSprites::GetWeaponPairClass(int a, int b) {
     if (a == 0) {
         if (b == 0)
             return 0;

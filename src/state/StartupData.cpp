@@ -258,12 +258,12 @@ int LeadingDecimal(std::string_view token) {
 
 } // namespace
 
-void CGameState::LoadDataFiles() {
+void CGameStateData::LoadDataFiles() {
     for (const ChainStep& s : kChain)
-        s.run(*this);
+        s.run(Self());
 }
 
-void CGameState::LoadLuaFiles() {
+void CGameStateData::LoadLuaFiles() {
     if (!m_luaScript) {
         InstallScriptFunctions();
         m_luaScript = std::make_unique<CLuaScript>();
@@ -283,7 +283,7 @@ void CGameState::LoadLuaFiles() {
             ok = m_luaScript->LoadFile(s.name, false, true);
             break;
         case Src::Call:
-            ok = s.call(*this);
+            ok = s.call(Self());
             break;
         }
         if (s.setsGate)
@@ -291,28 +291,28 @@ void CGameState::LoadLuaFiles() {
     }
 }
 
-void CGameState::InitStatusDefaults() {
-    m_hp = m_maxHp = m_sp = m_maxSp = 0;
-    m_baseLevel = m_jobLevel = 0;
-    ClearStatusPointValues();
+void CGameStateData::InitStatusDefaults() {
+    Self().m_hp = Self().m_maxHp = Self().m_sp = Self().m_maxSp = 0;
+    Self().m_baseLevel = Self().m_jobLevel = 0;
+    Self().ClearStatusPointValues();
     for (size_t i = 0; i < 6; ++i)
-        m_statusVars[kFirstRaiseCostVar + i] = kFirstRaiseCost;
-    m_money = 0; // until the server's value arrives
-    m_charName = plat::codepage::K("잠이들었던거야");
-    m_bMakeMissEffect = 1;
-    m_isMonsterSnapActive = 1;
-    m_monsterSnapOn_Skill = 1;
-    m_monsterSnapOn_NoSkill = 0;
-    m_isItemSnap = 0;
-    m_isNoCtrl = 0;
-    m_bShowBattleFieldIcon = 1;
-    m_isLowMemory = plat::PhysicalMemoryBytes() < kLowMemoryBytes;
-    m_selectedCharId = 0;
-    m_selectedCharSlot = 0;
-    m_selectedServerName.clear();
+        Self().m_statusVars[kFirstRaiseCostVar + i] = kFirstRaiseCost;
+    Self().m_money = 0; // until the server's value arrives
+    Self().m_charName = plat::codepage::K("잠이들었던거야");
+    Self().m_bMakeMissEffect = 1;
+    Self().m_isMonsterSnapActive = 1;
+    Self().m_monsterSnapOn_Skill = 1;
+    Self().m_monsterSnapOn_NoSkill = 0;
+    Self().m_isItemSnap = 0;
+    Self().m_isNoCtrl = 0;
+    Self().m_bShowBattleFieldIcon = 1;
+    Self().m_isLowMemory = plat::PhysicalMemoryBytes() < kLowMemoryBytes;
+    Self().m_selectedCharId = 0;
+    Self().m_selectedCharSlot = 0;
+    Self().m_selectedServerName.clear();
 }
 
-void CGameState::ParseMapInfoTable(std::string_view text, std::vector<std::array<int, 3>>& out) {
+void CGameStateMap::ParseMapInfoTable(std::string_view text, std::vector<std::array<int, 3>>& out) {
     int row = 0, column = 0;
     std::string token;
     auto flush = [&] {
@@ -349,7 +349,7 @@ void CGameState::ParseMapInfoTable(std::string_view text, std::vector<std::array
     flush();
 }
 
-bool CGameState::LoadMapInfoTable() {
+bool CGameStateMap::LoadMapInfoTable() {
     CMapPropertyMgr* props = CMapPropertyMgr::GetInstance();
     std::string content;
     if (!ReadDataFile("MapInfoTable.scp", true, false, content)) {

@@ -41,12 +41,12 @@ const std::map<std::pair<int, int>, std::string>& BuiltIn() {
 
 } // namespace
 
-const char* CGameState::GetStatusIconFileName(int statusId, int group) {
-    if (auto answer = AskText(m_luaScript.get(), "GetEFSTImgFileName", "dd>s", statusId, group);
+const char* CGameStateSprites::GetStatusIconFileName(int statusId, int group) {
+    if (auto answer = AskText(Self().m_luaScript.get(), "GetEFSTImgFileName", "dd>s", statusId, group);
         answer && !answer->empty())
-        return m_scriptTexts.insert(std::move(*answer)).first->c_str();
+        return Self().m_scriptTexts.insert(std::move(*answer)).first->c_str();
     static const IdSet taekwon(kTaekwonJobs);
-    if (taekwon.Has(GetDisplayJob()))
+    if (taekwon.Has(Self().GetDisplayJob()))
         for (const TaekwonIcon& icon : kTaekwonIcons)
             if (icon.group == group && icon.status == statusId)
                 return icon.file;

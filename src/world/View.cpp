@@ -11,7 +11,8 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateDisplay.h"
 #include "world/Ground.h"
 #include "world/ModelTree.h"
 #include "world/PlacedModel.h"
@@ -77,7 +78,7 @@ void CView::Smooth() {
     m_curLongitude = Wrap360(m_curLongitude + d / 10.0f);
     m_curLatitude += (m_wantLatitude - m_curLatitude) / 10.0f;
     m_curDistance += (m_wantDistance - m_curDistance) / 10.0f;
-    if (g_gameState.m_isInstantCamera)
+    if (g_displayState.m_isInstantCamera)
         m_curAt = m_wantAt;
     else
         m_curAt = m_curAt + (m_wantAt - m_curAt) * 0.1f;
@@ -88,7 +89,7 @@ void CView::Smooth() {
     g_spriteTanFactor = cosLat != 0.0f ? 0.16f * (sinLat / cosLat) / r : 0.0f;
     g_spriteCotFactor = sinLat != 0.0f ? 0.16f * (cosLat / sinLat) / r : 0.0f;
     const float ratio =
-        m_curDistance != 0.0f ? static_cast<float>(g_gameState.m_cameraDistance) / m_curDistance : 0.0f;
+        m_curDistance != 0.0f ? static_cast<float>(g_displayState.m_cameraDistance) / m_curDistance : 0.0f;
     g_spriteDepthFactor =
         std::sin(-m_curLatitude / 180.0f * kPi) / std::sin(45.0f / 180.0f * kPi) * 9e-6f * ratio;
     g_spriteZoomFactor = ratio * 3.6e-5f;
@@ -269,8 +270,8 @@ void CView::RenderScene() {
     DrawMacroReportArea(*ground, m_viewMatrix);
     if (mode && !mode->m_mouseCellHidden)
         ground->DrawGrid(m_viewMatrix, mode->m_mouseCellX, mode->m_mouseCellY, mode->m_mouseCellColour);
-    if (g_gameState.m_hasCompanion && g_gameState.m_companionCellX != 0 && g_gameState.m_companionCellY != 0)
-        ground->DrawGrid(m_viewMatrix, g_gameState.m_companionCellX, g_gameState.m_companionCellY,
+    if (g_companionState.m_hasCompanion && g_companionState.m_companionCellX != 0 && g_companionState.m_companionCellY != 0)
+        ground->DrawGrid(m_viewMatrix, g_companionState.m_companionCellX, g_companionState.m_companionCellY,
                          0xFEFF0000u);
     MarkFramePhase(FramePhase::Actors);
     for (CGameObject* o : m_world->m_objectList)

@@ -4,7 +4,7 @@
 #include "actor/Player.h"
 #include "mode/game/GameMode.h"
 #include "res/WorldScene.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 #include "world/World.h"
 
 namespace {
@@ -51,7 +51,7 @@ void CWeather::SetMapLight(const float diffuse[3], const float ambient[3]) {
 }
 
 void CWeather::StartForMap(const std::string& mapFile) {
-    if (!g_gameState.m_isEffectOn)
+    if (!g_displayState.m_isEffectOn)
         return;
     for (const auto& [map, weather] : m_entries) {
         if (map != mapFile)

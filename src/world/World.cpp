@@ -18,7 +18,11 @@
 #include "res/Model.h"
 #include "res/ResMgr.h"
 #include "res/World.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePosition.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/Ground.h"
 #include "world/ModelTree.h"
@@ -55,8 +59,8 @@ C3dWorldRes* CurrentWorldRes(CGameMode* mode) {
 } // namespace
 
 CWorld::CWorld() {
-    g_gameState.m_pkRank[0] = -1;
-    g_gameState.m_pkRank[1] = -1;
+    g_positionState.m_pkRank[0] = -1;
+    g_positionState.m_pkRank[1] = -1;
 }
 
 CWorld::~CWorld() {
@@ -78,7 +82,7 @@ CGameActor* CWorld::FindActor(int id) const {
 }
 
 CGameActor* CWorld::FindActorOrPlayer(int id) const {
-    if (static_cast<uint32_t>(id) == g_gameState.m_accountId)
+    if (static_cast<uint32_t>(id) == g_identityState.m_accountId)
         return m_player;
     return FindActor(id);
 }
@@ -156,14 +160,14 @@ bool CWorld::RemoveSkill(uint32_t id) {
 }
 
 void CWorld::AddToIdList(int id) {
-    if (!g_gameState.m_hasCompanion)
+    if (!g_companionState.m_hasCompanion)
         return;
     if (!IsInIdList(id))
         m_markedIds.push_back(id);
 }
 
 void CWorld::PruneIdList() {
-    if (!g_gameState.m_hasCompanion) {
+    if (!g_companionState.m_hasCompanion) {
         m_markedIds.clear();
         return;
     }
@@ -319,7 +323,7 @@ void CWorld::Load() {
     m_models.reserve(n);
     float px = 0.0f, pz = 0.0f;
     if (m_mode)
-        m_mode->CellToWorld(g_gameState.m_playerPosX, g_gameState.m_playerPosY, &px, &pz);
+        m_mode->CellToWorld(g_positionState.m_playerPosX, g_positionState.m_playerPosY, &px, &pz);
     int lastPercent = -1;
     for (size_t i = 0; i < n; ++i) {
         const int percent = static_cast<int>(100 * (i + 1) / n);
@@ -363,7 +367,7 @@ void CWorld::Load() {
         g_farModelQueue.clear();
     }
     CreatePlayer();
-    g_gameState.m_partyRefresh = 0;
+    g_partyState.m_partyRefresh = 0;
 }
 
 void CWorld::BuildModelTree() {
@@ -407,7 +411,7 @@ void CWorld::CreateMapEffectsAndSounds() {
     }
     if (effects)
         effects->LoadEffectDefinitions();
-    if (!g_gameState.m_isSoundOn)
+    if (!g_displayState.m_isSoundOn)
         return;
     for (const auto& entry : world->m_sounds) {
         auto* maker = new CSoundMaker;

@@ -2,6 +2,7 @@
 
 #include "base/FailPoint.h"
 #include "platform/text/Codepage.h"
+#include "state/GameStateIdentity.h"
 
 #include <json/json.h>
 
@@ -26,7 +27,7 @@ class AccountLinkedData : public WebTest {
   protected:
     void SetUp() override {
         WebTest::SetUp();
-        std::memcpy(g_gameState.m_authToken, "0123456789abcdef", 16);
+        std::memcpy(g_identityState.m_authToken, "0123456789abcdef", 16);
     }
     /// A service answering loads from `replies` (with `status`) and every save with 200.
     std::unique_ptr<LoopbackHttp> Service(Replies replies, std::string status = "200 OK") {

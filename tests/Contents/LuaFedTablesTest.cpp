@@ -6,7 +6,7 @@
 #include "Contents/PrivateAirplane/PrivateAirplaneMgr.h"
 #include "PakFixture.h"
 #include "platform/window/MessageBox.h"
-#include "state/GameState.h"
+#include "state/GameStateAchievements.h"
 
 #include <gtest/gtest.h>
 
@@ -339,14 +339,14 @@ TEST_F(LuaFedTables, AchievementTabs) {
     // Completion comes from the game state's records; an id listed twice counts twice.
     ACHIEVEMENT_DATA done;
     done.m_bCompleted = 1;
-    g_gameState.UpdateAchievement(9, done);
-    g_gameState.UpdateAchievement(3, done);
+    g_achievementState.UpdateAchievement(9, done);
+    g_achievementState.UpdateAchievement(3, done);
     EXPECT_EQ(m.GetCompletedCount(0, 0), 2);
     EXPECT_EQ(m.GetCompletedCount(1, -1), 2);
     EXPECT_EQ(m.GetCompletedCount(1, 4), 1);
     EXPECT_EQ(m.GetCompletedCount(2, 9), 1);
     EXPECT_EQ(m.GetCompletedCount(2, 0), 0);
-    g_gameState.m_mapAchievementState.clear();
+    g_achievementState.m_mapAchievementState.clear();
 }
 
 TEST_F(LuaFedTables, AttendanceArgumentsAndReplies) {

@@ -9,7 +9,7 @@
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
@@ -348,12 +348,12 @@ TEST_F(Scheduler, NameRetry) {
     conn.SetBlock(true);
     EnterGameMode();
 
-    CGameState::SetNameRetry(true, 0);
+    CGameStateCompanions::SetNameRetry(true, 0);
     EXPECT_TRUE(g_timeScheduler->schedules.empty()) << "id 0 does nothing";
-    CGameState::SetNameRetry(false, 150001);
+    CGameStateCompanions::SetNameRetry(false, 150001);
     EXPECT_TRUE(g_timeScheduler->schedules.empty());
-    CGameState::SetNameRetry(true, 150001);
-    CGameState::SetNameRetry(true, 150001);
+    CGameStateCompanions::SetNameRetry(true, 150001);
+    CGameStateCompanions::SetNameRetry(true, 150001);
     ASSERT_EQ(g_timeScheduler->schedules.size(), 1u);
     CSchedule* retry = g_timeScheduler->FindSchedule(3, 150001);
     ASSERT_NE(retry, nullptr);
@@ -377,7 +377,7 @@ TEST_F(Scheduler, NameRetry) {
     EXPECT_EQ(std::vector<uint8_t>(conn.HoldQueue().Data(), conn.HoldQueue().Data() + 6),
               std::vector<uint8_t>(want, want + 6));
 
-    CGameState::SetNameRetry(false, 150001);
+    CGameStateCompanions::SetNameRetry(false, 150001);
     EXPECT_FALSE(retry->active);
     g_timeScheduler->Process();
     EXPECT_TRUE(g_timeScheduler->schedules.empty());
@@ -398,7 +398,7 @@ TEST_F(Scheduler, NameRetry) {
 
 // Outside the game mode a retry only restarts itself.
 TEST_F(Scheduler, NameRetryOutsideTheGameSendsNothing) {
-    CGameState::SetNameRetry(true, 7);
+    CGameStateCompanions::SetNameRetry(true, 7);
     RunUntil(kT + 20);
     ASSERT_EQ(g_timeScheduler->schedules.size(), 1u);
     EXPECT_EQ(g_timeScheduler->schedules.front()->startTime, kT + 18) << "restarted at 6, 12 and 18";

@@ -12,6 +12,7 @@
 #include "platform/gfx/Jpeg.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
+#include "state/GameStateIdentity.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/manager/WindowIdTable.h"
@@ -31,8 +32,8 @@ class SnsPosting : public WebTest {
   protected:
     void SetUp() override {
         WebTest::SetUp();
-        g_gameState.m_accountId = 2000001;
-        std::memcpy(g_gameState.m_authToken, "0123456789abcdef", 16);
+        g_identityState.m_accountId = 2000001;
+        std::memcpy(g_identityState.m_authToken, "0123456789abcdef", 16);
         std::filesystem::create_directories("data");
         std::ofstream table("data/msgStringTable.txt", std::ios::binary);
         for (int id = 0; id <= 3478; ++id)

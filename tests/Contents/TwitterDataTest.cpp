@@ -1,6 +1,7 @@
 #include "WebFixture.h"
 
 #include "data/tables/MsgString.h"
+#include "state/GameStateIdentity.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,8 @@ class Posting : public WebTest {
   protected:
     void SetUp() override {
         WebTest::SetUp();
-        g_gameState.m_accountId = 2000001;
-        std::memcpy(g_gameState.m_authToken, "0123456789abcdef", 16);
+        g_identityState.m_accountId = 2000001;
+        std::memcpy(g_identityState.m_authToken, "0123456789abcdef", 16);
         std::filesystem::create_directories("data");
         std::ofstream table("data/msgStringTable.txt", std::ios::binary);
         for (int id = 0; id <= 3478; ++id)

@@ -6,6 +6,7 @@
 #include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "Contents/Twitter/TwitterDataMgr.h"
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
+#include "GameStateFixture.h"
 #include "LoopbackHttp.h"
 #include "StandInSpies.h"
 #include "app/AsyncWorkMgr.h"
@@ -14,7 +15,6 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "mkclient/ClientData.h"
-#include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
@@ -55,8 +55,7 @@ class WebTest : public ::testing::Test {
         });
         g_windowMgr = UIWindowMgr();
         windows.Install();
-        g_gameState.m_accountId = 0;
-        std::memset(g_gameState.m_authToken, 0, sizeof g_gameState.m_authToken);
+        vel::test::ClearLogin();
         m_scripts.Open();
         GetDataHooks().mainScript = [this] { return &m_scripts; };
         ASSERT_TRUE(CCURLMgr::CreateInstance());

@@ -4,6 +4,8 @@
 #include "../app/AppFixture.h"
 #include "LoopbackHttp.h"
 #include "WebService.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateLogin.h"
 
 #include <json/json.h>
 
@@ -24,12 +26,12 @@ class WebShutdown : public AppTest {
     /// What the login mode does: Reset at the login attempt, RequestLoad once it has entered the
     /// character server, with the game state's account and the chosen world.
     static void LogIn() {
-        g_gameState.m_accountId = 2000001;
-        std::memcpy(g_gameState.m_authToken, "0123456789abcdef", 16);
-        g_gameState.m_selectedServerName = "Eastreach";
+        g_identityState.m_accountId = 2000001;
+        std::memcpy(g_identityState.m_authToken, "0123456789abcdef", 16);
+        g_loginState.m_selectedServerName = "Eastreach";
         CAccountLinkedUserDataMgr::GetInstance()->Reset();
-        CAccountLinkedUserDataMgr::GetInstance()->RequestLoad(g_gameState.GetAccountId(),
-                                                              g_gameState.m_selectedServerName);
+        CAccountLinkedUserDataMgr::GetInstance()->RequestLoad(g_identityState.GetAccountId(),
+                                                              g_loginState.m_selectedServerName);
     }
 };
 

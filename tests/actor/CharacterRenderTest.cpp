@@ -7,6 +7,9 @@
 #include "3dlib/Renderer.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "state/GameStateData.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSprites.h"
 #include "ui/windows/shop/CharacterRender.h"
 
 #include <algorithm>
@@ -60,7 +63,7 @@ class CharacterRenderTest : public PcTest {
 
     void SetUp() override {
         PcTest::SetUp();
-        g_gameState.m_sex = kSex;
+        g_playerState.m_sex = kSex;
         CUIResourceMgr::Names().robeSprName = [](int id, std::string& out) {
             out = "cape" + std::to_string(id);
             return true;
@@ -76,15 +79,15 @@ class CharacterRenderTest : public PcTest {
         WriteHair(LayerAct(kHair));
         for (auto [view, red] : {std::pair{1, kAcc1}, {2, kAcc2}, {3, kAcc3}, {77, kAcc1}, {99, kAcc1}}) {
             int style = kHead;
-            const std::string act = g_gameState.GetAccessoryActName(kJob, kSex, style, view);
+            const std::string act = g_spriteState.GetAccessoryActName(kJob, kSex, style, view);
             style = kHead;
-            Write(act, g_gameState.GetAccessorySprName(kJob, kSex, style, view), LayerAct(red));
+            Write(act, g_spriteState.GetAccessorySprName(kJob, kSex, style, view), LayerAct(red));
         }
         WriteImf(LayerImf(1, 0));
     }
     void TearDown() override {
         GetDataHooks().mainScript = nullptr;
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
         PcTest::TearDown();
     }
 
@@ -93,8 +96,8 @@ class CharacterRenderTest : public PcTest {
         lua->Open();
         ASSERT_EQ(luaL_dostring(lua->GetState(), text), 0);
         lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+        g_dataState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
     }
     /// The act and sprite under the client names the game state gives.
     void Write(std::string act, std::string spr, const ActFile& file) {
@@ -103,16 +106,16 @@ class CharacterRenderTest : public PcTest {
         InstanceCResMgr().UnloadAll();
     }
     void WriteBody(const ActFile& act) {
-        Write(g_gameState.GetBodyActName(kJob, kSex, 0), g_gameState.GetBodySprName(kJob, kSex, 0), act);
+        Write(g_spriteState.GetBodyActName(kJob, kSex, 0), g_spriteState.GetBodySprName(kJob, kSex, 0), act);
     }
     void WriteHair(const ActFile& act) {
         int style = kHead;
-        const std::string a = g_gameState.GetHeadActName(kJob, kSex, style);
+        const std::string a = g_spriteState.GetHeadActName(kJob, kSex, style);
         style = kHead;
-        Write(a, g_gameState.GetHeadSprName(kJob, kSex, style), act);
+        Write(a, g_spriteState.GetHeadSprName(kJob, kSex, style), act);
     }
     void WriteImf(const ImfFile& imf) {
-        folder.Write(Path("data/imf/", g_gameState.GetImfName(kJob, kSex, kHead)), imf.Bytes());
+        folder.Write(Path("data/imf/", g_spriteState.GetImfName(kJob, kSex, kHead)), imf.Bytes());
         InstanceCResMgr().UnloadAll();
     }
     static std::string Path(const std::string& prefix, const std::string& clientName) {
@@ -167,7 +170,7 @@ TEST_F(CharacterRenderTest, LayerOrderForEveryFacingAndHeadPositionFile) {
 }
 
 TEST_F(CharacterRenderTest, WithoutAHeadPositionFileNothingOfBodyAndHairIsDrawn) {
-    folder.Write(Path("data/imf/", g_gameState.GetImfName(kJob, kSex, kHead)), std::vector<uint8_t>{});
+    folder.Write(Path("data/imf/", g_spriteState.GetImfName(kJob, kSex, kHead)), std::vector<uint8_t>{});
     InstanceCResMgr().UnloadAll();
     CCharacterRender r = Dressed();
     EXPECT_EQ(Preview(r), (std::vector<int>{kAcc2, kAcc3, kAcc1}));
@@ -201,7 +204,7 @@ TEST_F(CharacterRenderTest, EqualPrioritiesKeepTheFirstHeadgearAndRefusedOnesAre
 TEST_F(CharacterRenderTest, TheGarmentUnderTheBodyComesFromTheSecondBuildOutsideActions64To71) {
     Script("function GetLayerPriority(dir, layer, view) return layer end\n"
            "function DrawOnTop(robe, sex, job, action, motion) return action >= 100 end\n");
-    Write(g_gameState.GetRobeActName(kJob, kSex, 5, false), g_gameState.GetRobeSprName(kJob, kSex, 5, false),
+    Write(g_spriteState.GetRobeActName(kJob, kSex, 5, false), g_spriteState.GetRobeSprName(kJob, kSex, 5, false),
           LayerAct(kGarment, true, {0, -10, 0}, 1));
     CCharacterRender r = Dressed();
     r.m_robe = 5;
@@ -221,7 +224,7 @@ TEST_F(CharacterRenderTest, TheGarmentUnderTheBodyComesFromTheSecondBuildOutside
 }
 
 TEST_F(CharacterRenderTest, Actions58To61MoveTheGarmentForwardOnly) {
-    Write(g_gameState.GetRobeActName(kJob, kSex, 5, false), g_gameState.GetRobeSprName(kJob, kSex, 5, false),
+    Write(g_spriteState.GetRobeActName(kJob, kSex, 5, false), g_spriteState.GetRobeSprName(kJob, kSex, 5, false),
           LayerAct(kGarment));
     CCharacterRender r = Dressed();
     r.m_robe = 5;

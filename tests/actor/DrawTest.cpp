@@ -5,6 +5,7 @@
 #include "Golden.h"
 #include "mode/game/FrameTicks.h"
 #include "res/ActRes.h"
+#include "state/GameStateDisplay.h"
 
 #include <map>
 
@@ -226,7 +227,7 @@ TEST_F(DrawTest, MonsterSwapShowsTheSpriteOfTheDay) {
 }
 
 TEST_F(DrawTest, SpritesOnTheFixtureGroundMatchTheCommittedImage) {
-    g_gameState.m_isInstantCamera = 1;
+    g_displayState.m_isInstantCamera = 1;
     mode->m_view->m_wantDistance = 120.0f;
     mode->m_view->m_wantLongitude = 0.0f;
     const vector3d centre = world->m_player->m_pos;
@@ -255,7 +256,7 @@ TEST_F(DrawTest, SpritesOnTheFixtureGroundMatchTheCommittedImage) {
         g_renderer->DrawScene();
         g_renderer->Flip(false);
     }
-    g_gameState.m_isInstantCamera = 0;
+    g_displayState.m_isInstantCamera = 0;
     EXPECT_TRUE(
         vel::test::golden::MatchesGolden("actor/golden/sprites.png", vel::test::golden::FrameOf(output)));
 }

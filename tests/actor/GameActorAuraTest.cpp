@@ -2,6 +2,7 @@
 
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "state/GameStateLevels.h"
 
 #include <utility>
 #include <vector>
@@ -29,15 +30,15 @@ TEST_F(GameActorTest, AuraRemovalClearsTheLevelAndSendsItsSeventeenRemovals) {
 
 TEST_F(GameActorTest, TheMaximumLevelAuraByJobGroup) {
     // The scripts' maximum levels: 99 in general, 175 for the others.
-    g_gameState.m_maxLevelTable.fill(175);
-    g_gameState.m_maxLevelTable[CGameState::kBaseLevel] = 99;
+    g_levelState.m_maxLevelTable.fill(175);
+    g_levelState.m_maxLevelTable[CGameStateLevels::kBaseLevel] = 99;
     TestActor* unset = Spawn(7003, 4, 4, 4);
-    g_gameState.m_maxLevelTable[CGameState::kBaseLevel] = 0;
+    g_levelState.m_maxLevelTable[CGameStateLevels::kBaseLevel] = 0;
     unset->m_level = 0;
     unset->m_auraShown = 1;
     unset->RefreshJobStateEffect();
     EXPECT_TRUE(unset->Messages().empty()) << "a maximum the scripts left unset is none";
-    g_gameState.m_maxLevelTable[CGameState::kBaseLevel] = 99;
+    g_levelState.m_maxLevelTable[CGameStateLevels::kBaseLevel] = 99;
     struct Case {
         int job, level, message; // 0: no message, the aura flag is cleared
     } cases[] = {

@@ -1,6 +1,9 @@
 #include "GameActorFixture.h"
 
 #include "mode/game/FrameTicks.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateScene.h"
 #include "ui/controls/UIGage.h"
 #include "world/View.h"
 
@@ -79,7 +82,7 @@ TEST_F(GameActorTest, AnAttackFacesItsTarget) {
     a->SetState(2, 1);
     EXPECT_FLOAT_EQ(a->m_rotation, 180.0f) << "toward +z";
     a->SetState(0, 1);
-    a->m_targetId = g_gameState.m_accountId;
+    a->m_targetId = g_identityState.m_accountId;
     a->SetState(2, 1);
     EXPECT_FLOAT_EQ(a->m_rotation, CRenderObject::GetAngle(a->m_pos.x, a->m_pos.z, world->m_player->m_pos.x,
                                                            world->m_player->m_pos.z))
@@ -90,7 +93,7 @@ TEST_F(GameActorTest, AnAttackFacesItsTarget) {
 TEST_F(GameActorTest, ARouteAlreadyOverIsWalkedFasterFromNow) {
     TestActor* a = Spawn(100, 1002, 2, 2);
     a->m_moveSpeed = 150;
-    const uint32_t now = g_gameState.GetServerTick();
+    const uint32_t now = g_clockState.GetServerTick();
     ACTOR_PATH_INFO path{static_cast<int32_t>(now - 5000), 2, 2, 8, 8, 5, 2};
     a->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&path), 0, 0, 0);
     ASSERT_EQ(a->m_path.cells.size(), 4u);
@@ -245,7 +248,7 @@ TEST_F(GameActorTest, TheHpGaugeHidesWithTheActor) {
         EXPECT_EQ(gauge->m_show, 0) << option;
     }
     a->m_option = 0;
-    g_gameState.m_scene.hpGaugeOption = 0;
+    g_sceneState.m_scene.hpGaugeOption = 0;
     gauge->m_show = 1;
     a->UpdateHpGauge();
     EXPECT_EQ(gauge->m_show, 0);

@@ -10,7 +10,11 @@
 #include "actor/Player.h"
 #include "effect/Effect.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateLevels.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateScene.h"
 #include "world/PathFinder.h"
 
 #include <memory>
@@ -62,7 +66,7 @@ class GameActorTest : public WorldTest {
         attr->SetSize(16, 16);
         world->m_attr = attr.get();
         g_pathFinder.SetAttr(attr.get());
-        g_gameState.SetServerTick(500000);
+        g_clockState.SetServerTick(500000);
         // The listener of the actors' sounds.
         world->m_player = new CPlayer;
         world->m_objectList.push_back(world->m_player);
@@ -75,14 +79,14 @@ class GameActorTest : public WorldTest {
         s_waves = nullptr;
         world->m_attr = nullptr;
         g_pathFinder.SetAttr(nullptr);
-        g_gameState.m_scene = SceneValues{};
-        g_gameState.m_maxLevelTable = {};
+        g_sceneState.m_scene = SceneValues{};
+        g_levelState.m_maxLevelTable = {};
         // The game state's values actors read go back to their start values.
-        g_gameState.m_petHunger = 50;
-        g_gameState.m_petIntimacy = 250;
-        g_gameState.m_status856Value = 0;
-        g_gameState.m_attackRange = 1;
-        g_gameState.m_moveSpeed = 150;
+        g_companionState.m_petHunger = 50;
+        g_companionState.m_petIntimacy = 250;
+        g_positionState.m_status856Value = 0;
+        g_positionState.m_attackRange = 1;
+        g_positionState.m_moveSpeed = 150;
         g_playerPoisonShown = 0;
         g_statusChangeCount = 0;
         WorldTest::TearDown();

@@ -2,6 +2,8 @@
 
 #include "effect/EffectMgr.h"
 #include "effect/classes/PlaneEffects.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateScene.h"
 
 #include <vector>
 
@@ -31,7 +33,7 @@ class ActorMsgTest : public GameActorTest {
         ACTOR_APPEAR_WALK& r = info.walk;
         r.gid = gid;
         r.job = job;
-        r.moveStartTick = static_cast<int32_t>(g_gameState.GetServerTick());
+        r.moveStartTick = static_cast<int32_t>(g_clockState.GetServerTick());
         r.startX = sx;
         r.startY = sy;
         r.startSubX = 8;
@@ -144,12 +146,12 @@ TEST_F(ActorMsgTest, SlideJumpsToTheCellAndWalksWithoutTurningOrHoldsItsMotion) 
         EXPECT_EQ(mode->m_standingActorCells.count(a->m_gid), 0u);
     }
     Wall();
-    g_gameState.m_scene.destMarkers[0] = {3, 4, 1};
+    g_sceneState.m_scene.destMarkers[0] = {3, 4, 1};
     TestActor* b = Spawn(700, 1002, 2, 2);
     b->SetState(12, 1);
     b->SendMsg(nullptr, 19, 2, 12, 0, 0);
     EXPECT_EQ(b->m_stateId, 0);
-    EXPECT_EQ(g_gameState.m_scene.destMarkers[0].shown, 0) << "the marker is cleared";
+    EXPECT_EQ(g_sceneState.m_scene.destMarkers[0].shown, 0) << "the marker is cleared";
 }
 
 TEST_F(ActorMsgTest, DashSlidesThroughMessageNineteenAndHoldsMotionSeven) {

@@ -3,6 +3,7 @@
 #include "data/tables/MsgString.h"
 #include "res/ActRes.h"
 #include "platform/time/Random.h"
+#include "state/GameStateClock.h"
 
 #include <cmath>
 
@@ -200,7 +201,7 @@ class WalkTest : public GameActorTest {};
 TEST_F(WalkTest, AWalkTickedToItsEndReachesEveryCellOnTime) {
     TestActor* a = Spawn(7001, 1002, 2, 2);
     a->m_moveSpeed = 150;
-    const uint32_t start = g_gameState.GetServerTick();
+    const uint32_t start = g_clockState.GetServerTick();
     ACTOR_PATH_INFO path{static_cast<int32_t>(start), 2, 2, 8, 8, 5, 2};
     a->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&path), 0, 0, 0);
     ASSERT_EQ(a->m_stateId, 1);
@@ -240,7 +241,7 @@ TEST_F(WalkTest, AWalkedDistanceBeyondTheIntegerRangeStillPicksAMotionOfTheActio
 TEST_F(WalkTest, HalfwayBetweenCellsByServerTime) {
     TestActor* a = Spawn(7001, 1002, 2, 2);
     a->m_moveSpeed = 150;
-    const uint32_t start = g_gameState.GetServerTick();
+    const uint32_t start = g_clockState.GetServerTick();
     ACTOR_PATH_INFO path{static_cast<int32_t>(start), 2, 2, 8, 8, 2, 4};
     a->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&path), 0, 0, 0);
     Tick(75);
@@ -258,7 +259,7 @@ TEST_F(WalkTest, FixedFacingWalksWithoutTurningAndClearsAtTheEnd) {
     TestActor* a = Spawn(7001, 1002, 2, 2);
     a->m_rotation = 45;
     a->m_moveSpeed = 100;
-    const uint32_t start = g_gameState.GetServerTick();
+    const uint32_t start = g_clockState.GetServerTick();
     ACTOR_PATH_INFO path{static_cast<int32_t>(start), 2, 2, 8, 8, 4, 2};
     a->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&path), 0, 0, 0);
     a->m_isFixedFacing = 1;
@@ -289,7 +290,7 @@ TEST_F(WalkTest, AnUnreachableGoalStandsOnAPathRecord) {
     for (int x = 0; x < 16; ++x)
         attr->GetCell(x, 8)->type = 1;
     TestActor* a = Spawn(7001, 1002, 2, 2);
-    ACTOR_PATH_INFO path{static_cast<int32_t>(g_gameState.GetServerTick()), 2, 2, 8, 8, 2, 12};
+    ACTOR_PATH_INFO path{static_cast<int32_t>(g_clockState.GetServerTick()), 2, 2, 8, 8, 2, 12};
     a->SetState(12, 1);
     a->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&path), 0, 0, 0);
     EXPECT_EQ(a->m_stateId, 0);

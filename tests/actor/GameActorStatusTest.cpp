@@ -1,4 +1,5 @@
 #include "GameActorFixture.h"
+#include "state/GameStateIdentity.h"
 
 #include <vector>
 
@@ -172,7 +173,7 @@ TEST_F(GameActorTest, ThePlayersPoisonScreenEffectIsRemovedOnceAndItsThirdChange
             n += e && e->m_effectId == 203;
         return n;
     };
-    TestActor* p = Spawn(static_cast<int>(g_gameState.m_accountId), 4, 4, 4);
+    TestActor* p = Spawn(static_cast<int>(g_identityState.m_accountId), 4, 4, 4);
     g_statusChangeCount = 0; // the world's own player counted its first change when it was made
     p->SetStatusState(0, 0, 0x80, 0);
     EXPECT_EQ(g_playerPoisonShown, 1);

@@ -7,7 +7,7 @@
 #include "mode/game/GameMode.h"
 #include "res/GrannyModelRes.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
 
 #include <algorithm>
 #include <array>
@@ -220,9 +220,9 @@ TEST_F(GrannyActorTest, TheDeadLeaveACorpseThatFadesAndGoes) {
 }
 
 TEST_F(GrannyActorTest, AJobNamedAfterAModelComesIntoTheWorldAs3d) {
-    const std::vector<std::string> saved = g_gameState.m_jobNames;
-    g_gameState.m_jobNames.assign(1400, "MOSSLING");
-    g_gameState.m_jobNames[1300] = "ironwalker_2.gr2";
+    const std::vector<std::string> saved = g_jobState.m_jobNames;
+    g_jobState.m_jobNames.assign(1400, "MOSSLING");
+    g_jobState.m_jobNames[1300] = "ironwalker_2.gr2";
     CGameMode* mode = CurrentGameMode();
     ASSERT_NE(mode, nullptr);
     auto* model = dynamic_cast<C3dGrannyGameActor*>(mode->CreateNpcActor(1300));
@@ -232,7 +232,7 @@ TEST_F(GrannyActorTest, AJobNamedAfterAModelComesIntoTheWorldAs3d) {
     CGameActor* sprite = mode->CreateNpcActor(1301);
     EXPECT_NE(sprite, nullptr);
     EXPECT_EQ(dynamic_cast<C3dGrannyGameActor*>(sprite), nullptr);
-    g_gameState.m_jobNames = saved;
+    g_jobState.m_jobNames = saved;
 }
 
 TEST_F(GrannyActorTest, ModelsStandUpBy90Or180DegreesAndAreLitByTheSceneLight) {

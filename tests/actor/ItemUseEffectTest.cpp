@@ -5,7 +5,7 @@
 #include "StandInSpies.h"
 #include "actor/Player.h"
 #include "data/tables/MsgString.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 
 #include <string>
 
@@ -75,7 +75,7 @@ TEST_F(ItemUseEffectTest, TheSameItemTwiceLeavesOneEffect) {
 
 TEST_F(ItemUseEffectTest, TheAnnouncedItemSpeaksOnlyForThePlayer) {
     WindowMgrSpy spy;
-    g_gameState.m_accountId = 2000001;
+    g_identityState.m_accountId = 2000001;
     world->m_player->m_gid = 2000001;
     TestActor* other = Spawn(5001, 1002, 4, 4);
     std::vector<int> own = Effects(*world->m_player);

@@ -11,6 +11,12 @@
 #include "net/Connection.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateData.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateScene.h"
+#include "state/GameStateSkills.h"
 #include "state/GuildInfo.h"
 
 #include <lua.hpp>
@@ -31,8 +37,8 @@ class MercenaryAITest : public GameActorTest {
   protected:
     void SetUp() override {
         GameActorTest::SetUp();
-        g_gameState.m_homunId = kHomun;
-        g_gameState.m_mercId = kMerc;
+        g_companionState.m_homunId = kHomun;
+        g_companionState.m_mercId = kMerc;
         homun = Spawn(kHomun, 6001, 6, 6);
         homun->m_actorKind = 8;
         merc = Spawn(kMerc, 6020, 6, 7);
@@ -41,8 +47,8 @@ class MercenaryAITest : public GameActorTest {
         Spawn(kPet, 1002, 9, 10)->m_actorKind = 7;
     }
     void TearDown() override {
-        g_gameState.m_homunId = -1;
-        g_gameState.m_mercId = -1;
+        g_companionState.m_homunId = -1;
+        g_companionState.m_mercId = -1;
         GameActorTest::TearDown();
     }
     /// Loads a script as the homunculus's "./AI/AI.lua".
@@ -90,10 +96,10 @@ TEST_F(MercenaryAITest, TracedLinesAreStampedAppendedAndWrittenOncePerChange) {
         const char* text;
     } calls[] = {{0, "unseen"}, {1, "follow"}, {1, "follow"}, {1, "attack 700"}, {1, "follow"}};
     for (const auto& c : calls) {
-        g_gameState.m_isTraceAI = c.on;
+        g_companionState.m_isTraceAI = c.on;
         Eval(ai, std::string("TraceAI('") + c.text + "')");
     }
-    g_gameState.m_isTraceAI = 0;
+    g_companionState.m_isTraceAI = 0;
     plat::SetManualWallClock(0);
     const std::string stamp = plat::codepage::K("2026년 12월 12일 23시 30분 5초 ");
     std::vector<uint8_t> trace;
@@ -130,16 +136,16 @@ TEST_F(MercenaryAITest, ScriptErrorsAreShownAndTheScriptIsReleased) {
 TEST_F(MercenaryAITest, FeedingPausesTheHomunculusForThreeSeconds) {
     CMercenaryAI ai(0);
     Load(ai, "n = 0\nfunction AI(id) n = n + 1 end\n");
-    g_gameState.m_scene.homunReaction = 29;
+    g_sceneState.m_scene.homunReaction = 29;
     EXPECT_EQ(ai.Process(kHomun), 0);
     EXPECT_EQ(homun->m_baseAction, 56);
     EXPECT_EQ(ai.m_pauseLength, 3000u);
     Advance(3000);
     ai.Process(kHomun);
-    EXPECT_EQ(g_gameState.m_scene.homunReaction, 29) << "not yet past the pause";
+    EXPECT_EQ(g_sceneState.m_scene.homunReaction, 29) << "not yet past the pause";
     Advance(1);
     ai.Process(kHomun);
-    EXPECT_EQ(g_gameState.m_scene.homunReaction, 0);
+    EXPECT_EQ(g_sceneState.m_scene.homunReaction, 0);
     EXPECT_EQ(ai.m_pauseStart, 0u);
     EXPECT_EQ(Eval(ai, "r = n"), "1") << "the script runs through the pause at its own pace";
 }
@@ -157,7 +163,7 @@ TEST_F(MercenaryAITest, TheCFunctionsSeeTheWorld) {
         const char* chunk;
         std::string result;
     } cases[] = {
-        {&homunAI, "r = GetV(0, 1)", std::to_string(g_gameState.m_accountId)},
+        {&homunAI, "r = GetV(0, 1)", std::to_string(g_identityState.m_accountId)},
         {&homunAI, "r = GetV(2, 55)", "55"},
         {&homunAI, "r = GetV(3, 601)", "1"},
         {&homunAI, "r = GetV(3, 999)", "-1"},
@@ -169,7 +175,7 @@ TEST_F(MercenaryAITest, TheCFunctionsSeeTheWorld) {
         {&mercAI, "r = GetV(12, 602)", "4"},
         {&homunAI, "r = IsMonster(700) .. IsMonster(701) .. IsMonster(601) .. IsMonster(999)", "1000"},
         {&homunAI, "local t = GetActors(); r = #t .. ':' .. t[#t]",
-         "5:" + std::to_string(g_gameState.m_accountId)},
+         "5:" + std::to_string(g_identityState.m_accountId)},
         {&homunAI, "local t = GetMsg(601); r = table.concat(t, ',')", "1,11,12"},
         {&homunAI, "local t = GetMsg(601); r = table.concat(t, ',')", "0"},
         {&homunAI, "r = TraceValue('hello')", "hello"},
@@ -186,14 +192,14 @@ TEST_F(MercenaryAITest, SkillRangesAndPositionsWithinReach) {
     CSkillInfo heal;
     heal.m_nId = 8001;
     heal.m_nRange = 3;
-    g_gameState.m_homunSkillList.push_back(heal);
+    g_skillState.m_homunSkillList.push_back(heal);
     CSkillInfo arrow;
     arrow.m_nId = 8201;
     arrow.m_nRange = 2;
-    g_gameState.m_mercSkillList.push_back(arrow);
-    g_gameState.m_hasCompanion = 1;
+    g_skillState.m_mercSkillList.push_back(arrow);
+    g_companionState.m_hasCompanion = 1;
     world->AddToIdList(kMonster);
-    g_gameState.m_hasCompanion = 0;
+    g_companionState.m_hasCompanion = 0;
     Spawn(703, 1002, 8, 2)->m_actorKind = 5;
     // The homunculus stands on (6, 6), the mercenary on (6, 7); the monster on (9, 9).
     struct Case {
@@ -223,15 +229,15 @@ TEST_F(MercenaryAITest, SkillRangesAndPositionsWithinReach) {
     auto lua = std::make_unique<CLuaScript>();
     lua->Open();
     ASSERT_EQ(luaL_dostring(lua->GetState(), "function GetNpcLocationRadius(job) return 5 end"), 0);
-    g_gameState.m_luaScript = std::move(lua);
-    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+    g_dataState.m_luaScript = std::move(lua);
+    GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
     int32_t block[6] = {0, 0, 0, 0, 0, kMonster};
     homun->SetInfoBlockA(block, 0);
     EXPECT_EQ(Eval(homunAI, "r = GetV(6, 601, 8001)"), "5");
     GetDataHooks().mainScript = nullptr;
-    g_gameState.m_luaScript.reset();
-    g_gameState.m_homunSkillList.clear();
-    g_gameState.m_mercSkillList.clear();
+    g_dataState.m_luaScript.reset();
+    g_skillState.m_homunSkillList.clear();
+    g_skillState.m_mercSkillList.clear();
 }
 
 TEST_F(MercenaryAITest, AttackRangesAndSkillReachesByLevel) {
@@ -242,24 +248,24 @@ TEST_F(MercenaryAITest, AttackRangesAndSkillReachesByLevel) {
     heal.m_nId = 8001;
     heal.m_nRange = 3;
     heal.m_nLevel = 2;
-    g_gameState.m_homunSkillList.push_back(heal);
+    g_skillState.m_homunSkillList.push_back(heal);
     CSkillInfo bash;
     bash.m_nId = 5;
     bash.m_nRange = 1;
     bash.m_nLevel = 10;
-    g_gameState.m_skillList.push_back(bash);
+    g_skillState.m_skillList.push_back(bash);
     CSkillInfo granted;
     granted.m_nId = 2000;
     granted.m_nRange = 4;
     granted.m_nLevel = 3;
-    g_gameState.m_grantedSkillList.push_back(granted);
-    g_gameState.m_homunAttackRange = 2;
+    g_skillState.m_grantedSkillList.push_back(granted);
+    g_companionState.m_homunAttackRange = 2;
     // The data script adds the asked level and takes off the learnt one.
     auto lua = std::make_unique<CLuaScript>();
     lua->Open();
     ASSERT_EQ(luaL_dostring(lua->GetState(), "function GetSkillAttackRange(id, level, own) return level, own end"),
               0);
-    g_gameState.m_luaScript = std::move(lua);
+    g_dataState.m_luaScript = std::move(lua);
 
     const struct {
         int skill, level, range;
@@ -284,11 +290,11 @@ TEST_F(MercenaryAITest, AttackRangesAndSkillReachesByLevel) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Eval(*c.ai, c.chunk), c.result) << c.chunk;
-    g_gameState.m_luaScript.reset();
-    g_gameState.m_homunSkillList.clear();
-    g_gameState.m_skillList.clear();
-    g_gameState.m_grantedSkillList.clear();
-    g_gameState.m_homunAttackRange = 0;
+    g_dataState.m_luaScript.reset();
+    g_skillState.m_homunSkillList.clear();
+    g_skillState.m_skillList.clear();
+    g_skillState.m_grantedSkillList.clear();
+    g_companionState.m_homunAttackRange = 0;
 }
 
 TEST_F(MercenaryAITest, BlockedCellsGiveWayToUsableCellsNearby) {
@@ -302,7 +308,7 @@ TEST_F(MercenaryAITest, BlockedCellsGiveWayToUsableCellsNearby) {
     CSkillInfo arrow;
     arrow.m_nId = 8201;
     arrow.m_nRange = 2;
-    g_gameState.m_mercSkillList.push_back(arrow);
+    g_skillState.m_mercSkillList.push_back(arrow);
     Spawn(703, 1002, 8, 2)->m_actorKind = 5;
     const auto block = [this](std::initializer_list<std::pair<int, int>> cells, int type) {
         for (const auto& [x, y] : cells)
@@ -327,7 +333,7 @@ TEST_F(MercenaryAITest, BlockedCellsGiveWayToUsableCellsNearby) {
     block({{8, 3}}, 0);
     block({{7, 2}, {8, 2}, {9, 2}, {7, 3}, {9, 3}, {7, 4}, {8, 4}, {9, 4}}, 1);
     EXPECT_EQ(Eval(mercAI, reach), "6,7") << "walled in: the mercenary's own cell";
-    g_gameState.m_mercSkillList.clear();
+    g_skillState.m_mercSkillList.clear();
     conn.Disconnect();
 }
 
@@ -358,7 +364,7 @@ TEST_F(MercenaryAITest, TheHomunculusTargetsItsSideOnBattleMapsAndAlliesInGuildW
     world->m_player->m_guildId = 44;
     g_guildInfo.m_listRelation.push_back({45, 0, "Eastreach"});
     g_guildInfo.m_listRelation.push_back({46, 1, "Velmor"});
-    g_gameState.m_teamByte = 2;
+    g_positionState.m_teamByte = 2;
     struct Case {
         int battle, guildWar, team, guild;
         const char* result;
@@ -375,7 +381,7 @@ TEST_F(MercenaryAITest, TheHomunculusTargetsItsSideOnBattleMapsAndAlliesInGuildW
             << c.battle << c.guildWar << " team " << c.team << " guild " << c.guild;
     }
     world->m_isBattleMap = world->m_isGuildWarMap = 0;
-    g_gameState.m_teamByte = 0;
+    g_positionState.m_teamByte = 0;
     g_guildInfo.m_listRelation.clear();
 }
 
@@ -385,7 +391,7 @@ TEST_F(MercenaryAITest, SkillObjectUsesKnownSkillsAndAnswersForTargetedOnes) {
     for (int id : {8021, 8001}) {
         CSkillInfo skill;
         skill.m_nId = id;
-        g_gameState.m_homunSkillList.push_back(skill);
+        g_skillState.m_homunSkillList.push_back(skill);
     }
     std::vector<std::string> msgs;
     CGameMode::s_onMsg = [&msgs](int m, intptr_t a, intptr_t b, intptr_t c) {
@@ -394,7 +400,7 @@ TEST_F(MercenaryAITest, SkillObjectUsesKnownSkillsAndAnswersForTargetedOnes) {
                            std::to_string(c));
     };
     // The standing homunculus uses its skills on the player.
-    const std::string player = std::to_string(g_gameState.m_accountId);
+    const std::string player = std::to_string(g_identityState.m_accountId);
     const struct {
         int skill;
         const char* result;
@@ -414,7 +420,7 @@ TEST_F(MercenaryAITest, SkillObjectUsesKnownSkillsAndAnswersForTargetedOnes) {
         EXPECT_EQ(msgs, c.msgs) << c.skill;
     }
     CGameMode::s_onMsg = nullptr;
-    g_gameState.m_homunSkillList.clear();
+    g_skillState.m_homunSkillList.clear();
 }
 
 TEST_F(MercenaryAITest, PlayersAreMonstersOnlyWherePlayersFight) {
@@ -447,9 +453,9 @@ TEST_F(MercenaryAITest, MoveAttackAndReturnAreSentAsPackets) {
     ASSERT_TRUE(peer.Accept());
     CMercenaryAI ai(0);
     Load(ai, "function AI(id) end");
-    g_gameState.m_hasCompanion = 1;
+    g_companionState.m_hasCompanion = 1;
     world->AddToIdList(kMonster);
-    g_gameState.m_hasCompanion = 0;
+    g_companionState.m_hasCompanion = 0;
     EXPECT_EQ(Eval(ai, "MoveToOwner(601); Move(601, 5, 7); Attack(601, 700); Attack(601, 701); r = 1"), "1");
     conn.FlushSend();
     EXPECT_EQ(peer.Read(26), (std::vector<uint8_t>{0x34, 0x02, 0x59, 0x02, 0, 0,                   // return
@@ -468,7 +474,7 @@ TEST_F(MercenaryAITest, TheHomunculusLoadsItsScriptOnItsSecondTick) {
     npc->SetJob(6001);
     world->m_objectList.push_back(npc);
     world->m_actorList.push_back(npc);
-    g_gameState.m_homunId = 610;
+    g_companionState.m_homunId = 610;
     Tick();
     ASSERT_NE(npc->m_homunAI, nullptr);
     EXPECT_FALSE(npc->m_homunAI->IsValid());
@@ -491,7 +497,7 @@ TEST_F(MercenaryAITest, TheUserScriptIsACopyOfTheStandardOne) {
     npc->SetJob(6001);
     world->m_objectList.push_back(npc);
     world->m_actorList.push_back(npc);
-    g_gameState.m_homunId = 610;
+    g_companionState.m_homunId = 610;
     Tick();
     Tick();
     *userAI = 0;
@@ -522,9 +528,9 @@ TEST_F(MercenaryAITest, TheDefaultScriptsFollowTheOwnerAndAttackMarkedTargets) {
     conn.FlushSend();
     EXPECT_EQ(peer.Read(6), (std::vector<uint8_t>{0x34, 0x02, 0x59, 0x02, 0, 0}));
     // A marked monster next to it is attacked.
-    g_gameState.m_hasCompanion = 1;
+    g_companionState.m_hasCompanion = 1;
     world->AddToIdList(kMonster);
-    g_gameState.m_hasCompanion = 0;
+    g_companionState.m_hasCompanion = 0;
     homun->m_pos = Centre(9, 8);
     Advance(140);
     EXPECT_EQ(ai.Process(kHomun), 0);

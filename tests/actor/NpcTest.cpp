@@ -3,6 +3,8 @@
 #include "3dlib/Renderer.h"
 #include "actor/Npc.h"
 #include "platform/text/Codepage.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateJobs.h"
 #include "ui/controls/UIGage.h"
 
 #include <memory>
@@ -63,9 +65,9 @@ class NpcTest : public GameActorTest {
     void TearDown() override {
         CGameMode::s_makeMsgEffect = nullptr;
         CGameMode::s_onMsg = nullptr;
-        g_gameState.m_jobNames.clear();
-        g_gameState.m_petActorId = -1;
-        g_gameState.m_homunId = -1;
+        g_jobState.m_jobNames.clear();
+        g_companionState.m_petActorId = -1;
+        g_companionState.m_homunId = -1;
         GameActorTest::TearDown();
     }
 
@@ -107,10 +109,10 @@ TEST_F(NpcTest, SpritesComeFromTheFolderOfTheJobGroup) {
         {1002, "몬스터", 1002}, {6020, "인간족/몸통", 0}, {6001, "homun", 0},
         {6050, "homun", 0},     {45, "NPC", 45},          {10001, "NPC", 10001},
     };
-    g_gameState.m_jobNames.resize(10002);
+    g_jobState.m_jobNames.resize(10002);
     for (const Case& c : cases) {
         const std::string name = "velmor_" + std::to_string(c.job);
-        g_gameState.m_jobNames[static_cast<size_t>(c.job)] = name;
+        g_jobState.m_jobNames[static_cast<size_t>(c.job)] = name;
         vel::test::SprFile spr;
         spr.version = 0x201;
         spr.indexed.push_back(vel::test::PatternImage(8, 12));
@@ -219,18 +221,18 @@ TEST_F(NpcTest, APetReactionPlaysItsActionAndTellsTheModeItsTalkKey) {
     struct Case {
         int extra, talkKind, action;
     } cases[] = {{1, 7, 40}, {2, 8, 48}, {3, 9, 56}, {4, 5, 64}, {9, -1, 40}};
-    g_gameState.m_petHunger = 80;
-    const int h = CGameState::GetPetHungerLevel(80);
+    g_companionState.m_petHunger = 80;
+    const int h = CGameStateCompanions::GetPetHungerLevel(80);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extra);
         SpyNpc* pet = SpawnNpc(700 + c.extra, 1002, 7);
-        g_gameState.m_petActorId = pet->m_gid;
+        g_companionState.m_petActorId = pet->m_gid;
         petTalkKeys.clear();
         pet->m_statusExtra = c.extra;
         pet->SetState(ACTOR_STAND, 1);
         EXPECT_EQ(pet->m_baseAction, c.action);
         EXPECT_EQ(pet->m_statusExtra, 0);
-        const int key = c.talkKind < 0 ? 0 : g_gameState.MakePetTalkKey(1002, c.talkKind, h);
+        const int key = c.talkKind < 0 ? 0 : g_companionState.MakePetTalkKey(1002, c.talkKind, h);
         EXPECT_EQ(petTalkKeys, std::vector<int>{key});
     }
 }
@@ -277,14 +279,14 @@ TEST_F(NpcTest, TheHpGaugeIsACompanionGaugeForThePlayersOwnCompanions) {
     EXPECT_EQ(monster->m_companionGauge, nullptr);
 
     SpyNpc* homun = SpawnNpc(601, 6001, 8);
-    g_gameState.m_homunId = 601;
+    g_companionState.m_homunId = 601;
     homun->SendMsg(nullptr, 34, 0, 0, 0, 0);
     ASSERT_NE(homun->m_companionGauge, nullptr);
     EXPECT_EQ(homun->m_npcHpGauge, nullptr);
     EXPECT_EQ(homun->m_companionGauge->m_w, 60);
     EXPECT_EQ(homun->m_companionGauge->m_h, 13);
     EXPECT_EQ(homun->m_companionGauge->m_mode, 8);
-    EXPECT_EQ(homun->m_companionGauge->m_hp, &g_gameState.m_homunStatus.hp);
+    EXPECT_EQ(homun->m_companionGauge->m_hp, &g_companionState.m_homunStatus.hp);
 }
 
 TEST_F(NpcTest, AnEffectSpotRepeatsItsEffectByItsPeriod) {

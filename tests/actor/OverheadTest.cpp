@@ -8,6 +8,7 @@
 #include "res/ActRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
+#include "state/GameStateIdentity.h"
 #include "ui/controls/UIBalloonText.h"
 
 namespace actor_test {
@@ -107,13 +108,13 @@ TEST_F(OverheadTest, AHiddenCharactersStatusMarksStayUndrawn) {
         bool local;
         int expected;
     };
-    const uint32_t savedAccount = g_gameState.m_accountId;
+    const uint32_t savedAccount = g_identityState.m_accountId;
     int gid = 9510;
     for (const Case& c : {Case{0, false, 1}, Case{1u << 1, false, 0}, Case{1u << 2, false, 0},
                           Case{1u << 6, false, 0}, Case{1u << 3, false, 1}, Case{1u << 1, true, 1}}) {
         TestActor* a = Spawn(gid++, 1002, 4, 4);
         a->m_option = c.option;
-        g_gameState.m_accountId = c.local ? static_cast<uint32_t>(a->m_gid) : savedAccount;
+        g_identityState.m_accountId = c.local ? static_cast<uint32_t>(a->m_gid) : savedAccount;
         a->SendMsg(nullptr, 58, 0, 0, 0, 0);
         EXPECT_EQ(drawn(a->m_kindSprites[1]), c.expected) << "option " << c.option << " local " << c.local;
         a->SendMsg(nullptr, 62, 0, 0, 0, 0);
@@ -122,7 +123,7 @@ TEST_F(OverheadTest, AHiddenCharactersStatusMarksStayUndrawn) {
         a->SendMsg(nullptr, 56, 0, 0, 0, 0);
         EXPECT_EQ(drawn(a->m_kindSprites[0]), 1) << "kind 2 shows for every actor";
     }
-    g_gameState.m_accountId = savedAccount;
+    g_identityState.m_accountId = savedAccount;
 }
 
 TEST_F(OverheadTest, AMarkedKindOneMarkDoesNotChangeTheSharedAct) {

@@ -8,6 +8,8 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "mode/game/FrameTicks.h"
+#include "state/GameStateData.h"
+#include "state/GameStateDisplay.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -65,12 +67,12 @@ class PcDrawTest : public PcTest {
                                 "function DrawOnTop(robe, sex, job, action, motion) return robe == 1 end\n"),
                   0);
         lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+        g_dataState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
     }
     void TearDown() override {
         GetDataHooks().mainScript = nullptr;
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
         PcTest::TearDown();
     }
     /// A character whose eight layers all use the test layer sprite, headgear views 1, 2, 3.
@@ -265,7 +267,7 @@ TEST_F(PcDrawTest, TwoDressedCharactersMatchTheCommittedImage) {
                      SolidAct(p.w, p.h, p.x, p.y, p.anchorY).Bytes());
         folder.Write(std::string("data/sprite/gold/") + p.name + ".spr", Solid(p.w, p.h, p.colour).Bytes());
     }
-    g_gameState.m_isInstantCamera = 1;
+    g_displayState.m_isInstantCamera = 1;
     mode->m_view->m_wantDistance = 120.0f;
     mode->m_view->m_wantLongitude = 0.0f;
     const char* files[8] = {"body", "head", "hat", "", "", "sword", "trail", "shield"};
@@ -294,7 +296,7 @@ TEST_F(PcDrawTest, TwoDressedCharactersMatchTheCommittedImage) {
         g_renderer->DrawScene();
         g_renderer->Flip(false);
     }
-    g_gameState.m_isInstantCamera = 0;
+    g_displayState.m_isInstantCamera = 0;
     EXPECT_TRUE(
         vel::test::golden::MatchesGolden("actor/golden/characters.png", vel::test::golden::FrameOf(output)));
 }

@@ -8,7 +8,7 @@
 #include "data/tables/ItemTables.h"
 #include "platform/text/Codepage.h"
 #include "res/UIResourceMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
 
 #include <string>
 
@@ -39,7 +39,7 @@ class PcTest : public ActorTest {
         CUIResourceNames& n = CUIResourceMgr::Names();
         n = CUIResourceNames{};
         n.sexName = [](int sex) { return std::string(sex == 1 ? "m" : "f"); };
-        n.isDoramJob = [](int job) { return CGameState::IsDoramJob(job); };
+        n.isDoramJob = [](int job) { return CGameStateJobs::IsDoramJob(job); };
         n.jobSprName = [](int j) { return "job" + std::to_string(j); };
         n.imfJobName = [](int j) { return "imf" + std::to_string(j); };
         n.weaponJobName = [](int j) { return "wj" + std::to_string(j); };
@@ -51,7 +51,7 @@ class PcTest : public ActorTest {
         n.weaponName = [](int item) { return "_i" + std::to_string(item); };
         n.itemClass = [](int item) { return item; };
         n.canShowShield = [](int, int) { return true; };
-        n.ridingJob = [](int job) { return CGameState::GetRidingJob(job); };
+        n.ridingJob = [](int job) { return CGameStateJobs::GetRidingJob(job); };
         ClearItemTables();
         auto& items = ItemDescTable();
         items[1101].classNum = 2; // swords

@@ -2,6 +2,7 @@
 // (packed shields, two weapons, riding, a head style out of range, an operator account), the
 // weapon views of two hands and of jobs, and the job a costume or a mount shows.
 #include "PcFixture.h"
+#include "state/GameStateJobs.h"
 
 namespace actor_test {
 namespace {
@@ -144,7 +145,7 @@ TEST_F(PcTest, CostumeWeddingTransformAndMountSubstituteTheJob) {
         {1u << 27, 0, 0, 28},
         {1u << 28, 1, 1, 29},
         {0, 1, 0, 30},
-        {0, 0, 1, CGameState::GetRidingJob(7)},
+        {0, 0, 1, CGameStateJobs::GetRidingJob(7)},
         {0, 0, 0, 7},
     };
     for (const Case& c : cases) {

@@ -4,7 +4,9 @@
 #include "effect/Effect.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSkills.h"
 #include "world/Weather.h"
 
 #include <string>
@@ -28,8 +30,8 @@ class PlayerStatusTest : public GameActorTest {
     }
     void TearDown() override {
         CGameMode::s_statusRecords.clear();
-        g_gameState.m_skillList.clear();
-        g_gameState.m_cartType = 0;
+        g_skillState.m_skillList.clear();
+        g_itemState.m_cartType = 0;
         g_weather.ClearDark();
         CEffectMgr::DestroyInstance();
         GameActorTest::TearDown();
@@ -61,7 +63,7 @@ class PlayerStatusTest : public GameActorTest {
         s.m_bValid = 1;
         s.m_nId = id;
         s.m_nLevel = level;
-        g_gameState.m_skillList.push_back(s);
+        g_skillState.m_skillList.push_back(s);
     }
 
     CPlayer* player = nullptr;
@@ -144,7 +146,7 @@ TEST_F(PlayerStatusTest, DarknessShowsTheEffectOfTheSkillLevel) {
     EXPECT_EQ(waves, std::vector<std::string>{"effect\\_blind.wav"});
 
     // Two levels in a row leave only the latest one's effect.
-    g_gameState.m_skillList.front().m_nLevel = 5;
+    g_skillState.m_skillList.front().m_nLevel = 5;
     player->RestoreStatusEffects(List({{152, 0}}));
     EXPECT_EQ(Effects(*player), (std::vector<int>{487, 487, 479}));
     waves.clear();
@@ -153,14 +155,14 @@ TEST_F(PlayerStatusTest, DarknessShowsTheEffectOfTheSkillLevel) {
     EXPECT_TRUE(waves.empty()) << "the same level again: no new blinding";
 
     GiveSkill(2589, 1);
-    g_gameState.m_skillList.front().m_nLevel = 1;
+    g_skillState.m_skillList.front().m_nLevel = 1;
     player->RestoreStatusEffects(List({{152, 0}}));
     EXPECT_EQ(Effects(*player), (std::vector<int>{487, 487, 479})) << "the second skill keeps 479";
 }
 
 TEST_F(PlayerStatusTest, AShownDanceMarkStopsTheRestorationAndRefreshesTheLevel) {
     VelEffectMsgSpy spy;
-    g_gameState.m_baseLevel = 42;
+    g_playerState.m_baseLevel = 42;
     player->RestoreStatusEffects(List({{364, 1}, {86, 0}, {365, 7}}));
     EXPECT_EQ(Effects(*player), (std::vector<int>{736, 203})) << "a value beyond 3 shows no mark";
     EXPECT_EQ(spy.Last(player->m_effectList.front()).msg, 14);
@@ -182,7 +184,7 @@ TEST_F(PlayerStatusTest, ManagerRowsAndStatusMessages) {
     EXPECT_EQ(waves.size(), 1u) << "the casting sound plays without a class for its effect";
 
     // Statuses restored through the actor's own status message.
-    g_gameState.m_cartType = 3;
+    g_itemState.m_cartType = 3;
     player->RestoreStatusEffects(List({{673, 0}, {613, 0}, {933, 0}, {982, 0}}));
     EXPECT_EQ(player->m_cartType, 3);
     EXPECT_EQ(player->m_specialBodyState, 1);

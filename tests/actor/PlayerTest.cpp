@@ -8,7 +8,11 @@
 #include "mode/game/GameCamera.h"
 #include "mode/game/GameMode.h"
 #include "navi/NavigationMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateData.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateWindows.h"
 #include "world/View.h"
 
 extern "C" {
@@ -174,7 +178,7 @@ TEST_F(PlayerTest, TheServersMoveAnswerWalksThePlayer) {
     // (8, 8) to (11, 8), packed, from the middle of the cell.
     const uint8_t path[6] = {8 >> 2, ((8 & 3) << 6) | (8 >> 4), ((8 & 15) << 4) | (11 >> 6), (11 & 0x3f) << 2, 8,
                              0x88};
-    mode->OnPlayerMove(g_gameState.GetServerTick(), path);
+    mode->OnPlayerMove(g_clockState.GetServerTick(), path);
     EXPECT_EQ(player->m_stateId, ACTOR_MOVE);
     EXPECT_EQ(player->m_cell[0], 11);
     EXPECT_EQ(g_navigationMgr.m_state, 1) << "guidance is told where the player goes";
@@ -199,7 +203,7 @@ TEST_F(PlayerTest, TheCameraInformationWindowIsRefreshedEachTickWhileItIsOn) {
     auto* info = dynamic_cast<RefreshCount*>(g_windowMgr.MakeWindow(289));
     ASSERT_NE(info, nullptr);
     for (int on : {0, 1, 0}) {
-        g_gameState.m_cameraInfoShown = on;
+        g_windowState.m_cameraInfoShown = on;
         info->refreshed = 0;
         Tick();
         EXPECT_EQ(info->refreshed, on) << "camera information " << on;
@@ -255,8 +259,8 @@ TEST_F(PlayerTest, ApproachCellsByAngle) {
     auto lua = std::make_unique<CLuaScript>();
     lua->Open();
     ASSERT_EQ(luaL_dostring(lua->GetState(), "function GetNpcLocationRadius(job) return 1 end"), 0);
-    g_gameState.m_luaScript = std::move(lua);
-    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+    g_dataState.m_luaScript = std::move(lua);
+    GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
     struct Case {
         int dx, dy;         ///< the player's cell relative to the target
         float angle;        ///< from the player to the target
@@ -276,12 +280,12 @@ TEST_F(PlayerTest, ApproachCellsByAngle) {
         EXPECT_EQ(y - 8, c.wantDy) << "angle " << c.angle;
     }
     GetDataHooks().mainScript = nullptr;
-    g_gameState.m_luaScript.reset();
+    g_dataState.m_luaScript.reset();
 }
 
 TEST_F(PlayerTest, ATransformationHeldByTheGameStateIsShownAtCreation) {
     for (int value : {0, 3}) {
-        g_gameState.m_status856Value = value;
+        g_positionState.m_status856Value = value;
         auto made = std::make_unique<CPlayer>();
         EXPECT_EQ(made->m_transformFlag, value) << value;
     }
@@ -299,7 +303,7 @@ TEST_F(PlayerTest, StandingOnATallMountBringsTheCameraBackToTheStandardDistance)
     for (const Case& c : cases) {
         auto pc = std::make_unique<CPc>();
         pc->SetJob(c.job);
-        pc->m_gid = c.local ? static_cast<int32_t>(g_gameState.m_accountId) : 9700;
+        pc->m_gid = c.local ? static_cast<int32_t>(g_identityState.m_accountId) : 9700;
         view.m_wantDistance = view.m_curDistance = c.before;
         pc->SetState(ACTOR_STAND, 1);
         EXPECT_FLOAT_EQ(view.m_wantDistance, c.after) << c.job << (c.local ? " local" : " other");
@@ -313,8 +317,8 @@ TEST_F(PlayerTest, LargeModelsAreApproachedFiveCellsOutAndTwentyUnitsCloser) {
     auto lua = std::make_unique<CLuaScript>();
     lua->Open();
     ASSERT_EQ(luaL_dostring(lua->GetState(), "function GetNpcLocationRadius(job) return 1 end"), 0);
-    g_gameState.m_luaScript = std::move(lua);
-    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+    g_dataState.m_luaScript = std::move(lua);
+    GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
     TestActor* target = Spawn(9604, 1181, 8, 8);
     mode->CellToWorld(5, 8, &player->m_pos.x, &player->m_pos.z); // at 90 degrees: the goal moves in +x
     struct Case {
@@ -331,7 +335,7 @@ TEST_F(PlayerTest, LargeModelsAreApproachedFiveCellsOutAndTwentyUnitsCloser) {
         EXPECT_EQ(y, 8) << c.kind;
     }
     GetDataHooks().mainScript = nullptr;
-    g_gameState.m_luaScript.reset();
+    g_dataState.m_luaScript.reset();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "mkclient/UiData.h"
 #include "platform/gfx/Gfx.h"
 #include "res/WorldScene.h"
+#include "state/GameStateIdentity.h"
 #include "world/PlacedModel.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ class SkillTest : public GameActorTest {
         return n;
     }
     static constexpr int kOther = 777;
-    static int Player() { return static_cast<int>(g_gameState.m_accountId); }
+    static int Player() { return static_cast<int>(g_identityState.m_accountId); }
 };
 
 TEST_F(SkillTest, SetUpRowsRevealPickAndArmTheObject) {

@@ -36,7 +36,7 @@
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
-#include "state/GameState.h"
+#include "state/GameStateTypes.h"
 #include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
 

@@ -18,6 +18,7 @@
 #include "effect/EffectMgr.h"
 #include "net/PacketIdGenerator.h"
 #include "res/UIResourceMgr.h"
+#include "state/GameState.h"
 #include "ui/windows/mail/ZizozSystemMgr.h"
 #include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/shop/CooltimerMgr.h"
@@ -203,7 +204,7 @@ TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {
     EXPECT_EQ(s_windows->m_calls,
               (std::vector<std::string>{"LoadUIRectInfo", "FreeBackground", "StoreInfo", "SaveUIRectInfo"}))
         << "every window is removed, storing its layout, before the layouts are saved";
-    EXPECT_EQ(g_gameState.m_optionSaves, 1);
+    EXPECT_EQ(g_optionState.m_optionSaves, 1);
 }
 
 TEST_F(StartupOrder, TheOpeningMovieIsCheckedBeforeTheLoginMode) {
@@ -404,7 +405,7 @@ TEST_F(StartupOrder, GameStateInitLoadsTheDataTablesOfTheClientFolder) {
     EXPECT_EQ(g_tipBoxMgr->GetTip(1)->pages.at(0),
               "Click on the ground to walk there.\nThe dotted line shows the way.");
     EXPECT_EQ(g_tipBoxMgr->GetTip(1)->effects.size(), 3u) << "a blinking icon, a moving icon, a dotted line";
-    EXPECT_EQ(g_gameState.m_partyBookingData.m_regionNames, (std::vector<std::string>{"Velmor", "Ashgrove"}));
+    EXPECT_EQ(g_partyState.m_partyBookingData.m_regionNames, (std::vector<std::string>{"Velmor", "Ashgrove"}));
     ASSERT_EQ(g_worldViewData.m_worlds.size(), 1u);
     EXPECT_EQ(g_worldViewData.m_worlds[0]->areas.size(), 5u) << "four monster areas and a dungeon";
     EXPECT_EQ(g_worldViewData.m_boxLineColor, 0x282828u);

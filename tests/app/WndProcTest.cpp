@@ -2,6 +2,10 @@
 
 #include "data/lua/LuaScript.h"
 #include "mode/game/FrameTicks.h"
+#include "state/GameStateData.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateWindows.h"
 #include "ui/controls/UIEditCtrl.h"
 
 #include <lauxlib.h>
@@ -22,9 +26,9 @@ class KeyGameMode : public CGameMode {
     KeyGameMode() {
         g_modeMgr.m_mode = this;
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        g_gameState.m_luaScript = std::make_unique<CLuaScript>();
-        g_gameState.m_luaScript->Open();
-        lua_State* L = g_gameState.m_luaScript->GetState();
+        g_dataState.m_luaScript = std::make_unique<CLuaScript>();
+        g_dataState.m_luaScript->Open();
+        lua_State* L = g_dataState.m_luaScript->GetState();
         luaL_dostring(L, "function GetBehaviorOfHotKey(key, mod)\n"
                          "  if mod == 0 and (key == 112 or key == 116) then return 121 end\n" // F1, F5
                          "  if mod == 18 and key == 83 then return 112 end\n"                 // Alt+S
@@ -65,8 +69,8 @@ TEST_F(MainWindow, OpensCentredOrAtTheSavedPosition) {
     };
     for (const auto& c : cases) {
         vel::test::ResetGameState();
-        g_gameState.m_savedResWidth = c.savedW;
-        g_gameState.m_savedResHeight = c.savedH;
+        g_displayState.m_savedResWidth = c.savedW;
+        g_displayState.m_savedResHeight = c.savedH;
         if (c.xpos != -1) {
             // The saved options as the option scripts answer them.
             auto lua = std::make_unique<CLuaScript>();
@@ -76,7 +80,7 @@ TEST_F(MainWindow, OpensCentredOrAtTheSavedPosition) {
                                       " }\nfunction l_GetOptionValue(k) return OptionInfoList[k] or -1 end\n";
             ASSERT_EQ(luaL_dostring(lua->GetState(), chunk.c_str()), 0);
             lua_settop(lua->GetState(), 0);
-            g_gameState.m_luaScript = std::move(lua);
+            g_dataState.m_luaScript = std::move(lua);
         }
         int x, y;
         ComputeMainWindowPosition(1920, 1080, x, y);
@@ -84,7 +88,7 @@ TEST_F(MainWindow, OpensCentredOrAtTheSavedPosition) {
         EXPECT_EQ(y, c.y) << c.ypos;
     }
     vel::test::ResetGameState();
-    g_gameState.m_isFullScreen = 1;
+    g_displayState.m_isFullScreen = 1;
     int x, y;
     ComputeMainWindowPosition(1920, 1080, x, y);
     EXPECT_EQ(x + y, 0);
@@ -234,14 +238,14 @@ TEST_F(MainWindow, CharactersAreIgnoredWhileTheVideoWindowExists) {
     ASSERT_EQ(video->m_msgs.size(), 1u);
     EXPECT_EQ(video->m_msgs[0].msg, 0);
     EXPECT_EQ(video->m_msgs[0].a, 'A');
-    EXPECT_EQ(g_gameState.m_lastHotKey, 0) << "the interface never saw the key";
+    EXPECT_EQ(g_windowState.m_lastHotKey, 0) << "the interface never saw the key";
 }
 
 TEST_F(MainWindow, LetterShortcutsFromTheChatEditByScanCode) {
     OpenWindow();
     s_language.SetText("ab");
     g_windowMgr.m_chatEditFocused = true;
-    g_gameState.m_letterShortcutOn = 1;
+    g_optionState.m_letterShortcutOn = 1;
     g_windowMgr.MakeWindow(36);
     SpyWindow* bar = WindowMgrSpy::Window(36);
     ASSERT_NE(bar, nullptr);
@@ -262,7 +266,7 @@ TEST_F(MainWindow, LetterShortcutsFromTheChatEditByScanCode) {
     g_mainWnd->InjectKey('Z', true);
     PumpMessages();
     EXPECT_EQ(bar->m_msgs.size(), 1u) << "this service's letters are only typed";
-    g_gameState.m_letterShortcutOn = 0;
+    g_optionState.m_letterShortcutOn = 0;
 }
 
 TEST_F(MainWindow, PrintScreenGoesToTheInterfaceOnRelease) {
@@ -293,7 +297,7 @@ TEST_F(MainWindow, ActivationFollowsTheWindowAndResetsTheTicks) {
 }
 
 TEST_F(MainWindow, FullScreenDeactivationMinimises) {
-    g_gameState.m_isFullScreen = 1;
+    g_displayState.m_isFullScreen = 1;
     OpenWindow();
     g_mainWnd->InjectFocus(false);
     PumpMessages();
@@ -383,7 +387,7 @@ TEST_F(MainWindow, InputMethodMessagesTakenByTheTextObjectShowItsWindows) {
 }
 
 TEST_F(MainWindow, SystemCommandsInFullScreen) {
-    g_gameState.m_isFullScreen = 1;
+    g_displayState.m_isFullScreen = 1;
     OpenWindow();
     EXPECT_EQ(WndProc(g_mainWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0), 0);
     EXPECT_FALSE(g_mainWnd->IsMinimized()) << "swallowed in full screen";

@@ -3,7 +3,7 @@
 #include "Golden.h"
 #include "ImageFiles.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 
 using namespace effect_test;
 namespace golden = vel::test::golden;
@@ -27,7 +27,7 @@ class ClassGoldenTest : public EffectTest {
         const vector3d at = PlayerPos();
         return g_effectMgr->LaunchEffect(owner, id, at.x, at.y, at.z, 0, -1, false);
     }
-    static int Self() { return static_cast<int>(g_gameState.m_accountId); }
+    static int Self() { return static_cast<int>(g_identityState.m_accountId); }
 };
 
 TEST_F(ClassGoldenTest, HealRingsAtTickThirty) {

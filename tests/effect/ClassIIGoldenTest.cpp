@@ -2,7 +2,7 @@
 
 #include "Golden.h"
 #include "ImageFiles.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,7 +26,7 @@ class ClassIIGoldenTest : public EffectTest {
     }
     CEffect* Launch(int id) {
         const vector3d at = PlayerPos();
-        return g_effectMgr->LaunchEffect(static_cast<int>(g_gameState.m_accountId), id, at.x, at.y, at.z, 0, -1,
+        return g_effectMgr->LaunchEffect(static_cast<int>(g_identityState.m_accountId), id, at.x, at.y, at.z, 0, -1,
                                          false);
     }
 };

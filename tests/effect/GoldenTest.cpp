@@ -4,6 +4,7 @@
 #include "ImageFiles.h"
 #include "effect/EmitterEffect.h"
 #include "effect/StrEffect.h"
+#include "state/GameStateIdentity.h"
 
 using namespace effect_test;
 namespace golden = vel::test::golden;
@@ -51,7 +52,7 @@ TEST_F(EffectGoldenTest, AnStrEffectAtFramesZeroFifteenThirty) {
     folder.Write("data/texture/effect/cloudh.str", f.Build());
     plat::SeedRandom(1);
     const vector3d at = PlayerPos();
-    ASSERT_NE(g_effectMgr->LaunchEffect(static_cast<int>(g_gameState.m_accountId), 1012, at.x, at.y, at.z, 0,
+    ASSERT_NE(g_effectMgr->LaunchEffect(static_cast<int>(g_identityState.m_accountId), 1012, at.x, at.y, at.z, 0,
                                         -1, false),
               nullptr);
     const int shots[] = {0, 15, 30};

@@ -7,7 +7,7 @@
 #include "actor/Item.h"
 #include "effect/EffectDuration.h"
 #include "res/ActRes.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -288,7 +288,7 @@ TEST_F(LayeredMarkersTest, TurningAndPulsingMarksByKind) {
                    {405, false, 32, 30, 29999, 2.5f},
                    {1088, false, 16, 120, 1880, 2.5f}};
     for (const auto& c : pulsing) {
-        g_gameState.m_isMinEffect = c.reduced;
+        g_displayState.m_isMinEffect = c.reduced;
         const CEffectPrim& p = *FrameZero(Start(c.id))[0];
         const RingSlot& s = p.m_ring[0];
         EXPECT_EQ(p.m_kind, 64);

@@ -8,6 +8,7 @@
 #include "effect/skill/NewerFx.h"
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "platform/text/Codepage.h"
+#include "state/GameStateIdentity.h"
 
 #include <cmath>
 
@@ -23,11 +24,11 @@ class LinkMoteEffectsTest : public NewerFxTest {
 
     void SetUp() override {
         NewerFxTest::SetUp();
-        savedAccount = g_gameState.m_accountId;
-        g_gameState.m_accountId = kPlayerId;
+        savedAccount = g_identityState.m_accountId;
+        g_identityState.m_accountId = kPlayerId;
     }
     void TearDown() override {
-        g_gameState.m_accountId = savedAccount;
+        g_identityState.m_accountId = savedAccount;
         NewerFxTest::TearDown();
     }
     /// A monster of the game id standing `dx` units east of the player.

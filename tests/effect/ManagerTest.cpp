@@ -6,6 +6,8 @@
 #include "effect/StrEffect.h"
 #include "platform/audio/Audio.h"
 #include "res/ResMgr.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
 
 #include <algorithm>
 
@@ -160,10 +162,10 @@ TEST_F(ManagerTest, TheEffectsOptionHidesAllButForceRenderedEffects) {
     g_effectMgr->RegisterAllocator(60000, new CEffectAllocator<CRecordingEffect>);
     Launch(0, kFreeId, "plain", false, PlayerPos());
     Launch(0, 60000, "forced", false, PlayerPos());
-    g_gameState.m_isEffectOn = 0;
+    g_displayState.m_isEffectOn = 0;
     Log().clear();
     Frame();
-    g_gameState.m_isEffectOn = 1;
+    g_displayState.m_isEffectOn = 1;
     EXPECT_EQ(Log(), (std::vector<std::string>{"plain:process", "forced:process", "forced:render"}));
 }
 
@@ -176,7 +178,7 @@ TEST_F(ManagerTest, AnotherHiddenPlayerCharactersEffectIsProcessedButNotDrawn) {
     world->m_actorList.push_back(other);
     world->m_objectList.push_back(other);
     world->m_player->m_isVisible = 0;
-    const int self = static_cast<int>(g_gameState.m_accountId);
+    const int self = static_cast<int>(g_identityState.m_accountId);
     struct Case {
         int owner;
         uint8_t visible;

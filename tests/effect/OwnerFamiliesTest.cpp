@@ -11,7 +11,7 @@
 #include "effect/Particle.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 
 #include <cmath>
 #include <map>
@@ -46,7 +46,7 @@ class OwnerFamiliesTest : public SkillEffectTest {
         plat::SeedRandom(1);
     }
     void TearDown() override {
-        g_gameState.m_isMinEffect = 0;
+        g_displayState.m_isMinEffect = 0;
         SkillEffectTest::TearDown();
     }
 
@@ -130,7 +130,7 @@ TEST_F(OwnerFamiliesTest, SpraysLaunchAndSoundOnTheirBeats) {
         {20, false, Multiples(5, 30), "effect\\EF_PoisonAttack.wav", {0}},
     };
     for (const auto& c : cases) {
-        g_gameState.m_isMinEffect = c.minimal ? 1 : 0;
+        g_displayState.m_isMinEffect = c.minimal ? 1 : 0;
         waves.clear();
         CVelEffect* e = Launch(c.id);
         const auto by = LaunchesByFrame(e, 30);
@@ -346,7 +346,7 @@ TEST_F(OwnerFamiliesTest, EachSlabDrawsAngleSizeHeightYawPitchInTurn) {
 
 TEST_F(OwnerFamiliesTest, GoldenPillarSparksEveryFifthFrame) {
     for (bool minimal : {false, true}) {
-        g_gameState.m_isMinEffect = minimal ? 1 : 0;
+        g_displayState.m_isMinEffect = minimal ? 1 : 0;
         CVelEffect* e = Launch(9);
         const auto by = LaunchesByFrame(e, 79);
         EXPECT_EQ(FramesWithLaunches(by), Multiples(minimal ? 15 : 5, 79)) << minimal;

@@ -5,7 +5,7 @@
 #include "mode/game/GameCamera.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 
 using namespace effect_test;
 
@@ -80,7 +80,7 @@ TEST_F(PlaneEffectsTest, TheAngelStandsByTheCameraDistanceAndDriftsOnlyAwayFromI
 
 TEST_F(PlaneEffectsTest, TheControlledOwnerRisesTwentyAndLandsOnRelease) {
     CPlayer* player = world->m_player;
-    const int self = static_cast<int>(g_gameState.m_accountId);
+    const int self = static_cast<int>(g_identityState.m_accountId);
     auto* e = Make<CQuorvixControlEffect>(1201, self);
     ASSERT_NE(e, nullptr);
     const float ground = world->m_attr->GetHeight(player->m_pos.x, player->m_pos.z);

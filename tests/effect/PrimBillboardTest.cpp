@@ -3,6 +3,7 @@
 #include "PrimSlotFixture.h"
 
 #include "platform/time/Random.h"
+#include "state/GameStateIdentity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -363,7 +364,7 @@ TEST_F(PrimBillboardTest, TheFeedingGlowFeedsItsTargetOncePerTickForItsFirst180T
         CEffectPrim* p = Bare(109);
         RingSlot& s = On(p);
         s.radius = 2;
-        s.pointHeight[10] = static_cast<float>(g_gameState.m_accountId);
+        s.pointHeight[10] = static_cast<float>(g_identityState.m_accountId);
         int most = 0;
         EXPECT_EQ(LaunchesOver(*p, 506, 200, frames, &most), 179) << "ticks 1 to 179";
         EXPECT_EQ(most, 1);
@@ -376,7 +377,7 @@ TEST_F(PrimBillboardTest, TheFeedingGlowFeedsItsTargetOncePerTickForItsFirst180T
     EXPECT_EQ(LaunchesOver(*p, 506, 5, 1), 0) << "no such actor";
     EXPECT_EQ(DrawCount(*p), 2) << "the glow still shows";
     // A corner below the primitive's ground plane shows and launches nothing.
-    s.pointHeight[10] = static_cast<float>(g_gameState.m_accountId);
+    s.pointHeight[10] = static_cast<float>(g_identityState.m_accountId);
     s.extra[7] = 50;
     const int before = PlayerEffects(506);
     EXPECT_EQ(DrawCount(*p), 0);

@@ -4,7 +4,7 @@
 
 #include "3dlib/Geometry.h"
 #include "platform/time/Random.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 
 using namespace effect_test;
 
@@ -21,7 +21,7 @@ class PrimEchoSquareTest : public PrimSlotTest {
         p->m_pos = PlayerPos() + vector3d{-20, 0, 0};
         p->m_offset = p->m_pos + vector3d{30, 0, 0};
         if (kind == 122 || kind == 125)
-            p->m_offset.y = static_cast<float>(g_gameState.m_accountId);
+            p->m_offset.y = static_cast<float>(g_identityState.m_accountId);
         for (int k = 0; k < 4; ++k) {
             RingSlot& s = On(p, k, alpha);
             s.radius = 2;

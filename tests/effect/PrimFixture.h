@@ -3,6 +3,7 @@
 // them; ticks run as the game mode runs them (one pass with one due tick), frames are drawn.
 #include "EffectFixture.h"
 #include "EffectSpies.h"
+#include "GameStateFixture.h"
 #include "ImageFiles.h"
 #include "PrimPresets.h"
 
@@ -21,7 +22,7 @@ class PrimTest : public EffectTest {
     void SetUp() override {
         EffectTest::SetUp();
         g_frameTicks = 1;
-        g_gameState.m_isEffectOn = 1;
+        vel::test::SetEffectsOn(true);
     }
     void TearDown() override {
         g_frameTicks = 0;

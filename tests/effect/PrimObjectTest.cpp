@@ -1,6 +1,8 @@
 // The primitive object: the kind table, its life by ticks and messages, the drawing rules, and the
 // one clock whatever the frame rate.
 #include "PrimFixture.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
 
 #include <set>
 
@@ -139,24 +141,24 @@ TEST_F(PrimTest, TheEffectOptionAndTheOwnerRule) {
     for (int i = 0; i < 30; ++i)
         Pass();
     ASSERT_GT(DrawCount(*p), 0);
-    g_gameState.m_isEffectOn = 0;
+    g_displayState.m_isEffectOn = 0;
     EXPECT_EQ(DrawCount(*p), 0) << "option off";
     master->m_isForceRender = true;
     EXPECT_GT(DrawCount(*p), 0) << "forced";
-    g_gameState.m_isEffectOn = 1;
+    g_displayState.m_isEffectOn = 1;
     master->m_isForceRender = false;
 
     // The same effect on the local player in the hidden state is drawn; on another player not.
     CPlayer* player = world->m_player;
     player->m_isPc = 1;
-    player->m_gid = static_cast<int32_t>(g_gameState.m_accountId);
+    player->m_gid = static_cast<int32_t>(g_identityState.m_accountId);
     player->m_isShown = 0;
     EXPECT_GT(DrawCount(*p), 0) << "the local player";
     player->m_gid = 77;
     EXPECT_EQ(DrawCount(*p), 0) << "another player that is not shown";
     player->m_isShown = 1;
     EXPECT_GT(DrawCount(*p), 0);
-    player->m_gid = static_cast<int32_t>(g_gameState.m_accountId);
+    player->m_gid = static_cast<int32_t>(g_identityState.m_accountId);
 }
 
 TEST_F(PrimTest, SixtyAndTwoHundredFortyFramesASecondGiveTheSameState) {

@@ -5,6 +5,7 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
+#include "state/GameStateIdentity.h"
 
 #include <cstring>
 #include <set>
@@ -255,7 +256,7 @@ TEST_F(PrimSpriteTest, TheSeedingSpiralLaunchesOncePerTickAtAnyFrameRateAndStops
         s.active = 1;
         s.radius = 1;
         s.pointFlag[0] = 1;
-        s.pointHeight[10] = static_cast<float>(g_gameState.m_accountId);
+        s.pointHeight[10] = static_cast<float>(g_identityState.m_accountId);
         const int before = PlayerEffects(932);
         int stoppedAt = 0, launches = 0;
         for (int t = 1; t <= 140; ++t) {

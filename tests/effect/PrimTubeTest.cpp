@@ -7,7 +7,7 @@
 
 #include "3dlib/Geometry.h"
 #include "platform/time/Random.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 
 #include <cmath>
 #include <cstdio>
@@ -99,7 +99,7 @@ TEST_F(PrimTubeTest, TheBounceTrailBouncesFirstAtTickTwentyThree) {
 }
 
 TEST_F(PrimTubeTest, TheActorBeamFindsThePlayerByTheAccountIdAndOthersInTheList) {
-    g_gameState.m_accountId = 2000111;
+    g_identityState.m_accountId = 2000111;
     auto* other = new CPlayer;
     other->m_gid = 4242;
     other->m_pos = PlayerPos() + vector3d{20, 0, 10};
@@ -137,7 +137,7 @@ TEST_F(PrimTubeTest, TheActorBeamFindsThePlayerByTheAccountIdAndOthersInTheList)
 }
 
 TEST_F(PrimTubeTest, TheActorBeamGrowsOverFifteenTicksAndHasNoLengthBeforeItsFirst) {
-    g_gameState.m_accountId = 2000111;
+    g_identityState.m_accountId = 2000111;
     CVelEffect* master = nullptr;
     CEffectPrim* p = Bare(38, &master);
     RingSlot& s = On(p);

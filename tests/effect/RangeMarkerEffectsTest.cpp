@@ -3,14 +3,14 @@
 #include "actor/Skill.h"
 #include "effect/classes/RangeMarkerEffects.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 
 #include <cmath>
 
 using namespace effect_test;
 
 namespace {
-int Self() { return static_cast<int>(g_gameState.m_accountId); }
+int Self() { return static_cast<int>(g_identityState.m_accountId); }
 } // namespace
 
 class RangeMarkerTest : public ClassTest {

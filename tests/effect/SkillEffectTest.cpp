@@ -4,6 +4,7 @@
 #include "Golden.h"
 #include "ImageFiles.h"
 #include "effect/StrParticle.h"
+#include "state/GameStateDisplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -437,11 +438,11 @@ TEST_F(SkillEffectTest, LayerZeroIsSteppedButNeverDrawn) {
     Ticks(1);
     EXPECT_EQ(e->m_strLayerVisible[0], 1);
     EXPECT_EQ(DrawAlone(*e).size(), 2u);
-    g_gameState.m_isEffectOn = 0;
+    g_displayState.m_isEffectOn = 0;
     EXPECT_TRUE(DrawAlone(*e).empty()) << "the effect display option is off";
     e->m_isForceRender = true;
     EXPECT_EQ(DrawAlone(*e).size(), 2u) << "forced effects still draw";
-    g_gameState.m_isEffectOn = 1;
+    g_displayState.m_isEffectOn = 1;
 }
 
 TEST_F(SkillEffectTest, DustPlaysElevenPassesThenEnds) {
@@ -474,12 +475,12 @@ TEST_F(SkillEffectTest, TheStrChoiceIsMadeOnceAtLaunch) {
         {75, 1, "gloria_min.str"}, {75, 0, "Gloria.str"}, {1021, 0, "dust.str"}, {987, 0, "dwx2011.str"}};
     for (const auto& c : cases) {
         folder.Write(std::string("data/texture/effect/") + c.file, StrOf(2, 5));
-        g_gameState.m_isMinEffect = c.minEffect;
+        g_displayState.m_isMinEffect = c.minEffect;
         CVelEffect* e = LaunchOn(OwnerKind::Player, c.id);
-        g_gameState.m_isMinEffect = 1 - c.minEffect;
+        g_displayState.m_isMinEffect = 1 - c.minEffect;
         EXPECT_NE(e->m_strAnim, nullptr) << c.id << " " << c.file;
     }
-    g_gameState.m_isMinEffect = 0;
+    g_displayState.m_isMinEffect = 0;
 }
 
 // The layer quad shared with the STR particles.

@@ -2,12 +2,12 @@
 // The skill-effect families on the fixture map: an effect's frames run one at a time by the
 // effect's own step (no world pass, so what a frame launched has not stepped yet and shows the
 // values it was given), the seeded random source, and names of what was launched.
+#include "GameStateFixture.h"
 #include "SkillEffectFixture.h"
 
 #include "3dlib/Texture.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Random.h"
-#include "state/GameState.h"
 
 #include <map>
 #include <set>
@@ -31,7 +31,7 @@ class SkillFxTest : public SkillEffectTest {
         plat::SeedRandom(1);
     }
     void TearDown() override {
-        g_gameState.m_isMinEffect = 0;
+        vel::test::SetMinEffects(false);
         CGameMode::s_statusRecords.clear();
         SkillEffectTest::TearDown();
     }

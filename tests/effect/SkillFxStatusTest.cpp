@@ -11,6 +11,8 @@
 #include "effect/VelEffect.h"
 #include "effect/skill/SkillFx.h"
 #include "mode/game/ModeMessages.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateSprites.h"
 
 using namespace effect_test;
 
@@ -76,8 +78,8 @@ TEST_F(SkillFxStatusTest, EachRunningStatusWithAnIconGetsOneIconOnTheColumn) {
         EXPECT_EQ(PointText(p->m_anchorOffset), PointText({static_cast<float>(x), static_cast<float>(y), 0}));
         EXPECT_EQ(TextureOf(*p, 1), "effect\\white02.bmp");
     }
-    EXPECT_EQ(TextureOf(*icons[0]), g_gameState.GetStatusIconFileName(8, 1));
-    EXPECT_EQ(TextureOf(*icons[2]), g_gameState.GetStatusIconFileName(12, 4));
+    EXPECT_EQ(TextureOf(*icons[0]), g_spriteState.GetStatusIconFileName(8, 1));
+    EXPECT_EQ(TextureOf(*icons[2]), g_spriteState.GetStatusIconFileName(12, 4));
     EXPECT_TRUE(Frame(e).empty()) << "built once";
 }
 
@@ -100,7 +102,7 @@ TEST_F(SkillFxStatusTest, MoreStatusesThanTheShownListHoldsEachShowOnce) {
     for (int id = 0; id < 2000 && withIcons.size() < 130; ++id) {
         int groups = 0;
         for (int g = 0; g < 6; ++g)
-            groups += g_gameState.GetStatusIconFileName(id, g) != nullptr;
+            groups += g_spriteState.GetStatusIconFileName(id, g) != nullptr;
         if (groups == 1 && id != 42 && id != 12)
             withIcons.push_back(id);
     }
@@ -129,7 +131,7 @@ TEST_F(SkillFxStatusTest, ThePlayersColumnEndsWithTheHiddenWindowsAndComesBackBu
     }
     // A status change for the player asks the column to rebuild.
     Run({32});
-    mode->RefreshPlayerStatus(g_gameState.GetAccountId());
+    mode->RefreshPlayerStatus(g_identityState.GetAccountId());
     Ticks(1);
     EXPECT_EQ(player->m_statusIconEffect->m_primList.size(), 2u);
 }

@@ -7,6 +7,7 @@
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
 #include "effect/skill/SkillFx.h"
+#include "state/GameStateDisplay.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ class SkillFxStrikesTest : public SkillFxTest {
 
 TEST_F(SkillFxStrikesTest, UnderTheMinimalOptionTheStrikeShowsNothingAndTheCoinsStayAway) {
     for (bool minimal : {false, true}) {
-        g_gameState.m_isMinEffect = minimal;
+        g_displayState.m_isMinEffect = minimal;
         waves.clear();
         const auto strike = Frames(Start(16), 40);
         EXPECT_EQ(strike.empty(), minimal);
@@ -284,7 +285,7 @@ TEST_F(SkillFxStrikesTest, HitTwoStreaksAlternateLensesAndTakeTheTintOnlyWhenAsk
 }
 
 TEST_F(SkillFxStrikesTest, HealLightDropsItsParticlesUnderTheOptionHealKeepsThem) {
-    g_gameState.m_isMinEffect = 1;
+    g_displayState.m_isMinEffect = 1;
     const auto light = Frames(Start(7), 100);
     EXPECT_EQ(light.size(), 1u);
     EXPECT_EQ(KindsOf(light.at(0)), std::vector<int>{13});
@@ -360,7 +361,7 @@ TEST_F(SkillFxStrikesTest, TheRepeatingDiscNeverEnds) {
 
 TEST_F(SkillFxStrikesTest, TheStormGustThrowsNoShardsUnderTheMinimalOption) {
     for (bool minimal : {false, true}) {
-        g_gameState.m_isMinEffect = minimal;
+        g_displayState.m_isMinEffect = minimal;
         // Its animation is not in the fixture's folder: the step is run alone, frame by frame.
         CVelEffect* e = Start(89);
         size_t shards = 0;

@@ -4,7 +4,7 @@
 #include "actor/Item.h"
 #include "actor/Player.h"
 #include "effect/classes/SpriteParticleEffects.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 
 #include <bit>
 #include <set>
@@ -23,7 +23,7 @@ class SpriteEffectsTest : public ClassTest {
             folder.Write(base + ".spr", actor_test::TestSpr().Bytes());
         }
     }
-    static int Self() { return static_cast<int>(g_gameState.m_accountId); }
+    static int Self() { return static_cast<int>(g_identityState.m_accountId); }
     /// One logic tick and one drawn frame of one effect; the quads it drew.
     static size_t Frame(CEffect* e) {
         Ticks(e, 1);

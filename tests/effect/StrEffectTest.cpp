@@ -4,6 +4,7 @@
 #include "effect/StrParticle.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
+#include "state/GameStateIdentity.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ class StrEffectTest : public EffectTest {
         return dynamic_cast<CEZ2STREffect*>(
             g_effectMgr->LaunchEffect(owner, id, at.x, at.y, at.z, 0, -1, false));
     }
-    int Self() const { return static_cast<int>(g_gameState.m_accountId); }
+    int Self() const { return static_cast<int>(g_identityState.m_accountId); }
 };
 
 TEST_F(StrEffectTest, FilesByIdWithTheirRandomNumber) {

@@ -3,7 +3,7 @@
 #include "3dlib/Texture.h"
 #include "actor/Player.h"
 #include "effect/classes/ThrowItemEffects.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 
 #include <cmath>
 #include <iterator>
@@ -13,7 +13,7 @@ using namespace throw_slot;
 
 class ThrowItemTest : public ClassTest {
   protected:
-    static int Self() { return static_cast<int>(g_gameState.m_accountId); }
+    static int Self() { return static_cast<int>(g_identityState.m_accountId); }
     static CParticle* At(const std::list<CParticle*>& parts, size_t i) { return *std::next(parts.begin(), i); }
     /// An effect set up as a launcher that hands the variant over before Init would.
     std::unique_ptr<CThrowItemEffect> Thrown(int id, vector3d towards, int param = 1) {

@@ -8,7 +8,8 @@
 #include "effect/classes/UnboundEffects.h"
 #include "effect/classes/UnboundRingEffects.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
 
 #include <cmath>
 #include <cstring>
@@ -45,7 +46,7 @@ class UnboundTest : public ClassTest {
         for (auto& e : made)
             e->ReleaseParts();
         made.clear();
-        g_gameState.m_isMinEffect = 0;
+        g_displayState.m_isMinEffect = 0;
         ClassTest::TearDown();
     }
     std::vector<std::unique_ptr<CEffect>> made;
@@ -96,7 +97,7 @@ TEST_F(UnboundTest, ElectricBoltsComeInFourTicksOfTwoSets) {
 
 TEST_F(UnboundTest, BashDrawsItsWedgesOnTheScreenPointAndFewerSparksWhenReduced) {
     for (int reduced : {0, 1}) {
-        g_gameState.m_isMinEffect = reduced;
+        g_displayState.m_isMinEffect = reduced;
         auto* e = Build<CBash>("CBash", 5);
         EXPECT_EQ(e->m_sparks.size(), reduced ? 10u : 20u);
         ASSERT_EQ(e->m_rays.size(), 10u);
@@ -179,7 +180,7 @@ TEST_F(UnboundTest, StealSparksBounceOffTheGroundFromWhereTheyAre) {
 
 TEST_F(UnboundTest, TheGlassWallOwnsItsInnerAnimationAndStandsWithoutOne) {
     world->m_player->m_rotation = 30;
-    auto* e = Build<CGlassWall>("CGlassWall", 1061, static_cast<int>(g_gameState.m_accountId));
+    auto* e = Build<CGlassWall>("CGlassWall", 1061, static_cast<int>(g_identityState.m_accountId));
     ASSERT_EQ(e->m_panels.size(), 4u);
     EXPECT_EQ(e->m_panels[2]->m_angle, 150.0f) << "180 less the owner's heading";
     EXPECT_EQ(e->m_panels[0]->m_angle, 240.0f);
@@ -271,9 +272,9 @@ TEST_F(UnboundTest, SphereWindRingsAppearOneByOneOverTwentyFrames) {
 }
 
 TEST_F(UnboundTest, StormGustShardsMoveThreeFramesUnlessEffectsAreReduced) {
-    g_gameState.m_isMinEffect = 1;
+    g_displayState.m_isMinEffect = 1;
     EXPECT_TRUE(Build<CStormGustEffect>("CStormGustEffect", 89)->m_particles.empty());
-    g_gameState.m_isMinEffect = 0;
+    g_displayState.m_isMinEffect = 0;
     auto* e = Build<CStormGustEffect>("CStormGustEffect", 89);
     ASSERT_EQ(e->m_particles.size(), 2u);
     const vector3d start = e->m_particles[0]->m_offset;

@@ -2,7 +2,7 @@
 
 #include "effect/classes/RangeMarkerEffects.h"
 #include "effect/classes/WhirlwindEffects.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@ using namespace effect_test;
 using WhirlwindTest = ClassTest;
 
 namespace {
-int Self() { return static_cast<int>(g_gameState.m_accountId); }
+int Self() { return static_cast<int>(g_identityState.m_accountId); }
 float Flat(const TLVertex& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 } // namespace
 

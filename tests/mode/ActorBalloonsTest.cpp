@@ -7,6 +7,8 @@
 #include "mode/game/balloons/ActorBalloons.h"
 #include "mode/game/names/NameCaches.h"
 #include "platform/registry/Registry.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStatePlayer.h"
 #include "ui/controls/UIBalloonText.h"
 
 namespace {
@@ -19,8 +21,8 @@ class Balloons : public ChatTest, public ActorBalloonHost {
         ChatTest::SetUp();
         plat::Registry::SetFolder((std::filesystem::current_path() / "registry").string());
         g_setupKey = "Software\\Velmeria";
-        g_gameState.m_selectedServerName = "Eastreach";
-        g_gameState.m_baseLevel = 50;
+        g_loginState.m_selectedServerName = "Eastreach";
+        g_playerState.m_baseLevel = 50;
     }
     void TearDown() override {
         g_adminAids.clear();

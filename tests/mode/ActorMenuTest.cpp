@@ -11,6 +11,10 @@
 #include "mode/game/names/NameCaches.h"
 #include "platform/window/Window.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateParty.h"
 #include "state/GuildInfo.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/frame/UIMessageBox.h"
@@ -71,7 +75,7 @@ class Menu : public ChatTest, public ActorMenuHost {
         g_mouse.m_button[1] = 3;
         menu.m_rightPressX = 300;
         menu.m_rightPressY = 200;
-        g_gameState.m_partyList.clear();
+        g_partyState.m_partyList.clear();
         CWhisperBlockMgr::DestroyInstance();
         CWhisperBlockMgr::CreateInstance();
     }
@@ -80,7 +84,7 @@ class Menu : public ChatTest, public ActorMenuHost {
         g_adminAids.clear();
         g_yellowAids.clear();
         g_modeMgr = CModeMgr();
-        g_gameState.m_homunId = g_gameState.m_mercId = g_gameState.m_petActorId = -1;
+        g_companionState.m_homunId = g_companionState.m_mercId = g_companionState.m_petActorId = -1;
         ChatTest::TearDown();
     }
 
@@ -170,9 +174,9 @@ TEST_F(Menu, NothingOpensUnlessTheRightClickWasPlain) {
 }
 
 TEST_F(Menu, CompanionMenus) {
-    g_gameState.m_homunId = 7001;
-    g_gameState.m_mercId = 7002;
-    g_gameState.m_petActorId = 7003;
+    g_companionState.m_homunId = 7001;
+    g_companionState.m_mercId = 7002;
+    g_companionState.m_petActorId = 7003;
     actors[7001] = {};
     actors[7002] = {};
     actors[7003].objectType = 7;
@@ -193,7 +197,7 @@ TEST_F(Menu, ACharacterMenuWithItsSeparators) {
     Character(2000002, "Mira");
     Open(2000002);
     EXPECT_EQ(lines, (std::vector<std::string>{"m1360", "m391", "---", "m360", "m358", "m2808", "---", "m315",
-                                               "---", "[C-Code] : " + CGameState::FormatIdCode(150002), "END"}));
+                                               "---", "[C-Code] : " + CGameStateHelpers::FormatIdCode(150002), "END"}));
     EXPECT_EQ(menu.m_menuCommands, (std::vector<int>{42, 4, 20, 10, 58, 12, 57}));
     // The sixth text entry is the sixth code, whatever separators stand before it.
     menu.RunMenuCommand(5);
@@ -282,7 +286,7 @@ TEST_F(Menu, WindowsTogglesAndTheClipboard) {
     plat::SetClipboardText("before");
     menu.m_menuCommands = {57};
     menu.RunMenuCommand(0);
-    EXPECT_EQ(plat::GetClipboardText(), CGameState::FormatIdCode(150002));
+    EXPECT_EQ(plat::GetClipboardText(), CGameStateHelpers::FormatIdCode(150002));
     EXPECT_EQ(spy.m_chatLines.back(), "C-Code copied to clipboard");
     actors[2000002].isPlayerCharacter = false;
     plat::SetClipboardText("before");
@@ -372,7 +376,7 @@ TEST_F(Menu, StandByIdentityAndTheWhisperBlockOfTheTarget) {
     }
     EXPECT_EQ(standBys, (std::vector<bool>{false, true}));
 
-    g_gameState.m_selectedServerName = "Eastreach";
+    g_loginState.m_selectedServerName = "Eastreach";
     auto* edit = new UIEditCtrl;
     edit->Create(100, 20);
     g_windowMgr.AddWindow(edit);
@@ -383,10 +387,10 @@ TEST_F(Menu, StandByIdentityAndTheWhisperBlockOfTheTarget) {
 
     menu.m_menuCommands = {12};
     menu.RunMenuCommand(0);
-    EXPECT_EQ(g_gameState.m_whisperBlockIds, std::list<int>{2000002});
+    EXPECT_EQ(g_partyState.m_whisperBlockIds, std::list<int>{2000002});
     menu.m_menuCommands = {13};
     menu.RunMenuCommand(0);
-    EXPECT_TRUE(g_gameState.m_whisperBlockIds.empty());
+    EXPECT_TRUE(g_partyState.m_whisperBlockIds.empty());
 }
 
 TEST_F(Menu, TheOneToOneWindowNamesTheRelation) {
@@ -412,10 +416,10 @@ TEST_F(Menu, TheOneToOneWindowNamesTheRelation) {
     };
     for (const auto& c : cases) {
         opened.clear();
-        g_gameState.m_friendList.clear();
+        g_partyState.m_friendList.clear();
         if (c.isFriend) {
-            g_gameState.m_friendList.push_back({});
-            g_gameState.m_friendList.back().m_strName = "Mira";
+            g_partyState.m_friendList.push_back({});
+            g_partyState.m_friendList.back().m_strName = "Mira";
         }
         g_guildInfo = CGuildInfo();
         if (c.inGuild) {
@@ -434,7 +438,7 @@ TEST_F(Menu, TheOneToOneWindowNamesTheRelation) {
         }
     }
     g_guildInfo = CGuildInfo();
-    g_gameState.m_friendList.clear();
+    g_partyState.m_friendList.clear();
 }
 
 } // namespace

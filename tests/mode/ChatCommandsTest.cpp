@@ -8,6 +8,11 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "navi/NavigationMgr.h"
 #include "platform/fs/Fs.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateWindows.h"
 #include "ui/Colours.h"
 #include "ui/input/Language.h"
 
@@ -24,7 +29,7 @@ class ChatCommandsTest : public ChatTest {
   protected:
     void SetUp() override {
         ChatTest::SetUp();
-        g_gameState.InitClientCommands();
+        g_chatState.InitClientCommands();
         g_cmdSwitches = CmdSwitchValues();
     }
     void TearDown() override {
@@ -36,7 +41,7 @@ class ChatCommandsTest : public ChatTest {
         Type(line);
         int code = 3;
         std::array<std::string, 3> args;
-        g_gameState.ParseChatCommand(line.c_str(), &code, args);
+        g_chatState.ParseChatCommand(line.c_str(), &code, args);
         commands.ProcessChatCommand(code, args.data());
     }
     /// Message 42 comes back to the interpreter, as the mode's handler does.
@@ -161,7 +166,7 @@ TEST_F(ChatCommandsTest, PlainLinesFindTheirChannel) {
     };
     for (const Case& c : cases) {
         sent.clear();
-        g_gameState.m_chatChannelMode = c.channel;
+        g_windowState.m_chatChannelMode = c.channel;
         partyMembers = c.party;
         guildId = c.guild ? 9 : 0;
         clanMember = c.clan;
@@ -184,16 +189,16 @@ TEST_F(ChatCommandsTest, TogglesFlipTellAndRefresh) {
         std::string line1;
         bool opensChat, refreshes;
     } cases[] = {
-        {"/effect", &g_gameState.m_isEffectOn, 1, "m24", true, true},
-        {"/snap", &g_gameState.m_monsterSnapOn_NoSkill, 0, "m271", true, true},
-        {"/nc", &g_gameState.m_isNoCtrl, 0, "m717", true, true},
+        {"/effect", &g_displayState.m_isEffectOn, 1, "m24", true, true},
+        {"/snap", &g_optionState.m_monsterSnapOn_NoSkill, 0, "m271", true, true},
+        {"/nc", &g_optionState.m_isNoCtrl, 0, "m717", true, true},
         {"/notalkmsg", &g_cmdSwitches.hideTalkMsg, 0, "m734", true, false},
         {"/nm2", &g_cmdSwitches.hideTalkMsg2, 0, "m909", true, false},
         {"/quake", &g_cmdSwitches.quake, 1, "m2806", false, false},
         {"/tingonly", &g_cmdSwitches.chatRoomSoundOnly, 0, "m1498", false, false},
         {"/battlechat", &g_cmdSwitches.battleChat, 0, "m1365", true, false},
-        {"/traceai", &g_gameState.m_isTraceAI, 0, "m956", true, false},
-        {"/traceai", &g_gameState.m_isTraceAI, 1, "m957", true, false},
+        {"/traceai", &g_companionState.m_isTraceAI, 0, "m956", true, false},
+        {"/traceai", &g_companionState.m_isTraceAI, 1, "m957", true, false},
     };
     auto* settings = static_cast<SpyWindow*>(g_windowMgr.MakeWindow(305));
     ASSERT_NE(settings, nullptr);
@@ -219,15 +224,15 @@ TEST_F(ChatCommandsTest, TogglesFlipTellAndRefresh) {
 }
 
 TEST_F(ChatCommandsTest, SetCommandsToggleTheirSetsAndTwiceRestore) {
-    g_gameState.m_isNoCtrl = 1;
-    const int before[] = {g_cmdSwitches.hideSkillFail, g_cmdSwitches.showName, g_gameState.m_isNoCtrl,
+    g_optionState.m_isNoCtrl = 1;
+    const int before[] = {g_cmdSwitches.hideSkillFail, g_cmdSwitches.showName, g_optionState.m_isNoCtrl,
                           g_cmdSwitches.windowSnap};
     Enter("/set1");
     EXPECT_EQ(sent, (std::vector<std::string>{"42 113 0 0", "42 108 0 0", "42 109 0 0", "42 141 0 0"}));
     EXPECT_EQ(g_cmdSwitches.hideSkillFail, 1);
-    EXPECT_EQ(g_gameState.m_isNoCtrl, 0);
+    EXPECT_EQ(g_optionState.m_isNoCtrl, 0);
     Enter("/set1");
-    const int after[] = {g_cmdSwitches.hideSkillFail, g_cmdSwitches.showName, g_gameState.m_isNoCtrl,
+    const int after[] = {g_cmdSwitches.hideSkillFail, g_cmdSwitches.showName, g_optionState.m_isNoCtrl,
                          g_cmdSwitches.windowSnap};
     EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
 }

@@ -15,7 +15,6 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/chat/ChatTabs.h"
@@ -49,8 +48,7 @@ class ChatTest : public ::testing::Test, public ChatModeHost {
         plat::SetManualClock(true, 100000);
         plat::SeedRandom(1);
         vel::test::ResetGameState();
-        g_gameState.m_charName = "Aldric";
-        g_gameState.m_accountId = 2000001;
+        vel::test::SetPlayerAccount(2000001, "Aldric");
         g_windowMgr = UIWindowMgr();
         spy.Install();
         g_serviceType = 0;
@@ -150,7 +148,7 @@ template <class Mode> class ChatWindowTest : public ChatTest {
   protected:
     void SetUp() override {
         ChatTest::SetUp();
-        g_gameState.InitClientCommands();
+        vel::test::InitClientCommands();
         g_modeMgr.m_mode = &mode;
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
         ChatTabInfo general;

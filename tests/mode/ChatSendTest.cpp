@@ -3,6 +3,9 @@
 // oneself and over-long names, emotions, the chat-prohibited state and whole-character copies.
 #include "ChatFixture.h"
 #include "mode/game/chat/ChatSender.h"
+#include "state/GameStateLevels.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateWindows.h"
 
 #include <functional>
 
@@ -208,12 +211,12 @@ TEST_F(ChatSend, ThePrayerOfASuperNovice) {
         {23, 50, 3, false, false},   // action state 3
         {1, 50, 0, false, false},    // no super novice
     };
-    g_gameState.m_maxLevelTable[0] = 99;
-    g_gameState.m_maxLevelTable[2] = 175;
+    g_levelState.m_maxLevelTable[0] = 99;
+    g_levelState.m_maxLevelTable[2] = 175;
     for (const Case& c : cases) {
         CChatSender s(*this);
-        g_gameState.m_job = c.job;
-        g_gameState.m_baseLevel = c.baseLevel;
+        g_playerState.m_job = c.job;
+        g_playerState.m_baseLevel = c.baseLevel;
         playerState = c.state;
         spy.m_sent.clear();
         // Ten lines over 13.5 s; the eighth and the tenth are the prayer's first and last words.
@@ -244,7 +247,7 @@ TEST_F(ChatSend, WhispersAreBoundedAndRemembered) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 28u + 221u);
     // The away greetings bypass the repeat guard while the automatic messages run.
-    g_gameState.m_autoMessageOn = 1;
+    g_windowState.m_autoMessageOn = 1;
     for (int i = 0; i < 3; ++i) {
         Type("(Hi) away");
         sender.SendWhisper("Mira");

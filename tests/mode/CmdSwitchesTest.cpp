@@ -3,6 +3,13 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "ChatFixture.h"
 #include "app/SoundMgr.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateWindows.h"
 #include "ui/DragInfo.h"
 
 namespace {
@@ -27,22 +34,22 @@ TEST_F(CmdSwitches, NamesReachTheirVariables) {
         int code;
         int* variable;
     } cases[] = {
-        {"/effect", 8, &g_gameState.m_isEffectOn},
-        {"/snap", 46, &g_gameState.m_monsterSnapOn_NoSkill},
-        {"/SKILLSNAP", 45, &g_gameState.m_monsterSnapOn_Skill}, // lower-cased by the parser
-        {"/ns", 105, &g_gameState.m_isNoShift},
+        {"/effect", 8, &g_displayState.m_isEffectOn},
+        {"/snap", 46, &g_optionState.m_monsterSnapOn_NoSkill},
+        {"/SKILLSNAP", 45, &g_optionState.m_monsterSnapOn_Skill}, // lower-cased by the parser
+        {"/ns", 105, &g_optionState.m_isNoShift},
         {"/camera", 54, &g_cmdSwitches.isFixedCamera},
-        {"/aura2", 107, &g_gameState.m_isAuraOff},
+        {"/aura2", 107, &g_displayState.m_isAuraOff},
         {"/hoai", 164, &g_cmdSwitches.homunUserAI},
-        {"/loginout", 165, &g_gameState.m_friendLoginNotice},
+        {"/loginout", 165, &g_partyState.m_friendLoginNotice},
         {"/quake", 221, &g_cmdSwitches.quake},
-        {"/minimap", 223, &g_gameState.m_isMinimapButtonOn}, // the words of message strings
-        {"/zoom", 241, &g_gameState.m_isZoomOn},
+        {"/minimap", 223, &g_windowState.m_isMinimapButtonOn}, // the words of message strings
+        {"/zoom", 241, &g_displayState.m_isZoomOn},
         {"/where", 9, nullptr},   // a command without a switch
         {"/nothing", 3, nullptr}, // no command at all
         {"", 3, nullptr},
     };
-    g_gameState.InitClientCommands(); // with the fixture's message words
+    g_chatState.InitClientCommands(); // with the fixture's message words
     for (const Case& c : cases) {
         const auto [code, variable] = GetCmdOnOffVariable(c.name);
         EXPECT_EQ(code, c.code) << c.name;
@@ -51,14 +58,14 @@ TEST_F(CmdSwitches, NamesReachTheirVariables) {
 }
 
 TEST_F(CmdSwitches, SetAndReadByNameWithoutAMode) {
-    g_gameState.m_chatCommandTable.clear(); // the scripts may run before the words are known
+    g_chatState.m_chatCommandTable.clear(); // the scripts may run before the words are known
     SetCmdOnOff("/itemsnap", 1);
     SetCmdOnOff("/noctrl", 300);
     SetCmdOnOff("/mineffect", 2);
     SetCmdOnOff("", 1);
     SetCmdOnOff("/where", 1);
     SetCmdOnOff("/itemsnap", 1); // listed once
-    EXPECT_EQ(g_gameState.m_isItemSnap, 1);
+    EXPECT_EQ(g_optionState.m_isItemSnap, 1);
     EXPECT_EQ(GetCmdOnOffValue("/noctrl"), 44) << "the low byte";
     EXPECT_EQ(g_cmdSwitches.minEffect, 2);
     EXPECT_EQ(g_cmdSwitches.minEffectLevel, 2) << "remembered for the map properties";
@@ -89,7 +96,7 @@ CItemRecord Item(int index, int itemId, int count) {
 
 TEST_F(CmdSwitches, DraggedNamesAndInventoryTests) {
     CItemRecord worn = Item(7, 2301, 1);
-    g_gameState.SetEquipSlotItem(3, worn);
+    g_equipState.SetEquipSlotItem(3, worn);
     const struct {
         int kind, index;
         const char* kept;
@@ -106,18 +113,18 @@ TEST_F(CmdSwitches, DraggedNamesAndInventoryTests) {
         EXPECT_EQ(GetDraggedItemName(drag), d.name) << d.kind << " " << d.index;
     }
 
-    g_gameState.m_inventoryList = {Item(2, 501, 3), Item(3, 502, 0)};
+    g_itemState.m_inventoryList = {Item(2, 501, 3), Item(3, 502, 0)};
     EXPECT_TRUE(HasInventoryItem(501));
     EXPECT_FALSE(HasInventoryItem(502)) << "a count of 0";
     EXPECT_FALSE(HasInventoryItem(503));
 
     EXPECT_FALSE(CanUseReturnItem(false)) << "no return item";
     for (int returnItem : {7621, 6833, 6316, 6293, 25310}) {
-        g_gameState.m_inventoryList = {Item(2, 501, 3), Item(4, returnItem, 1)};
+        g_itemState.m_inventoryList = {Item(2, 501, 3), Item(4, returnItem, 1)};
         EXPECT_TRUE(CanUseReturnItem(false)) << returnItem;
         EXPECT_FALSE(CanUseReturnItem(true)) << returnItem << " on a flagged map";
     }
-    g_gameState.m_inventoryList.clear();
+    g_itemState.m_inventoryList.clear();
 }
 
 TEST(DropTable, WindowsTakeTheirDragKinds) {

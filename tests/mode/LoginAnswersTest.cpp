@@ -8,6 +8,12 @@
 #include "mode/LoginPackets.h"
 #include "net/Md5.h"
 #include "platform/fs/Fs.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWindows.h"
 #include "state/GuildInfo.h"
 
 #include <cstring>
@@ -111,7 +117,7 @@ TEST_F(LoginTest, CharacterPagesStopAtSixtyEightRecords) {
 }
 
 TEST_F(LoginTest, PagedRecordsTakeTheAccountsSexAndAnAbsoluteDeletionTime) {
-    g_gameState.m_account.accountSex = 1;
+    g_loginState.m_account.accountSex = 1;
     Feed(CharPage({Record(1, 0, "Cora", 0, 99, 86400), Record(2, 1, "Dane", 0, 0, 0)}));
     ASSERT_EQ(M().m_numChar, 2);
     EXPECT_EQ(M().m_charInfo[0].GetSex(), 1);
@@ -213,7 +219,7 @@ TEST_F(LoginTest, TimeOutsAndKeepAliveFollowTheClock) {
     nettest::Peer peer;
     ASSERT_TRUE(CVelConnection::GetInstance().Connect(nettest::Addr("127.0.0.1", peer.port)));
     ASSERT_TRUE(peer.Accept());
-    g_gameState.m_accountId = 2000001;
+    g_identityState.m_accountId = 2000001;
     M().m_nextSubState = 7;
     M().RunOnePass();
     ASSERT_EQ(M().m_subState, 7);
@@ -414,29 +420,29 @@ TEST_F(LoginTest, TheSelectionStartsWithoutWhatTheLastCharacterLeftBehind) {
 
     ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
     CRenewQuestMgr::GetInstance()->OngoingAt(4001);
-    g_gameState.m_screenTimerValue = 90;
+    g_windowState.m_screenTimerValue = 90;
     CItemRecord attached;
     attached.m_index = 5;
     attached.m_count = 3;
     attached.m_itemName = "501";
-    g_gameState.m_attachments[0] = attached;
-    const int before = g_gameState.GetInventoryCount();
+    g_shopState.m_attachments[0] = attached;
+    const int before = g_itemState.GetInventoryCount();
     M().OnChangeState(7);
-    EXPECT_EQ(g_gameState.m_screenTimerValue, 0);
+    EXPECT_EQ(g_windowState.m_screenTimerValue, 0);
     bool found = true;
     CRenewQuestMgr::GetInstance()->GetQuestInfo(4001, &found);
     EXPECT_FALSE(found) << "the last character's quests are dropped";
-    EXPECT_EQ(g_gameState.m_attachments[0].m_count, 0);
-    EXPECT_EQ(g_gameState.GetInventoryCount(), before + 1) << "an unsent attachment returns to the inventory";
+    EXPECT_EQ(g_shopState.m_attachments[0].m_count, 0);
+    EXPECT_EQ(g_itemState.GetInventoryCount(), before + 1) << "an unsent attachment returns to the inventory";
     CRenewQuestMgr::DestroyInstance();
 }
 
 // The arrival lines carry the time as the C library's ctime writes it: a day below 10 is padded
 // with a blank, not a zero.
 TEST_F(LoginTest, ThePingLogDatesTheArrivalAsCtimeDoes) {
-    g_gameState.m_account.pingLogOn = 1;
-    g_gameState.m_selectedServerName = "Velmor";
-    g_gameState.m_curMapName = "harbor";
+    g_loginState.m_account.pingLogOn = 1;
+    g_loginState.m_selectedServerName = "Velmor";
+    g_mapState.m_curMapName = "harbor";
     std::strcpy(g_zoneServerAddr.ip, "127.0.0.1");
     plat::SetManualWallClock(1699000000); // Fri Nov  3 08:26:40 2023 UTC
     AppendPingLogArrival();
@@ -545,7 +551,7 @@ TEST_F(LoginTest, SecondPasswordStatesChooseTheWindowsOfTheSelection) {
     };
     const Case cases[] = {{1, 2}, {2, 4}, {3, 3}, {4, 5}, {7, 1}, {0, 0}};
     for (const Case& c : cases) {
-        g_gameState.m_account.secondPasswordState = -5;
+        g_loginState.m_account.secondPasswordState = -5;
         M().m_nextSubState = -1;
         Feed(Wire()
                  .U16(0x8b9)
@@ -553,11 +559,11 @@ TEST_F(LoginTest, SecondPasswordStatesChooseTheWindowsOfTheSelection) {
                  .U32(42)
                  .U16(static_cast<uint32_t>(c.wire))
                  .bytes);
-        EXPECT_EQ(g_gameState.m_account.secondPasswordState, c.state) << c.wire;
-        EXPECT_EQ(g_gameState.m_account.secondPasswordSeed, 0xabcd0000u + static_cast<uint32_t>(c.wire));
+        EXPECT_EQ(g_loginState.m_account.secondPasswordState, c.state) << c.wire;
+        EXPECT_EQ(g_loginState.m_account.secondPasswordSeed, 0xabcd0000u + static_cast<uint32_t>(c.wire));
         EXPECT_EQ(M().m_nextSubState, 7) << c.wire;
     }
-    EXPECT_EQ(g_gameState.m_account.secondPasswordAccountValue, 42u);
+    EXPECT_EQ(g_loginState.m_account.secondPasswordAccountValue, 42u);
     // The server counts the tries with 0xae9: none left ends the program.
     Feed(Wire().U16(0xae9).U32(1).U32(2).U16(8).U8(2).bytes);
     EXPECT_EQ(boxes.back(), "wrong (2 left)");
@@ -570,11 +576,11 @@ TEST_F(LoginTest, SecondPasswordStatesChooseTheWindowsOfTheSelection) {
 // outcome, so the player is never left before a locked keypad.
 TEST_F(LoginTest, TheAnswerToAChangeClosesTheEntryKeypad) {
     for (int result : {0, 1}) {
-        g_gameState.m_account.secondPasswordState = 3;
+        g_loginState.m_account.secondPasswordState = 3;
         ASSERT_NE(g_windowMgr.MakeWindow(199), nullptr);
         Feed(Wire().U16(0x8bf).U16(static_cast<uint32_t>(result)).U32(0x5eed).bytes);
         EXPECT_EQ(g_windowMgr.GetWindow(199), nullptr) << result;
         EXPECT_EQ(boxes.back(), result == 0 ? "m1890" : "m1894");
     }
-    g_gameState.m_account = AccountValues{};
+    g_loginState.m_account = AccountValues{};
 }

@@ -15,7 +15,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/frame/UIMessageBox.h"
@@ -62,7 +62,7 @@ class LoginTest : public ::testing::Test {
         plat::SetManualClock(true, 100000);
         plat::SetManualWallClock(1700000000);
         vel::test::ResetGameState();
-        g_gameState.InitJobNames();
+        g_jobState.InitJobNames();
         g_windowMgr = UIWindowMgr();
         g_modeMgr = CModeMgr();
         g_quitApp = 0;

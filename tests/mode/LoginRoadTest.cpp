@@ -5,6 +5,14 @@
 #include "mode/LoginHelpers.h"
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStatePosition.h"
 
 namespace {
 
@@ -50,13 +58,13 @@ TEST_F(LoginTest, TheRoadFromAccountLoginToTheMapServerSwitchesToTheGameMode) {
     ASSERT_TRUE(account.Send(accept.WithLength()));
     ASSERT_TRUE(RunUntil([&] { return M().m_subState == 6; }));
     EXPECT_EQ(M().m_numServer, 1);
-    EXPECT_EQ(g_gameState.GetAccountId(), 2000001u);
-    EXPECT_EQ(g_gameState.GetSex(), 1) << "11 stands for 1";
-    EXPECT_EQ(g_gameState.GetAuthToken(), "0123456789abcdef");
+    EXPECT_EQ(g_identityState.GetAccountId(), 2000001u);
+    EXPECT_EQ(g_jobState.GetSex(), 1) << "11 stands for 1";
+    EXPECT_EQ(g_identityState.GetAuthToken(), "0123456789abcdef");
 
     // Choosing it connects to the character server and sends 0x65. The recruitment lists start
     // again there; the regions read at start-up stay, or no advertisement could be shown.
-    CPartyBookingData& booking = g_gameState.m_partyBookingData;
+    CPartyBookingData& booking = g_partyState.m_partyBookingData;
     booking.m_regionNames = {"Velmor"};
     booking.m_list[7] = SPartyBookingInfo{};
     booking.m_windowFlag = 1;
@@ -65,7 +73,7 @@ TEST_F(LoginTest, TheRoadFromAccountLoginToTheMapServerSwitchesToTheGameMode) {
     EXPECT_EQ(booking.m_regionNames, std::vector<std::string>{"Velmor"});
     EXPECT_TRUE(booking.m_list.empty());
     EXPECT_EQ(booking.m_windowFlag, 0);
-    EXPECT_EQ(g_gameState.m_selectedServerName, "Eastreach");
+    EXPECT_EQ(g_loginState.m_selectedServerName, "Eastreach");
     ASSERT_TRUE(charServer.Accept());
     RunUntil([] { return false; }, 3);
     const std::vector<uint8_t> enter = Wire().U16(0x65).U32(2000001).U32(111).U32(222).U16(0).U8(1).bytes;
@@ -89,7 +97,7 @@ TEST_F(LoginTest, TheRoadFromAccountLoginToTheMapServerSwitchesToTheGameMode) {
                                       CharPage({records[3], records[4], records[5]}), CharPage({})})));
     ASSERT_TRUE(RunUntil([&] { return M().m_subState == 7; }));
     EXPECT_EQ(M().m_numChar, 6);
-    EXPECT_EQ(g_gameState.m_account.normalSlots, 9);
+    EXPECT_EQ(g_loginState.m_account.normalSlots, 9);
     EXPECT_EQ(M().m_charInfo[4].GetName(), "Hero4");
     EXPECT_EQ(M().m_charInfo[4].GetText(CHARACTER_INFO::MAPNAME), "velmor.rsw");
 
@@ -104,10 +112,10 @@ TEST_F(LoginTest, TheRoadFromAccountLoginToTheMapServerSwitchesToTheGameMode) {
     zone.Text("", 128);
     ASSERT_TRUE(charServer.Send(zone.bytes));
     ASSERT_TRUE(RunUntil([&] { return M().m_subState == 12; }));
-    EXPECT_EQ(g_gameState.m_charId, 150004);
-    EXPECT_EQ(g_gameState.GetCharName(), "") << "the name is set by the selection window";
-    EXPECT_EQ(g_gameState.m_curMapName, "velmor");
-    EXPECT_EQ(g_gameState.m_baseLevel, 12) << "the chosen record is copied into the game state";
+    EXPECT_EQ(g_characterState.m_charId, 150004);
+    EXPECT_EQ(g_characterState.GetCharName(), "") << "the name is set by the selection window";
+    EXPECT_EQ(g_mapState.m_curMapName, "velmor");
+    EXPECT_EQ(g_playerState.m_baseLevel, 12) << "the chosen record is copied into the game state";
 
     // The map server: 0x436 with the time of sending; later sends wait until 0x73.
     ASSERT_TRUE(mapServer.Accept());
@@ -122,9 +130,9 @@ TEST_F(LoginTest, TheRoadFromAccountLoginToTheMapServerSwitchesToTheGameMode) {
     ASSERT_TRUE(mapServer.Send(Wire().U16(0x73).U32(424242).U8(0x12).U8(0x34).U8(0x56).U8(5).U8(5).bytes));
     ASSERT_TRUE(RunUntil([&] { return g_modeMgr.m_nextModeType == CModeMgr::MODE_GAME; }));
     EXPECT_EQ(g_modeMgr.m_nextWorldName, "velmor.rsw");
-    EXPECT_EQ(g_gameState.m_playerPosX, 72);
-    EXPECT_EQ(g_gameState.m_playerPosY, 837);
-    EXPECT_EQ(g_gameState.m_playerDir, 6);
+    EXPECT_EQ(g_positionState.m_playerPosX, 72);
+    EXPECT_EQ(g_positionState.m_playerPosY, 837);
+    EXPECT_EQ(g_positionState.m_playerDir, 6);
     RunUntil([] { return false; }, 3);
     EXPECT_EQ(mapServer.Read(2), (Wire().U16(0x7d).bytes)) << "released by the acceptance";
     EXPECT_TRUE(boxes.empty()) << boxes.front();

@@ -6,6 +6,11 @@
 
 #include "app/ClientInfo.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStatePosition.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -24,7 +29,7 @@
 namespace {
 
 void SetSlots(int normal, int premium, int billing) {
-    AccountValues& acc = g_gameState.m_account;
+    AccountValues& acc = g_loginState.m_account;
     acc.normalSlots = normal;
     acc.premiumSlots = premium;
     acc.billingSlots = billing;
@@ -186,8 +191,8 @@ TEST_F(LoginWindows, TheSlotMenuRenamesACharacterAndTheAnswerRenamesTheSlot) {
     boxAnswer = 164;
     rename->SendMsg(nullptr, 0, 0, 0, 0, 0); // Enter
     EXPECT_EQ(boxes, std::vector<std::string>{"rename to 'Pellamy'?"});
-    EXPECT_EQ(g_gameState.m_account.renameCharId, 701);
-    EXPECT_EQ(g_gameState.m_account.renameNewName, "Pellamy");
+    EXPECT_EQ(g_loginState.m_account.renameCharId, 701);
+    EXPECT_EQ(g_loginState.m_account.renameNewName, "Pellamy");
     EXPECT_EQ(Sent(30), nettest::Wire().U16(0x8fc).U32(701).Text("Pellamy", 24).bytes);
     boxAnswer = 161;
     Feed(nettest::Wire().U16(0x8fd).U32(0).bytes);
@@ -223,7 +228,7 @@ TEST_F(LoginWindows, TheRenameWindowRefusesBadNamesAndSendsNothing) {
         w->SendMsg(nullptr, 6, 161, 0, 0, 0);
         EXPECT_EQ(boxes, c.boxes) << c.name;
         EXPECT_EQ(std::string(w->m_nameEdit->GetText()).empty(), c.cleared) << c.name;
-        EXPECT_EQ(g_gameState.m_account.renameCharId, 0) << c.name;
+        EXPECT_EQ(g_loginState.m_account.renameCharId, 0) << c.name;
     }
     EXPECT_TRUE(Sent(1).empty());
 }
@@ -242,7 +247,7 @@ TEST_F(LoginWindows, TheRenameWindowRenamesItsOwnCharacterWhenTheListChangesMean
     w->m_nameEdit->SetText("Quillon");
     boxAnswer = 164;
     w->SendMsg(nullptr, 6, 161, 0, 0, 0);
-    EXPECT_EQ(g_gameState.m_account.renameCharId, 801);
+    EXPECT_EQ(g_loginState.m_account.renameCharId, 801);
     EXPECT_EQ(Sent(30), nettest::Wire().U16(0x8fc).U32(801).Text("Quillon", 24).bytes);
 }
 
@@ -255,7 +260,7 @@ TEST_F(LoginWindows, TheUnifiedServerChoiceKeepsAtMostNineCharacters) {
     Feed(CharPage({records.begin() + 6, records.end()}));
     ASSERT_EQ(M().m_numChar, 10);
     g_charCount = 10;
-    g_gameState.m_accountId = 2000007;
+    g_identityState.m_accountId = 2000007;
     Connect();
     auto* w = dynamic_cast<UISelCharForUServerWnd*>(g_windowMgr.MakeWindow(127));
     ASSERT_NE(w, nullptr);
@@ -296,7 +301,7 @@ TEST_F(LoginWindows, TheUnifiedListShowsAFigurePerCharacterAndABalloonUnderTheMo
     for (int i = 0; i < 13; ++i)
         list.Raw(Record(300 + i, i, i == 3 ? std::string(23, 'W') : "Keeper" + std::to_string(i)));
     Feed(list.WithLength());
-    ASSERT_EQ(g_gameState.m_account.unifiedCharCount, 13);
+    ASSERT_EQ(g_loginState.m_account.unifiedCharCount, 13);
     auto* w = dynamic_cast<UISelCharForUServerWnd*>(g_windowMgr.GetWindow(127));
     if (!w)
         w = dynamic_cast<UISelCharForUServerWnd*>(g_windowMgr.MakeWindow(127));
@@ -343,7 +348,7 @@ TEST_F(LoginWindows, TheUnifiedListShowsAFigurePerCharacterAndABalloonUnderTheMo
 TEST_F(LoginWindows, ACharacterWhoseSlotTheGridLacksTakesAFreePlace) {
     // Thirteen characters, one of them numbered 20: places 0-11 by number, the last one in 12.
     g_windowMgr.SetScreenSize(1024, 768);
-    g_gameState.m_accountId = 2000007;
+    g_identityState.m_accountId = 2000007;
     nettest::Wire list;
     list.U16(0x28b).U16(0).Zeros(20);
     for (int i = 0; i < 12; ++i)
@@ -415,12 +420,12 @@ TEST_F(LoginWindows, AReplayStartsOnTheMapAndPlaceOfItsHeader) {
     h.cellY = 120;
     h.direction = 3;
     M().OnChangeState(28);
-    EXPECT_EQ(g_gameState.GetCharName(), "Aldric");
-    EXPECT_EQ(g_gameState.m_curMapName, "eastreach_field1");
-    EXPECT_EQ(g_gameState.m_mapType, 5);
-    EXPECT_EQ(g_gameState.m_playerPosX, 150);
-    EXPECT_EQ(g_gameState.m_playerPosY, 120);
-    EXPECT_EQ(g_gameState.m_playerDir, 3);
+    EXPECT_EQ(g_characterState.GetCharName(), "Aldric");
+    EXPECT_EQ(g_mapState.m_curMapName, "eastreach_field1");
+    EXPECT_EQ(g_mapState.m_mapType, 5);
+    EXPECT_EQ(g_positionState.m_playerPosX, 150);
+    EXPECT_EQ(g_positionState.m_playerPosY, 120);
+    EXPECT_EQ(g_positionState.m_playerDir, 3);
     EXPECT_EQ(g_modeMgr.m_nextModeType, CModeMgr::MODE_GAME);
     EXPECT_EQ(g_modeMgr.m_nextWorldName, "eastreach_field1.rsw");
     replay->SetState(1);

@@ -4,6 +4,7 @@
 
 #include "data/tables/WordFilter.h"
 #include "platform/text/Codepage.h"
+#include "state/GameStateLevels.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/select/UINewMakeCharWnd.h"
@@ -79,7 +80,7 @@ TEST_F(MakeWnd, TwentyThreeBytesMakeANameAndEnterCreatesToo) {
 }
 
 TEST_F(MakeWnd, DoramHasSixStylesAndTheTurnsWrap) {
-    g_gameState.m_isDoramMakeable = true;
+    g_levelState.m_isDoramMakeable = true;
     UINewMakeCharWnd* w = Make();
     ASSERT_NE(w, nullptr);
     w->SendMsg(w->m_buttons[1], 6, UINewMakeCharWnd::ID_RACE, 0, 0, 0);

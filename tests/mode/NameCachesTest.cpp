@@ -8,6 +8,8 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/names/NameCaches.h"
 #include "platform/fs/Fs.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateParty.h"
 #include "state/GuildInfo.h"
 
 namespace {
@@ -96,8 +98,8 @@ TEST_F(Names, RepliesFillTheCaches) {
     names.RequestCharName(150001);
     TakeSent();
     names.m_nameWaiters[150001] = 77;
-    g_gameState.m_friendList.push_back({});
-    g_gameState.m_friendList.back().m_charId = 150001;
+    g_partyState.m_friendList.push_back({});
+    g_partyState.m_friendList.back().m_charId = 150001;
 
     const Bytes actor = Wire().U16(0x0095).U32(7001).Text("Mossling", 24).bytes;
     const Bytes full = Wire()
@@ -125,7 +127,7 @@ TEST_F(Names, RepliesFillTheCaches) {
     EXPECT_EQ(r.guildName, "Velmor Guard");
     EXPECT_EQ(r.guildPosition, full24);
     EXPECT_EQ(names.GetCharName(150001), full24);
-    EXPECT_EQ(g_gameState.m_friendList.back().m_strName, full24);
+    EXPECT_EQ(g_partyState.m_friendList.back().m_strName, full24);
     EXPECT_EQ(names.arrived, (std::vector<std::pair<std::string, int>>{{full24, 77}}));
     EXPECT_TRUE(names.m_nameWaiters.empty());
     // The answers end the guard: the next miss asks at once.
@@ -147,13 +149,13 @@ TEST_F(Names, ArrivedNameReachesTheChatAndWhisperWindows) {
 }
 
 TEST_F(Names, ThePetsNameAndTheGuildsNamelessMembersTakeArrivedNames) {
-    g_gameState.m_petActorId = 7001;
+    g_companionState.m_petActorId = 7001;
     const Bytes pet = Wire().U16(0x0095).U32(7001).Text("Mossling", 24).bytes;
     const Bytes other = Wire().U16(0x0095).U32(7002).Text("Brindle", 24).bytes;
     names.OnActorName(pet.data(), pet.size());
     names.OnActorName(other.data(), other.size());
-    EXPECT_EQ(g_gameState.m_szPetName, "Mossling");
-    g_gameState.m_petActorId = -1;
+    EXPECT_EQ(g_companionState.m_szPetName, "Mossling");
+    g_companionState.m_petActorId = -1;
 
     g_guildInfo = CGuildInfo();
     g_guildInfo.m_nMasterCharId = 150001;

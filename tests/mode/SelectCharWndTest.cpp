@@ -5,6 +5,10 @@
 #include "ImageFiles.h"
 
 #include "platform/fs/Fs.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLogin.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextButton.h"
@@ -13,7 +17,7 @@
 namespace {
 
 void SetSlotCounts(int normal, int creatable, int usable) {
-    AccountValues& acc = g_gameState.m_account;
+    AccountValues& acc = g_loginState.m_account;
     acc.normalSlots = normal;
     acc.premiumSlots = acc.billingSlots = 0;
     acc.creatableSlots = creatable;
@@ -76,7 +80,7 @@ TEST_F(SelectWnd, ARecordBeyondTheSlotSumAddsAPageThatOnlyTheMouseReaches) {
     w->SendMsg(w->m_slotButtons[5], 6, UINewSelectCharWnd::ID_SLOT, 0, 0, 0);
     EXPECT_EQ(g_curCharInfo.GetSlot(), 20);
     EXPECT_EQ(CurSlot(), 20u);
-    EXPECT_EQ(w->m_infoLabels[0]->m_shownText, g_gameState.GetJobName(0));
+    EXPECT_EQ(w->m_infoLabels[0]->m_shownText, g_jobState.GetJobName(0));
 }
 
 TEST_F(SelectWnd, ARememberedSlotOnAMissingPageFallsBackToTheFirstPage) {
@@ -101,7 +105,7 @@ TEST_F(SelectWnd, ButtonsSendTheirPacketsAndPlayAsksTheMode) {
     nettest::Peer peer;
     ASSERT_TRUE(CVelConnection::GetInstance().Connect(nettest::Addr("127.0.0.1", peer.port)));
     ASSERT_TRUE(peer.Accept());
-    g_gameState.m_accountId = 2000001;
+    g_identityState.m_accountId = 2000001;
     UINewSelectCharWnd* w = Make();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->m_reserveButton->m_disabled, 0);
@@ -115,7 +119,7 @@ TEST_F(SelectWnd, ButtonsSendTheirPacketsAndPlayAsksTheMode) {
     // Enter plays the chosen character.
     w->SendMsg(nullptr, 0, 0, 0, 0, 0);
     EXPECT_EQ(M().m_nextSubState, 9);
-    EXPECT_EQ(g_gameState.GetCharName(), "Orla");
+    EXPECT_EQ(g_characterState.GetCharName(), "Orla");
     EXPECT_EQ(w->m_busy, 1);
 }
 
@@ -123,7 +127,7 @@ TEST_F(SelectWnd, ABlockedCharacterCannotBePlayed) {
     SetSlotCounts(9, 9, 9);
     Feed(CharPage({Record(701, 0, "Pell")}));
     M().m_nextSubState = -1;
-    g_gameState.m_account.blockedChars.push_back({701, "2027-01-01"});
+    g_loginState.m_account.blockedChars.push_back({701, "2027-01-01"});
     UINewSelectCharWnd* w = Make();
     ASSERT_NE(w, nullptr);
     w->SendMsg(nullptr, 6, UINewSelectCharWnd::ID_START, 0, 0, 0);

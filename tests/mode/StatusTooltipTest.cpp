@@ -4,6 +4,8 @@
 #include "ChatFixture.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "mode/game/balloons/StatusTooltip.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
 #include "ui/controls/UIBalloonText.h"
 
 namespace {
@@ -160,8 +162,8 @@ TEST_F(Tooltips, AmmunitionAndOverheatTellTheirOwnValues) {
     arrows.m_index = 9;
     arrows.m_itemName = "1750";
     arrows.m_count = 120;
-    g_gameState.m_inventoryList = {arrows};
-    g_gameState.m_ammoIndex = 9;
+    g_itemState.m_inventoryList = {arrows};
+    g_equipState.m_ammoIndex = 9;
     icons = {{695, 0, {}}, {373, 0, {}}};
     order = {695, 373};
     lines[695] = {"Arrows"};
@@ -184,7 +186,7 @@ TEST_F(Tooltips, AmmunitionAndOverheatTellTheirOwnValues) {
     EXPECT_EQ(tooltip.m_stateInfoBalloon->m_lines, std::vector<std::string>{"Overheat"}) << "then falls to 0";
     EXPECT_EQ(g_overheat.counter, 0);
 
-    g_gameState.m_inventoryList.clear();
+    g_itemState.m_inventoryList.clear();
     std::string text;
     uint32_t colour = 0;
     EXPECT_FALSE(::GetAmmoTooltip(695, &text, &colour)) << "no ammunition";

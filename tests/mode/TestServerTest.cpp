@@ -6,6 +6,9 @@
 #include "GameServers.h"
 #include "LoginService.h"
 #include "net/PacketLengthTable.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStatePosition.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
 
@@ -27,7 +30,7 @@ TEST_F(LoginTest, TheTestServerTakesANewCharacterToTheMapServer) {
     M().SendMsg(CLoginMode::MSG_SELECT_SERVER, 0, 0, 0);
     ASSERT_TRUE(RunUntil([&] { return M().m_subState == 7; }));
     EXPECT_EQ(M().m_numChar, 0);
-    EXPECT_EQ(g_gameState.m_account.usableSlots, 9);
+    EXPECT_EQ(g_loginState.m_account.usableSlots, 9);
 
     // The creation window's record: a name, slot 2, hair style 3.
     g_curCharInfo.Clear();
@@ -55,9 +58,9 @@ TEST_F(LoginTest, TheTestServerTakesANewCharacterToTheMapServer) {
     select->SendMsg(nullptr, 0, 0, 0, 0, 0);
     ASSERT_TRUE(RunUntil([&] { return g_modeMgr.m_nextModeType == CModeMgr::MODE_GAME; }));
     EXPECT_EQ(g_modeMgr.m_nextWorldName, "demo.rsw");
-    EXPECT_EQ(g_gameState.m_playerPosX, 150);
-    EXPECT_EQ(g_gameState.m_playerPosY, 150);
-    EXPECT_EQ(g_gameState.m_charId, M().m_charInfo[0].GetGID());
+    EXPECT_EQ(g_positionState.m_playerPosX, 150);
+    EXPECT_EQ(g_positionState.m_playerPosY, 150);
+    EXPECT_EQ(g_characterState.m_charId, M().m_charInfo[0].GetGID());
 }
 
 TEST(TestServerNames, TheMapServerAnswersNameRequestsForTheAccountsCharacters) {

@@ -13,7 +13,7 @@
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ class NaviGuideTest : public ::testing::Test {
         }
         g_modeMgr.m_mode = nullptr;
         g_modeMgr.m_modeType = 0;
-        g_gameState.m_curMapName.clear();
+        g_mapState.m_curMapName.clear();
         g_windowMgr.RemoveAllWindows();
         plat::SetManualClock(false);
     }
@@ -94,7 +94,7 @@ class NaviGuideTest : public ::testing::Test {
             ASSERT_TRUE(attr->Load((map + ".gat").c_str())) << map;
         }
         mode->m_world->m_attr = attr.get();
-        g_gameState.m_curMapName = map;
+        g_mapState.m_curMapName = map;
         mode->CellToWorld(x, y, &mode->m_world->m_player->m_pos.x, &mode->m_world->m_player->m_pos.z);
     }
 

@@ -10,7 +10,7 @@
 #include "navi/NavigationMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
 
 namespace {
 
@@ -288,7 +288,7 @@ TEST(NaviStartup, TheGameStateLoadsTheTablesOfItsServerType) {
     const int savedServerType = g_serverType;
     auto lua = std::make_unique<CLuaScript>();
     lua->Open();
-    g_gameState.m_luaScript = std::move(lua);
+    g_dataState.m_luaScript = std::move(lua);
     CNavigationMgr& mgr = CNavigationMgr::GetInstance();
     struct Case {
         int serverType, maps;
@@ -296,12 +296,12 @@ TEST(NaviStartup, TheGameStateLoadsTheTablesOfItsServerType) {
     for (const Case& c : cases) {
         mgr.ClearTables();
         g_serverType = c.serverType;
-        g_gameState.LoadNavigationLua();
+        g_dataState.LoadNavigationLua();
         EXPECT_EQ(mgr.MapCount(), c.maps) << "server type " << c.serverType;
     }
     ASSERT_NE(mgr.FindMap("velmor"), nullptr);
     EXPECT_EQ(mgr.FindMap("velmor")->FindNpcByName("Aldric")->GetSerial(), 10001);
     mgr.ClearTables();
-    g_gameState.m_luaScript.reset();
+    g_dataState.m_luaScript.reset();
     g_serverType = savedServerType;
 }

@@ -2,7 +2,7 @@
 
 #include "navi/NaviRecords.h"
 #include "navi/NavigationMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
 
 namespace {
 
@@ -213,17 +213,17 @@ TEST(NaviRecords, ItemRouteAnswersThePlayersMap) {
     mgr.AddMap(fields);
     const CNavi_Link route(400, 0, "Homing Feather", nullptr, 0, 0, nullptr, velmor, 1, 1);
     const CNavi_Link warp(200, 0, "w", nullptr, 0, 0, fields, velmor, 1, 1);
-    const std::string saved = g_gameState.m_curMapName;
+    const std::string saved = g_mapState.m_curMapName;
     struct Case {
         const char* current;
         CNavi_Map* expect;
     } cases[] = {{"velmor", velmor}, {"eastreach_fields", fields}, {"nowhere", nullptr}, {"velmor", velmor}};
     for (const Case& c : cases) {
-        g_gameState.m_curMapName = c.current;
+        g_mapState.m_curMapName = c.current;
         EXPECT_EQ(route.GetMap(), c.expect) << c.current;
         EXPECT_EQ(warp.GetMap(), fields) << "any other kind answers its source map";
     }
-    g_gameState.m_curMapName = saved;
+    g_mapState.m_curMapName = saved;
     mgr.ClearTables();
 }
 

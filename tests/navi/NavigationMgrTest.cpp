@@ -5,6 +5,7 @@
 #include "Packets.h"
 #include "net/Connection.h"
 #include "res/ResMgr.h"
+#include "state/GameStateMap.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_F(NavigationMgrTest, TheRouteTargetsMapByKind) {
     CNavi_Object* wolf = g.Monster(eastreach, "Dusk Wolf", 1002, 12, 0);
     CNavi_Link* gate = g.Link(eastreach, 1, 1, velmor, 5, 5);
     CNavi_Link* feather = g.ItemRoute("Homing Feather", eastreach, 3, 3);
-    g_gameState.m_curMapName = "velmor";
+    g_mapState.m_curMapName = "velmor";
     struct Case {
         const char* what;
         NaviSearchResult target;

@@ -57,7 +57,7 @@ class ReplayRoundTrip : public ReplayTest {
         mgr->Close();
         mgr->SetState(1);
         mgr->header.options[6] = 1;
-        g_gameState.m_equipWndFlag = 0;
+        g_equipState.m_equipWndFlag = 0;
         ReplayTest::TearDown();
     }
     /// One frame of the game mode: the peer's bytes arrive, the pump runs, the clock ticks.
@@ -92,7 +92,7 @@ TEST_F(ReplayRoundTrip, PlaybackHandsBackTheRecordedPacketsByTheirStamps) {
     const Bytes mapProps = Packet(0x1d6, 4, 0x61), mapKind = Packet(0x99b, 8, 0x62);
     const Bytes walk = Packet(0x73, 11, 0x63), chat = VarPacket(0x8d, 12, 0x64), other = Packet(0x7d, 2, 0);
     Frame({mapProps, mapKind}); // kept for the start of a recording
-    g_gameState.m_equipWndFlag = 5;
+    g_equipState.m_equipWndFlag = 5;
 
     int written = 0;
     const Bytes block3 = Join({Rec(1000), Rec(1010, U32(77)), Rec(1001)});
@@ -142,9 +142,9 @@ TEST_F(ReplayRoundTrip, PlaybackHandsBackTheRecordedPacketsByTheirStamps) {
     const auto records = ReadRecords(file, Le32(&file[112 + 10 + 6]));
     std::vector<Bytes> expected = {mapKind,
                                    mapProps,
-                                   g_gameState.BuildSkillListPacket(0x10f),
-                                   g_gameState.BuildSkillListPacket(0x235),
-                                   g_gameState.BuildSkillListPacket(0x29d),
+                                   g_skillState.BuildSkillListPacket(0x10f),
+                                   g_skillState.BuildSkillListPacket(0x235),
+                                   g_skillState.BuildSkillListPacket(0x29d),
                                    g_gameState.BuildStatus673Packet()};
     expected.insert(expected.end(), sent.begin(), sent.end());
     ASSERT_EQ(records.size(), expected.size());

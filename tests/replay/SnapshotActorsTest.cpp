@@ -10,7 +10,8 @@
 #include "mode/game/replay/ModeReplayPlayback.h"
 #include "replay/ReplayFileList.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateWindows.h"
 #include "ui/controls/UISigns.h"
 #include "world/World.h"
 
@@ -60,7 +61,7 @@ TEST_F(SnapshotActorsTest, EntriesMakeActorsOnceAndPlaceThem) {
     monster.job = 1002;
     monster.walkSpeed = 200;
     monster.state = 1;
-    monster.moveStartTime = g_gameState.GetServerTick();
+    monster.moveStartTime = g_clockState.GetServerTick();
     monster.posX = 2;
     monster.posY = 12;
     monster.destX = 2;
@@ -93,8 +94,8 @@ TEST_F(SnapshotActorsTest, EntriesMakeActorsOnceAndPlaceThem) {
     Hand(modereplay::ProgressPacket(5));
     CPlayer* player = mode->m_world->m_player;
     EXPECT_EQ(player->m_progressEnd - player->m_progressStart, 5000u);
-    EXPECT_EQ(g_gameState.m_progressBarOn, 1);
-    g_gameState.m_progressBarOn = 0;
+    EXPECT_EQ(g_windowState.m_progressBarOn, 1);
+    g_windowState.m_progressBarOn = 0;
 }
 
 TEST_F(SnapshotActorsTest, TheActorBlockPlaysBackIntoAnEmptyWorld) {

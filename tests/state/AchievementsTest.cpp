@@ -3,6 +3,7 @@
 #include "SocialFixture.h"
 
 #include "Contents/Achievement/AchievementMgr.h"
+#include "state/GameStateAchievements.h"
 
 namespace {
 
@@ -45,34 +46,34 @@ class Achievements : public SocialTest {
 };
 
 TEST_F(Achievements, RecordsAndTheLatestTwo) {
-    g_gameState.UpdateAchievement(5, Done(200));
-    g_gameState.UpdateAchievement(3, Done(100));
-    g_gameState.UpdateAchievement(9, Done(0)); // open: not a candidate
+    g_achievementState.UpdateAchievement(5, Done(200));
+    g_achievementState.UpdateAchievement(3, Done(100));
+    g_achievementState.UpdateAchievement(9, Done(0)); // open: not a candidate
     int second = -7, latest = -7;
-    g_gameState.GetLatestAchievements(&second, &latest);
+    g_achievementState.GetLatestAchievements(&second, &latest);
     EXPECT_EQ(latest, 5);
     EXPECT_EQ(second, 3);
 
-    g_gameState.UpdateAchievement(7, Done(300));
-    g_gameState.GetLatestAchievements(&second, &latest);
+    g_achievementState.UpdateAchievement(7, Done(300));
+    g_achievementState.GetLatestAchievements(&second, &latest);
     EXPECT_EQ(latest, 7);
     EXPECT_EQ(second, 5);
 
-    g_gameState.m_mapAchievementState.clear();
+    g_achievementState.m_mapAchievementState.clear();
     second = latest = -7;
-    g_gameState.GetLatestAchievements(&second, &latest);
+    g_achievementState.GetLatestAchievements(&second, &latest);
     EXPECT_EQ(second, -7);
     EXPECT_EQ(latest, -7);
-    g_gameState.UpdateAchievement(1, Done(50));
-    g_gameState.GetLatestAchievements(&second, &latest);
+    g_achievementState.UpdateAchievement(1, Done(50));
+    g_achievementState.GetLatestAchievements(&second, &latest);
     EXPECT_EQ(latest, 1);
     EXPECT_EQ(second, -7);
 
     ACHIEVEMENT_DATA got;
-    g_gameState.FindAchievementData(got, 1);
+    g_achievementState.FindAchievementData(got, 1);
     EXPECT_EQ(got.m_bValid, 1);
     EXPECT_EQ(got.m_completeTime, 50);
-    g_gameState.FindAchievementData(got, 2);
+    g_achievementState.FindAchievementData(got, 2);
     EXPECT_EQ(got.m_bValid, 0);
     EXPECT_EQ(got.m_completeTime, 0);
 }
@@ -82,12 +83,12 @@ TEST_F(Achievements, TrackerLinesAreCutToFortyBytes) {
     Describe(1, 0, {{forty, 1}, {fortyOne, 1}, {"Slay a boar", 1}});
     Describe(2, 1, {{thirtySix, 10}, {"Gather herbs", 10}, {std::string(34, 'e'), 10}});
     Describe(3, 7, {{"odd", 1}});
-    g_gameState.UpdateAchievement(1, Done(0, {0, 2, 1}));
-    g_gameState.UpdateAchievement(2, Done(0, {3, 10, 3}));
-    ASSERT_TRUE(g_gameState.ToggleTrackedAchievement(1));
-    ASSERT_TRUE(g_gameState.ToggleTrackedAchievement(2));
-    ASSERT_TRUE(g_gameState.ToggleTrackedAchievement(3));
-    const auto& t = g_gameState.m_vecTrackedAchievements;
+    g_achievementState.UpdateAchievement(1, Done(0, {0, 2, 1}));
+    g_achievementState.UpdateAchievement(2, Done(0, {3, 10, 3}));
+    ASSERT_TRUE(g_achievementState.ToggleTrackedAchievement(1));
+    ASSERT_TRUE(g_achievementState.ToggleTrackedAchievement(2));
+    ASSERT_TRUE(g_achievementState.ToggleTrackedAchievement(3));
+    const auto& t = g_achievementState.m_vecTrackedAchievements;
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[0].m_strTitle, "Deeds 1");
     const std::vector<std::pair<std::string, bool>> expected[] = {
@@ -107,26 +108,26 @@ TEST_F(Achievements, TrackerLinesAreCutToFortyBytes) {
 TEST_F(Achievements, TheTrackerTogglesAndHoldsThree) {
     for (int id : {1, 2, 3, 4})
         Describe(id, 0, {{"Walk", 1}});
-    EXPECT_TRUE(g_gameState.ToggleTrackedAchievement(1));
-    EXPECT_TRUE(g_gameState.IsTrackedAchievement(1));
-    EXPECT_TRUE(g_gameState.ToggleTrackedAchievement(1)); // again: removed
-    EXPECT_FALSE(g_gameState.IsTrackedAchievement(1));
+    EXPECT_TRUE(g_achievementState.ToggleTrackedAchievement(1));
+    EXPECT_TRUE(g_achievementState.IsTrackedAchievement(1));
+    EXPECT_TRUE(g_achievementState.ToggleTrackedAchievement(1)); // again: removed
+    EXPECT_FALSE(g_achievementState.IsTrackedAchievement(1));
     for (int id : {1, 2, 3})
-        EXPECT_TRUE(g_gameState.ToggleTrackedAchievement(id));
-    EXPECT_FALSE(g_gameState.ToggleTrackedAchievement(4));
+        EXPECT_TRUE(g_achievementState.ToggleTrackedAchievement(id));
+    EXPECT_FALSE(g_achievementState.ToggleTrackedAchievement(4));
     ASSERT_EQ(windows.m_chatLines.size(), 1u);
     EXPECT_EQ(windows.m_chatLines[0], GetMsgString(2680));
     EXPECT_EQ(windows.m_sent.back().b, 0x64FFFF);
-    EXPECT_TRUE(g_gameState.ToggleTrackedAchievement(2));
-    EXPECT_EQ(g_gameState.m_vecTrackedAchievements[1].m_nId, 3); // later entries move up
+    EXPECT_TRUE(g_achievementState.ToggleTrackedAchievement(2));
+    EXPECT_EQ(g_achievementState.m_vecTrackedAchievements[1].m_nId, 3); // later entries move up
 
     // Progress rewrites the lines of a tracked achievement.
-    g_gameState.UpdateAchievement(3, Done(40, {1}));
-    g_gameState.RefreshTrackedAchievement(3);
-    EXPECT_TRUE(g_gameState.m_vecTrackedAchievements[1].m_lines[0].done);
-    EXPECT_EQ(g_gameState.m_vecTrackedAchievements[1].m_bCompleted, 1);
-    g_gameState.RefreshTrackedAchievement(4); // not tracked: nothing
-    EXPECT_EQ(g_gameState.m_vecTrackedAchievements.size(), 2u);
+    g_achievementState.UpdateAchievement(3, Done(40, {1}));
+    g_achievementState.RefreshTrackedAchievement(3);
+    EXPECT_TRUE(g_achievementState.m_vecTrackedAchievements[1].m_lines[0].done);
+    EXPECT_EQ(g_achievementState.m_vecTrackedAchievements[1].m_bCompleted, 1);
+    g_achievementState.RefreshTrackedAchievement(4); // not tracked: nothing
+    EXPECT_EQ(g_achievementState.m_vecTrackedAchievements.size(), 2u);
 }
 
 TEST_F(Achievements, TitlesAreSortedByTheirTextAndStoredOnce) {
@@ -142,12 +143,12 @@ TEST_F(Achievements, TitlesAreSortedByTheirTextAndStoredOnce) {
     Describe(6, 0, {}, 11);
     SpyWindow* titles = OpenSpyWindow(10);
     for (int id : {1, 2, 3, 4, 5})
-        EXPECT_NE(g_gameState.AddTitleFromAchievement(id), -1) << id;
-    EXPECT_EQ(g_gameState.AddTitleFromAchievement(6), -1);  // title 11 again
-    EXPECT_EQ(g_gameState.AddTitleFromAchievement(99), -1); // unknown achievement
-    EXPECT_EQ(g_gameState.m_vecTitleIds, (std::vector<int>{14, 13, 12, 11, 10}));
+        EXPECT_NE(g_achievementState.AddTitleFromAchievement(id), -1) << id;
+    EXPECT_EQ(g_achievementState.AddTitleFromAchievement(6), -1);  // title 11 again
+    EXPECT_EQ(g_achievementState.AddTitleFromAchievement(99), -1); // unknown achievement
+    EXPECT_EQ(g_achievementState.m_vecTitleIds, (std::vector<int>{14, 13, 12, 11, 10}));
     EXPECT_EQ(Got(titles, 60).size(), 5u);
-    EXPECT_EQ(g_gameState.GetTitleString(14), nullptr);
+    EXPECT_EQ(g_achievementState.GetTitleString(14), nullptr);
 }
 
 } // namespace

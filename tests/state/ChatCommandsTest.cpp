@@ -4,6 +4,10 @@
 
 #include "app/ClientInfo.h"
 #include "platform/registry/Registry.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateData.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateParty.h"
 #include "ui/manager/UIWindowMgr.h"
 
 namespace {
@@ -13,7 +17,7 @@ class ChatCommands : public SocialTest {
     void SetUp() override {
         SocialTest::SetUp();
         g_serverType = 0;
-        g_gameState.InitClientCommands();
+        g_chatState.InitClientCommands();
     }
     void TearDown() override {
         g_serverType = 0;
@@ -63,31 +67,31 @@ TEST_F(ChatCommands, LinesToCodesPositionsAndTexts) {
     for (const Case& c : cases) {
         int code = -99;
         std::array<std::string, 3> texts;
-        EXPECT_EQ(g_gameState.ParseChatCommand(c.line.c_str(), &code, texts), c.position) << c.line;
+        EXPECT_EQ(g_chatState.ParseChatCommand(c.line.c_str(), &code, texts), c.position) << c.line;
         EXPECT_EQ(code, c.code) << c.line;
         EXPECT_EQ(texts, c.texts) << c.line;
     }
     int code = 0;
     std::array<std::string, 3> texts;
-    EXPECT_EQ(g_gameState.ParseChatCommand(nullptr, &code, texts), -1);
+    EXPECT_EQ(g_chatState.ParseChatCommand(nullptr, &code, texts), -1);
     EXPECT_EQ(code, 3);
 }
 
 TEST_F(ChatCommands, CommandsWithSideEffects) {
     int code = 0;
     std::array<std::string, 3> texts;
-    EXPECT_EQ(g_gameState.ParseChatCommand("/invite", &code, texts), -1);
+    EXPECT_EQ(g_chatState.ParseChatCommand("/invite", &code, texts), -1);
     EXPECT_EQ(code, 184);
     EXPECT_EQ(g_windowMgr.m_lastChatInput, GetMsgString(2532)) << "no name to invite";
-    EXPECT_EQ(g_gameState.ParseChatCommand("/guildinvite", &code, texts), -1);
+    EXPECT_EQ(g_chatState.ParseChatCommand("/guildinvite", &code, texts), -1);
     EXPECT_EQ(g_windowMgr.m_lastChatInput, GetMsgString(2533));
 
-    EXPECT_EQ(g_gameState.ParseChatCommand("/hi dear friends", &code, texts), -1);
+    EXPECT_EQ(g_chatState.ParseChatCommand("/hi dear friends", &code, texts), -1);
     EXPECT_EQ(code, 151);
     EXPECT_EQ(texts[0], "dear");
     EXPECT_EQ(g_windowMgr.m_lastChatInput, "dear friends ");
 
-    EXPECT_EQ(g_gameState.ParseChatCommand("/luk+ 5", &code, texts), 0);
+    EXPECT_EQ(g_chatState.ParseChatCommand("/luk+ 5", &code, texts), 0);
     EXPECT_EQ(code, 137);
     ASSERT_EQ(mode.m_msgs.size(), 1u);
     EXPECT_EQ(mode.m_msgs[0].msg, 30);
@@ -96,19 +100,19 @@ TEST_F(ChatCommands, CommandsWithSideEffects) {
 }
 
 TEST_F(ChatCommands, TheWordTableAnswersTheFirstAddedOfEqualWords) {
-    EXPECT_EQ(g_gameState.m_chatCommandTable.size(), 299u);
-    EXPECT_EQ(g_gameState.GetChatCommandCode("/help"), 14);
-    EXPECT_EQ(g_gameState.GetChatCommandCode(K("/ㅈ")), 6);
-    EXPECT_EQ(g_gameState.GetChatCommandCode("/noshift"), 105);
-    EXPECT_EQ(g_gameState.GetChatCommandCode("/Help"), 3);
+    EXPECT_EQ(g_chatState.m_chatCommandTable.size(), 299u);
+    EXPECT_EQ(g_chatState.GetChatCommandCode("/help"), 14);
+    EXPECT_EQ(g_chatState.GetChatCommandCode(K("/ㅈ")), 6);
+    EXPECT_EQ(g_chatState.GetChatCommandCode("/noshift"), 105);
+    EXPECT_EQ(g_chatState.GetChatCommandCode("/Help"), 3);
     g_serverType = 3;
-    g_gameState.InitClientCommands();
-    EXPECT_EQ(g_gameState.m_chatCommandTable.size(), 295u);
-    EXPECT_EQ(g_gameState.GetChatCommandCode("/noshift"), 3);
-    EXPECT_EQ(g_gameState.GetChatCommandCode("/nc"), 3);
-    EXPECT_EQ(g_gameState.m_commandListTable.size(), 19u);
-    EXPECT_EQ(g_gameState.m_windowHotKeyTable.size(), 17u);
-    EXPECT_EQ(g_gameState.m_windowHotKeyTexts.back(), "Alt + J");
+    g_chatState.InitClientCommands();
+    EXPECT_EQ(g_chatState.m_chatCommandTable.size(), 295u);
+    EXPECT_EQ(g_chatState.GetChatCommandCode("/noshift"), 3);
+    EXPECT_EQ(g_chatState.GetChatCommandCode("/nc"), 3);
+    EXPECT_EQ(g_chatState.m_commandListTable.size(), 19u);
+    EXPECT_EQ(g_optionState.m_windowHotKeyTable.size(), 17u);
+    EXPECT_EQ(g_optionState.m_windowHotKeyTexts.back(), "Alt + J");
 }
 
 TEST_F(ChatCommands, TextChecksOfInputs) {
@@ -121,9 +125,9 @@ TEST_F(ChatCommands, TextChecksOfInputs) {
         {K("미라"), false, false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CGameState::HasForbiddenChar(c.text), c.forbidden) << c.text;
-        EXPECT_EQ(CGameState::IsAsciiText(c.text.c_str()), c.ascii) << c.text;
-        EXPECT_EQ(CGameState::HasEdgeBlank(c.text), c.edgeBlank) << c.text;
+        EXPECT_EQ(CGameStateChat::HasForbiddenChar(c.text), c.forbidden) << c.text;
+        EXPECT_EQ(CGameStateChat::IsAsciiText(c.text.c_str()), c.ascii) << c.text;
+        EXPECT_EQ(CGameStateChat::HasEdgeBlank(c.text), c.edgeBlank) << c.text;
     }
 }
 
@@ -131,16 +135,16 @@ TEST_F(ChatCommands, GreetingsGoToEveryFriendAndTheWaitingCountStopsAt40) {
     CPartyMemberInfo a, b;
     a.m_strName = "Mira";
     b.m_strName = "Tomas";
-    g_gameState.m_friendList = {a, b};
-    g_gameState.GreetFriends(nullptr);
+    g_partyState.m_friendList = {a, b};
+    g_chatState.GreetFriends(nullptr);
     EXPECT_EQ(g_windowMgr.m_lastChatInput, "(Hi) *^_^*");
     ASSERT_EQ(mode.Args(11).size(), 2u);
     EXPECT_STREQ(reinterpret_cast<const char*>(mode.Args(11)[1]), "Tomas");
-    EXPECT_EQ(g_gameState.m_whispersAwaitingResult, 2);
-    g_gameState.m_whispersAwaitingResult = 39;
-    g_gameState.GreetFriends("all");
+    EXPECT_EQ(g_chatState.m_whispersAwaitingResult, 2);
+    g_chatState.m_whispersAwaitingResult = 39;
+    g_chatState.GreetFriends("all");
     EXPECT_EQ(g_windowMgr.m_lastChatInput, "(Hi) all");
-    EXPECT_EQ(g_gameState.m_whispersAwaitingResult, 40);
+    EXPECT_EQ(g_chatState.m_whispersAwaitingResult, 40);
 }
 
 class Emotions : public ChatCommands {
@@ -180,8 +184,8 @@ TEST_F(Emotions, ShortcutsComeFromTheSettingsAndHomeWordsFollowTheService) {
         key.SetString("7", std::string(60, 'x'));
         key.Close();
     }
-    g_gameState.InitEmotionCommands();
-    const auto& s = g_gameState.m_shortCutList;
+    g_chatState.InitEmotionCommands();
+    const auto& s = g_chatState.m_shortCutList;
     ASSERT_EQ(s.size(), 10u);
     EXPECT_EQ(s[0], "/?") << "compared only with the default of its own place";
     EXPECT_EQ(s[1], "m545");
@@ -192,21 +196,21 @@ TEST_F(Emotions, ShortcutsComeFromTheSettingsAndHomeWordsFollowTheService) {
 }
 
 TEST_F(Emotions, WithoutTheSettingsKeyTheDefaultsStay) {
-    g_gameState.InitEmotionCommands();
-    ASSERT_EQ(g_gameState.m_shortCutList.size(), 10u);
-    EXPECT_EQ(g_gameState.m_shortCutList[4], GetMsgString(549)) << "message 548 is not among them";
+    g_chatState.InitEmotionCommands();
+    ASSERT_EQ(g_chatState.m_shortCutList.size(), 10u);
+    EXPECT_EQ(g_chatState.m_shortCutList[4], GetMsgString(549)) << "message 548 is not among them";
 }
 
 TEST_F(Emotions, EmotionWordsAreAskedInLowerCase) {
     Scripts("function ReqEmotionByMsgStr(w) if w == '/heart' then return 3 end return -1 end\n");
-    EXPECT_TRUE(g_gameState.IsEmotionCommand("/HEART to you"));
-    EXPECT_FALSE(g_gameState.IsEmotionCommand("/other"));
-    EXPECT_FALSE(g_gameState.IsEmotionCommand("   "));
-    EXPECT_FALSE(g_gameState.IsEmotionCommand(nullptr));
+    EXPECT_TRUE(g_chatState.IsEmotionCommand("/HEART to you"));
+    EXPECT_FALSE(g_chatState.IsEmotionCommand("/other"));
+    EXPECT_FALSE(g_chatState.IsEmotionCommand("   "));
+    EXPECT_FALSE(g_chatState.IsEmotionCommand(nullptr));
     // A "//" ends the words as it does for the command parser: the word asked is "/heart".
-    EXPECT_TRUE(g_gameState.IsEmotionCommand("/heart//a remark"));
-    g_gameState.m_luaScript.reset();
-    EXPECT_FALSE(g_gameState.IsEmotionCommand("/heart"));
+    EXPECT_TRUE(g_chatState.IsEmotionCommand("/heart//a remark"));
+    g_dataState.m_luaScript.reset();
+    EXPECT_FALSE(g_chatState.IsEmotionCommand("/heart"));
     EXPECT_TRUE(boxes.empty());
 }
 

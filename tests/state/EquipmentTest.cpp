@@ -1,6 +1,8 @@
 // Location masks to slots, the equipped counterpart of an item, the ammunition index and the owned-item
 // lookup over inventory and slots.
 #include "StateFixture.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
 
 #include <algorithm>
 
@@ -25,18 +27,18 @@ TEST_F(Equipment, LocationMasksGiveUpToThreeSlots) {
     };
     for (const Case& c : cases) {
         int s[3] = {7, 7, 7};
-        CGameState::GetEquipSlotIndices(c.mask, s);
+        CGameStateEquip::GetEquipSlotIndices(c.mask, s);
         EXPECT_EQ(std::vector<int>(s, s + 3), std::vector<int>(c.slots, c.slots + 3)) << std::hex << c.mask;
-        EXPECT_EQ(CGameState::IsExtraEquipLocation(c.mask), c.extra) << std::hex << c.mask;
+        EXPECT_EQ(CGameStateEquip::IsExtraEquipLocation(c.mask), c.extra) << std::hex << c.mask;
     }
 }
 
 TEST_F(Equipment, TheEquippedCounterpartFollowsThePossibleLocation) {
     for (int slot = 0; slot < 10; ++slot) {
         CItemRecord r = Item(100 + slot, 1);
-        g_gameState.m_equipSlots[size_t(slot)] = r;
+        g_equipState.m_equipSlots[size_t(slot)] = r;
         r.m_index = 200 + slot;
-        g_gameState.m_extraEquipSlots[size_t(slot)] = r;
+        g_equipState.m_extraEquipSlots[size_t(slot)] = r;
     }
     struct Case {
         int possible;
@@ -52,33 +54,33 @@ TEST_F(Equipment, TheEquippedCounterpartFollowsThePossibleLocation) {
     for (const Case& c : cases) {
         CItemRecord item = Item(1, 1);
         item.m_location = c.possible;
-        const CItemRecord* found = g_gameState.FindEquippedItem(item);
+        const CItemRecord* found = g_equipState.FindEquippedItem(item);
         EXPECT_EQ(found ? found->m_index : 0, c.index) << std::hex << c.possible;
     }
-    g_gameState.m_equipSlots[1].m_count = 0;
+    g_equipState.m_equipSlots[1].m_count = 0;
     CItemRecord item = Item(1, 1);
     item.m_location = 0x22;
-    EXPECT_EQ(g_gameState.FindEquippedItem(item), nullptr) << "a free slot is no counterpart";
+    EXPECT_EQ(g_equipState.FindEquippedItem(item), nullptr) << "a free slot is no counterpart";
     item.m_location = 0x1;
     item.m_wearLocation = 0x1;
-    EXPECT_EQ(g_gameState.FindEquippedItem(item), nullptr) << "a worn item has none";
+    EXPECT_EQ(g_equipState.FindEquippedItem(item), nullptr) << "a worn item has none";
 }
 
 TEST_F(Equipment, AmmunitionIsComparedWithTheOtherEquippedAmmunition) {
-    g_gameState.AddInventoryItem(Item(30, 200, 1750), false);
-    g_gameState.AddInventoryItem(Item(31, 100, 1751), false);
-    g_gameState.SetAmmoIndex(30);
+    g_itemState.AddInventoryItem(Item(30, 200, 1750), false);
+    g_itemState.AddInventoryItem(Item(31, 100, 1751), false);
+    g_equipState.SetAmmoIndex(30);
     CItemRecord other = Item(31, 100, 1751);
     other.m_wearLocation = 0x8000;
-    const CItemRecord* found = g_gameState.FindEquippedItem(other);
+    const CItemRecord* found = g_equipState.FindEquippedItem(other);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->m_index, 30);
     other.m_index = 30;
-    EXPECT_EQ(g_gameState.FindEquippedItem(other), nullptr) << "itself";
+    EXPECT_EQ(g_equipState.FindEquippedItem(other), nullptr) << "itself";
     CItemRecord out;
-    g_gameState.GetEquipSlotItem(out, 15);
+    g_equipState.GetEquipSlotItem(out, 15);
     EXPECT_EQ(out.m_count, 200) << "slot 15 reads the inventory";
-    g_gameState.GetExtraEquipSlotItem(out, 15);
+    g_equipState.GetExtraEquipSlotItem(out, 15);
     EXPECT_EQ(out.m_index, 0);
 }
 
@@ -93,58 +95,58 @@ TEST_F(Equipment, TheAmmunitionStatusIsKeptOnceInTheGameMode) {
         }
         int told = 0;
     } player;
-    g_gameState.SetAmmoIndex(5);
+    g_equipState.SetAmmoIndex(5);
     EXPECT_EQ(count695(), 0) << "outside the game mode";
     CWorld& world = EnterGameMode();
     world.m_player = &player;
     for (int index : {5, 6, 0, 0, 7})
-        g_gameState.SetAmmoIndex(index);
+        g_equipState.SetAmmoIndex(index);
     EXPECT_EQ(count695(), 1);
-    g_gameState.SetAmmoIndex(0);
+    g_equipState.SetAmmoIndex(0);
     EXPECT_EQ(count695(), 0);
     EXPECT_EQ(player.told, 6);
     world.m_player = nullptr;
 }
 
 TEST_F(Equipment, AnItemOnThreeSlotsIsClearedFromAll) {
-    g_gameState.SetEquipItem(Worn(40, 0x301));
+    g_equipState.SetEquipItem(Worn(40, 0x301));
     for (int slot : {0, 8, 9}) {
         CItemRecord out;
-        g_gameState.GetEquipSlotItem(out, slot);
+        g_equipState.GetEquipSlotItem(out, slot);
         EXPECT_EQ(out.m_index, 40) << slot;
         EXPECT_EQ(out.m_count, 1) << slot;
     }
-    g_gameState.SetEquipSlotItem(12, Worn(41, 0x1)); // ignored
+    g_equipState.SetEquipSlotItem(12, Worn(41, 0x1)); // ignored
     for (int slot : {-1, 10, 16, 1 << 30}) {
         CItemRecord out = Item(1, 1);
-        g_gameState.GetEquipSlotItem(out, slot);
+        g_equipState.GetEquipSlotItem(out, slot);
         EXPECT_EQ(out.m_index, 0) << slot;
     }
-    g_gameState.ClearEquipment();
+    g_equipState.ClearEquipment();
     for (int slot = 0; slot < 10; ++slot)
-        EXPECT_EQ(g_gameState.m_equipSlots[size_t(slot)].m_count, 0);
+        EXPECT_EQ(g_equipState.m_equipSlots[size_t(slot)].m_count, 0);
 }
 
 TEST_F(Equipment, OwnedItemsComeFromTheInventoryThenTheSlotsOfTheMask) {
-    g_gameState.AddInventoryItem(Item(9, 3), false);
-    g_gameState.SetEquipItem(Worn(11, 0x300));
+    g_itemState.AddInventoryItem(Item(9, 3), false);
+    g_equipState.SetEquipItem(Worn(11, 0x300));
     CItemRecord extra = Worn(12, 0x1000);
-    g_gameState.SetExtraEquipItem(extra);
+    g_equipState.SetExtraEquipItem(extra);
     struct Case {
         int index, mask, found;
     } cases[] = {{9, 0x1, 9}, {11, 0x300, 11}, {12, 0x1000, 12}, {12, 0x1, 0}, {0, 0x300, 0}, {13, 0x4, 0}};
     for (const Case& c : cases) {
         CItemRecord out;
-        g_gameState.FindOwnedItem(out, c.index, c.mask);
+        g_equipState.FindOwnedItem(out, c.index, c.mask);
         EXPECT_EQ(out.m_index, c.found) << c.index << " @" << std::hex << c.mask;
     }
 }
 
 TEST_F(Equipment, ViewIdsOfTheExcludedRangesAreMinusOne) {
     for (int id : {2101, 2150, 2199, 28901, 28998})
-        EXPECT_EQ(CGameState::GetItemViewId(id), -1) << id;
+        EXPECT_EQ(CGameStateEquip::GetItemViewId(id), -1) << id;
     for (int id : {2100, 2200, 28900, 28999})
-        EXPECT_NE(CGameState::GetItemViewId(id), -1) << id;
+        EXPECT_NE(CGameStateEquip::GetItemViewId(id), -1) << id;
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // membership by id and name, relations, emblem file names and the emblem cache in a client folder.
 #include "SocialFixture.h"
 
+#include "state/GameStateCharacter.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateParty.h"
 #include "state/GuildInfo.h"
 
 namespace {
@@ -121,22 +124,22 @@ TEST_F(Guild, NameAnswers) {
     EXPECT_EQ(it->m_strName, ""); // only the first member with the id
     EXPECT_EQ(g_guildInfo.m_listBanished.front().m_strName, "Cade");
 
-    g_gameState.m_charId = 50;
+    g_characterState.m_charId = 50;
     g_guildInfo.SetMaster(50);
     EXPECT_EQ(g_guildInfo.m_bIsMaster, 1);
 }
 
 TEST_F(Guild, MembershipQuestions) {
     g_guildInfo.m_strMasterName = "Master Vell";
-    EXPECT_TRUE(g_gameState.IsGuildMemberName("Master Vell")); // even with no members listed
+    EXPECT_TRUE(g_partyState.IsGuildMemberName("Master Vell")); // even with no members listed
     g_guildInfo.AddMember(Member(1, 11, "Aria"));
-    EXPECT_TRUE(g_gameState.IsGuildMemberAid(1));
-    EXPECT_FALSE(g_gameState.IsGuildMemberAid(11));
-    EXPECT_TRUE(g_gameState.IsGuildMemberGid(11));
-    EXPECT_TRUE(g_gameState.IsGuildMemberName("Aria"));
-    EXPECT_FALSE(g_gameState.IsGuildMemberName("Arial"));
-    EXPECT_TRUE(g_gameState.LooksLikeGuildMemberName("xxAria"));
-    EXPECT_FALSE(g_gameState.LooksLikeGuildMemberName("xxMaster Vell"));
+    EXPECT_TRUE(g_partyState.IsGuildMemberAid(1));
+    EXPECT_FALSE(g_partyState.IsGuildMemberAid(11));
+    EXPECT_TRUE(g_partyState.IsGuildMemberGid(11));
+    EXPECT_TRUE(g_partyState.IsGuildMemberName("Aria"));
+    EXPECT_FALSE(g_partyState.IsGuildMemberName("Arial"));
+    EXPECT_TRUE(g_partyState.LooksLikeGuildMemberName("xxAria"));
+    EXPECT_FALSE(g_partyState.LooksLikeGuildMemberName("xxMaster Vell"));
 
     g_guildInfo.m_listRelation = {{40, 0, "Allies"}, {41, 1, "Foes"}, {42, 1, "Rivals"}};
     EXPECT_TRUE(g_guildInfo.IsAllyGuild(40));
@@ -158,23 +161,23 @@ TEST_F(Guild, MembershipQuestions) {
     ASSERT_EQ(g_guildInfo.m_listPosition.size(), 1u);
     EXPECT_EQ(g_guildInfo.m_listPosition.front().m_strTitle, "Keeper");
 
-    EXPECT_FALSE(g_gameState.IsGuildWarMap());
+    EXPECT_FALSE(g_partyState.IsGuildWarMap());
     EnterGameMode().m_isGuildWarMap = 1;
-    EXPECT_TRUE(g_gameState.IsGuildWarMap());
+    EXPECT_TRUE(g_partyState.IsGuildWarMap());
 }
 
 TEST_F(Guild, EmblemFileNames) {
-    g_gameState.m_strWorldName = "Eastreach";
-    EXPECT_EQ(g_gameState.GetEmblemFileName(12, 0), "..\\data\\texture\\effect\\flagGraffiti12.ebm");
-    EXPECT_EQ(g_gameState.GetEmblemFileName(12, -3), "..\\data\\texture\\effect\\flagGraffiti12.ebm");
-    EXPECT_EQ(g_gameState.GetEmblemFileName(12, 5), "Eastreach_12_5.ebm");
-    g_gameState.m_strWorldName = "../a\\b:*?";
-    EXPECT_EQ(g_gameState.GetEmblemFileName(12, 5), ".._a_b____12_5.ebm");
+    g_loginState.m_strWorldName = "Eastreach";
+    EXPECT_EQ(g_partyState.GetEmblemFileName(12, 0), "..\\data\\texture\\effect\\flagGraffiti12.ebm");
+    EXPECT_EQ(g_partyState.GetEmblemFileName(12, -3), "..\\data\\texture\\effect\\flagGraffiti12.ebm");
+    EXPECT_EQ(g_partyState.GetEmblemFileName(12, 5), "Eastreach_12_5.ebm");
+    g_loginState.m_strWorldName = "../a\\b:*?";
+    EXPECT_EQ(g_partyState.GetEmblemFileName(12, 5), ".._a_b____12_5.ebm");
 }
 
 TEST_F(Guild, EmblemCacheKeepsOneVersionPerGuild) {
     EnterClientFolder();
-    g_gameState.m_strWorldName = "Eastreach";
+    g_loginState.m_strWorldName = "Eastreach";
     g_guildInfo.m_nGuildId = 12;
     std::filesystem::create_directories("_tmpEmblem");
     for (int v = 1; v <= 4; ++v)
@@ -185,7 +188,7 @@ TEST_F(Guild, EmblemCacheKeepsOneVersionPerGuild) {
     std::filesystem::permissions("_tmpEmblem/Eastreach_12_2.ebm", std::filesystem::perms::owner_read);
 
     const std::string emblem("EBM\0\x01\x02", 6);
-    g_gameState.CacheEmblem(emblem.data(), emblem.size(), 12, 5);
+    g_partyState.CacheEmblem(emblem.data(), emblem.size(), 12, 5);
     EXPECT_EQ(g_guildInfo.m_nEmblemVersion, 5);
     EXPECT_EQ(Files("_tmpEmblem"),
               (std::vector<std::string>{"Eastreach_120_1.ebm", "Eastreach_12_3_4.ebm", "Eastreach_12_5.ebm",
@@ -194,7 +197,7 @@ TEST_F(Guild, EmblemCacheKeepsOneVersionPerGuild) {
     EXPECT_EQ(ReadAll("_tmpEmblem/Eastreach_12_5.ebm"), emblem);
 
     // Another guild's emblem leaves the record's version alone.
-    g_gameState.CacheEmblem("x", 1, 13, 2);
+    g_partyState.CacheEmblem("x", 1, 13, 2);
     EXPECT_EQ(g_guildInfo.m_nEmblemVersion, 5);
     EXPECT_EQ(ReadAll("_tmpEmblem/Eastreach_13_2.ebm"), "x");
 }
@@ -205,8 +208,8 @@ TEST_F(Guild, EmblemCacheOfAHostileWorldNameStaysInItsFolder) {
     WriteAll("victim_12_1.ebm", "mine");
     WriteAll("_tmpEmblem/Eastreach_12_1.ebm", "other world");
     for (const char* world : {"../victim", "..", "*", "Eastreach_12_*", "a/../../b"}) {
-        g_gameState.m_strWorldName = world;
-        g_gameState.CacheEmblem("E", 1, 12, 2);
+        g_loginState.m_strWorldName = world;
+        g_partyState.CacheEmblem("E", 1, 12, 2);
     }
     EXPECT_EQ(ReadAll("victim_12_1.ebm"), "mine");
     EXPECT_EQ(ReadAll("_tmpEmblem/Eastreach_12_1.ebm"), "other world");
@@ -218,8 +221,8 @@ TEST_F(Guild, EmblemCacheOfAHostileWorldNameStaysInItsFolder) {
 
 TEST_F(Guild, EmblemCacheCreatesItsFolder) {
     EnterClientFolder();
-    g_gameState.m_strWorldName = "Eastreach";
-    g_gameState.CacheEmblem("E", 1, 12, 1);
+    g_loginState.m_strWorldName = "Eastreach";
+    g_partyState.CacheEmblem("E", 1, 12, 1);
     EXPECT_EQ(ReadAll("_tmpEmblem/Eastreach_12_1.ebm"), "E");
 }
 

@@ -3,6 +3,18 @@
 #include "3dlib/Renderer.h"
 #include "StateFixture.h"
 #include "TestActor.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateOptionBits.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateWindows.h"
 
 #include <cmath>
 #include <memory>
@@ -24,7 +36,7 @@ TEST_F(Helpers, IdCodesSkipLeadingZerosAndDashBeforeTheHundreds) {
                  {2000001, "6333-338"},
                  {4294967295u, "0650524-651"}};
     for (const Case& c : cases)
-        EXPECT_EQ(CGameState::FormatIdCode(c.id), c.code) << c.id;
+        EXPECT_EQ(CGameStateHelpers::FormatIdCode(c.id), c.code) << c.id;
 }
 
 TEST_F(Helpers, DigitTextsLoseTheirCommasInPlace) {
@@ -37,7 +49,7 @@ TEST_F(Helpers, DigitTextsLoseTheirCommasInPlace) {
                  {",", true, " "}};
     for (const Case& c : cases) {
         std::string text = c.in;
-        EXPECT_EQ(CGameState::IsDigitText(text), c.digits) << c.in;
+        EXPECT_EQ(CGameStateHelpers::IsDigitText(text), c.digits) << c.in;
         EXPECT_EQ(text, c.after) << c.in;
     }
 }
@@ -48,7 +60,7 @@ TEST_F(Helpers, ReservedHotKeysGrowTheWalkPastThemselves) {
     } cases[] = {{1, 30, 0}, {1, 31, 1},  {1, 32, 1},  {1, 33, 3}, {1, 34, 4}, {1, 36, 4},
                  {1, 43, 6}, {1, 100, 6}, {0, 100, 0}, {2, 31, 0}, {1, -5, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(CGameState::CountReservedHotKeys(c.mode, c.count), c.reserved) << c.mode << "," << c.count;
+        EXPECT_EQ(CGameStateOptions::CountReservedHotKeys(c.mode, c.count), c.reserved) << c.mode << "," << c.count;
 }
 
 TEST_F(Helpers, MotionBasesByJobFlagAndWeapon) {
@@ -62,7 +74,7 @@ TEST_F(Helpers, MotionBasesByJobFlagAndWeapon) {
         {5, 0, 0, 2, 6.0f},
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(CGameState::GetMotionBase(c.job, c.flag, c.weapon, c.mode), c.base)
+        EXPECT_FLOAT_EQ(CGameStateJobs::GetMotionBase(c.job, c.flag, c.weapon, c.mode), c.base)
             << c.job << "," << c.flag << "," << c.weapon << "," << c.mode;
 }
 
@@ -72,30 +84,30 @@ TEST_F(Helpers, EachNamedOptionTestReadsItsOwnBit) {
         bool (*test)(uint32_t);
         bool (*changed)(uint32_t, uint32_t);
     } named[] = {
-        {0, CGameState::IsOptionBit0, CGameState::IsOptionBit0Changed},
-        {1, CGameState::IsOptionBit1, CGameState::IsOptionBit1Changed},
-        {2, CGameState::IsOptionBit2, CGameState::IsOptionBit2Changed},
-        {4, CGameState::IsOptionBit4, CGameState::IsOptionBit4Changed},
-        {5, CGameState::IsOptionBit5, CGameState::IsOptionBit5Changed},
-        {6, CGameState::IsOptionBit6, CGameState::IsOptionBit6Changed},
-        {11, CGameState::IsOptionBit11, CGameState::IsOptionBit11Changed},
-        {12, CGameState::IsOptionBit12, nullptr},
-        {13, CGameState::IsOptionBit13, CGameState::IsOptionBit13Changed},
-        {14, CGameState::IsOptionBit14, nullptr},
-        {15, CGameState::IsOptionBit15, CGameState::IsOptionBit15Changed},
-        {16, CGameState::IsOptionBit16, nullptr},
-        {17, CGameState::IsOptionBit17, CGameState::IsOptionBit17Changed},
-        {18, CGameState::IsOptionBit18, nullptr},
-        {19, CGameState::IsOptionBit19, CGameState::IsOptionBit19Changed},
-        {20, CGameState::IsOptionBit20, CGameState::IsOptionBit20Changed},
-        {21, CGameState::IsOptionBit21, CGameState::IsOptionBit21Changed},
-        {22, CGameState::IsOptionBit22, CGameState::IsOptionBit22Changed},
-        {23, CGameState::IsOptionBit23, CGameState::IsOptionBit23Changed},
-        {24, CGameState::IsOptionBit24, CGameState::IsOptionBit24Changed},
-        {25, CGameState::IsOptionBit25, CGameState::IsOptionBit25Changed},
-        {26, CGameState::IsOptionBit26, CGameState::IsOptionBit26Changed},
-        {27, CGameState::IsOptionBit27, nullptr},
-        {28, CGameState::IsOptionBit28, nullptr},
+        {0, CGameStateOptionBits::IsOptionBit0, CGameStateOptionBits::IsOptionBit0Changed},
+        {1, CGameStateOptionBits::IsOptionBit1, CGameStateOptionBits::IsOptionBit1Changed},
+        {2, CGameStateOptionBits::IsOptionBit2, CGameStateOptionBits::IsOptionBit2Changed},
+        {4, CGameStateOptionBits::IsOptionBit4, CGameStateOptionBits::IsOptionBit4Changed},
+        {5, CGameStateOptionBits::IsOptionBit5, CGameStateOptionBits::IsOptionBit5Changed},
+        {6, CGameStateOptionBits::IsOptionBit6, CGameStateOptionBits::IsOptionBit6Changed},
+        {11, CGameStateOptionBits::IsOptionBit11, CGameStateOptionBits::IsOptionBit11Changed},
+        {12, CGameStateOptionBits::IsOptionBit12, nullptr},
+        {13, CGameStateOptionBits::IsOptionBit13, CGameStateOptionBits::IsOptionBit13Changed},
+        {14, CGameStateOptionBits::IsOptionBit14, nullptr},
+        {15, CGameStateOptionBits::IsOptionBit15, CGameStateOptionBits::IsOptionBit15Changed},
+        {16, CGameStateOptionBits::IsOptionBit16, nullptr},
+        {17, CGameStateOptionBits::IsOptionBit17, CGameStateOptionBits::IsOptionBit17Changed},
+        {18, CGameStateOptionBits::IsOptionBit18, nullptr},
+        {19, CGameStateOptionBits::IsOptionBit19, CGameStateOptionBits::IsOptionBit19Changed},
+        {20, CGameStateOptionBits::IsOptionBit20, CGameStateOptionBits::IsOptionBit20Changed},
+        {21, CGameStateOptionBits::IsOptionBit21, CGameStateOptionBits::IsOptionBit21Changed},
+        {22, CGameStateOptionBits::IsOptionBit22, CGameStateOptionBits::IsOptionBit22Changed},
+        {23, CGameStateOptionBits::IsOptionBit23, CGameStateOptionBits::IsOptionBit23Changed},
+        {24, CGameStateOptionBits::IsOptionBit24, CGameStateOptionBits::IsOptionBit24Changed},
+        {25, CGameStateOptionBits::IsOptionBit25, CGameStateOptionBits::IsOptionBit25Changed},
+        {26, CGameStateOptionBits::IsOptionBit26, CGameStateOptionBits::IsOptionBit26Changed},
+        {27, CGameStateOptionBits::IsOptionBit27, nullptr},
+        {28, CGameStateOptionBits::IsOptionBit28, nullptr},
     };
     for (const Named& n : named)
         for (int bit = 0; bit < 32; ++bit) {
@@ -107,21 +119,21 @@ TEST_F(Helpers, EachNamedOptionTestReadsItsOwnBit) {
                 EXPECT_FALSE(n.changed(word, word));
             }
         }
-    EXPECT_TRUE(CGameState::IsOptionBit5(0x20));
-    EXPECT_FALSE(CGameState::IsOptionBit5Changed(0x20, 0x21));
-    EXPECT_TRUE(CGameState::IsOptionBit5Changed(0x20, 0x0));
-    EXPECT_TRUE(CGameState::IsOptionWordClear(0));
-    EXPECT_FALSE(CGameState::IsOptionWordClear(0x80000000u));
+    EXPECT_TRUE(CGameStateOptionBits::IsOptionBit5(0x20));
+    EXPECT_FALSE(CGameStateOptionBits::IsOptionBit5Changed(0x20, 0x21));
+    EXPECT_TRUE(CGameStateOptionBits::IsOptionBit5Changed(0x20, 0x0));
+    EXPECT_TRUE(CGameStateOptionBits::IsOptionWordClear(0));
+    EXPECT_FALSE(CGameStateOptionBits::IsOptionWordClear(0x80000000u));
 }
 
 TEST_F(Helpers, BlinkValuesRiseAndFallOverThePeriod) {
-    g_gameState.m_blinkTable[1] = {0, 255, 1000};
-    g_gameState.m_blinkTable[2] = {200, 100, 400};
-    g_gameState.m_blinkTable[3] = {50, 50, 1000};
-    g_gameState.m_blinkTable[4] = {10, 90, 0};
-    g_gameState.m_blinkTable[5] = {10, 90, 1};
-    g_gameState.m_blinkTable[6] = {-400, 900, 100};
-    g_gameState.m_blinkTable[7] = {10, 90, -7};
+    g_windowState.m_blinkTable[1] = {0, 255, 1000};
+    g_windowState.m_blinkTable[2] = {200, 100, 400};
+    g_windowState.m_blinkTable[3] = {50, 50, 1000};
+    g_windowState.m_blinkTable[4] = {10, 90, 0};
+    g_windowState.m_blinkTable[5] = {10, 90, 1};
+    g_windowState.m_blinkTable[6] = {-400, 900, 100};
+    g_windowState.m_blinkTable[7] = {10, 90, -7};
     struct Case {
         int key;
         uint32_t time;
@@ -135,7 +147,7 @@ TEST_F(Helpers, BlinkValuesRiseAndFallOverThePeriod) {
     };
     for (const Case& c : cases) {
         plat::SetTime(c.time);
-        EXPECT_EQ(g_gameState.GetBlinkValue(c.key), c.value) << "key " << c.key << " at " << c.time;
+        EXPECT_EQ(g_windowState.GetBlinkValue(c.key), c.value) << "key " << c.key << " at " << c.time;
     }
 }
 
@@ -148,7 +160,7 @@ TEST_F(Helpers, TheScreenTimerIsInModeTwoOnlyWhileItRuns) {
     for (const Case& c : cases) {
         g_screenEffectValue = c.value;
         g_screenEffectMode = c.mode;
-        EXPECT_EQ(g_gameState.IsScreenTimerMode2(), c.turned) << c.value << " in mode " << int(c.mode);
+        EXPECT_EQ(g_playerState.IsScreenTimerMode2(), c.turned) << c.value << " in mode " << int(c.mode);
     }
     g_screenEffectValue = 0;
     g_screenEffectMode = 0;
@@ -159,23 +171,23 @@ TEST_F(Helpers, RoundTripsAverageTheLastThree) {
         int sample, average;
     } steps[] = {{100, 100}, {200, 150}, {301, 200}, {400, 300}, {0, 233}};
     for (const Step& s : steps) {
-        g_gameState.AddPingSample(s.sample);
-        EXPECT_EQ(g_gameState.m_averagePing, s.average) << s.sample;
+        g_clockState.AddPingSample(s.sample);
+        EXPECT_EQ(g_clockState.m_averagePing, s.average) << s.sample;
     }
-    EXPECT_EQ(g_gameState.m_pingSamples, (std::list<int>{301, 400, 0}));
+    EXPECT_EQ(g_clockState.m_pingSamples, (std::list<int>{301, 400, 0}));
 }
 
 TEST_F(Helpers, SkillEffectIdsAreReadOnlyInsideThePlayerRange) {
-    g_gameState.m_vecSkillEffectId.assign(5074, -1);
-    g_gameState.m_vecSkillEffectId2.assign(5074, -1);
-    g_gameState.m_vecSkillEffectId[5073] = 12;
-    g_gameState.m_vecSkillEffectId2[0] = 7;
-    EXPECT_EQ(g_gameState.GetSkillEffectId(5073), 12);
-    EXPECT_EQ(g_gameState.GetSkillEffectId2(0), 7);
+    g_shortcutState.m_vecSkillEffectId.assign(5074, -1);
+    g_shortcutState.m_vecSkillEffectId2.assign(5074, -1);
+    g_shortcutState.m_vecSkillEffectId[5073] = 12;
+    g_shortcutState.m_vecSkillEffectId2[0] = 7;
+    EXPECT_EQ(g_skillState.GetSkillEffectId(5073), 12);
+    EXPECT_EQ(g_skillState.GetSkillEffectId2(0), 7);
     for (int id : {5074, -1, -5000, 1 << 30})
-        EXPECT_EQ(g_gameState.GetSkillEffectId(id), -1) << id;
-    g_gameState.m_vecSkillEffectId.clear(); // before the start-up data: no table yet
-    EXPECT_EQ(g_gameState.GetSkillEffectId(10), -1);
+        EXPECT_EQ(g_skillState.GetSkillEffectId(id), -1) << id;
+    g_shortcutState.m_vecSkillEffectId.clear(); // before the start-up data: no table yet
+    EXPECT_EQ(g_skillState.GetSkillEffectId(10), -1);
 }
 
 TEST_F(Helpers, DatePartsOfATimeInSeconds) {
@@ -185,7 +197,7 @@ TEST_F(Helpers, DatePartsOfATimeInSeconds) {
     } cases[] = {{0, 1970, 1, 1}, {-5, 1970, 1, 1}, {1795996800, 2026, 11, 30}, {951782400, 2000, 2, 29}};
     for (const Case& c : cases) {
         uint16_t y = 0, m = 0, d = 0;
-        CGameState::GetDateParts(c.time, y, m, d);
+        CGameStateHelpers::GetDateParts(c.time, y, m, d);
         EXPECT_EQ(y, c.y) << c.time;
         EXPECT_EQ(m, c.m) << c.time;
         EXPECT_EQ(d, c.d) << c.time;
@@ -205,41 +217,41 @@ TEST_F(Helpers, OffersNeedTheSkillAPartyMemberOfLowLevelAndAPlainJobId) {
                                                       actor(4010, "Tamsin", 50)};
     CPartyMemberInfo member;
     member.m_strName = "Tamsin";
-    g_gameState.m_partyList.push_back(member);
-    g_gameState.m_baseLevel = 70;
-    g_gameState.m_hasSkill336 = 1;
-    EXPECT_FALSE(g_gameState.CanOfferToActor(150001)) << "no world outside the game mode";
+    g_partyState.m_partyList.push_back(member);
+    g_playerState.m_baseLevel = 70;
+    g_playerState.m_hasSkill336 = 1;
+    EXPECT_FALSE(g_helperState.CanOfferToActor(150001)) << "no world outside the game mode";
     CWorld& world = EnterGameMode();
     for (auto& a : actors)
         world.m_actorList.push_back(a.get());
-    EXPECT_TRUE(g_gameState.CanOfferToActor(150001));
-    EXPECT_FALSE(g_gameState.CanOfferToActor(150002)) << "above level 50";
-    EXPECT_FALSE(g_gameState.CanOfferToActor(150003)) << "not in the party";
-    EXPECT_FALSE(g_gameState.CanOfferToActor(4010)) << "id inside 4001-4021";
-    EXPECT_FALSE(g_gameState.CanOfferToActor(150009)) << "not in the world";
-    g_gameState.m_baseLevel = 69;
-    EXPECT_FALSE(g_gameState.CanOfferToActor(150001));
-    g_gameState.m_baseLevel = 70;
-    g_gameState.m_hasSkill336 = 0;
-    EXPECT_FALSE(g_gameState.CanOfferToActor(150001));
+    EXPECT_TRUE(g_helperState.CanOfferToActor(150001));
+    EXPECT_FALSE(g_helperState.CanOfferToActor(150002)) << "above level 50";
+    EXPECT_FALSE(g_helperState.CanOfferToActor(150003)) << "not in the party";
+    EXPECT_FALSE(g_helperState.CanOfferToActor(4010)) << "id inside 4001-4021";
+    EXPECT_FALSE(g_helperState.CanOfferToActor(150009)) << "not in the world";
+    g_playerState.m_baseLevel = 69;
+    EXPECT_FALSE(g_helperState.CanOfferToActor(150001));
+    g_playerState.m_baseLevel = 70;
+    g_playerState.m_hasSkill336 = 0;
+    EXPECT_FALSE(g_helperState.CanOfferToActor(150001));
 }
 
 TEST_F(Helpers, ChatBansAreCountedForTheActorAndTheCurrentCharacter) {
-    EXPECT_EQ(g_gameState.CountChatBanEntries(7), -1) << "no world";
+    EXPECT_EQ(g_chatState.CountChatBanEntries(7), -1) << "no world";
     CWorld& world = EnterGameMode();
     vel::test::TestActor target;
     target.m_gid = 7;
     world.m_actorList.push_back(&target);
-    g_gameState.SetCharName("Lyra");
+    g_characterState.SetCharName("Lyra");
     auto ban = [](int target, const char* owner) {
         ProhibitionLogEntry e;
         e.targetId = e.targetId2 = target;
         e.ownName = owner;
         return e;
     };
-    g_gameState.m_prohibitionLog = {ban(7, "Lyra"), ban(7, "Brannoc"), ban(8, "Lyra"), ban(7, "Lyra")};
-    EXPECT_EQ(g_gameState.CountChatBanEntries(7), 2);
-    EXPECT_EQ(g_gameState.CountChatBanEntries(9), -1) << "not in the world";
+    g_chatState.m_prohibitionLog = {ban(7, "Lyra"), ban(7, "Brannoc"), ban(8, "Lyra"), ban(7, "Lyra")};
+    EXPECT_EQ(g_chatState.CountChatBanEntries(7), 2);
+    EXPECT_EQ(g_chatState.CountChatBanEntries(9), -1) << "not in the world";
 }
 
 } // namespace

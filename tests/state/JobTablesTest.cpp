@@ -1,6 +1,7 @@
 // Job names, sprite folders, job sets and remaps, weapon and shield sprites, hit sounds, status icons
 // and the cast and use effects of skills, built in and as the data scripts answer.
 #include "TablesFixture.h"
+#include "state/GameState.h"
 #include "state/tables/GameTableRows.h"
 #include "state/tables/SkillActionRows.h"
 
@@ -23,31 +24,31 @@ long long IdCount(const char* ids) { return IdSet(ids).Count(); }
 
 TEST_F(TablesTest, TablesHoldTheTranscribedRows) {
     // Sizes, and how many entries the home service's rows change from each table's default.
-    EXPECT_EQ(g_gameState.m_jobNames.size(), 32001u);
-    EXPECT_EQ(Differing(g_gameState.m_jobNames, std::string("Poring")), 207);
+    EXPECT_EQ(g_jobState.m_jobNames.size(), 32001u);
+    EXPECT_EQ(Differing(g_jobState.m_jobNames, std::string("Poring")), 207);
     const std::string novice = K("초보자");
     struct Case {
         const std::vector<std::string>& table;
         std::string def;
         long long differing;
     } cases[] = {
-        {g_gameState.m_jobSprNames, novice, 273},
-        {g_gameState.m_jobImfNames, novice, 269},
-        {g_gameState.m_jobWeaponFolders, novice + "\\" + novice, 262},
-        {g_gameState.m_jobPalNames, novice, 270},
+        {g_jobState.m_jobSprNames, novice, 273},
+        {g_jobState.m_jobImfNames, novice, 269},
+        {g_jobState.m_jobWeaponFolders, novice + "\\" + novice, 262},
+        {g_jobState.m_jobPalNames, novice, 270},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.table.size(), 28051u);
         EXPECT_EQ(Differing(c.table, c.def), c.differing) << c.def;
     }
-    EXPECT_EQ(g_gameState.m_accessoryNames.size(), 2000u);
-    EXPECT_EQ(Differing(g_gameState.m_accessoryNames, K("_병아리모자")), 1); // entry 0
-    EXPECT_EQ(g_gameState.m_weaponNames.size(), 105u);
-    EXPECT_EQ(g_gameState.m_shieldNames.size(), 5u);
-    EXPECT_EQ(Differing(g_gameState.m_bodyHitSounds, std::string("player_clothes.wav")), 25 + 43);
+    EXPECT_EQ(g_spriteState.m_accessoryNames.size(), 2000u);
+    EXPECT_EQ(Differing(g_spriteState.m_accessoryNames, K("_병아리모자")), 1); // entry 0
+    EXPECT_EQ(g_spriteState.m_weaponNames.size(), 105u);
+    EXPECT_EQ(g_spriteState.m_shieldNames.size(), 5u);
+    EXPECT_EQ(Differing(g_spriteState.m_bodyHitSounds, std::string("player_clothes.wav")), 25 + 43);
     g_serviceType = 3;
-    g_gameState.InitJobSpriteNames();
-    EXPECT_EQ(Differing(g_gameState.m_jobPalNames, novice), 268);
+    g_jobState.InitJobSpriteNames();
+    EXPECT_EQ(Differing(g_jobState.m_jobPalNames, novice), 268);
 
     // The skill table: 200 rows naming 215 skills.
     int rows = 0;
@@ -99,15 +100,15 @@ TEST_F(TablesTest, NamesAndFoldersOfSampleJobs) {
         {4300, "Poring", "초보자", "초보자\\초보자"},
     };
     for (const Case& c : cases) {
-        const int i = CGameState::GetSpriteIndex(c.job);
+        const int i = CGameStateJobs::GetSpriteIndex(c.job);
         EXPECT_EQ(gs.GetJobName(c.job), K(c.name)) << c.job;
         if (c.job < 6000) {
             EXPECT_EQ(gs.GetJobSprName(i), K(c.body)) << c.job;
             EXPECT_EQ(gs.GetJobWeaponFolder(i), K(c.weapon)) << c.job;
         }
     }
-    EXPECT_EQ(gs.GetJobImfName(CGameState::GetSpriteIndex(4047)), K("태권소년"));
-    EXPECT_EQ(gs.GetJobPalName(CGameState::GetSpriteIndex(4014)), K("페코로나"));
+    EXPECT_EQ(gs.GetJobImfName(CGameStateJobs::GetSpriteIndex(4047)), K("태권소년"));
+    EXPECT_EQ(gs.GetJobPalName(CGameStateJobs::GetSpriteIndex(4014)), K("페코로나"));
     EXPECT_EQ(gs.GetSexFolderName(0), K("여"));
     EXPECT_EQ(gs.GetSexFolderName(1), K("남"));
     EXPECT_EQ(gs.GetAccessoryName(0), "");
@@ -145,13 +146,13 @@ TEST_F(TablesTest, JobSetsAndRemaps) {
         bool (*test)(int);
         std::vector<int> yes, no;
     } sets[] = {
-        {CGameState::IsPcJob, {0, 30, 4001, 5999}, {-1, 31, 4000, 6000}},
-        {CGameState::IsNpcJob, {45, 999, 10001, 19998}, {44, 1000, 10000, 19999}},
-        {CGameState::IsMercenaryJob, {6018, 6048, 6052}, {6017, 6053}},
-        {CGameState::IsHomunJob, {6001, 6016, 6048}, {6017, 6047}},
-        {CGameState::IsBabyJob, {4023, 4220, 4248}, {4022, 4218, 4246}},
-        {CGameState::IsDoramJob, {4217, 4221}, {4216, 4222}},
-        {CGameState::IsThirdJob, {4054, 4112, 4209}, {4053, 4113, 4210}},
+        {CGameStateJobs::IsPcJob, {0, 30, 4001, 5999}, {-1, 31, 4000, 6000}},
+        {CGameStateJobs::IsNpcJob, {45, 999, 10001, 19998}, {44, 1000, 10000, 19999}},
+        {CGameStateJobs::IsMercenaryJob, {6018, 6048, 6052}, {6017, 6053}},
+        {CGameStateJobs::IsHomunJob, {6001, 6016, 6048}, {6017, 6047}},
+        {CGameStateJobs::IsBabyJob, {4023, 4220, 4248}, {4022, 4218, 4246}},
+        {CGameStateJobs::IsDoramJob, {4217, 4221}, {4216, 4222}},
+        {CGameStateJobs::IsThirdJob, {4054, 4112, 4209}, {4053, 4113, 4210}},
     };
     for (const Set& s : sets) {
         for (int j : s.yes)
@@ -176,19 +177,19 @@ TEST_F(TablesTest, JobSetsAndRemaps) {
         {4056, 0, 4056},
     };
     for (const Drawn& d : drawn) {
-        g_gameState.m_job = d.job;
-        g_gameState.m_optionBits = d.bits;
-        EXPECT_EQ(g_gameState.GetDisplayJob(), d.drawn) << d.job << " " << d.bits;
+        g_playerState.m_job = d.job;
+        g_playerState.m_optionBits = d.bits;
+        EXPECT_EQ(g_jobState.GetDisplayJob(), d.drawn) << d.job << " " << d.bits;
     }
 
-    EXPECT_EQ(CGameState::GetRidingJob(4047), 4123);
-    EXPECT_EQ(CGameState::GetRidingJob(4048), 4123);
-    EXPECT_EQ(CGameState::GetRidingJob(13), 13);
-    EXPECT_EQ(CGameState::GetRidingJob(4223), 4223); // the open pair stays as the tables give it
-    EXPECT_EQ(CGameState::GetUnmountedJob(4202), 4054);
-    EXPECT_EQ(CGameState::GetUnmountedJob(4054), 4054);
-    EXPECT_EQ(CGameState::GetPaletteJob(4200), 4008);
-    EXPECT_EQ(CGameState::GetPaletteJob(4201), 4201);
+    EXPECT_EQ(CGameStateJobs::GetRidingJob(4047), 4123);
+    EXPECT_EQ(CGameStateJobs::GetRidingJob(4048), 4123);
+    EXPECT_EQ(CGameStateJobs::GetRidingJob(13), 13);
+    EXPECT_EQ(CGameStateJobs::GetRidingJob(4223), 4223); // the open pair stays as the tables give it
+    EXPECT_EQ(CGameStateJobs::GetUnmountedJob(4202), 4054);
+    EXPECT_EQ(CGameStateJobs::GetUnmountedJob(4054), 4054);
+    EXPECT_EQ(CGameStateJobs::GetPaletteJob(4200), 4008);
+    EXPECT_EQ(CGameStateJobs::GetPaletteJob(4201), 4201);
 
     struct Motion {
         int job, sex, weapon;
@@ -196,39 +197,39 @@ TEST_F(TablesTest, JobSetsAndRemaps) {
     } motions[] = {{3, 0, 0, true},  {3, 0, 11, false}, {0, 1, 2, true},  {0, 0, 2, false},
                    {0, 2, 1, false}, {9, 0, 23, true},  {15, 1, 0, true}, {4050, 0, 1, false}};
     for (const Motion& m : motions)
-        EXPECT_EQ(g_gameState.UsesSecondAttackMotion(m.job, m.sex, m.weapon), m.second)
+        EXPECT_EQ(g_jobState.UsesSecondAttackMotion(m.job, m.sex, m.weapon), m.second)
             << m.job << " " << m.sex << " " << m.weapon;
 
-    EXPECT_FLOAT_EQ(CGameState::GetJobSpriteScale(4218), 1.0f);
-    EXPECT_FLOAT_EQ(CGameState::GetJobSpriteScale(4220), 0.8f);
-    EXPECT_FLOAT_EQ(CGameState::GetJobSpriteScale(4024), 0.75f);
-    EXPECT_FLOAT_EQ(CGameState::GetJobSpriteScale(4030), 0.82f);
+    EXPECT_FLOAT_EQ(CGameStateJobs::GetJobSpriteScale(4218), 1.0f);
+    EXPECT_FLOAT_EQ(CGameStateJobs::GetJobSpriteScale(4220), 0.8f);
+    EXPECT_FLOAT_EQ(CGameStateJobs::GetJobSpriteScale(4024), 0.75f);
+    EXPECT_FLOAT_EQ(CGameStateJobs::GetJobSpriteScale(4030), 0.82f);
 
-    g_gameState.m_sex = 0;
-    g_gameState.m_sexCopy = 1;
-    EXPECT_EQ(g_gameState.GetSex(), 1);
-    EXPECT_EQ(g_gameState.m_sex, 1);
+    g_playerState.m_sex = 0;
+    g_playerState.m_sexCopy = 1;
+    EXPECT_EQ(g_jobState.GetSex(), 1);
+    EXPECT_EQ(g_playerState.m_sex, 1);
 }
 
 TEST_F(TablesTest, WeaponsShieldsAndHitSounds) {
-    EXPECT_TRUE(CGameState::HasWeaponSprite(4050, 0));
-    EXPECT_FALSE(CGameState::HasWeaponSprite(22, 0)); // a job of the default row
-    EXPECT_TRUE(CGameState::HasWeaponSprite(22, 1));
-    EXPECT_TRUE(CGameState::HasWeaponSprite(12, 27));
-    EXPECT_FALSE(CGameState::HasWeaponSprite(4, 1));
-    EXPECT_FALSE(CGameState::HasShieldSprite(0, 2));
-    EXPECT_TRUE(CGameState::HasShieldSprite(0, 1));
-    EXPECT_TRUE(CGameState::HasShieldSprite(0, 2001));
-    EXPECT_FALSE(CGameState::HasShieldSprite(4219, 2001));
-    EXPECT_TRUE(CGameState::HasShieldSprite(7, 4));
-    EXPECT_FALSE(CGameState::HasShieldSprite(22, 1));
+    EXPECT_TRUE(CGameStateJobs::HasWeaponSprite(4050, 0));
+    EXPECT_FALSE(CGameStateJobs::HasWeaponSprite(22, 0)); // a job of the default row
+    EXPECT_TRUE(CGameStateJobs::HasWeaponSprite(22, 1));
+    EXPECT_TRUE(CGameStateJobs::HasWeaponSprite(12, 27));
+    EXPECT_FALSE(CGameStateJobs::HasWeaponSprite(4, 1));
+    EXPECT_FALSE(CGameStateJobs::HasShieldSprite(0, 2));
+    EXPECT_TRUE(CGameStateJobs::HasShieldSprite(0, 1));
+    EXPECT_TRUE(CGameStateJobs::HasShieldSprite(0, 2001));
+    EXPECT_FALSE(CGameStateJobs::HasShieldSprite(4219, 2001));
+    EXPECT_TRUE(CGameStateJobs::HasShieldSprite(7, 4));
+    EXPECT_FALSE(CGameStateJobs::HasShieldSprite(22, 1));
 
     struct Pair {
         int a, b, cls;
     } pairs[] = {{1301, 1101, 6},   {1101, 1301, 30}, {0, 1201, 1},      {0, 0, 0},       {1100, 13499, 26},
                  {1200, 28899, 25}, {1250, 1100, 0},  {13000, 1100, 28}, {1300, 1349, 27}};
     for (const Pair& p : pairs)
-        EXPECT_EQ(CGameState::GetWeaponPairClass(p.a, p.b), p.cls) << p.a << " " << p.b;
+        EXPECT_EQ(CGameStateSprites::GetWeaponPairClass(p.a, p.b), p.cls) << p.a << " " << p.b;
 
     auto& gs = g_gameState;
     EXPECT_EQ(gs.GetBodyHitSound(7), "player_metal.wav");
@@ -243,7 +244,7 @@ TEST_F(TablesTest, WeaponsShieldsAndHitSounds) {
         EXPECT_TRUE(normal.count(gs.GetBodyHitSound(500)));
         EXPECT_TRUE(normal.count(gs.GetWeaponHitSound(-1)));
         EXPECT_TRUE(fists.count(gs.GetWeaponHitSound(0)));
-        const std::string fire = CGameState::GetEnemyHitSound(3);
+        const std::string fire = CGameStateSprites::GetEnemyHitSound(3);
         EXPECT_TRUE(fire == "_enemy_hit_fire1.wav" || fire == "_enemy_hit_fire2.wav") << fire;
     }
     for (int c : {1, 50, 104, 105, 999})
@@ -286,8 +287,8 @@ TEST_F(TablesTest, StatusIconsAndSkillBeginEffects) {
     EXPECT_EQ(effect, 548);
     EXPECT_EQ(motion, 44);
 
-    EXPECT_STREQ(CGameState::GetMonsterTalkSituationName(5), "hp25");
-    EXPECT_EQ(CGameState::GetMonsterTalkSituationName(7), nullptr);
+    EXPECT_STREQ(CGameStateCompanions::GetMonsterTalkSituationName(5), "hp25");
+    EXPECT_EQ(CGameStateCompanions::GetMonsterTalkSituationName(7), nullptr);
     EXPECT_TRUE(boxes.empty()); // no scripts: nothing asked, nothing reported
 }
 
@@ -342,15 +343,15 @@ TEST_F(TablesTest, ScriptsAnswerFirstAndFailuresFallBack) {
 TEST_F(TablesTest, TalkIntervalRunsOnTheClock) {
     plat::SetTime(10000);
     g_gameState.PreInit();
-    EXPECT_FALSE(g_gameState.CheckTalkInterval());
+    EXPECT_FALSE(g_companionState.CheckTalkInterval());
     plat::SetTime(14999);
-    EXPECT_FALSE(g_gameState.CheckTalkInterval());
+    EXPECT_FALSE(g_companionState.CheckTalkInterval());
     plat::SetTime(15000);
-    EXPECT_TRUE(g_gameState.CheckTalkInterval());
+    EXPECT_TRUE(g_companionState.CheckTalkInterval());
     plat::SetTime(19999);
-    EXPECT_FALSE(g_gameState.CheckTalkInterval());
+    EXPECT_FALSE(g_companionState.CheckTalkInterval());
     plat::SetTime(20000);
-    EXPECT_TRUE(g_gameState.CheckTalkInterval());
+    EXPECT_TRUE(g_companionState.CheckTalkInterval());
 }
 
 TEST_F(TablesTest, SmallListAccessors) {

@@ -15,6 +15,7 @@
 #include "mkclient/FontData.h"
 #include "platform/registry/Registry.h"
 #include "platform/window/MessageBox.h"
+#include "state/GameState.h"
 
 #include <filesystem>
 #include <fstream>
@@ -89,31 +90,31 @@ TEST_F(Lifecycle, PreInitRecordsTheProgramFolderUnderTheServersValueName) {
 }
 
 TEST_F(Lifecycle, PreInitSetsTheDefaultsAndTheTimeBase) {
-    g_gameState.m_petActorId = 7;
-    g_gameState.m_homunId = g_gameState.m_mercId = 3;
-    g_gameState.m_actionSetLayers = {4, 5, 6};
-    g_gameState.m_cashShopTabs[3].push_back(Item(1, 1));
-    g_gameState.m_attachments[2] = Item(9, 2);
+    g_companionState.m_petActorId = 7;
+    g_companionState.m_homunId = g_companionState.m_mercId = 3;
+    g_playerState.m_actionSetLayers = {4, 5, 6};
+    g_shopState.m_cashShopTabs[3].push_back(Item(1, 1));
+    g_shopState.m_attachments[2] = Item(9, 2);
     CGameMode::s_statusIds = {29, 107};
     plat::SetManualWallClock(1); // 1970-01-01 00:00:01 UTC
     plat::SetTime(5000);
     g_gameState.PreInit();
-    EXPECT_EQ(g_gameState.m_petActorId, -1);
-    EXPECT_EQ(g_gameState.m_homunId, -1);
-    EXPECT_EQ(g_gameState.m_mercId, -1);
-    EXPECT_EQ(g_gameState.GetActionSetLayer(), -1);
-    EXPECT_TRUE(g_gameState.AreCashShopTabsEmpty());
-    EXPECT_EQ(g_gameState.CountAttachments(), 0);
+    EXPECT_EQ(g_companionState.m_petActorId, -1);
+    EXPECT_EQ(g_companionState.m_homunId, -1);
+    EXPECT_EQ(g_companionState.m_mercId, -1);
+    EXPECT_EQ(g_playerState.GetActionSetLayer(), -1);
+    EXPECT_TRUE(g_shopState.AreCashShopTabsEmpty());
+    EXPECT_EQ(g_shopState.CountAttachments(), 0);
     EXPECT_TRUE(CGameMode::s_statusIds.empty());
     // (((178 x 372 + 1 x 31 + 1) x 86400 + 9 x 3600 + 1) x 1000) mod 2^32, by hand.
-    EXPECT_EQ(CGameState::GetUtcStamp(), 2963162728u);
-    EXPECT_EQ(g_gameState.m_timeBase, 2963162728u - 5000u);
+    EXPECT_EQ(CGameStateClock::GetUtcStamp(), 2963162728u);
+    EXPECT_EQ(g_clockState.m_timeBase, 2963162728u - 5000u);
 }
 
 TEST_F(Lifecycle, UtcStampCountsThirtyOneDayMonthsAndNineHoursAhead) {
     auto stampAt = [](std::time_t t) {
         plat::SetManualWallClock(t);
-        return CGameState::GetUtcStamp();
+        return CGameStateClock::GetUtcStamp();
     };
     constexpr uint32_t kDay = 86400000u;
     const std::time_t nov30 = 1795996800; // 2026-11-30 00:00:00 UTC
@@ -191,25 +192,25 @@ TEST_F(Lifecycle, TheLuaFedManagersAreMadeOnceAtStartUpNotByTheRecord) {
 
 TEST_F(Lifecycle, ClearsKeepExchangeDataButFreeEverySlot) {
     for (int i = 0; i < 10; ++i) {
-        g_gameState.AddExchangeItem(Item(100 + i, 2));
-        g_gameState.m_exchangeOtherSlots[size_t(i)] = Item(200 + i, 1);
+        g_shopState.AddExchangeItem(Item(100 + i, 2));
+        g_equipState.m_exchangeOtherSlots[size_t(i)] = Item(200 + i, 1);
     }
-    g_gameState.m_exchangeMoney = 500;
-    g_gameState.AddInventoryItem(Item(5, 1), false);
-    g_gameState.SetEquipItem(Worn(6, 0x2));
-    g_gameState.AddPingSample(40);
+    g_shopState.m_exchangeMoney = 500;
+    g_itemState.AddInventoryItem(Item(5, 1), false);
+    g_equipState.SetEquipItem(Worn(6, 0x2));
+    g_clockState.AddPingSample(40);
     g_gameState.ClearCharacterLists();
-    EXPECT_EQ(g_gameState.CountExchangeItems(), 0);
-    EXPECT_EQ(g_gameState.CountExchangeOtherItems(), 0);
-    EXPECT_FALSE(g_gameState.IsExchangeFull());
-    EXPECT_EQ(g_gameState.m_exchangeSlots[3].m_index, 103) << "the item data stays";
-    EXPECT_EQ(g_gameState.m_exchangeMoney, 0);
-    EXPECT_EQ(g_gameState.GetInventoryCount(), 1) << "the inventory is the map server's";
+    EXPECT_EQ(g_shopState.CountExchangeItems(), 0);
+    EXPECT_EQ(g_shopState.CountExchangeOtherItems(), 0);
+    EXPECT_FALSE(g_shopState.IsExchangeFull());
+    EXPECT_EQ(g_equipState.m_exchangeSlots[3].m_index, 103) << "the item data stays";
+    EXPECT_EQ(g_shopState.m_exchangeMoney, 0);
+    EXPECT_EQ(g_itemState.GetInventoryCount(), 1) << "the inventory is the map server's";
     g_gameState.ClearInventoryAndEquipment();
-    EXPECT_EQ(g_gameState.GetInventoryCount(), 0);
-    EXPECT_TRUE(g_gameState.m_pingSamples.empty());
+    EXPECT_EQ(g_itemState.GetInventoryCount(), 0);
+    EXPECT_TRUE(g_clockState.m_pingSamples.empty());
     CItemRecord out;
-    g_gameState.GetEquipSlotItem(out, 1);
+    g_equipState.GetEquipSlotItem(out, 1);
     EXPECT_EQ(out.m_index, 0);
 }
 

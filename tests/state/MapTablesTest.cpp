@@ -1,6 +1,8 @@
 // The map tables read from small files the tests write (comments, open fields, CR LF, records split
 // over lines, bad map-position files) and the lookups by map name with the instance rule.
 #include "SocialFixture.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateShops.h"
 
 namespace {
 
@@ -18,9 +20,9 @@ TEST_F(MapTables, PairTablesSkipCommentsAndOpenFieldsAndDropAnOddField) {
                                       "alpha.rsw#Alpha#an open field\r\n"
                                       "1@arena.rsw#Arena#\r\n"
                                       "odd.rsw#");
-    ASSERT_TRUE(g_gameState.LoadMapNameTable());
-    ASSERT_EQ(g_gameState.m_mapNameTable.size(), 3u);
-    EXPECT_STREQ(g_gameState.m_mapNameTable[0].first, "1@arena.rsw") << "sorted byte-wise";
+    ASSERT_TRUE(g_mapState.LoadMapNameTable());
+    ASSERT_EQ(g_mapState.m_mapNameTable.size(), 3u);
+    EXPECT_STREQ(g_mapState.m_mapNameTable[0].first, "1@arena.rsw") << "sorted byte-wise";
     const std::string unknown = GetMsgString(187);
     struct Case {
         const char* name;
@@ -32,9 +34,9 @@ TEST_F(MapTables, PairTablesSkipCommentsAndOpenFieldsAndDropAnOddField) {
         {"odd.rsw", unknown},        {"an open field", unknown},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(g_gameState.GetMapDisplayName(c.name), c.shown) << c.name;
-    g_gameState.m_curMapName = "velmor";
-    EXPECT_EQ(g_gameState.GetCurrentMapDisplayName(), "Velmor");
+        EXPECT_EQ(g_mapState.GetMapDisplayName(c.name), c.shown) << c.name;
+    g_mapState.m_curMapName = "velmor";
+    EXPECT_EQ(g_mapState.GetCurrentMapDisplayName(), "Velmor");
 }
 
 TEST_F(MapTables, MusicIndoorMinimapAndBuyingStoreTables) {
@@ -42,16 +44,16 @@ TEST_F(MapTables, MusicIndoorMinimapAndBuyingStoreTables) {
     WriteAll("data/indoorRswTable.txt", "1@cave.rsw#velmor_inn.rsw#\r\n");
     WriteAll("data/ExceptionMinimapNameTable.txt", "velmor_cellar01#a_very_long_map#\r\n");
     WriteAll("data/BuyingStoreItemList.txt", "501#1201#\r\nnone#-3");
-    ASSERT_TRUE(g_gameState.LoadMp3NameTable());
-    ASSERT_TRUE(g_gameState.LoadIndoorMapTable());
-    ASSERT_TRUE(g_gameState.LoadMinimapExceptionTable());
-    ASSERT_TRUE(g_gameState.LoadBuyingStoreItemList());
-    EXPECT_EQ(g_gameState.GetMapBgmName("velmor.rsw"), "bgm\\07.mp3");
-    EXPECT_EQ(g_gameState.GetMapBgmName("elsewhere.rsw"), "bgm\\01.mp3");
-    EXPECT_TRUE(g_gameState.IsIndoorMap("velmor_inn.rsw"));
-    EXPECT_TRUE(g_gameState.IsIndoorMap("0071@cave.rsw"));
-    EXPECT_FALSE(g_gameState.IsIndoorMap("VELMOR_INN.rsw"));
-    EXPECT_EQ(g_gameState.m_buyingStoreItemIds, (std::vector<int>{501, 1201, 0}))
+    ASSERT_TRUE(g_mapState.LoadMp3NameTable());
+    ASSERT_TRUE(g_mapState.LoadIndoorMapTable());
+    ASSERT_TRUE(g_mapState.LoadMinimapExceptionTable());
+    ASSERT_TRUE(g_mapState.LoadBuyingStoreItemList());
+    EXPECT_EQ(g_mapState.GetMapBgmName("velmor.rsw"), "bgm\\07.mp3");
+    EXPECT_EQ(g_mapState.GetMapBgmName("elsewhere.rsw"), "bgm\\01.mp3");
+    EXPECT_TRUE(g_mapState.IsIndoorMap("velmor_inn.rsw"));
+    EXPECT_TRUE(g_mapState.IsIndoorMap("0071@cave.rsw"));
+    EXPECT_FALSE(g_mapState.IsIndoorMap("VELMOR_INN.rsw"));
+    EXPECT_EQ(g_shopState.m_buyingStoreItemIds, (std::vector<int>{501, 1201, 0}))
         << "the open last field is no field";
     struct Case {
         const char* map;
@@ -63,12 +65,12 @@ TEST_F(MapTables, MusicIndoorMinimapAndBuyingStoreTables) {
         {"a_very_long_ma", true},
     };
     for (const Case& c : cases) {
-        g_gameState.m_curMapName = c.map;
-        EXPECT_EQ(g_gameState.IsMinimapAllowed(), c.allowed) << c.map;
+        g_mapState.m_curMapName = c.map;
+        EXPECT_EQ(g_mapState.IsMinimapAllowed(), c.allowed) << c.map;
     }
-    g_gameState.m_minimapExceptionList.clear();
-    g_gameState.m_curMapName = "velmor_cellar01";
-    EXPECT_TRUE(g_gameState.IsMinimapAllowed());
+    g_mapState.m_minimapExceptionList.clear();
+    g_mapState.m_curMapName = "velmor_cellar01";
+    EXPECT_TRUE(g_mapState.IsMinimapAllowed());
 }
 
 TEST_F(MapTables, ViewPointAndFogRecordsMayBeSplitBetweenFields) {
@@ -76,46 +78,46 @@ TEST_F(MapTables, ViewPointAndFogRecordsMayBeSplitBetweenFields) {
                                         "a.rsw#-45#300#0#\r\n-45#300#0#45#60#0#\r\n"
                                         "c.rsw#1#2#");
     WriteAll("data/fogParameterTable.txt", "demo.rsw#0.1#0.9#0xff9090a0#0.3#\r\ncut.rsw#1#2\r\n#3#4#");
-    ASSERT_TRUE(g_gameState.LoadViewPointTable());
-    ASSERT_TRUE(g_gameState.LoadFogParameterTable());
-    ASSERT_EQ(g_gameState.m_viewPointTable.size(), 2u) << "the unfinished record is dropped";
+    ASSERT_TRUE(g_mapState.LoadViewPointTable());
+    ASSERT_TRUE(g_mapState.LoadFogParameterTable());
+    ASSERT_EQ(g_mapState.m_viewPointTable.size(), 2u) << "the unfinished record is dropped";
     int found = -1;
-    const auto& b = g_gameState.GetViewPoint("b.rsw", &found);
+    const auto& b = g_mapState.GetViewPoint("b.rsw", &found);
     EXPECT_EQ(found, 1);
     EXPECT_EQ(b, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-    EXPECT_EQ(g_gameState.GetViewPoint("a.rsw", &found)[8], "0");
-    const auto& none = g_gameState.GetViewPoint("z.rsw", &found);
+    EXPECT_EQ(g_mapState.GetViewPoint("a.rsw", &found)[8], "0");
+    const auto& none = g_mapState.GetViewPoint("z.rsw", &found);
     EXPECT_EQ(found, 0);
     EXPECT_EQ(none, std::vector<std::string>(9));
-    EXPECT_EQ(g_gameState.GetFogParameterText("demo.rsw", &found),
+    EXPECT_EQ(g_mapState.GetFogParameterText("demo.rsw", &found),
               (std::vector<std::string>{"0.1", "0.9", "0xff9090a0", "0.3"}));
     // "2" is broken by the line break and lost; the empty field after it keeps the record whole.
-    EXPECT_EQ(g_gameState.GetFogParameterText("cut.rsw", &found),
+    EXPECT_EQ(g_mapState.GetFogParameterText("cut.rsw", &found),
               (std::vector<std::string>{"1", "", "3", "4"}));
-    EXPECT_EQ(g_gameState.GetFogParameterText("nowhere.rsw", &found), std::vector<std::string>(4));
+    EXPECT_EQ(g_mapState.GetFogParameterText("nowhere.rsw", &found), std::vector<std::string>(4));
     EXPECT_EQ(found, 0);
 }
 
 TEST_F(MapTables, WithoutAViewPointFileEveryLookupAnswersNotFound) {
-    EXPECT_FALSE(g_gameState.LoadViewPointTable());
+    EXPECT_FALSE(g_mapState.LoadViewPointTable());
     int found = -1;
-    EXPECT_EQ(g_gameState.GetViewPoint("velmor.rsw", &found), std::vector<std::string>(9));
+    EXPECT_EQ(g_mapState.GetViewPoint("velmor.rsw", &found), std::vector<std::string>(9));
     EXPECT_EQ(found, 0);
 }
 
 TEST_F(MapTables, MapPositionsByGroupWithTheGroupsBoundingRectangles) {
-    ASSERT_TRUE(g_gameState.ParseMapPosTable("2@\r\n0#a#10#10#20#20#\r\n0#b@x#5#15#25#18#\r\n"
+    ASSERT_TRUE(g_mapState.ParseMapPosTable("2@\r\n0#a#10#10#20#20#\r\n0#b@x#5#15#25#18#\r\n"
                                              "1#c#100#100#110#110#\r\n"));
-    EXPECT_EQ(g_gameState.m_mapGroupCount, 2);
-    ASSERT_EQ(g_gameState.m_mapPosGroups.size(), 2u);
-    EXPECT_EQ(g_gameState.m_mapPosGroups[0].size(), 2u);
-    EXPECT_EQ(g_gameState.m_mapPosGroups[1].count("c"), 1u);
-    EXPECT_EQ(g_gameState.m_mapPosTable.size(), 3u);
-    EXPECT_EQ(g_gameState.m_mapPosTable.count("b@x"), 1u) << "a later '@' is part of the name";
-    const CGameState::MapRect g0 = g_gameState.m_mapGroupRects[0];
+    EXPECT_EQ(g_mapState.m_mapGroupCount, 2);
+    ASSERT_EQ(g_mapState.m_mapPosGroups.size(), 2u);
+    EXPECT_EQ(g_mapState.m_mapPosGroups[0].size(), 2u);
+    EXPECT_EQ(g_mapState.m_mapPosGroups[1].count("c"), 1u);
+    EXPECT_EQ(g_mapState.m_mapPosTable.size(), 3u);
+    EXPECT_EQ(g_mapState.m_mapPosTable.count("b@x"), 1u) << "a later '@' is part of the name";
+    const CGameStateMap::MapRect g0 = g_mapState.m_mapGroupRects[0];
     EXPECT_EQ(std::vector<int>({g0.left, g0.top, g0.right, g0.bottom, g0.valid}),
               std::vector<int>({5, 10, 25, 20, 1}));
-    const CGameState::MapRect g1 = g_gameState.m_mapGroupRects[1];
+    const CGameStateMap::MapRect g1 = g_mapState.m_mapGroupRects[1];
     EXPECT_EQ(std::vector<int>({g1.left, g1.top, g1.right, g1.bottom}),
               std::vector<int>({100, 100, 110, 110}));
 }
@@ -135,15 +137,15 @@ TEST_F(MapTables, MapPositionFilesTheFormatDoesNotAllowAreRefused) {
         {"a group number that is no number", "1@\r\nx#a#1#1#2#2#\r\n", 1, {}},
     };
     for (const Case& c : cases) {
-        g_gameState.m_mapGroupCount = -1;
-        EXPECT_FALSE(g_gameState.ParseMapPosTable(c.text)) << c.what;
-        EXPECT_EQ(g_gameState.m_mapPosGroups.size(), c.groups) << c.what;
+        g_mapState.m_mapGroupCount = -1;
+        EXPECT_FALSE(g_mapState.ParseMapPosTable(c.text)) << c.what;
+        EXPECT_EQ(g_mapState.m_mapPosGroups.size(), c.groups) << c.what;
         std::vector<std::string> kept;
-        for (const auto& [name, rect] : g_gameState.m_mapPosTable)
+        for (const auto& [name, rect] : g_mapState.m_mapPosTable)
             kept.push_back(name);
         EXPECT_EQ(kept, c.kept) << c.what;
         if (c.groups == 0) {
-            EXPECT_EQ(g_gameState.m_mapGroupCount, -1) << c.what;
+            EXPECT_EQ(g_mapState.m_mapGroupCount, -1) << c.what;
         }
     }
 }
@@ -159,10 +161,10 @@ TEST_F(MapTables, RswNamesAndTheInstanceRule) {
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(g_gameState.GetRswName(c.name), c.rsw) << c.name;
-    EXPECT_EQ(CGameState::ApplyInstanceRule("0011@tower"), "1@tower");
-    EXPECT_EQ(CGameState::ApplyInstanceRule("1@tower"), "1@tower");
-    EXPECT_EQ(CGameState::ApplyInstanceRule("abc@x"), "abc@x") << "'@' at position 3 is not past it";
+        EXPECT_STREQ(g_mapState.GetRswName(c.name), c.rsw) << c.name;
+    EXPECT_EQ(CGameStateMap::ApplyInstanceRule("0011@tower"), "1@tower");
+    EXPECT_EQ(CGameStateMap::ApplyInstanceRule("1@tower"), "1@tower");
+    EXPECT_EQ(CGameStateMap::ApplyInstanceRule("abc@x"), "abc@x") << "'@' at position 3 is not past it";
 }
 
 } // namespace

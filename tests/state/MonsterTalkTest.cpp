@@ -4,6 +4,9 @@
 
 #include "app/XmlNode.h"
 #include "platform/time/Random.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateData.h"
+#include "state/GameStateJobs.h"
 
 #include <set>
 
@@ -26,35 +29,35 @@ class MonsterTalk : public SocialTest {
 };
 
 TEST_F(MonsterTalk, PetLines) {
-    g_gameState.m_petTalkXml = Doc(
+    g_dataState.m_petTalkXml = Doc(
         El("monster_talk_table",
            El("wilow", El("full", Line("feeding", "Crunchy bark!") + Line("stand", "Rest a while.") +
                                       Line("stand", "My leaves hum.") + Line("stand", "Ahh, 100% shade.")) +
                            El("hungry", Line("normal", "Feed me")))));
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(g_gameState.GetMonsterTalk(1010, 3, 0), "Crunchy bark!"); // one line: every time
-    EXPECT_EQ(g_gameState.GetMonsterTalk(1010, 0, 42), "Feed me");          // unknown state: "normal"
-    EXPECT_EQ(g_gameState.GetMonsterTalk(1010, 1, 0), "");                  // no "bit_hungry"
-    EXPECT_EQ(g_gameState.GetMonsterTalk(1002, 3, 0), "");                  // "poring" is not there
+        EXPECT_EQ(g_companionState.GetMonsterTalk(1010, 3, 0), "Crunchy bark!"); // one line: every time
+    EXPECT_EQ(g_companionState.GetMonsterTalk(1010, 0, 42), "Feed me");          // unknown state: "normal"
+    EXPECT_EQ(g_companionState.GetMonsterTalk(1010, 1, 0), "");                  // no "bit_hungry"
+    EXPECT_EQ(g_companionState.GetMonsterTalk(1002, 3, 0), "");                  // "poring" is not there
 
     // Three lines: the seeded source picks, and picks the same again after the same seed.
     std::set<std::string> seen;
     plat::SeedRandom(7);
     std::vector<std::string> first;
     for (int i = 0; i < 30; ++i) {
-        first.push_back(g_gameState.GetMonsterTalk(1010, 3, 4));
+        first.push_back(g_companionState.GetMonsterTalk(1010, 3, 4));
         seen.insert(first.back());
     }
     EXPECT_EQ(seen, (std::set<std::string>{"Rest a while.", "My leaves hum.", "Ahh, 100% shade."}));
     plat::SeedRandom(7);
     for (int i = 0; i < 30; ++i)
-        EXPECT_EQ(g_gameState.GetMonsterTalk(1010, 3, 4), first[size_t(i)]);
+        EXPECT_EQ(g_companionState.GetMonsterTalk(1010, 3, 4), first[size_t(i)]);
 }
 
 TEST_F(MonsterTalk, EnemyLines) {
-    g_gameState.m_jobNames.assign(1200, "");
-    g_gameState.m_jobNames[1100] = "GRIMFANG";
-    g_gameState.m_monsterTalkXml =
+    g_jobState.m_jobNames.assign(1200, "");
+    g_jobState.m_jobNames[1100] = "GRIMFANG";
+    g_dataState.m_monsterTalkXml =
         Doc(El("enemy_monster_talk_table",
                El("grimfang", Line("attack", "Grr!") +
                                   El("castskill", Line("28", "Feel my bite!") + Line("29", "Howl!")) +
@@ -74,22 +77,22 @@ TEST_F(MonsterTalk, EnemyLines) {
                  {2, 28, 900, ""}, // "useskill" is not there
                  {0, 0, 901, ""}}; // a speaker nobody knows
     for (const Case& c : cases)
-        EXPECT_EQ(g_gameState.GetEnemyMonsterTalk(1100, c.situation, c.skill, c.speaker), c.line)
+        EXPECT_EQ(g_companionState.GetEnemyMonsterTalk(1100, c.situation, c.skill, c.speaker), c.line)
             << c.situation << "/" << c.skill;
-    EXPECT_EQ(g_gameState.GetEnemyMonsterTalk(1101, 0, 0, 900), "");
-    EXPECT_EQ(g_gameState.GetEnemyMonsterTalk(5000, 0, 0, 900), "");
-    EXPECT_EQ(g_gameState.GetEnemyMonsterTalk(-1, 0, 0, 900), "");
+    EXPECT_EQ(g_companionState.GetEnemyMonsterTalk(1101, 0, 0, 900), "");
+    EXPECT_EQ(g_companionState.GetEnemyMonsterTalk(5000, 0, 0, 900), "");
+    EXPECT_EQ(g_companionState.GetEnemyMonsterTalk(-1, 0, 0, 900), "");
 }
 
 TEST_F(MonsterTalk, NoDocumentsNoLines) {
-    g_gameState.m_petTalkXml.reset();
-    g_gameState.m_monsterTalkXml.reset();
-    EXPECT_EQ(g_gameState.GetMonsterTalk(1010, 0, 0), "");
-    EXPECT_EQ(g_gameState.GetEnemyMonsterTalk(0, 0, 0, 0), "");
+    g_dataState.m_petTalkXml.reset();
+    g_dataState.m_monsterTalkXml.reset();
+    EXPECT_EQ(g_companionState.GetMonsterTalk(1010, 0, 0), "");
+    EXPECT_EQ(g_companionState.GetEnemyMonsterTalk(0, 0, 0, 0), "");
     const std::pair<int, const char*> states[] = {
         {0, "feeding"}, {5, "perfor_s"}, {10, "connect"}, {11, "normal"}, {-1, "normal"}};
     for (auto [state, name] : states)
-        EXPECT_STREQ(CGameState::GetPetTalkStateName(state), name);
+        EXPECT_STREQ(CGameStateCompanions::GetPetTalkStateName(state), name);
 }
 
 } // namespace

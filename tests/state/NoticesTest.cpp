@@ -5,6 +5,12 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
+#include "state/GameStateData.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateSkills.h"
 
 namespace {
 
@@ -17,13 +23,13 @@ class Notices : public StateTest {
         lua->Open();
         luaL_dostring(lua->GetState(), "function GetWindowInfo(id) return 100, 40, 0, 0 end");
         lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+        g_dataState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
         for (int id : {8, 10, 31, 34, 36, 37, 50, 114, 126, 159, 264})
             spies[id] = OpenSpyWindow(id);
     }
     void TearDown() override {
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
         StateTest::TearDown();
     }
     std::vector<int> Told(int id, int msg) const {
@@ -44,19 +50,19 @@ class Notices : public StateTest {
 };
 
 TEST_F(Notices, EquippingMovesOnePieceOutOfTheInventory) {
-    g_gameState.AddInventoryItem(Item(20, 1, 2301, 4), false);
-    g_gameState.AddInventoryItem(Item(21, 30, 1750, 10), false);
+    g_itemState.AddInventoryItem(Item(20, 1, 2301, 4), false);
+    g_itemState.AddInventoryItem(Item(21, 30, 1750, 10), false);
     CItemRecord armour = Worn(20, 0x10, 2301);
     armour.m_valueA = 1;
-    EXPECT_TRUE(g_gameState.OnItemEquipped(armour));
+    EXPECT_TRUE(g_equipState.OnItemEquipped(armour));
     CItemRecord ammo = Item(21, 30, 1750, 10);
     ammo.m_wearLocation = 0x8000;
-    EXPECT_TRUE(g_gameState.OnItemEquipped(ammo));
-    EXPECT_FALSE(g_gameState.HasInventoryIndex(20));
+    EXPECT_TRUE(g_equipState.OnItemEquipped(ammo));
+    EXPECT_FALSE(g_itemState.HasInventoryIndex(20));
     CItemRecord out;
-    g_gameState.FindInventoryItemByIndex(out, 21);
+    g_itemState.FindInventoryItemByIndex(out, 21);
     EXPECT_EQ(out.m_count, 30) << "ammunition stays in the inventory";
-    g_gameState.GetEquipSlotItem(out, 4);
+    g_equipState.GetEquipSlotItem(out, 4);
     EXPECT_EQ(out.m_index, 20);
     EXPECT_EQ(out.m_valueA, 2) << "the state field moves from 1 to 2";
     const auto lines = ChatLines();
@@ -67,22 +73,22 @@ TEST_F(Notices, EquippingMovesOnePieceOutOfTheInventory) {
 }
 
 TEST_F(Notices, TakingOffATwoSlotItemPutsItBackOnce) {
-    g_gameState.SetEquipItem(Worn(40, 0x300, 1201));
-    g_gameState.m_extraEquipSlots[1] = Worn(41, 0x4000, 2301);
-    EXPECT_TRUE(g_gameState.OnItemUnequipped(0x300, 40));
-    EXPECT_TRUE(g_gameState.OnExtraItemUnequipped(0x4000));
+    g_equipState.SetEquipItem(Worn(40, 0x300, 1201));
+    g_equipState.m_extraEquipSlots[1] = Worn(41, 0x4000, 2301);
+    EXPECT_TRUE(g_equipState.OnItemUnequipped(0x300, 40));
+    EXPECT_TRUE(g_equipState.OnExtraItemUnequipped(0x4000));
     CItemRecord out;
-    g_gameState.FindInventoryItemByIndex(out, 40);
+    g_itemState.FindInventoryItemByIndex(out, 40);
     EXPECT_EQ(out.m_count, 1);
     EXPECT_EQ(out.m_wearLocation, 0);
-    g_gameState.FindInventoryItemByIndex(out, 41);
+    g_itemState.FindInventoryItemByIndex(out, 41);
     EXPECT_EQ(out.m_count, 1);
-    EXPECT_EQ(g_gameState.GetInventoryCount(), 2);
+    EXPECT_EQ(g_itemState.GetInventoryCount(), 2);
     for (int slot : {8, 9}) {
-        g_gameState.GetEquipSlotItem(out, slot);
+        g_equipState.GetEquipSlotItem(out, slot);
         EXPECT_EQ(out.m_count, 0) << slot;
     }
-    g_gameState.GetExtraEquipSlotItem(out, 1);
+    g_equipState.GetExtraEquipSlotItem(out, 1);
     EXPECT_EQ(out.m_count, 0);
     const auto lines = ChatLines();
     ASSERT_EQ(lines.size(), 2u);
@@ -92,92 +98,92 @@ TEST_F(Notices, TakingOffATwoSlotItemPutsItBackOnce) {
 }
 
 TEST_F(Notices, TakingOffAnEmptyLocationAddsNoItem) {
-    g_gameState.AddInventoryItem(Item(5, 10), false);
-    EXPECT_TRUE(g_gameState.OnItemUnequipped(0x2, 44));
-    EXPECT_TRUE(g_gameState.OnExtraItemUnequipped(0x1000));
-    EXPECT_EQ(g_gameState.GetInventoryCount(), 1);
-    EXPECT_FALSE(g_gameState.HasInventoryIndex(0));
+    g_itemState.AddInventoryItem(Item(5, 10), false);
+    EXPECT_TRUE(g_equipState.OnItemUnequipped(0x2, 44));
+    EXPECT_TRUE(g_equipState.OnExtraItemUnequipped(0x1000));
+    EXPECT_EQ(g_itemState.GetInventoryCount(), 1);
+    EXPECT_FALSE(g_itemState.HasInventoryIndex(0));
     EXPECT_TRUE(ChatLines().empty());
     EXPECT_EQ(Told(50, 60).size(), 2u) << "the parameter window still refreshes";
 }
 
 TEST_F(Notices, UnequippingAmmunitionNamesItOnlyWhenHeld) {
-    g_gameState.AddInventoryItem(Item(21, 30, 1750, 10), false);
-    g_gameState.SetAmmoIndex(21);
-    g_gameState.OnItemUnequipped(0x8000, 21);
-    EXPECT_EQ(g_gameState.m_ammoIndex, 0);
-    g_gameState.OnItemUnequipped(0x8000, 77);
-    g_gameState.SetAmmoIndex(21);
-    g_gameState.OnExtraItemUnequipped(0x8000);
-    EXPECT_EQ(g_gameState.m_ammoIndex, 0);
+    g_itemState.AddInventoryItem(Item(21, 30, 1750, 10), false);
+    g_equipState.SetAmmoIndex(21);
+    g_equipState.OnItemUnequipped(0x8000, 21);
+    EXPECT_EQ(g_equipState.m_ammoIndex, 0);
+    g_equipState.OnItemUnequipped(0x8000, 77);
+    g_equipState.SetAmmoIndex(21);
+    g_equipState.OnExtraItemUnequipped(0x8000);
+    EXPECT_EQ(g_equipState.m_ammoIndex, 0);
     EXPECT_EQ(ChatLines().size(), 1u);
-    EXPECT_EQ(g_gameState.GetInventoryCount(), 1);
+    EXPECT_EQ(g_itemState.GetInventoryCount(), 1);
 }
 
 TEST_F(Notices, AFullExchangeTakesNothing) {
-    g_gameState.AddInventoryItem(Item(5, 10), false);
-    EXPECT_TRUE(g_gameState.OnExchangeItemAdded(Item(5, 4)));
+    g_itemState.AddInventoryItem(Item(5, 10), false);
+    EXPECT_TRUE(g_shopState.OnExchangeItemAdded(Item(5, 4)));
     CItemRecord out;
-    g_gameState.FindInventoryItemByIndex(out, 5);
+    g_itemState.FindInventoryItemByIndex(out, 5);
     EXPECT_EQ(out.m_count, 6);
     for (int i = 0; i < 9; ++i)
-        g_gameState.AddExchangeItem(Item(100 + i, 1));
+        g_shopState.AddExchangeItem(Item(100 + i, 1));
     spies[31]->m_msgs.clear();
-    EXPECT_FALSE(g_gameState.OnExchangeItemAdded(Item(5, 4)));
-    g_gameState.FindInventoryItemByIndex(out, 5);
+    EXPECT_FALSE(g_shopState.OnExchangeItemAdded(Item(5, 4)));
+    g_itemState.FindInventoryItemByIndex(out, 5);
     EXPECT_EQ(out.m_count, 6);
     EXPECT_TRUE(spies[31]->m_msgs.empty());
 }
 
 TEST_F(Notices, SwapSetRemovalsClearTheSlots) {
-    g_gameState.SetSwapEquipItem(Worn(60, 0x22));
-    g_gameState.SetSwapExtraEquipItem(Worn(61, 0x2000));
-    g_gameState.AddInventoryItem(Item(62, 50, 1750, 10), false);
+    g_equipState.SetSwapEquipItem(Worn(60, 0x22));
+    g_equipState.SetSwapExtraEquipItem(Worn(61, 0x2000));
+    g_itemState.AddInventoryItem(Item(62, 50, 1750, 10), false);
     CItemRecord ammo = Item(62, 50, 1750, 10);
     ammo.m_wearLocation = 0x8000;
-    g_gameState.SetSwapEquipItem(ammo);
-    EXPECT_EQ(g_gameState.m_swapAmmoIndex, 62);
+    g_equipState.SetSwapEquipItem(ammo);
+    EXPECT_EQ(g_equipState.m_swapAmmoIndex, 62);
     spies[10]->m_msgs.clear();
-    g_gameState.OnSwapItemRemoved(Worn(60, 0x22));
-    g_gameState.OnSwapExtraItemRemoved(Worn(61, 0x2000));
-    g_gameState.OnSwapItemRemoved(ammo);
+    g_equipState.OnSwapItemRemoved(Worn(60, 0x22));
+    g_equipState.OnSwapExtraItemRemoved(Worn(61, 0x2000));
+    g_equipState.OnSwapItemRemoved(ammo);
     CItemRecord out;
     for (int slot : {1, 5}) {
-        g_gameState.GetSwapEquipSlotItem(out, slot);
+        g_equipState.GetSwapEquipSlotItem(out, slot);
         EXPECT_EQ(out.m_count, 0) << slot;
     }
-    g_gameState.GetSwapExtraEquipSlotItem(out, 2);
+    g_equipState.GetSwapExtraEquipSlotItem(out, 2);
     EXPECT_EQ(out.m_count, 0);
-    EXPECT_EQ(g_gameState.m_swapAmmoIndex, 0);
+    EXPECT_EQ(g_equipState.m_swapAmmoIndex, 0);
     EXPECT_EQ(ChatLines().size(), 1u) << "only the owned ammunition is named";
     // The swap page hears of it through the equipment window's panel, not as a window refresh.
     EXPECT_TRUE(Told(10, 60).empty());
 }
 
 TEST_F(Notices, ReturnedAttachmentsNeverGoBelowZero) {
-    g_gameState.AddAttachment(Item(9, 5));
-    g_gameState.AddAttachment(Item(10, 2));
+    g_shopState.AddAttachment(Item(9, 5));
+    g_shopState.AddAttachment(Item(10, 2));
     spies[264]->m_msgs.clear();
     struct Step {
         int index, count;
         int attached, inInventory; // of index 9 afterwards
     } steps[] = {{9, 3, 2, 3}, {11, 1, 2, 3}, {9, 7, 0, 10}, {9, 1, 0, 10}};
     for (const Step& s : steps) {
-        g_gameState.OnAttachmentReturned(s.index, s.count);
-        EXPECT_EQ(g_gameState.m_attachments[0].m_count, s.attached) << s.index << " x " << s.count;
+        g_shopState.OnAttachmentReturned(s.index, s.count);
+        EXPECT_EQ(g_shopState.m_attachments[0].m_count, s.attached) << s.index << " x " << s.count;
         CItemRecord out;
-        g_gameState.FindInventoryItemByIndex(out, 9);
+        g_itemState.FindInventoryItemByIndex(out, 9);
         EXPECT_EQ(out.m_count, s.inInventory) << s.index << " x " << s.count;
     }
     EXPECT_EQ(Told(264, 23).size(), 4u) << "the mail window is refreshed every time";
-    EXPECT_EQ(g_gameState.CountAttachments(), 1);
+    EXPECT_EQ(g_shopState.CountAttachments(), 1);
 }
 
 TEST_F(Notices, RefreshRequestsReachTheirWindows) {
-    g_gameState.RefreshFriendWindow();
-    g_gameState.RefreshHomunSkillWindows();
-    g_gameState.RefreshMercSkillWindows();
-    g_gameState.RefreshSkillWindows();
+    g_partyState.RefreshFriendWindow();
+    g_skillState.RefreshHomunSkillWindows();
+    g_skillState.RefreshMercSkillWindows();
+    g_skillState.RefreshSkillWindows();
     for (auto [id, times] : {std::pair{34, 1}, {114, 1}, {126, 1}, {36, 3}, {37, 1}, {159, 1}, {8, 0}})
         EXPECT_EQ(Told(id, 23).size(), size_t(times)) << id;
 }

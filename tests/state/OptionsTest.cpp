@@ -8,6 +8,9 @@
 #include "app/SoundMgr.h"
 #include "mkclient/StartupData.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "state/GameStateData.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateOptions.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -37,7 +40,7 @@ class Options : public SocialTest {
         g_textureDetail = 1;
         ResetCamera();
         CSoundMgr::DestroyInstance();
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
         SocialTest::TearDown();
     }
     static void ResetCamera() {
@@ -58,19 +61,18 @@ TEST_F(Options, NothingSavedGivesTheDefaults) {
         vel::test::ResetGameState();
         if (withScripts)
             Saved("");
-        g_gameState.m_screenBitsPerPixel = 32;
+        g_displayState.m_screenBitsPerPixel = 32;
         g_windowMgr.m_bCanSetChatMode = 0;
-        g_gameState.LoadOptionInfo();
-        const CGameState& g = g_gameState;
+        g_optionState.LoadOptionInfo();
         const CSoundMgr* s = CSoundMgr::GetInstance();
         EXPECT_EQ(s->GetStreamVolume(), 100);
         EXPECT_EQ(s->GetStreamMaxVolume(), 100);
         EXPECT_EQ(s->GetWaveVolume(), 100);
         EXPECT_EQ(s->Get3DWaveVolume(), 100);
-        EXPECT_EQ(g.m_isShowWhisperWnd + g.m_isShowWhisperWnd_Friend + g.m_isPlayWhisperOpenSound, 3);
-        EXPECT_EQ(g.m_isSimpleSkillWnd + g.m_bLockMouse + g.m_channelCopID, 0);
+        EXPECT_EQ(g_optionState.m_isShowWhisperWnd + g_optionState.m_isShowWhisperWnd_Friend + g_optionState.m_isPlayWhisperOpenSound, 3);
+        EXPECT_EQ(g_optionState.m_isSimpleSkillWnd + g_optionState.m_bLockMouse + g_optionState.m_channelCopID, 0);
         // Skill descriptions show until the player turns them off.
-        EXPECT_EQ(g.m_bShowSkillDescript, 1);
+        EXPECT_EQ(g_optionState.m_bShowSkillDescript, 1);
         EXPECT_EQ(g_windowMgr.m_bCanSetChatMode, 1);
         EXPECT_EQ(g_outdoorViewLatitude, -45.0f);
         EXPECT_EQ(g_indoorViewLatitude, -45.0f);
@@ -78,20 +80,20 @@ TEST_F(Options, NothingSavedGivesTheDefaults) {
         EXPECT_EQ(g_indoorViewDistance, 300.0f);
         EXPECT_EQ(g_maxOutdoorViewDistance, 400.0f);
         EXPECT_EQ(g_skinMgr.m_wantedSkinName, "<Basic Skin>");
-        EXPECT_EQ(g.m_screenWidth, 1024);
-        EXPECT_EQ(g.m_screenHeight, 768);
-        EXPECT_EQ(g.m_isFullScreen, 0);
-        EXPECT_EQ(g.m_screenBitsPerPixel, 16);
-        EXPECT_EQ(g.m_spriteHalfWidth + g.m_spriteHalfHeight, 0);
+        EXPECT_EQ(g_displayState.m_screenWidth, 1024);
+        EXPECT_EQ(g_displayState.m_screenHeight, 768);
+        EXPECT_EQ(g_displayState.m_isFullScreen, 0);
+        EXPECT_EQ(g_displayState.m_screenBitsPerPixel, 16);
+        EXPECT_EQ(g_displayState.m_spriteHalfWidth + g_displayState.m_spriteHalfHeight, 0);
         EXPECT_EQ(g_textureDetail, 1);
-        EXPECT_EQ(g.m_bWarningPriceCheck, 1);
-        EXPECT_EQ(g.m_bSoundEffectInItemSellWnd, 1);
-        EXPECT_EQ(g.m_bGuildMemberListSort, 1);
-        EXPECT_EQ(g.m_bShowMenuIcon, 1);
-        EXPECT_EQ(g.m_bShowBattleFieldIcon, 1);
-        EXPECT_EQ(g.m_bMouseExclusive, 1);
-        EXPECT_EQ(g.m_bBlockPrivateTab + g.m_bItemDefaultSort + g.m_bLockItemDropFromItemWnd, 0);
-        EXPECT_EQ(g.m_isZoomOn + g.m_isEmblemFrameOn, 0);
+        EXPECT_EQ(g_optionState.m_bWarningPriceCheck, 1);
+        EXPECT_EQ(g_optionState.m_bSoundEffectInItemSellWnd, 1);
+        EXPECT_EQ(g_optionState.m_bGuildMemberListSort, 1);
+        EXPECT_EQ(g_optionState.m_bShowMenuIcon, 1);
+        EXPECT_EQ(g_optionState.m_bShowBattleFieldIcon, 1);
+        EXPECT_EQ(g_optionState.m_bMouseExclusive, 1);
+        EXPECT_EQ(g_optionState.m_bBlockPrivateTab + g_optionState.m_bItemDefaultSort + g_optionState.m_bLockItemDropFromItemWnd, 0);
+        EXPECT_EQ(g_displayState.m_isZoomOn + g_displayState.m_isEmblemFrameOn, 0);
     }
 }
 
@@ -113,7 +115,7 @@ TEST_F(Options, CameraValuesAreClampedToTheirRanges) {
     for (const Case& c : cases) {
         ResetCamera();
         Saved(c.saved);
-        g_gameState.LoadOptionInfo();
+        g_optionState.LoadOptionInfo();
         EXPECT_EQ(g_outdoorViewLatitude, c.outLat) << c.saved;
         EXPECT_EQ(g_outdoorViewDistance, c.outDist) << c.saved;
         EXPECT_EQ(g_indoorViewLatitude, c.inLat) << c.saved;
@@ -136,11 +138,11 @@ TEST_F(Options, ResolutionSpriteAndTextureModes) {
     for (const Case& c : cases) {
         vel::test::ResetGameState();
         Saved(c.saved);
-        g_gameState.LoadOptionInfo();
-        EXPECT_EQ(g_gameState.m_screenWidth, c.width) << c.saved;
-        EXPECT_EQ(g_gameState.m_screenHeight, c.height) << c.saved;
-        EXPECT_EQ(g_gameState.m_spriteHalfWidth, c.halfW) << c.saved;
-        EXPECT_EQ(g_gameState.m_spriteHalfHeight, c.halfH) << c.saved;
+        g_optionState.LoadOptionInfo();
+        EXPECT_EQ(g_displayState.m_screenWidth, c.width) << c.saved;
+        EXPECT_EQ(g_displayState.m_screenHeight, c.height) << c.saved;
+        EXPECT_EQ(g_displayState.m_spriteHalfWidth, c.halfW) << c.saved;
+        EXPECT_EQ(g_displayState.m_spriteHalfHeight, c.halfH) << c.saved;
         EXPECT_EQ(g_textureDetail, c.detail) << c.saved;
     }
 }
@@ -148,22 +150,22 @@ TEST_F(Options, ResolutionSpriteAndTextureModes) {
 TEST_F(Options, NegatedSwitchesVolumesAndFlags) {
     Saved("bWarningPriceCheck = 1, bSoundEffectInItemSellWnd = 0, Bgm_Volume = 200, Effect_Volume = 30, "
           "LockMouse = 5, ChangeChatMode = 0, bShowMenuIcon = 0, ['Emblem Frame'] = 1, Trilinear = 1");
-    g_gameState.m_monsterSnapOn_NoSkill = 1;
-    g_gameState.LoadOptionInfo();
-    EXPECT_EQ(g_gameState.m_bWarningPriceCheck, 0) << "the file holds the negation";
-    EXPECT_EQ(g_gameState.m_bSoundEffectInItemSellWnd, 1);
+    g_optionState.m_monsterSnapOn_NoSkill = 1;
+    g_optionState.LoadOptionInfo();
+    EXPECT_EQ(g_optionState.m_bWarningPriceCheck, 0) << "the file holds the negation";
+    EXPECT_EQ(g_optionState.m_bSoundEffectInItemSellWnd, 1);
     const CSoundMgr* s = CSoundMgr::GetInstance();
     EXPECT_EQ(s->GetStreamVolume(), 127);
     EXPECT_EQ(s->GetStreamMaxVolume(), 127);
     EXPECT_EQ(s->GetWaveVolume(), 30);
     EXPECT_EQ(s->Get3DWaveVolume(), 30);
-    EXPECT_EQ(g_gameState.m_bLockMouse, 1);
+    EXPECT_EQ(g_optionState.m_bLockMouse, 1);
     EXPECT_EQ(g_windowMgr.m_bCanSetChatMode, 0);
-    EXPECT_EQ(g_gameState.m_bShowMenuIcon, 0);
-    EXPECT_EQ(g_gameState.m_isEmblemFrameOn, 1);
+    EXPECT_EQ(g_optionState.m_bShowMenuIcon, 0);
+    EXPECT_EQ(g_displayState.m_isEmblemFrameOn, 1);
     EXPECT_EQ(g_trilinearFilter, 1u);
-    EXPECT_EQ(g_gameState.m_isMonsterSnapActive, 1) << "follows the plain snap switch";
-    const std::string lines = g_gameState.MakeOptionLines();
+    EXPECT_EQ(g_optionState.m_isMonsterSnapActive, 1) << "follows the plain snap switch";
+    const std::string lines = g_optionState.MakeOptionLines();
     EXPECT_NE(lines.find("OptionInfoList[\"Bgm_Volume\"] = 127\r\n"), std::string::npos) << "saved as played";
     EXPECT_NE(lines.find("OptionInfoList[\"bWarningPriceCheck\"] = 1\r\n"), std::string::npos);
     g_trilinearFilter = 0;
@@ -172,10 +174,10 @@ TEST_F(Options, NegatedSwitchesVolumesAndFlags) {
 TEST_F(Options, TheFortyOneLinesInTheirOrderWithTextsEscaped) {
     g_skinMgr.m_names = {"Velmor \"Blue\"\\"};
     g_skinMgr.m_currentIndex = 0;
-    g_gameState.m_screenWidth = 1280;
-    g_gameState.m_screenHeight = 1024;
+    g_displayState.m_screenWidth = 1280;
+    g_displayState.m_screenHeight = 1024;
     g_indoorViewDistance = 300.0f;
-    std::istringstream in(g_gameState.MakeOptionLines());
+    std::istringstream in(g_optionState.MakeOptionLines());
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
@@ -198,20 +200,20 @@ TEST_F(Options, TheOptionFileRoundTripsThroughTheGeneratedScripts) {
         if (f.path.find("OptionInfo") != std::string::npos || f.path.find("_New_") != std::string::npos)
             WriteAll(f.path, f.content);
     std::filesystem::create_directories("savedata");
-    g_gameState.LoadLuaFiles();
-    g_gameState.m_monsterSnapOn_Skill = 0;
-    g_gameState.LoadOptionInfo();
-    EXPECT_EQ(g_gameState.m_monsterSnapOn_Skill, 1) << "the switches' factory values";
+    g_dataState.LoadLuaFiles();
+    g_optionState.m_monsterSnapOn_Skill = 0;
+    g_optionState.LoadOptionInfo();
+    EXPECT_EQ(g_optionState.m_monsterSnapOn_Skill, 1) << "the switches' factory values";
 
-    g_gameState.m_screenWidth = 1280;
-    g_gameState.m_screenHeight = 1024;
+    g_displayState.m_screenWidth = 1280;
+    g_displayState.m_screenHeight = 1024;
     g_indoorViewDistance = 250.0f;
-    g_gameState.m_bWarningPriceCheck = 0;
-    g_gameState.m_isEmblemFrameOn = 1;
+    g_optionState.m_bWarningPriceCheck = 0;
+    g_displayState.m_isEmblemFrameOn = 1;
     SetCmdOnOff("/itemsnap", 1);
     g_skinMgr.m_names = {"Eastreach \"Dusk\""};
     g_skinMgr.m_currentIndex = 0;
-    g_gameState.SaveOptionInfo();
+    g_optionState.SaveOptionInfo();
     const std::string saved = ReadAll("savedata/OptionInfo.lua");
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved.rfind("-- saved options\r\n", 0), 0u) << "the scripts' part comes first";
@@ -220,21 +222,21 @@ TEST_F(Options, TheOptionFileRoundTripsThroughTheGeneratedScripts) {
     vel::test::ResetGameState();
     boxes.clear(); // a new record's feature managers look for their own files, not here
     ResetCamera();
-    g_gameState.LoadLuaFiles();
-    g_gameState.LoadOptionInfo();
-    EXPECT_EQ(g_gameState.m_screenWidth, 1280);
-    EXPECT_EQ(g_gameState.m_savedResHeight, 1024);
+    g_dataState.LoadLuaFiles();
+    g_optionState.LoadOptionInfo();
+    EXPECT_EQ(g_displayState.m_screenWidth, 1280);
+    EXPECT_EQ(g_displayState.m_savedResHeight, 1024);
     EXPECT_EQ(g_indoorViewDistance, 250.0f);
-    EXPECT_EQ(g_gameState.m_bWarningPriceCheck, 0);
-    EXPECT_EQ(g_gameState.m_isEmblemFrameOn, 1);
-    EXPECT_EQ(g_gameState.m_isItemSnap, 1);
+    EXPECT_EQ(g_optionState.m_bWarningPriceCheck, 0);
+    EXPECT_EQ(g_displayState.m_isEmblemFrameOn, 1);
+    EXPECT_EQ(g_optionState.m_isItemSnap, 1);
     EXPECT_EQ(g_skinMgr.m_wantedSkinName, "Eastreach \"Dusk\"") << "a quote in the skin name loses nothing";
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 TEST_F(Options, NoFileFromTheScriptsMeansNoOptionLines) {
     Saved("");
-    g_gameState.SaveOptionInfo();
+    g_optionState.SaveOptionInfo();
     EXPECT_FALSE(std::filesystem::exists("savedata/OptionInfo.lua"));
     EXPECT_FALSE(std::filesystem::exists("SaveData/OptionInfo.lua"));
 }
@@ -243,16 +245,16 @@ TEST_F(Options, TypedLookupsFallBackOnTheMissingValue) {
     Scripts("Saved = { a = 5, f = 2.5, t = 'Velmor', m = -1, mt = '-1' }\n"
             "function l_GetOptionValue(k) local v = Saved[k] if v == nil then return -1 end return v end\n"
             "function l_GetDefaultOptionValue(k) if k == 'a' then return 9 end return -1 end\n");
-    EXPECT_EQ(g_gameState.GetOptionValue("a", 1), 5);
-    EXPECT_EQ(g_gameState.GetOptionValue("m", 1), 1);
-    EXPECT_EQ(g_gameState.GetOptionValue("none", 7), 7);
-    EXPECT_EQ(g_gameState.GetOptionValueFloat("f", 0.0f), 2.5f);
-    EXPECT_EQ(g_gameState.GetOptionValueFloat("m", 4.0f), 4.0f);
-    EXPECT_EQ(g_gameState.GetOptionValueText("t", "x"), "Velmor");
-    EXPECT_EQ(g_gameState.GetOptionValueText("mt", "x"), "x");
-    EXPECT_EQ(g_gameState.GetDefaultOptionValue("a", 0), 9);
-    EXPECT_EQ(g_gameState.GetDefaultOptionValue("b", 3), 3);
-    EXPECT_EQ(g_gameState.GetDefaultOptionValueText("b", "d"), "d");
+    EXPECT_EQ(g_optionState.GetOptionValue("a", 1), 5);
+    EXPECT_EQ(g_optionState.GetOptionValue("m", 1), 1);
+    EXPECT_EQ(g_optionState.GetOptionValue("none", 7), 7);
+    EXPECT_EQ(g_optionState.GetOptionValueFloat("f", 0.0f), 2.5f);
+    EXPECT_EQ(g_optionState.GetOptionValueFloat("m", 4.0f), 4.0f);
+    EXPECT_EQ(g_optionState.GetOptionValueText("t", "x"), "Velmor");
+    EXPECT_EQ(g_optionState.GetOptionValueText("mt", "x"), "x");
+    EXPECT_EQ(g_optionState.GetDefaultOptionValue("a", 0), 9);
+    EXPECT_EQ(g_optionState.GetDefaultOptionValue("b", 3), 3);
+    EXPECT_EQ(g_optionState.GetDefaultOptionValueText("b", "d"), "d");
     EXPECT_TRUE(boxes.empty());
 }
 

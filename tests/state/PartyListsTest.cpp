@@ -2,6 +2,8 @@
 // the friend login notice, the look-alike name test, and the mini-party file in a client folder.
 #include "SocialFixture.h"
 
+#include "state/GameStateCharacter.h"
+#include "state/GameStateParty.h"
 #include "ui/windows/frame/StateRecord.h"
 
 namespace {
@@ -25,23 +27,23 @@ TEST_F(PartyLists, EntriesTakeTheColourOfTheirPosition) {
                                    0xFF780078, 0xFF783200, 0xFF787878, 0xFF000078, 0xFF003232, 0xFF320000,
                                    0xFF003200, 0xFF323200, 0xFF320032, 0xFF780000, 0xFF323232};
     for (int i = 0; i < 17; ++i)
-        g_gameState.AddPartyMember(Member("P" + std::to_string(i), 100 + i));
+        g_partyState.AddPartyMember(Member("P" + std::to_string(i), 100 + i));
     int i = 0;
-    for (const CPartyMemberInfo& m : g_gameState.m_partyList)
+    for (const CPartyMemberInfo& m : g_partyState.m_partyList)
         EXPECT_EQ(m.m_color, expected[i++]) << i;
-    EXPECT_EQ(CGameState::GetPartyMemberColor(40), 0xFF323232u);
-    EXPECT_EQ(CGameState::GetPartyMemberColor(-1), 0xFF323232u);
+    EXPECT_EQ(CGameStateParty::GetPartyMemberColor(40), 0xFF323232u);
+    EXPECT_EQ(CGameStateParty::GetPartyMemberColor(-1), 0xFF323232u);
 
     // An update by name keeps its place and colour and takes the new fields.
     CPartyMemberInfo again = Member("P2", 999, 0, "eastreach.gat");
     again.m_color = 0x12345678;
-    g_gameState.AddPartyMember(again);
+    g_partyState.AddPartyMember(again);
     CPartyMemberInfo got;
-    g_gameState.GetPartyMemberAt(got, 2);
+    g_partyState.GetPartyMemberAt(got, 2);
     EXPECT_EQ(got.m_accountId, 999);
     EXPECT_EQ(got.m_color, 0xFF000000u);
     EXPECT_EQ(got.m_strMapName, "eastreach.rsw");
-    EXPECT_EQ(g_gameState.GetPartyMemberCount(), 17);
+    EXPECT_EQ(g_partyState.GetPartyMemberCount(), 17);
 }
 
 TEST_F(PartyLists, MapNamesLongerThanFourCharactersEndInRsw) {
@@ -53,62 +55,62 @@ TEST_F(PartyLists, MapNamesLongerThanFourCharactersEndInRsw) {
                                                          {"x.g", "x.g"}};
     int account = 1;
     for (auto [in, out] : cases) {
-        g_gameState.AddPartyMember(Member("N" + std::to_string(account), account, 0, in));
+        g_partyState.AddPartyMember(Member("N" + std::to_string(account), account, 0, in));
         CPartyMemberInfo got;
-        g_gameState.FindPartyMemberById(got, account++);
+        g_partyState.FindPartyMemberById(got, account++);
         EXPECT_EQ(got.m_strMapName, out) << in;
     }
 }
 
 TEST_F(PartyLists, FieldChangesFindTheAccountAndLookupsGiveTheEmptyRecordOtherwise) {
-    g_gameState.AddPartyMember(Member("Aria", 1));
-    g_gameState.AddPartyMember(Member("Bram", 2));
-    g_gameState.SetPartyMemberRole(2, 0);
-    g_gameState.SetPartyMemberPosition(2, 31, -4);
-    g_gameState.SetPartyMemberState(2, 1);
-    g_gameState.SetPartyMemberRole(77, 5); // nobody
+    g_partyState.AddPartyMember(Member("Aria", 1));
+    g_partyState.AddPartyMember(Member("Bram", 2));
+    g_partyState.SetPartyMemberRole(2, 0);
+    g_partyState.SetPartyMemberPosition(2, 31, -4);
+    g_partyState.SetPartyMemberState(2, 1);
+    g_partyState.SetPartyMemberRole(77, 5); // nobody
     CPartyMemberInfo got;
-    g_gameState.FindPartyMemberByName(got, "Bram");
+    g_partyState.FindPartyMemberByName(got, "Bram");
     EXPECT_EQ(got.m_nRole, 0);
     EXPECT_EQ(got.m_x, 31);
     EXPECT_EQ(got.m_y, -4);
     EXPECT_EQ(got.m_bDead, 1);
-    g_gameState.FindPartyMemberByName(got, "Bra");
+    g_partyState.FindPartyMemberByName(got, "Bra");
     EXPECT_EQ(got.m_bValid, 0);
     EXPECT_TRUE(got.m_strName.empty());
-    g_gameState.GetPartyMemberAt(got, 2);
+    g_partyState.GetPartyMemberAt(got, 2);
     EXPECT_EQ(got.m_bValid, 0);
-    EXPECT_EQ(g_gameState.GetPartyMemberIdByName("Aria"), 1);
-    EXPECT_EQ(g_gameState.GetPartyMemberIdByName("aria"), 0);
+    EXPECT_EQ(g_partyState.GetPartyMemberIdByName("Aria"), 1);
+    EXPECT_EQ(g_partyState.GetPartyMemberIdByName("aria"), 0);
 
-    g_gameState.m_partyList.front().m_bOffline = 1;
-    EXPECT_TRUE(g_gameState.IsPartyMemberOnline(1, false));
-    EXPECT_FALSE(g_gameState.IsPartyMemberOnline(1, true));
-    EXPECT_TRUE(g_gameState.IsPartyMemberOnline(2, true));
-    EXPECT_FALSE(g_gameState.IsPartyMemberOnline(3, false));
-    EXPECT_EQ(g_gameState.CountOnlinePartyMembers(), 1);
+    g_partyState.m_partyList.front().m_bOffline = 1;
+    EXPECT_TRUE(g_partyState.IsPartyMemberOnline(1, false));
+    EXPECT_FALSE(g_partyState.IsPartyMemberOnline(1, true));
+    EXPECT_TRUE(g_partyState.IsPartyMemberOnline(2, true));
+    EXPECT_FALSE(g_partyState.IsPartyMemberOnline(3, false));
+    EXPECT_EQ(g_partyState.CountOnlinePartyMembers(), 1);
 
-    g_gameState.RemovePartyMemberByName("Aria");
-    g_gameState.m_partyOption = 3;
-    g_gameState.m_partyName = "Wayfarers";
-    EXPECT_EQ(g_gameState.GetPartyMemberCount(), 1);
-    g_gameState.ClearPartyList();
-    EXPECT_EQ(g_gameState.GetPartyMemberCount(), 0);
-    EXPECT_EQ(g_gameState.m_partyOption, 0);
-    EXPECT_EQ(g_gameState.m_partyName, "");
+    g_partyState.RemovePartyMemberByName("Aria");
+    g_partyState.m_partyOption = 3;
+    g_partyState.m_partyName = "Wayfarers";
+    EXPECT_EQ(g_partyState.GetPartyMemberCount(), 1);
+    g_partyState.ClearPartyList();
+    EXPECT_EQ(g_partyState.GetPartyMemberCount(), 0);
+    EXPECT_EQ(g_partyState.m_partyOption, 0);
+    EXPECT_EQ(g_partyState.m_partyName, "");
 }
 
 TEST_F(PartyLists, FriendsAreKeyedByCharacterId) {
-    g_gameState.AddFriend(Member("Cora", 10, 500));
-    g_gameState.AddFriend(Member("Dain", 11, 501));
-    g_gameState.AddFriend(Member("Cora2", 12, 500));
-    EXPECT_EQ(g_gameState.GetFriendCount(), 2);
+    g_partyState.AddFriend(Member("Cora", 10, 500));
+    g_partyState.AddFriend(Member("Dain", 11, 501));
+    g_partyState.AddFriend(Member("Cora2", 12, 500));
+    EXPECT_EQ(g_partyState.GetFriendCount(), 2);
     CPartyMemberInfo got;
-    g_gameState.GetFriendAt(got, 0);
+    g_partyState.GetFriendAt(got, 0);
     EXPECT_EQ(got.m_strName, "Cora2");
     EXPECT_EQ(got.m_color, 0xFF0A3278u);
-    EXPECT_TRUE(g_gameState.RemoveFriend(501));
-    EXPECT_FALSE(g_gameState.RemoveFriend(501));
+    EXPECT_TRUE(g_partyState.RemoveFriend(501));
+    EXPECT_FALSE(g_partyState.RemoveFriend(501));
 }
 
 TEST_F(PartyLists, FriendLoginNoticeFollowsTheOption) {
@@ -119,36 +121,36 @@ TEST_F(PartyLists, FriendLoginNoticeFollowsTheOption) {
     table += "%s came online (100%)#\r\n%s went away#\r\n";
     WriteAll("data/msgStringTable.txt", table);
     LoadMsgStringTable();
-    g_gameState.AddFriend(Member("", 10, 500));
+    g_partyState.AddFriend(Member("", 10, 500));
     EnterGameMode();
     m_gameMode->m_charNames[500] = "Cora";
 
-    g_gameState.m_friendLoginNotice = 0;
-    EXPECT_TRUE(g_gameState.SetFriendOnline(10, 500, 1));
+    g_partyState.m_friendLoginNotice = 0;
+    EXPECT_TRUE(g_partyState.SetFriendOnline(10, 500, 1));
     EXPECT_TRUE(windows.m_chatLines.empty());
-    EXPECT_EQ(g_gameState.m_friendList.front().m_bOffline, 1);
-    EXPECT_EQ(g_gameState.m_friendList.front().m_strName, "");
+    EXPECT_EQ(g_partyState.m_friendList.front().m_bOffline, 1);
+    EXPECT_EQ(g_partyState.m_friendList.front().m_strName, "");
 
-    g_gameState.m_friendLoginNotice = 1;
-    EXPECT_TRUE(g_gameState.SetFriendOnline(10, 500, 0));
-    EXPECT_TRUE(g_gameState.SetFriendOnline(10, 500, 1));
+    g_partyState.m_friendLoginNotice = 1;
+    EXPECT_TRUE(g_partyState.SetFriendOnline(10, 500, 0));
+    EXPECT_TRUE(g_partyState.SetFriendOnline(10, 500, 1));
     EXPECT_EQ(windows.m_chatLines, (std::vector<std::string>{"Cora came online (100%)", "Cora went away"}));
-    EXPECT_EQ(g_gameState.m_friendList.front().m_strName, "Cora");
+    EXPECT_EQ(g_partyState.m_friendList.front().m_strName, "Cora");
     EXPECT_EQ(windows.m_sent.back().b, 0xFFFF00);
-    EXPECT_FALSE(g_gameState.SetFriendOnline(10, 501, 0));
+    EXPECT_FALSE(g_partyState.SetFriendOnline(10, 501, 0));
 }
 
 TEST_F(PartyLists, AFriendRenamedToNothingIsRemovedAndTheModeTold) {
-    g_gameState.AddFriend(Member("Cora", 10, 500));
-    g_gameState.UpdateFriend(999, "");
+    g_partyState.AddFriend(Member("Cora", 10, 500));
+    g_partyState.UpdateFriend(999, "");
     EXPECT_TRUE(mode.m_msgs.empty());
-    g_gameState.UpdateFriend(500, "Corabel");
-    EXPECT_EQ(g_gameState.m_friendList.front().m_strName, "Corabel");
-    EXPECT_TRUE(g_gameState.IsFriendNameExact("Corabel"));
-    EXPECT_FALSE(g_gameState.IsFriendNameExact("Corabe"));
-    EXPECT_TRUE(g_gameState.LooksLikeFriendName("xyCorabel"));
-    g_gameState.UpdateFriend(500, "");
-    EXPECT_EQ(g_gameState.GetFriendCount(), 0);
+    g_partyState.UpdateFriend(500, "Corabel");
+    EXPECT_EQ(g_partyState.m_friendList.front().m_strName, "Corabel");
+    EXPECT_TRUE(g_partyState.IsFriendNameExact("Corabel"));
+    EXPECT_FALSE(g_partyState.IsFriendNameExact("Corabe"));
+    EXPECT_TRUE(g_partyState.LooksLikeFriendName("xyCorabel"));
+    g_partyState.UpdateFriend(500, "");
+    EXPECT_EQ(g_partyState.GetFriendCount(), 0);
     ASSERT_EQ(mode.m_msgs.size(), 1u);
     EXPECT_EQ(mode.m_msgs[0].msg, 177);
     EXPECT_EQ(mode.m_msgs[0].a, 10);
@@ -169,53 +171,53 @@ TEST_F(PartyLists, LookAlikeNames) {
         {"Veelmor", "Velmora", true}, {"Sable", "Sabel", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CGameState::IsLookAlikeName(c.tested, c.stored), c.alike) << c.tested << " vs " << c.stored;
+        EXPECT_EQ(CGameStateParty::IsLookAlikeName(c.tested, c.stored), c.alike) << c.tested << " vs " << c.stored;
 }
 
 TEST_F(PartyLists, WhisperBlocksAndMiniPartyPlaces) {
     for (int id : {4, 5, 4})
-        g_gameState.AddWhisperBlockId(id);
-    g_gameState.RemoveWhisperBlockId(4);
-    EXPECT_EQ(g_gameState.m_whisperBlockIds, (std::list<int>{5, 4}));
-    g_gameState.ClearWhisperBlockIds();
-    EXPECT_TRUE(g_gameState.m_whisperBlockIds.empty());
+        g_partyState.AddWhisperBlockId(id);
+    g_partyState.RemoveWhisperBlockId(4);
+    EXPECT_EQ(g_partyState.m_whisperBlockIds, (std::list<int>{5, 4}));
+    g_partyState.ClearWhisperBlockIds();
+    EXPECT_TRUE(g_partyState.m_whisperBlockIds.empty());
 
-    g_gameState.AddMiniPartySlot(7, 1);
-    g_gameState.AddMiniPartySlot(8, 2);
-    g_gameState.AddMiniPartySlot(7, 3);
-    g_gameState.SetMiniPartySlot(7, 5);
+    g_partyState.AddMiniPartySlot(7, 1);
+    g_partyState.AddMiniPartySlot(8, 2);
+    g_partyState.AddMiniPartySlot(7, 3);
+    g_partyState.SetMiniPartySlot(7, 5);
     MINI_PARTY_SLOT s;
     s.m_nSlot = 42;
-    g_gameState.FindMiniPartySlot(s, 7);
+    g_partyState.FindMiniPartySlot(s, 7);
     EXPECT_EQ(s.m_nSlot, 5);
     EXPECT_EQ(s.m_bValid, 1);
-    g_gameState.RemoveMiniPartySlots(7);
-    g_gameState.FindMiniPartySlot(s, 7);
+    g_partyState.RemoveMiniPartySlots(7);
+    g_partyState.FindMiniPartySlot(s, 7);
     EXPECT_EQ(s.m_bValid, 0);
-    EXPECT_EQ(g_gameState.m_miniPartyList.size(), 1u);
+    EXPECT_EQ(g_partyState.m_miniPartyList.size(), 1u);
 }
 
 TEST_F(PartyLists, MiniPartyFileRoundTrip) {
     EnterClientFolder();
     std::filesystem::create_directories("savedata");
-    g_gameState.SetCharName("Name");
-    g_gameState.AddMiniPartySlot(2001, 3);
-    g_gameState.AddMiniPartySlot(-5, 0);
-    g_gameState.SaveMiniPartyInfo();
+    g_characterState.SetCharName("Name");
+    g_partyState.AddMiniPartySlot(2001, 3);
+    g_partyState.AddMiniPartySlot(-5, 0);
+    g_partyState.SaveMiniPartyInfo();
     EXPECT_EQ(ReadAll("savedata/MiniPartyInfo.lua"), "{Name,1,2001,3}\n{Name,1,-5,0}\n");
 
-    g_gameState.ClearMiniPartySlots();
-    g_gameState.LoadMiniPartyInfo();
+    g_partyState.ClearMiniPartySlots();
+    g_partyState.LoadMiniPartyInfo();
     MINI_PARTY_SLOT s;
-    g_gameState.FindMiniPartySlot(s, 2001);
+    g_partyState.FindMiniPartySlot(s, 2001);
     EXPECT_EQ(s.m_bValid, 1);
     EXPECT_EQ(s.m_nSlot, 3);
-    g_gameState.FindMiniPartySlot(s, -5);
+    g_partyState.FindMiniPartySlot(s, -5);
     EXPECT_EQ(s.m_nSlot, 0);
-    EXPECT_EQ(g_gameState.m_miniPartyList.size(), 2u);
+    EXPECT_EQ(g_partyState.m_miniPartyList.size(), 2u);
 
-    g_gameState.ClearMiniPartySlots();
-    g_gameState.SaveMiniPartyInfo();
+    g_partyState.ClearMiniPartySlots();
+    g_partyState.SaveMiniPartyInfo();
     EXPECT_EQ(ReadAll("savedata/MiniPartyInfo.lua"), "");
 }
 
@@ -224,29 +226,29 @@ TEST_F(PartyLists, MiniPartyFileOfAnotherCharacterRestoresNothing) {
     const std::string longName(40, 'Q');
     WriteAll("savedata/MiniPartyInfo.lua",
              "{Other,1,2001,3}\n{" + longName + ",1,77,4}\n{Somebody,1,5,6}\n{Nam");
-    g_gameState.SetCharName("Name");
-    g_gameState.LoadMiniPartyInfo();
-    EXPECT_TRUE(g_gameState.m_miniPartyList.empty());
+    g_characterState.SetCharName("Name");
+    g_partyState.LoadMiniPartyInfo();
+    EXPECT_TRUE(g_partyState.m_miniPartyList.empty());
 
     // A stored name holding the current one counts as the current character's; a long name is
     // compared over its first 23 bytes.
-    g_gameState.SetCharName("body");
-    g_gameState.LoadMiniPartyInfo();
-    ASSERT_EQ(g_gameState.m_miniPartyList.size(), 1u);
-    EXPECT_EQ(g_gameState.m_miniPartyList[0].m_accountId, 5);
-    g_gameState.ClearMiniPartySlots();
-    g_gameState.SetCharName(std::string(23, 'Q'));
-    g_gameState.LoadMiniPartyInfo();
-    ASSERT_EQ(g_gameState.m_miniPartyList.size(), 1u);
-    EXPECT_EQ(g_gameState.m_miniPartyList[0].m_nSlot, 4);
+    g_characterState.SetCharName("body");
+    g_partyState.LoadMiniPartyInfo();
+    ASSERT_EQ(g_partyState.m_miniPartyList.size(), 1u);
+    EXPECT_EQ(g_partyState.m_miniPartyList[0].m_accountId, 5);
+    g_partyState.ClearMiniPartySlots();
+    g_characterState.SetCharName(std::string(23, 'Q'));
+    g_partyState.LoadMiniPartyInfo();
+    ASSERT_EQ(g_partyState.m_miniPartyList.size(), 1u);
+    EXPECT_EQ(g_partyState.m_miniPartyList[0].m_nSlot, 4);
 }
 
 TEST_F(PartyLists, MiniPartyFileMissingOrUnwritableLeavesThingsAsTheyWere) {
     EnterClientFolder();
-    g_gameState.AddMiniPartySlot(1, 2);
-    g_gameState.LoadMiniPartyInfo();
-    EXPECT_EQ(g_gameState.m_miniPartyList.size(), 1u);
-    g_gameState.SaveMiniPartyInfo(); // no savedata folder: skipped
+    g_partyState.AddMiniPartySlot(1, 2);
+    g_partyState.LoadMiniPartyInfo();
+    EXPECT_EQ(g_partyState.m_miniPartyList.size(), 1u);
+    g_partyState.SaveMiniPartyInfo(); // no savedata folder: skipped
     EXPECT_FALSE(std::filesystem::exists("savedata"));
 }
 
@@ -256,7 +258,7 @@ TEST_F(PartyLists, StateRecordsOfAnEntry) {
     m.m_bOffline = 0;
     m.m_color = 0xFF0A3278;
     std::vector<uint8_t> out;
-    CGameState::MakePartyMemberStateRecords(out, m);
+    CGameStateParty::MakePartyMemberStateRecords(out, m);
     CStateRecordReader reader(out);
     SStateRecordHeader h;
     const uint8_t* p = nullptr;

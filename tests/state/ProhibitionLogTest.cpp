@@ -5,6 +5,8 @@
 #include "ModalAnswer.h"
 #include "actor/GameActor.h"
 #include "actor/Skill.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateChat.h"
 #include "world/World.h"
 
 namespace {
@@ -27,7 +29,7 @@ class ProhibitionLog : public SocialTest {
     void SetUp() override {
         SocialTest::SetUp();
         EnterClientFolder();
-        g_gameState.m_prohibitionLog.clear();
+        g_chatState.m_prohibitionLog.clear();
     }
 };
 
@@ -49,18 +51,18 @@ TEST_F(ProhibitionLog, RecordsAreReadUntilOneDoesNotFit) {
     };
     for (const Case& c : cases) {
         std::vector<ProhibitionLogEntry> out;
-        CGameState::ParseProhibitionLog(c.bytes, out);
+        CGameStateChat::ParseProhibitionLog(c.bytes, out);
         EXPECT_EQ(out.size(), c.entries) << c.what;
     }
     std::vector<ProhibitionLogEntry> out;
-    CGameState::ParseProhibitionLog(Le(2) + two, out);
+    CGameStateChat::ParseProhibitionLog(Le(2) + two, out);
     EXPECT_EQ(out[1].targetName, "Tomas");
     EXPECT_EQ(out[1].ownName, "Lyra");
     EXPECT_EQ(out[1].minutes, 60);
     EXPECT_EQ(out[1].date, (2026 << 16) | (12 << 8) | 12);
     // All 32 bytes of a name filled, no zero among them: the name keeps the 31 a record holds.
     std::vector<ProhibitionLogEntry> full;
-    CGameState::ParseProhibitionLog(Le(1) + Le(32) + std::string(32, 'K') + Name("Lyra", 5) + Le(7) + Le(7) +
+    CGameStateChat::ParseProhibitionLog(Le(1) + Le(32) + std::string(32, 'K') + Name("Lyra", 5) + Le(7) + Le(7) +
                                         Le(30) + Le(0) + Le(0),
                                     full);
     ASSERT_EQ(full.size(), 1u);
@@ -74,20 +76,20 @@ TEST_F(ProhibitionLog, EachBanGrowsTheFileByOneRecord) {
     target.m_gid = 7;
     world.m_actorList.push_back(&target);
     m_gameMode->m_actorNames[7] = "Mira";
-    g_gameState.SetCharName("Lyra");
+    g_characterState.SetCharName("Lyra");
     plat::SetManualWallClock(1797080709); // 2026-12-12 13:05:09 UTC
-    g_gameState.AddProhibitionLogEntry(7, 30);
-    g_gameState.AddProhibitionLogEntry(9, 30); // not on the map: not logged
+    g_chatState.AddProhibitionLogEntry(7, 30);
+    g_chatState.AddProhibitionLogEntry(9, 30); // not on the map: not logged
     const std::string first = ReadAll("ProhibitionLog.gd");
     EXPECT_EQ(first, Le(1) + Record("Mira", "Lyra", 7, 30)) << "the first ban makes the file";
-    g_gameState.AddProhibitionLogEntry(7, 60);
+    g_chatState.AddProhibitionLogEntry(7, 60);
     EXPECT_EQ(ReadAll("ProhibitionLog.gd"),
               Le(2) + Record("Mira", "Lyra", 7, 30) + Record("Mira", "Lyra", 7, 60));
-    ASSERT_EQ(g_gameState.m_prohibitionLog.size(), 2u);
+    ASSERT_EQ(g_chatState.m_prohibitionLog.size(), 2u);
 
-    g_gameState.m_prohibitionLog.clear();
-    g_gameState.LoadProhibitionLog();
-    EXPECT_EQ(g_gameState.m_prohibitionLog.size(), 2u) << "read back at the next start";
+    g_chatState.m_prohibitionLog.clear();
+    g_chatState.LoadProhibitionLog();
+    EXPECT_EQ(g_chatState.m_prohibitionLog.size(), 2u) << "read back at the next start";
     plat::SetManualWallClock(0);
 }
 
@@ -99,28 +101,28 @@ TEST_F(ProhibitionLog, AReductionActsOnTheLatestBanOfTheCharacter) {
         e.targetName = "Mira";
         return e;
     };
-    g_gameState.m_prohibitionLog = {ban(7, 30), ban(8, 10), ban(7, 60)};
+    g_chatState.m_prohibitionLog = {ban(7, 30), ban(8, 10), ban(7, 60)};
     ModalAnswerMode answer;
     answer.m_answer = 161;
-    g_gameState.GetChatBanMessage(7, 59);
-    EXPECT_EQ(g_gameState.m_prohibitionLog.size(), 3u) << "a minute less keeps the later ban";
-    g_gameState.GetChatBanMessage(7, 60);
-    ASSERT_EQ(g_gameState.m_prohibitionLog.size(), 2u);
-    EXPECT_EQ(g_gameState.m_prohibitionLog[0].minutes, 30) << "the later one went";
-    g_gameState.GetChatBanMessage(5, 60);
-    EXPECT_EQ(g_gameState.m_prohibitionLog.size(), 2u);
+    g_chatState.GetChatBanMessage(7, 59);
+    EXPECT_EQ(g_chatState.m_prohibitionLog.size(), 3u) << "a minute less keeps the later ban";
+    g_chatState.GetChatBanMessage(7, 60);
+    ASSERT_EQ(g_chatState.m_prohibitionLog.size(), 2u);
+    EXPECT_EQ(g_chatState.m_prohibitionLog[0].minutes, 30) << "the later one went";
+    g_chatState.GetChatBanMessage(5, 60);
+    EXPECT_EQ(g_chatState.m_prohibitionLog.size(), 2u);
     ASSERT_EQ(answer.m_boxes.size(), 3u);
     EXPECT_EQ(answer.m_boxes[1].substr(0, answer.m_boxes[1].find('|')), K("채팅 로그 삭제 성공"));
     EXPECT_FALSE(std::filesystem::exists("ProhibitionLog.gd")) << "the file is not changed here";
 }
 
 TEST_F(ProhibitionLog, TheExportRewritesTheFileAndWritesTheText) {
-    g_gameState.ExportProhibitionLog();
+    g_chatState.ExportProhibitionLog();
     EXPECT_FALSE(std::filesystem::exists("ProhibitionLog.txt")) << "nothing to export";
     std::vector<ProhibitionLogEntry> entries;
-    CGameState::ParseProhibitionLog(Le(1) + Record("Mira", "Lyra", 7, 30), entries);
-    g_gameState.m_prohibitionLog = entries;
-    g_gameState.ExportProhibitionLog();
+    CGameStateChat::ParseProhibitionLog(Le(1) + Record("Mira", "Lyra", 7, 30), entries);
+    g_chatState.m_prohibitionLog = entries;
+    g_chatState.ExportProhibitionLog();
     EXPECT_EQ(ReadAll("ProhibitionLog.gd"), Le(1) + Record("Mira", "Lyra", 7, 30));
     EXPECT_EQ(ReadAll("ProhibitionLog.txt"),
               "Mira - Lyra - 7 - 7 - " + K("30분채금\t2026년 12월 12일\t13시 5분 9초") + "\r\n");

@@ -2,6 +2,7 @@
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "StateFixture.h"
+#include "state/GameState.h"
 #include "state/GuildInfo.h"
 #include "ui/windows/entryqueue/UIEntryQueueListBox.h"
 #include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
@@ -59,169 +60,169 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
     const Case cases[] = {
         {"status",
          [&] {
-             g.m_accountId = 2000001, g.m_charId = 150001, g.m_job = 4008, g.m_money = 123456;
-             g.m_baseExp = 0x123456789A, g.m_jobExpNext = -2;
-             g.m_baseLevel = 99, g.m_jobLevel = 45, g.m_statusVars[51] = 7, g.m_statusVars[0] = 150;
-             g.m_statusPointValues[5] = 12, g.m_lookValues[9] = 31, g.m_bodyStates[2] = 4;
-             g.m_viewedCharName = std::string(30, 'v'), g.m_cartValues[3] = 8000;
-             g.m_statusText = std::string(300, 't'), g.m_gameModeSwitch = 1;
+             g_identityState.m_accountId = 2000001, g_characterState.m_charId = 150001, g_playerState.m_job = 4008, g_walletState.m_money = 123456;
+             g_playerState.m_baseExp = 0x123456789A, g_playerState.m_jobExpNext = -2;
+             g_playerState.m_baseLevel = 99, g_playerState.m_jobLevel = 45, g_playerState.m_statusVars[51] = 7, g_playerState.m_statusVars[0] = 150;
+             g_playerState.m_statusPointValues[5] = 12, g_playerState.m_lookValues[9] = 31, g_playerState.m_bodyStates[2] = 4;
+             g_equipState.m_viewedCharName = std::string(30, 'v'), g_itemState.m_cartValues[3] = 8000;
+             g_playerState.m_statusText = std::string(300, 't'), g_playerState.m_gameModeSwitch = 1;
              // What other packets set and the windows show: the player's group and chat font, the
              // vending and buying-store slots, the party's options, the skill-336 switch, the guild's
              // skill points.
-             g.m_playerGroup = 2, g.m_playerChatFont = 3, g.m_vendingSlots = 7, g.m_buyingSlots = 4;
-             g.m_partyOption = 1, g.m_partyOptionFlags = {1, 0}, g.m_hasSkill336 = 1;
+             g_positionState.m_playerGroup = 2, g_windowState.m_playerChatFont = 3, g_shopState.m_vendingSlots = 7, g_shopState.m_buyingSlots = 4;
+             g_partyState.m_partyOption = 1, g_partyState.m_partyOptionFlags = {1, 0}, g_playerState.m_hasSkill336 = 1;
              g_guildInfo.m_guildSkillPoints = 5;
          },
          [&] { return g.MakeStatusBlock(); }, [&](const Bytes& b) { return g.ReadStatusBlock(b); },
          [&] {
-             EXPECT_EQ(g.m_accountId, 2000001u);
-             EXPECT_EQ(g.m_charId, 150001);
-             EXPECT_EQ(g.m_job, 4008);
-             EXPECT_EQ(g.m_money, 123456);
-             EXPECT_EQ(g.m_baseExp, 0x123456789A);
-             EXPECT_EQ(g.m_jobExpNext, -2);
-             EXPECT_EQ(g.m_baseLevel, 99) << "the level the basic-information window shows";
-             EXPECT_EQ(g.m_jobLevel, 45);
-             EXPECT_EQ(g.m_statusVars[51], 7);
-             EXPECT_EQ(g.m_statusVars[0], 150);
-             EXPECT_EQ(g.m_statusPointValues[5], 12);
-             EXPECT_EQ(g.m_lookValues[9], 31);
-             EXPECT_EQ(g.m_bodyStates[2], 4);
-             EXPECT_EQ(g.m_viewedCharName, std::string(23, 'v')) << "a 24-byte field with its zero";
-             EXPECT_EQ(g.m_cartValues[3], 8000);
-             EXPECT_EQ(g.m_statusText, std::string(300, 't')) << "restored at its own length";
-             EXPECT_EQ(g.m_gameModeSwitch, 1);
-             EXPECT_EQ(g.m_playerGroup, 2);
-             EXPECT_EQ(g.m_playerChatFont, 3);
-             EXPECT_EQ(g.m_vendingSlots, 7);
-             EXPECT_EQ(g.m_buyingSlots, 4);
-             EXPECT_EQ(g.m_partyOption, 1);
-             EXPECT_EQ(g.m_partyOptionFlags, (std::array<int, 2>{1, 0}));
-             EXPECT_EQ(g.m_hasSkill336, 1);
+             EXPECT_EQ(g_identityState.m_accountId, 2000001u);
+             EXPECT_EQ(g_characterState.m_charId, 150001);
+             EXPECT_EQ(g_playerState.m_job, 4008);
+             EXPECT_EQ(g_walletState.m_money, 123456);
+             EXPECT_EQ(g_playerState.m_baseExp, 0x123456789A);
+             EXPECT_EQ(g_playerState.m_jobExpNext, -2);
+             EXPECT_EQ(g_playerState.m_baseLevel, 99) << "the level the basic-information window shows";
+             EXPECT_EQ(g_playerState.m_jobLevel, 45);
+             EXPECT_EQ(g_playerState.m_statusVars[51], 7);
+             EXPECT_EQ(g_playerState.m_statusVars[0], 150);
+             EXPECT_EQ(g_playerState.m_statusPointValues[5], 12);
+             EXPECT_EQ(g_playerState.m_lookValues[9], 31);
+             EXPECT_EQ(g_playerState.m_bodyStates[2], 4);
+             EXPECT_EQ(g_equipState.m_viewedCharName, std::string(23, 'v')) << "a 24-byte field with its zero";
+             EXPECT_EQ(g_itemState.m_cartValues[3], 8000);
+             EXPECT_EQ(g_playerState.m_statusText, std::string(300, 't')) << "restored at its own length";
+             EXPECT_EQ(g_playerState.m_gameModeSwitch, 1);
+             EXPECT_EQ(g_positionState.m_playerGroup, 2);
+             EXPECT_EQ(g_windowState.m_playerChatFont, 3);
+             EXPECT_EQ(g_shopState.m_vendingSlots, 7);
+             EXPECT_EQ(g_shopState.m_buyingSlots, 4);
+             EXPECT_EQ(g_partyState.m_partyOption, 1);
+             EXPECT_EQ(g_partyState.m_partyOptionFlags, (std::array<int, 2>{1, 0}));
+             EXPECT_EQ(g_playerState.m_hasSkill336, 1);
              EXPECT_EQ(g_guildInfo.m_guildSkillPoints, 5) << "the guild skill window's points";
          }},
         {"extra status",
          [&] {
-             g.m_statBonuses = {1, 2, 3, 4, 5, 6}, g.m_attackRange = 7, g.m_weight = 310, g.m_maxWeight = 8;
-             g.m_hp = 9, g.m_sp = 10, g.m_extraStatusText = "Velmor";
+             g_playerState.m_statBonuses = {1, 2, 3, 4, 5, 6}, g_positionState.m_attackRange = 7, g_walletState.m_weight = 310, g_walletState.m_maxWeight = 8;
+             g_playerState.m_hp = 9, g_playerState.m_sp = 10, g_playerState.m_extraStatusText = "Velmor";
          },
          [&] { return g.MakeExtraStatusBlock(); }, [&](const Bytes& b) { return g.ReadExtraStatusBlock(b); },
          [&] {
-             EXPECT_EQ(g.m_statBonuses, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
-             EXPECT_EQ(g.m_attackRange, 7);
-             EXPECT_EQ(g.m_weight, 310);
-             EXPECT_EQ(g.m_maxWeight, 8);
-             EXPECT_EQ(g.m_hp, 9) << "the HP the basic-information window shows";
-             EXPECT_EQ(g.m_sp, 10);
-             EXPECT_EQ(g.m_extraStatusText, "Velmor");
+             EXPECT_EQ(g_playerState.m_statBonuses, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
+             EXPECT_EQ(g_positionState.m_attackRange, 7);
+             EXPECT_EQ(g_walletState.m_weight, 310);
+             EXPECT_EQ(g_walletState.m_maxWeight, 8);
+             EXPECT_EQ(g_playerState.m_hp, 9) << "the HP the basic-information window shows";
+             EXPECT_EQ(g_playerState.m_sp, 10);
+             EXPECT_EQ(g_playerState.m_extraStatusText, "Velmor");
          }},
         {"instance",
          [&] {
-             g.m_memorialValues[1] = 3, g.m_memorialState = 2, g.m_instanceName = std::string(300, 'i');
-             g.m_memorialLimits[0] = 0xF0000001, g.m_memorialWaitPos = 12;
+             g_windowState.m_memorialValues[1] = 3, g_windowState.m_memorialState = 2, g_windowState.m_instanceName = std::string(300, 'i');
+             g_windowState.m_memorialLimits[0] = 0xF0000001, g_windowState.m_memorialWaitPos = 12;
          },
          [&] { return g.MakeInstanceBlock(); }, [&](const Bytes& b) { return g.ReadInstanceBlock(b); },
          [&] {
-             EXPECT_EQ(g.m_memorialValues[1], 3);
-             EXPECT_EQ(g.m_memorialState, 2);
-             EXPECT_EQ(g.m_instanceName, std::string(259, 'i')) << "read into a 260-byte buffer";
-             EXPECT_EQ(g.m_memorialLimits[0], 0xF0000001u);
-             EXPECT_EQ(g.m_memorialWaitPos, 12);
+             EXPECT_EQ(g_windowState.m_memorialValues[1], 3);
+             EXPECT_EQ(g_windowState.m_memorialState, 2);
+             EXPECT_EQ(g_windowState.m_instanceName, std::string(259, 'i')) << "read into a 260-byte buffer";
+             EXPECT_EQ(g_windowState.m_memorialLimits[0], 0xF0000001u);
+             EXPECT_EQ(g_windowState.m_memorialWaitPos, 12);
              EXPECT_EQ(g_windowMgr.GetWindow(137), nullptr) << "the window was not open";
          }},
         {"party",
          [&] {
-             g.m_partyName = "Eastreach Wardens";
-             g.m_partySecondName = "Brenna", g.m_value2c9 = 1, g.m_value99b = 3, g.m_isPartyLeader = 1;
+             g_partyState.m_partyName = "Eastreach Wardens";
+             g_partyState.m_partySecondName = "Brenna", g_partyState.m_value2c9 = 1, g_partyState.m_value99b = 3, g_partyState.m_isPartyLeader = 1;
              CPartyMemberInfo m;
              m.m_bValid = 1, m.m_accountId = 7, m.m_charId = 8, m.m_strName = "Brenna",
              m.m_strMapName = "velmor";
              m.m_nRole = 1, m.m_bOffline = 0, m.m_color = 0xFF00FF;
-             g.m_partyList = {m, m};
+             g_partyState.m_partyList = {m, m};
              m.m_strName = "Corwin";
-             g.m_friendList = {m};
+             g_partyState.m_friendList = {m};
          },
          [&] { return g.MakePartyBlock(); }, [&](const Bytes& b) { return g.ReadPartyBlock(b); },
          [&] {
-             EXPECT_EQ(g.m_partyName, "Eastreach Wardens");
-             EXPECT_EQ(g.m_partySecondName, "Brenna");
-             EXPECT_EQ(g.m_value2c9, 1);
-             EXPECT_EQ(g.m_value99b, 3);
-             EXPECT_EQ(g.m_isPartyLeader, 1);
-             ASSERT_EQ(g.m_partyList.size(), 2u);
-             EXPECT_EQ(g.m_partyList.front().m_strName, "Brenna");
-             EXPECT_EQ(g.m_partyList.front().m_strMapName, "velmor");
-             EXPECT_EQ(g.m_partyList.front().m_color, 0xFF00FFu);
-             ASSERT_EQ(g.m_friendList.size(), 1u);
-             EXPECT_EQ(g.m_friendList.front().m_strName, "Corwin");
+             EXPECT_EQ(g_partyState.m_partyName, "Eastreach Wardens");
+             EXPECT_EQ(g_partyState.m_partySecondName, "Brenna");
+             EXPECT_EQ(g_partyState.m_value2c9, 1);
+             EXPECT_EQ(g_partyState.m_value99b, 3);
+             EXPECT_EQ(g_partyState.m_isPartyLeader, 1);
+             ASSERT_EQ(g_partyState.m_partyList.size(), 2u);
+             EXPECT_EQ(g_partyState.m_partyList.front().m_strName, "Brenna");
+             EXPECT_EQ(g_partyState.m_partyList.front().m_strMapName, "velmor");
+             EXPECT_EQ(g_partyState.m_partyList.front().m_color, 0xFF00FFu);
+             ASSERT_EQ(g_partyState.m_friendList.size(), 1u);
+             EXPECT_EQ(g_partyState.m_friendList.front().m_strName, "Corwin");
          }},
         {"items",
          [&] {
              CItemRecord potion;
              potion.SetItemId(501);
              potion.m_count = 12;
-             g.m_inventoryList = {potion, potion};
-             g.m_cartList = {potion};
-             g.m_equipSlots[3] = potion;
-             g.m_exchangeOtherMoney = 900;
+             g_itemState.m_inventoryList = {potion, potion};
+             g_itemState.m_cartList = {potion};
+             g_equipState.m_equipSlots[3] = potion;
+             g_shopState.m_exchangeOtherMoney = 900;
          },
          [&] { return g.MakeItemBlock(); }, [&](const Bytes& b) { return g.ReadItemBlock(b); },
          [&] {
-             EXPECT_EQ(g.m_inventoryList.size(), 2u);
-             EXPECT_EQ(g.m_cartList.size(), 1u);
-             EXPECT_EQ(g.m_cartList.front().m_count, 12);
-             EXPECT_EQ(g.m_equipSlots[3].m_count, 12);
-             EXPECT_EQ(g.m_exchangeOtherMoney, 900);
+             EXPECT_EQ(g_itemState.m_inventoryList.size(), 2u);
+             EXPECT_EQ(g_itemState.m_cartList.size(), 1u);
+             EXPECT_EQ(g_itemState.m_cartList.front().m_count, 12);
+             EXPECT_EQ(g_equipState.m_equipSlots[3].m_count, 12);
+             EXPECT_EQ(g_shopState.m_exchangeOtherMoney, 900);
          }},
         {"companions",
          [&] {
-             g.m_homunName = "Pip";
-             g.m_szPetName = std::string(40, 'p');
-             g.m_spiritId = 33, g.m_spiritValues[3] = 44;
-             g.m_homunId = 70001, g.m_homunStatus.values[7] = 500, g.m_homunStatus.flags = 1;
-             g.m_homunStatus.fullness = 90, g.m_homunOrders.attackOrder = 1;
-             g.m_mercName = "Tamsin", g.m_mercId = 70002, g.m_mercStatus.contractEnd = 1800000000;
-             g.m_mercOrders.cellY = 44, g.m_petActorId = 70003, g.m_petEggIndex = 5;
+             g_companionState.m_homunName = "Pip";
+             g_companionState.m_szPetName = std::string(40, 'p');
+             g_companionState.m_spiritId = 33, g_companionState.m_spiritValues[3] = 44;
+             g_companionState.m_homunId = 70001, g_companionState.m_homunStatus.values[7] = 500, g_companionState.m_homunStatus.flags = 1;
+             g_companionState.m_homunStatus.fullness = 90, g_companionState.m_homunOrders.attackOrder = 1;
+             g_companionState.m_mercName = "Tamsin", g_companionState.m_mercId = 70002, g_companionState.m_mercStatus.contractEnd = 1800000000;
+             g_companionState.m_mercOrders.cellY = 44, g_companionState.m_petActorId = 70003, g_companionState.m_petEggIndex = 5;
              // What the status packets set and the windows show: the homunculus's figure and skill
              // points, the pet's fullness, intimacy, accessory, level and renamed flag, and that a
              // mercenary is summoned.
-             g.m_homunJob = 6002, g.m_homunSkillPoints = 4, g.m_homunFeedState = 29, g.m_hasMerc = 1;
-             g.m_petHunger = 12, g.m_petPrevHunger = 30, g.m_petIntimacy = 910, g.m_petAccessory = 10013;
-             g.m_petLevel = 41, g.m_petRenamed = 1;
+             g_companionState.m_homunJob = 6002, g_companionState.m_homunSkillPoints = 4, g_companionState.m_homunFeedState = 29, g_companionState.m_hasMerc = 1;
+             g_companionState.m_petHunger = 12, g_companionState.m_petPrevHunger = 30, g_companionState.m_petIntimacy = 910, g_companionState.m_petAccessory = 10013;
+             g_companionState.m_petLevel = 41, g_companionState.m_petRenamed = 1;
          },
          [&] { return g.MakeCompanionBlock(); }, [&](const Bytes& b) { return g.ReadCompanionBlock(b); },
          [&] {
-             EXPECT_EQ(g.m_homunName, "Pip");
-             EXPECT_EQ(g.m_szPetName, std::string(31, 'p')) << "a 32-byte field with its zero";
-             EXPECT_EQ(g.m_spiritId, 33);
-             EXPECT_EQ(g.m_spiritValues[3], 44);
-             EXPECT_EQ(g.m_homunId, 70001);
-             EXPECT_EQ(g.m_homunStatus.values[7], 500);
-             EXPECT_EQ(g.m_homunStatus.flags, 1);
-             EXPECT_EQ(g.m_homunStatus.fullness, 90);
-             EXPECT_EQ(g.m_homunOrders.attackOrder, 1);
-             EXPECT_EQ(g.m_mercName, "Tamsin");
-             EXPECT_EQ(g.m_mercId, 70002);
-             EXPECT_EQ(g.m_mercStatus.contractEnd, 1800000000);
-             EXPECT_EQ(g.m_mercOrders.cellY, 44);
-             EXPECT_EQ(g.m_petActorId, 70003);
-             EXPECT_EQ(g.m_petEggIndex, 5);
-             EXPECT_EQ(g.m_homunJob, 6002);
-             EXPECT_EQ(g.m_homunSkillPoints, 4);
-             EXPECT_EQ(g.m_homunFeedState, 29);
-             EXPECT_EQ(g.m_hasMerc, 1) << "the mercenary's value packets are taken";
-             EXPECT_EQ(g.m_petHunger, 12);
-             EXPECT_EQ(g.m_petPrevHunger, 30);
-             EXPECT_EQ(g.m_petIntimacy, 910);
-             EXPECT_EQ(g.m_petAccessory, 10013);
-             EXPECT_EQ(g.m_petLevel, 41);
-             EXPECT_EQ(g.m_petRenamed, 1);
+             EXPECT_EQ(g_companionState.m_homunName, "Pip");
+             EXPECT_EQ(g_companionState.m_szPetName, std::string(31, 'p')) << "a 32-byte field with its zero";
+             EXPECT_EQ(g_companionState.m_spiritId, 33);
+             EXPECT_EQ(g_companionState.m_spiritValues[3], 44);
+             EXPECT_EQ(g_companionState.m_homunId, 70001);
+             EXPECT_EQ(g_companionState.m_homunStatus.values[7], 500);
+             EXPECT_EQ(g_companionState.m_homunStatus.flags, 1);
+             EXPECT_EQ(g_companionState.m_homunStatus.fullness, 90);
+             EXPECT_EQ(g_companionState.m_homunOrders.attackOrder, 1);
+             EXPECT_EQ(g_companionState.m_mercName, "Tamsin");
+             EXPECT_EQ(g_companionState.m_mercId, 70002);
+             EXPECT_EQ(g_companionState.m_mercStatus.contractEnd, 1800000000);
+             EXPECT_EQ(g_companionState.m_mercOrders.cellY, 44);
+             EXPECT_EQ(g_companionState.m_petActorId, 70003);
+             EXPECT_EQ(g_companionState.m_petEggIndex, 5);
+             EXPECT_EQ(g_companionState.m_homunJob, 6002);
+             EXPECT_EQ(g_companionState.m_homunSkillPoints, 4);
+             EXPECT_EQ(g_companionState.m_homunFeedState, 29);
+             EXPECT_EQ(g_companionState.m_hasMerc, 1) << "the mercenary's value packets are taken";
+             EXPECT_EQ(g_companionState.m_petHunger, 12);
+             EXPECT_EQ(g_companionState.m_petPrevHunger, 30);
+             EXPECT_EQ(g_companionState.m_petIntimacy, 910);
+             EXPECT_EQ(g_companionState.m_petAccessory, 10013);
+             EXPECT_EQ(g_companionState.m_petLevel, 41);
+             EXPECT_EQ(g_companionState.m_petRenamed, 1);
          }},
-        {"shortcuts", [&] { g.SetShortcut(1, 5004, 3, 35), g.SetExtraShortcut(0, 501, 2, 1); },
+        {"shortcuts", [&] { g_shortcutState.SetShortcut(1, 5004, 3, 35), g_shortcutState.SetExtraShortcut(0, 501, 2, 1); },
          [&] { return g.MakeShortcutBlock(); }, [&](const Bytes& b) { return g.ReadShortcutBlock(b); },
          [&] {
-             EXPECT_EQ(g.GetShortcutSlot(35).id, 5004);
-             EXPECT_EQ(g.GetShortcutSlot(37).id, 501);
+             EXPECT_EQ(g_shortcutState.GetShortcutSlot(35).id, 5004);
+             EXPECT_EQ(g_shortcutState.GetShortcutSlot(37).id, 501);
          }},
     };
     for (const Case& c : cases) {
@@ -229,7 +230,7 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
         c.fill();
         const Bytes block = c.write();
         vel::test::ResetGameState();
-        g.m_partyList.clear(), g.m_friendList.clear(), g_guildInfo.m_guildSkillPoints = 0;
+        g_partyState.m_partyList.clear(), g_partyState.m_friendList.clear(), g_guildInfo.m_guildSkillPoints = 0;
         EXPECT_EQ(c.read(block), int(block.size())) << c.what;
         c.check();
         EXPECT_EQ(c.read({}), -1) << c.what;
@@ -247,12 +248,12 @@ TEST_F(ReplayBlocks, RecordsHaveTheWidthsOfTheirMembers) {
                                Rec(1036, {53, 0, 0, 0}), Rec(1049, {51, 0, 0, 0}), Rec(1082, {1}),
                                Rec(1081, Bytes(24, 'w')), Rec(1001), Rec(1010, {5, 0, 0, 0})});
     EXPECT_EQ(g.ReadStatusBlock(status), int(status.size()) - 10) << "ends after the end record";
-    EXPECT_EQ(uint64_t(g.m_jobExp), 0x8007060504030201u) << "an 8-byte 1055 restores all 64 bits";
-    EXPECT_EQ(g.m_statusVars[53], 53) << "1036 is the status packet's variable 53";
-    EXPECT_EQ(g.m_statusVars[51], 51) << "1049 is its variable 51";
-    EXPECT_EQ(g.m_playerGroup, 1) << "1082 is the group 0x2dd gives the player";
-    EXPECT_EQ(g.m_viewedCharName, std::string(23, 'w')) << "the name keeps its zero";
-    EXPECT_EQ(g.m_accountId, 0u) << "nothing after the end record";
+    EXPECT_EQ(uint64_t(g_playerState.m_jobExp), 0x8007060504030201u) << "an 8-byte 1055 restores all 64 bits";
+    EXPECT_EQ(g_playerState.m_statusVars[53], 53) << "1036 is the status packet's variable 53";
+    EXPECT_EQ(g_playerState.m_statusVars[51], 51) << "1049 is its variable 51";
+    EXPECT_EQ(g_positionState.m_playerGroup, 1) << "1082 is the group 0x2dd gives the player";
+    EXPECT_EQ(g_equipState.m_viewedCharName, std::string(23, 'w')) << "the name keeps its zero";
+    EXPECT_EQ(g_identityState.m_accountId, 0u) << "nothing after the end record";
 
     // The writers give each member its record width.
     auto widthOf = [](const Bytes& block, uint16_t id) {
@@ -287,31 +288,31 @@ TEST_F(ReplayBlocks, TheExtraStatusAndInstanceReadersActOnTheWindows) {
     EXPECT_EQ(g.ReadExtraStatusBlock(Rec(1000)), -1);
     EXPECT_FALSE(g_windowMgr.m_dataRefreshDone) << "another block's records change nothing";
     EXPECT_EQ(g.ReadExtraStatusBlock(Join({Rec(2000), Rec(2016, {7, 0, 0, 0})})), 16);
-    EXPECT_EQ(g.m_attackRange, 7);
+    EXPECT_EQ(g_positionState.m_attackRange, 7);
     EXPECT_TRUE(g_windowMgr.m_dataRefreshDone);
 
-    g.m_instanceName = "Velmor Crypt";
-    g.m_memorialWndShown = 1;
+    g_windowState.m_instanceName = "Velmor Crypt";
+    g_windowState.m_memorialWndShown = 1;
     const Bytes open = g.MakeInstanceBlock();
     vel::test::ResetGameState();
     EXPECT_EQ(g.ReadInstanceBlock(open), int(open.size()));
-    EXPECT_EQ(g.m_instanceName, "Velmor Crypt");
+    EXPECT_EQ(g_windowState.m_instanceName, "Velmor Crypt");
     EXPECT_NE(g_windowMgr.GetWindow(137), nullptr);
 }
 
 TEST_F(ReplayBlocks, RecordsLongerThanTheirMemberTakeOnlyItsWidth) {
     CGameState& g = g_gameState;
-    g.m_job = 5;
+    g_playerState.m_job = 5;
     const Bytes block =
         Join({Rec(1000), Rec(1014, {1, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}), Rec(1011, {2}), Rec(1050, {9})});
     EXPECT_EQ(g.ReadStatusBlock(block), int(block.size())) << "no end record: read to the end";
-    EXPECT_EQ(g.m_job, 1);
-    EXPECT_EQ(g.m_charId, 2) << "a short payload sets the low bytes";
+    EXPECT_EQ(g_playerState.m_job, 1);
+    EXPECT_EQ(g_characterState.m_charId, 2) << "a short payload sets the low bytes";
 
     const Bytes shortcuts = Join({Rec(7000), Rec(7100, Bytes(300, 7)), Rec(7001)});
     g.ReadShortcutBlock(shortcuts);
-    EXPECT_EQ(g.GetShortcutSlot(35).kind, 7);
-    EXPECT_EQ(g.GetShortcutSlot(36).kind, 0) << "the regular slots' bytes only";
+    EXPECT_EQ(g_shortcutState.GetShortcutSlot(35).kind, 7);
+    EXPECT_EQ(g_shortcutState.GetShortcutSlot(36).kind, 0) << "the regular slots' bytes only";
 }
 
 TEST_F(ReplayBlocks, ListsStopAtAnElementThatDoesNotParse) {
@@ -334,7 +335,7 @@ TEST_F(ReplayBlocks, ListsStopAtAnElementThatDoesNotParse) {
     CPartyMemberInfo m;
     m.m_strName = std::string(400, 'x');
     Bytes member;
-    CGameState::MakePartyMemberStateRecords(member, m);
+    CGameStateParty::MakePartyMemberStateRecords(member, m);
     std::list<CPartyMemberInfo> members;
     EXPECT_EQ(CGameState::ReadMemberList(members, Join({member, Bytes(6, 0)})), int(member.size()));
     ASSERT_EQ(members.size(), 1u);
@@ -343,10 +344,10 @@ TEST_F(ReplayBlocks, ListsStopAtAnElementThatDoesNotParse) {
 
 TEST_F(ReplayBlocks, TheStatus673PacketOnlyWhileItsValueIsSet) {
     CGameState& g = g_gameState;
-    g.m_equipWndFlag = 0;
+    g_equipState.m_equipWndFlag = 0;
     EXPECT_TRUE(g.BuildStatus673Packet().empty());
-    g.m_accountId = 0x01020304;
-    g.m_equipWndFlag = 6;
+    g_identityState.m_accountId = 0x01020304;
+    g_equipState.m_equipWndFlag = 6;
     const Bytes want = {0x83, 0x09, 0xA1, 0x02, 4, 3, 2, 1, 1, 0x0F, 0x27, 0, 0, 0x0F, 0x27,
                         0,    0,    6,    0,    0, 0, 0, 0, 0, 0,    0,    0, 0, 0};
     EXPECT_EQ(g.BuildStatus673Packet(), want);

@@ -5,6 +5,7 @@
 #include "data/tables/ItemTables.h"
 #include "file/FileMgr.h"
 #include "res/UIResourceMgr.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class ResourceNamesTest : public TablesTest {
         ITEM_DESC& d = ItemDescTable()[501];
         d.identifiedResName = potion.c_str();
         d.unidentifiedResName = unknownPotion.c_str();
-        g_gameState.InstallResourceNames();
+        g_spriteState.InstallResourceNames();
     }
     void TearDown() override {
         ClearItemTables();
@@ -35,9 +36,9 @@ TEST_F(ResourceNamesTest, ItemAndMonsterNamesFallBack) {
     EXPECT_EQ(gs.GetItemSpriteName("501", true), K("아이템\\red_potion"));
     EXPECT_EQ(gs.GetItemSpriteName("77777", true), K("아이템\\사과"));
 
-    EXPECT_EQ(CGameState::GetItemActName("red_potion"), K("아이템\\am_berserkpitcher"));
+    EXPECT_EQ(CGameStateSprites::GetItemActName("red_potion"), K("아이템\\am_berserkpitcher"));
     folder.Write("data/sprite/아이템/red_potion.act", "x");
-    EXPECT_EQ(CGameState::GetItemActName("red_potion"), K("아이템\\red_potion"));
+    EXPECT_EQ(CGameStateSprites::GetItemActName("red_potion"), K("아이템\\red_potion"));
 
     // Job 1002 has no name of its own: the poring sprite, when it exists.
     EXPECT_EQ(gs.GetMonsterSprName(1002), "");

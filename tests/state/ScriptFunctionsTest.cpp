@@ -6,6 +6,13 @@
 #include "app/ClientInfo.h"
 #include "app/WinMain.h"
 #include "platform/time/Random.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateData.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLevels.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateWindows.h"
 #include "state/ScriptFunctions.h"
 
 namespace {
@@ -17,15 +24,15 @@ class ScriptFunctions : public SocialTest {
         InstallScriptFunctions();
         auto lua = std::make_unique<CLuaScript>();
         lua->Open();
-        g_gameState.m_luaScript = std::move(lua);
+        g_dataState.m_luaScript = std::move(lua);
     }
     void TearDown() override {
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
         SocialTest::TearDown();
     }
     /// Runs a chunk; its results as texts ("nil" for none), or the error text with "error: ".
     static std::vector<std::string> Run(const std::string& chunk) {
-        lua_State* L = g_gameState.m_luaScript->GetState();
+        lua_State* L = g_dataState.m_luaScript->GetState();
         lua_settop(L, 0);
         if (luaL_loadstring(L, chunk.c_str()) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
             std::string e = std::string("error: ") + lua_tostring(L, -1);
@@ -76,8 +83,8 @@ TEST_F(ScriptFunctions, SubChatWindowsUpToTen) {
     for (int i = 0; i < 7; ++i)
         One("SetSubChatWndList('On', 'Tab', 0, 0, 10, 10)");
     EXPECT_EQ(One("return SetSubChatWndList('On', 'Eleventh', 0, 0, 10, 10)"), "-1");
-    EXPECT_EQ(g_gameState.m_subChatWndDefs[0].size() + g_gameState.m_subChatWndDefs[1].size(), 10u);
-    const auto& party = g_gameState.m_subChatWndDefs[1].at(0);
+    EXPECT_EQ(g_chatState.m_subChatWndDefs[0].size() + g_chatState.m_subChatWndDefs[1].size(), 10u);
+    const auto& party = g_chatState.m_subChatWndDefs[1].at(0);
     EXPECT_EQ(party.name, "Party");
     EXPECT_EQ(std::vector<int>({party.x, party.y, party.width, party.height}),
               std::vector<int>({1, 2, 3, 4}));
@@ -86,7 +93,7 @@ TEST_F(ScriptFunctions, SubChatWindowsUpToTen) {
     One("SetSubChatWndOption('On', 0, 23, 1)");
     One("SetSubChatWndOption('On', 0, 0, 1)");
     One("SetSubChatWndOption('On', 42, 1, 1)");
-    const auto& general = g_gameState.m_subChatWndDefs[0].at(0);
+    const auto& general = g_chatState.m_subChatWndDefs[0].at(0);
     std::array<uint8_t, 22> expected{};
     expected[2] = 1;
     EXPECT_EQ(general.options, expected);
@@ -108,8 +115,8 @@ TEST_F(ScriptFunctions, EmotionsAreRequestedFromTheMode) {
 TEST_F(ScriptFunctions, SwitchesOfTheChatCommands) {
     One("c_SetCmdOnOffList('/itemsnap', 1) c_SetCmdOnOffList('/noctrl', 300) c_SetCmdOnOffList('', 1) "
         "c_SetCmdOnOffList('/nothing', 1)");
-    EXPECT_EQ(g_gameState.m_isItemSnap, 1);
-    EXPECT_EQ(g_gameState.m_isNoCtrl, 300);
+    EXPECT_EQ(g_optionState.m_isItemSnap, 1);
+    EXPECT_EQ(g_optionState.m_isNoCtrl, 300);
     EXPECT_EQ(One("return c_GetCmdOnOffValue('/noctrl')"), "44") << "read as one byte";
     EXPECT_EQ(One("return c_GetCmdOnOffValue('/itemsnap')"), "1");
 }
@@ -121,15 +128,15 @@ TEST_F(ScriptFunctions, SkillTreeEntriesAndWhatTheyNeed) {
     One("c_AddSkillList(1, 31, 'Guard', 2, -1.5, 0)");  // value A truncates to -1
     One("c_AddSkillList(7, 32, 'Far', 2, 1, 0)");       // a tab the game state does not keep
     One("c_AddSkillList(2, 33, 'Ward', 5, 2, 9)");
-    EXPECT_EQ(g_gameState.m_skillTreeTabs[0].size(), 1u);
-    EXPECT_EQ(g_gameState.m_skillTreeTabs[1].size(), 0u);
-    ASSERT_EQ(g_gameState.m_skillTreeTabs[2].size(), 1u);
-    const CSkillInfo& ward = g_gameState.m_skillTreeTabs[2].front();
+    EXPECT_EQ(g_skillState.m_skillTreeTabs[0].size(), 1u);
+    EXPECT_EQ(g_skillState.m_skillTreeTabs[1].size(), 0u);
+    ASSERT_EQ(g_skillState.m_skillTreeTabs[2].size(), 1u);
+    const CSkillInfo& ward = g_skillState.m_skillTreeTabs[2].front();
     EXPECT_STREQ(ward.m_pszIdName, "Ward");
     EXPECT_EQ(std::vector<int>(std::begin(ward.m_values), std::end(ward.m_values)),
               std::vector<int>({5, 2, 9}));
     One("c_AddNeedSkillList(33, 28, 3) c_AddNeedSkillList(33, -1, 3) c_AddNeedSkillList(99, 28, 1)");
-    EXPECT_EQ(g_gameState.m_skillTreeTabs[2].front().m_extra, (std::vector<int>{28, 3}));
+    EXPECT_EQ(g_skillState.m_skillTreeTabs[2].front().m_extra, (std::vector<int>{28, 3}));
 }
 
 TEST_F(ScriptFunctions, UserFilesMoveOnceAndOnlyInsideTheClientFolder) {
@@ -145,8 +152,8 @@ TEST_F(ScriptFunctions, UserFilesMoveOnceAndOnlyInsideTheClientFolder) {
     EXPECT_EQ(ReadAll("old/keys.txt"), "b");
 
     for (const char* target : {"..\\outside", "/tmp", "C:\\Games", "a\\..\\..\\up"})
-        EXPECT_FALSE(CGameState::ChangeDirectoryOfDatas("keys.txt", "old", target)) << target;
-    EXPECT_FALSE(CGameState::ChangeDirectoryOfDatas("..\\..\\keys.txt", "old", "new"))
+        EXPECT_FALSE(CGameStateData::ChangeDirectoryOfDatas("keys.txt", "old", target)) << target;
+    EXPECT_FALSE(CGameStateData::ChangeDirectoryOfDatas("..\\..\\keys.txt", "old", "new"))
         << "the file name climbs out";
     EXPECT_EQ(ReadAll("old/keys.txt"), "b");
 }
@@ -159,23 +166,23 @@ TEST_F(ScriptFunctions, CheckedArgumentsOfTheListFunctions) {
 }
 
 TEST_F(ScriptFunctions, HotKeysAreReadFromTheScripts) {
-    EXPECT_EQ(g_gameState.GetHotKeyListSize(1), 0) << "no scripts: nothing offered";
-    const HOTKEY_INFO none = g_gameState.GetHotKey(0, 0);
+    EXPECT_EQ(g_optionState.GetHotKeyListSize(1), 0) << "no scripts: nothing offered";
+    const HOTKEY_INFO none = g_optionState.GetHotKey(0, 0);
     EXPECT_EQ(none.key + none.modifier, 0);
-    EXPECT_FALSE(g_gameState.ResetHotKeys());
+    EXPECT_FALSE(g_optionState.ResetHotKeys());
     One("Calls = {}\n"
         "function GetOriginalHotKeyListSize(list) if list == 2 then return 46 end return 12 end\n"
         "function GetHotKey(list, i) return 100 * list + i, 18, 'Alt + ' .. i, 'cmd' end\n"
         "function ResetTheHotKey(a, b, c, d) Calls[#Calls + 1] = table.concat({a, b, c, d}, ',') end\n");
-    EXPECT_EQ(g_gameState.GetHotKeyListSize(0), 12);
-    EXPECT_EQ(g_gameState.GetHotKeyListSize(1), 40);
-    EXPECT_EQ(g_gameState.GetHotKeyListSize(2), 12);
-    const HOTKEY_INFO k = g_gameState.GetHotKey(2, 4);
+    EXPECT_EQ(g_optionState.GetHotKeyListSize(0), 12);
+    EXPECT_EQ(g_optionState.GetHotKeyListSize(1), 40);
+    EXPECT_EQ(g_optionState.GetHotKeyListSize(2), 12);
+    const HOTKEY_INFO k = g_optionState.GetHotKey(2, 4);
     EXPECT_EQ(k.key, 304) << "lists are counted from 1 on the scripts' side";
     EXPECT_EQ(k.modifier, 18);
     EXPECT_EQ(k.texts[0], "Alt + 4");
     EXPECT_EQ(k.texts[1], "cmd");
-    EXPECT_TRUE(g_gameState.ResetHotKeys());
+    EXPECT_TRUE(g_optionState.ResetHotKeys());
     EXPECT_EQ(One("return table.concat(Calls, ';')"), "1,132,192,18;1,135,36,18");
 }
 
@@ -186,7 +193,7 @@ TEST_F(ScriptFunctions, HiddenEntriesOfTheInterfaceList) {
         {1, 46, 6}, {1, 31, 1}, {1, 30, 0}, {1, 35, 4}, {0, 46, 0}, {2, 100, 0}, {1, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CGameState::CountHiddenHotKeys(c.list, c.answered), c.hidden)
+        EXPECT_EQ(CGameStateOptions::CountHiddenHotKeys(c.list, c.answered), c.hidden)
             << c.list << "/" << c.answered;
 }
 
@@ -207,7 +214,7 @@ TEST_F(ScriptFunctions, TheServicesSettingsFile) {
         {9, 0, "", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CGameState::GetExternalSettingsFile(c.service, c.server, c.edition), c.file)
+        EXPECT_EQ(CGameStateData::GetExternalSettingsFile(c.service, c.server, c.edition), c.file)
             << c.service << "/" << c.server;
 }
 
@@ -219,13 +226,13 @@ TEST_F(ScriptFunctions, LevelSettingsAreCheckedForMissingValues) {
         "return v end\n"
         "function GetTableBoolValueForC(t, k) return _G[t][k] == true end\n");
     g_serviceType = 9; // no settings file: the values are still read
-    g_gameState.LoadExternalSettings();
-    EXPECT_EQ(g_gameState.m_maxLevelTable[0], 99);
-    EXPECT_EQ(g_gameState.m_maxLevelTable[1], 175);
-    EXPECT_EQ(g_gameState.m_maxLevelTable[2], -1);
-    EXPECT_EQ(g_gameState.m_maxLevelTable[13], 60);
-    EXPECT_EQ(g_gameState.m_levelAuraTable[0], 5);
-    EXPECT_FALSE(g_gameState.m_isDoramMakeable);
+    g_dataState.LoadExternalSettings();
+    EXPECT_EQ(g_levelState.m_maxLevelTable[0], 99);
+    EXPECT_EQ(g_levelState.m_maxLevelTable[1], 175);
+    EXPECT_EQ(g_levelState.m_maxLevelTable[2], -1);
+    EXPECT_EQ(g_levelState.m_maxLevelTable[13], 60);
+    EXPECT_EQ(g_levelState.m_levelAuraTable[0], 5);
+    EXPECT_FALSE(g_levelState.m_isDoramMakeable);
     EXPECT_EQ(boxes, std::vector<std::string>{"Error ExternSettings Value"}) << "once for the first twelve";
     g_serviceType = 0;
 }
@@ -233,12 +240,12 @@ TEST_F(ScriptFunctions, LevelSettingsAreCheckedForMissingValues) {
 TEST_F(ScriptFunctions, BlinkingItemsEndAtTheFirstEmptyRow) {
     One("Rows = { { 2301, 80, 255, 1200 }, { 2302, 1, 2, 3 }, { 0, 0, 0, 0 }, { 2303, 1, 1, 1 } }\n"
         "function querytransparentiteminfo(i) local r = Rows[i] return r[1], r[2], r[3], r[4] end\n");
-    g_gameState.m_blinkTable.clear();
-    g_gameState.LoadTransparentItemInfo();
-    ASSERT_EQ(g_gameState.m_blinkTable.size(), 2u);
-    EXPECT_EQ(g_gameState.m_blinkTable[2301].period, 1200);
+    g_windowState.m_blinkTable.clear();
+    g_dataState.LoadTransparentItemInfo();
+    ASSERT_EQ(g_windowState.m_blinkTable.size(), 2u);
+    EXPECT_EQ(g_windowState.m_blinkTable[2301].period, 1200);
     One("function querytransparentiteminfo(i) error('broken') end\n");
-    g_gameState.LoadTransparentItemInfo();
+    g_dataState.LoadTransparentItemInfo();
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("querytransparentiteminfo // 1 "), std::string::npos) << boxes.back();
 }
@@ -246,8 +253,8 @@ TEST_F(ScriptFunctions, BlinkingItemsEndAtTheFirstEmptyRow) {
 TEST_F(ScriptFunctions, ShadowFactorsKeepOnlyJobsWithAFactor) {
     One("function ReqshadowFactor(job) if job == 7 then return 0 elseif job == 1002 then return 0.5 end "
         "return -1 end\n");
-    g_gameState.InitShadowFactors();
-    EXPECT_EQ(g_gameState.m_shadowFactorTable, (std::map<int, float>{{7, 0.0f}, {1002, 0.5f}}));
+    g_jobState.InitShadowFactors();
+    EXPECT_EQ(g_jobState.m_shadowFactorTable, (std::map<int, float>{{7, 0.0f}, {1002, 0.5f}}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "Sprites.h"
 #include "res/ActRes.h"
+#include "state/GameStateClock.h"
 
 #include <memory>
 
@@ -25,10 +26,10 @@ class ServerClock : public StateTest {
 
 TEST_F(ServerClock, TheEstimateRunsFromTheSetTickLessTheLatency) {
     plat::SetTime(50000);
-    g_gameState.SetServerTick(900000);
-    EXPECT_EQ(g_gameState.GetServerTick(), 900000u - 72u);
+    g_clockState.SetServerTick(900000);
+    EXPECT_EQ(g_clockState.GetServerTick(), 900000u - 72u);
     plat::AdvanceTime(1234);
-    EXPECT_EQ(g_gameState.GetServerTick(), 900000u - 72u + 1234u);
+    EXPECT_EQ(g_clockState.GetServerTick(), 900000u - 72u + 1234u);
 }
 
 TEST_F(ServerClock, SyncFollowsQuicklyWhenBehindAndSlowlyWhenAhead) {
@@ -49,10 +50,10 @@ TEST_F(ServerClock, SyncFollowsQuicklyWhenBehindAndSlowlyWhenAhead) {
     };
     for (const Case& c : cases) {
         plat::SetTime(1000);
-        g_gameState.SetServerTick(raw);
+        g_clockState.SetServerTick(raw);
         for (int32_t d : c.serverMinusRaw)
-            g_gameState.SyncServerTick(raw + uint32_t(d));
-        EXPECT_EQ(int32_t(g_gameState.GetServerTick() - (raw - 72)), c.estimateMoves) << c.what;
+            g_clockState.SyncServerTick(raw + uint32_t(d));
+        EXPECT_EQ(int32_t(g_clockState.GetServerTick() - (raw - 72)), c.estimateMoves) << c.what;
     }
 }
 
@@ -67,9 +68,9 @@ TEST_F(ServerClock, ATickPastTwoToTheThirtyTwoIsNear) {
     };
     for (const Case& c : cases) {
         plat::SetTime(7);
-        g_gameState.SetServerTick(c.raw);
-        g_gameState.SyncServerTick(c.server);
-        EXPECT_EQ(g_gameState.GetServerTick() + 72u, c.estimate) << std::hex << c.raw << " / " << c.server;
+        g_clockState.SetServerTick(c.raw);
+        g_clockState.SyncServerTick(c.server);
+        EXPECT_EQ(g_clockState.GetServerTick() + 72u, c.estimate) << std::hex << c.raw << " / " << c.server;
     }
 }
 
@@ -84,7 +85,7 @@ TEST_F(ServerClock, LayerFramesRunInStepWithTheBodyMotion) {
     for (const Case& c : cases) {
         plat::SetTime(start + c.elapsed);
         int frame = -1;
-        EXPECT_EQ(g_gameState.GetSyncedFrame(body.get(), layer.get(), 1, 2, start, &frame),
+        EXPECT_EQ(g_clockState.GetSyncedFrame(body.get(), layer.get(), 1, 2, start, &frame),
                   &layer->GetMotion(1, c.frame))
             << c.elapsed;
         EXPECT_EQ(frame, c.frame) << c.elapsed;
@@ -92,7 +93,7 @@ TEST_F(ServerClock, LayerFramesRunInStepWithTheBodyMotion) {
     auto fast = Act(12, 0.5f); // a delay below 1 counts as 4
     plat::SetTime(start + 96);
     int frame = -1;
-    g_gameState.GetSyncedFrame(body.get(), fast.get(), 0, 0, start, &frame);
+    g_clockState.GetSyncedFrame(body.get(), fast.get(), 0, 0, start, &frame);
     EXPECT_EQ(frame, 1);
 }
 
@@ -105,15 +106,15 @@ TEST_F(ServerClock, LayersThatDoNotDivideTheBodyGiveNoFrame) {
         auto body = Act(c.body, 4.0f);
         auto layer = Act(c.layer, 4.0f);
         int frame = 99;
-        EXPECT_EQ(g_gameState.GetSyncedFrame(body.get(), layer.get(), 0, 0, 0, &frame), nullptr)
+        EXPECT_EQ(g_clockState.GetSyncedFrame(body.get(), layer.get(), 0, 0, 0, &frame), nullptr)
             << c.body << "/" << c.layer;
         EXPECT_EQ(frame, 99);
     }
     auto twelve = Act(12, 4.0f);
     int frame = 99;
-    EXPECT_EQ(g_gameState.GetSyncedFrame(four.get(), twelve.get(), 0, 4, 0, &frame), nullptr)
+    EXPECT_EQ(g_clockState.GetSyncedFrame(four.get(), twelve.get(), 0, 4, 0, &frame), nullptr)
         << "a body motion past the body's count";
-    EXPECT_EQ(g_gameState.GetSyncedFrame(four.get(), twelve.get(), 5, 0, 0, &frame), nullptr)
+    EXPECT_EQ(g_clockState.GetSyncedFrame(four.get(), twelve.get(), 5, 0, 0, &frame), nullptr)
         << "no such action";
 }
 

@@ -5,6 +5,7 @@
 #include "actor/GameActor.h"
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
+#include "state/GameState.h"
 #include "world/World.h"
 
 #include <memory>
@@ -103,7 +104,7 @@ TEST_F(SkillEffectsTest, BuiltInRowsRunInOrder) {
 }
 
 TEST_F(SkillEffectsTest, ArrowShowerShootsNineProjectiles) {
-    g_gameState.GetSkillEffectWaveBuiltin(47, 1, &caster, &target);
+    g_skillState.GetSkillEffectWaveBuiltin(47, 1, &caster, &target);
     ASSERT_EQ(mode->arrows.size(), 9u);
     EXPECT_FLOAT_EQ(mode->arrows[0].second.x, 52.5f);
     EXPECT_FLOAT_EQ(mode->arrows[0].second.y, -1);
@@ -148,10 +149,10 @@ TEST_F(SkillEffectsTest, UseEffectsPointAtTheTargetOnlyWhenThereIsOne) {
         function GetEffectID(id, i) if i == 1 then return 300 end return -1 end
         function IsOnTarget(id) return true end
     )");
-    EXPECT_TRUE(g_gameState.GetSkillEffectInfo(40, &caster, &target));
+    EXPECT_TRUE(g_skillState.GetSkillEffectInfo(40, &caster, &target));
     ASSERT_EQ(caster.m_effectList.size(), 1u);
     EXPECT_FLOAT_EQ(caster.m_effectList[0]->m_param.x, 52.5f);
-    EXPECT_TRUE(g_gameState.GetSkillEffectInfo(40, &caster, nullptr));
+    EXPECT_TRUE(g_skillState.GetSkillEffectInfo(40, &caster, nullptr));
     ASSERT_EQ(caster.m_effectList.size(), 2u);
     EXPECT_FLOAT_EQ(caster.m_effectList[1]->m_param.x, 0);
     EXPECT_EQ(Effects(caster), (std::vector<int>{300, 300}));

@@ -9,6 +9,19 @@
 #include "mkclient/ClientData.h"
 #include "mkclient/PcData.h"
 #include "mkclient/TableScripts.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateData.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLevels.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateSprites.h"
+#include "state/GameStateWallet.h"
+#include "state/GameStateWindows.h"
 #include "state/ScriptFunctions.h"
 #include "ui/windows/worldmap/WorldMapNodes.h"
 
@@ -22,10 +35,10 @@ class StartupData : public SocialTest {
     void SetUp() override {
         SocialTest::SetUp();
         EnterClientFolder();
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
     }
     void TearDown() override {
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
         if (CMapPropertyMgr::GetInstance())
             CMapPropertyMgr::DestroyInstance();
         SocialTest::TearDown();
@@ -53,7 +66,7 @@ class StartupData : public SocialTest {
     }
     static std::vector<std::string> Ran() {
         std::vector<std::string> out;
-        lua_State* L = g_gameState.m_luaScript->GetState();
+        lua_State* L = g_dataState.m_luaScript->GetState();
         lua_getglobal(L, "Ran");
         for (int i = 1; lua_istable(L, -1); ++i) {
             lua_rawgeti(L, -1, i);
@@ -95,9 +108,9 @@ TEST_F(StartupData, DataScriptsRunInTheChainsOrder) {
         const bool user = it->rfind("SaveData", 0) == 0 || it->rfind("System", 0) == 0;
         user ? UserRecorder(*it) : Recorder(*it);
     }
-    g_gameState.LoadLuaFiles();
+    g_dataState.LoadLuaFiles();
     EXPECT_EQ(Ran(), order);
-    EXPECT_EQ(g_gameState.m_isNew2DLayerTable, 1);
+    EXPECT_EQ(g_jobState.m_isNew2DLayerTable, 1);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
@@ -116,12 +129,12 @@ TEST_F(StartupData, ASavedChatLayoutStandsOnlyWhenItDefinesTheFirstSubWindow) {
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all("SaveData");
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
         Recorder(standard);
         if (c.savedFile)
             WriteAll("SaveData/ChatWndInfo_U.lua", std::string("Ran = Ran or {}\nRan[#Ran + 1] = '") +
                                                        "SaveData\\\\ChatWndInfo_U'\n" + c.savedBody);
-        g_gameState.LoadLuaFiles();
+        g_dataState.LoadLuaFiles();
         EXPECT_EQ(Ran(), c.ran) << c.what;
     }
 }
@@ -129,22 +142,22 @@ TEST_F(StartupData, ASavedChatLayoutStandsOnlyWhenItDefinesTheFirstSubWindow) {
 TEST_F(StartupData, WithoutTheNewLayerTablesTheChainSaysSoAndGoesOn) {
     Recorder("Lua Files\\SprEditInfo\\_New_BigLayerDir_male");
     Recorder("Lua Files\\DataInfo\\NpcLocationRadius");
-    g_gameState.LoadLuaFiles();
+    g_dataState.LoadLuaFiles();
     EXPECT_EQ(Ran(), std::vector<std::string>{"Lua Files\\DataInfo\\NpcLocationRadius"});
     EXPECT_EQ(boxes, std::vector<std::string>{"NO!! 2D_LAYER_NEW_TABLE"});
-    EXPECT_EQ(g_gameState.m_isNew2DLayerTable, 0);
+    EXPECT_EQ(g_jobState.m_isNew2DLayerTable, 0);
 }
 
 TEST_F(StartupData, TheChainMakesTheDataFolderAndReadsTheDragSwitch) {
     Recorder("Lua Files\\ChatWndInfo\\ChatWndInfo_F", "CanDragWnd = 1\n");
-    g_gameState.LoadLuaFiles();
+    g_dataState.LoadLuaFiles();
     EXPECT_TRUE(std::filesystem::is_directory("data"));
-    EXPECT_EQ(g_gameState.m_bCanDragWnd, 1);
+    EXPECT_EQ(g_optionState.m_bCanDragWnd, 1);
     std::filesystem::remove_all("data");
     Recorder("Lua Files\\ChatWndInfo\\ChatWndInfo_F", "CanDragWnd = 2\n");
-    g_gameState.m_luaScript.reset();
-    g_gameState.LoadLuaFiles();
-    EXPECT_EQ(g_gameState.m_bCanDragWnd, 0) << "only 1 lets windows be dragged";
+    g_dataState.m_luaScript.reset();
+    g_dataState.LoadLuaFiles();
+    EXPECT_EQ(g_optionState.m_bCanDragWnd, 0) << "only 1 lets windows be dragged";
 }
 
 TEST_F(StartupData, TheGeneratedFolderLoadsEveryTableWithoutABox) {
@@ -153,27 +166,27 @@ TEST_F(StartupData, TheGeneratedFolderLoadsEveryTableWithoutABox) {
     for (const auto& f : mkclient::GameTableScripts())
         WriteAll(f.path, f.content);
     g_serverType = 2;
-    g_gameState.LoadDataFiles();
+    g_dataState.LoadDataFiles();
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    EXPECT_FALSE(g_gameState.m_mapNameTable.empty());
-    EXPECT_FALSE(g_gameState.m_mp3NameTable.empty());
-    EXPECT_FALSE(g_gameState.m_indoorRswTable.empty());
-    EXPECT_FALSE(g_gameState.m_viewPointTable.empty());
-    EXPECT_FALSE(g_gameState.m_fogParameterTable.empty());
-    EXPECT_FALSE(g_gameState.m_mapPosTable.empty());
-    EXPECT_FALSE(g_gameState.m_minimapExceptionList.empty());
-    EXPECT_FALSE(g_gameState.m_buyingStoreItemIds.empty());
-    EXPECT_FALSE(g_gameState.m_shadowFactorTable.empty());
-    EXPECT_FALSE(g_gameState.m_blinkTable.empty());
-    EXPECT_EQ(g_gameState.m_chatCommandTable.size(), 299u);
-    EXPECT_EQ(g_gameState.m_shortCutList.size(), 10u);
-    EXPECT_EQ(g_gameState.m_maxLevelTable[1], 175);
-    EXPECT_EQ(g_gameState.m_isNew2DLayerTable, 1);
-    EXPECT_EQ(g_gameState.GetHotKeyListSize(1), 40) << "46 interface keys, six not offered";
-    EXPECT_EQ(g_gameState.GetMapDisplayName("demo.rsw"), "Velmor Meadows");
-    EXPECT_EQ(g_gameState.m_subChatWndDefs[0].size(), 3u) << "the standard layout defined its three tabs";
+    EXPECT_FALSE(g_mapState.m_mapNameTable.empty());
+    EXPECT_FALSE(g_mapState.m_mp3NameTable.empty());
+    EXPECT_FALSE(g_mapState.m_indoorRswTable.empty());
+    EXPECT_FALSE(g_mapState.m_viewPointTable.empty());
+    EXPECT_FALSE(g_mapState.m_fogParameterTable.empty());
+    EXPECT_FALSE(g_mapState.m_mapPosTable.empty());
+    EXPECT_FALSE(g_mapState.m_minimapExceptionList.empty());
+    EXPECT_FALSE(g_shopState.m_buyingStoreItemIds.empty());
+    EXPECT_FALSE(g_jobState.m_shadowFactorTable.empty());
+    EXPECT_FALSE(g_windowState.m_blinkTable.empty());
+    EXPECT_EQ(g_chatState.m_chatCommandTable.size(), 299u);
+    EXPECT_EQ(g_chatState.m_shortCutList.size(), 10u);
+    EXPECT_EQ(g_levelState.m_maxLevelTable[1], 175);
+    EXPECT_EQ(g_jobState.m_isNew2DLayerTable, 1);
+    EXPECT_EQ(g_optionState.GetHotKeyListSize(1), 40) << "46 interface keys, six not offered";
+    EXPECT_EQ(g_mapState.GetMapDisplayName("demo.rsw"), "Velmor Meadows");
+    EXPECT_EQ(g_chatState.m_subChatWndDefs[0].size(), 3u) << "the standard layout defined its three tabs";
     // The first map entry prints the help lines: a folder without them fails in the script.
-    CLuaScript* lua = g_gameState.m_luaScript.get();
+    CLuaScript* lua = g_dataState.m_luaScript.get();
     int helpLines = 0;
     EXPECT_TRUE(LuaCallFunction(lua, "GetTableSizeForC", "s>d", "HelpMsgStr", &helpLines));
     EXPECT_GT(helpLines, 0);
@@ -210,8 +223,8 @@ TEST_F(StartupData, TheGeneratedFolderHoldsTheHeadOfEveryPreviewedNpc) {
     for (const auto& f : mkclient::GameTableScripts())
         WriteAll(f.path, f.content);
     g_serverType = 2;
-    g_gameState.LoadDataFiles();
-    g_gameState.InstallResourceNames();
+    g_dataState.LoadDataFiles();
+    g_spriteState.InstallResourceNames();
     std::set<std::string> files;
     for (const mkclient::UiFile& f : mkclient::PcFiles())
         files.insert(f.path);
@@ -225,10 +238,10 @@ TEST_F(StartupData, TheGeneratedFolderHoldsTheHeadOfEveryPreviewedNpc) {
     for (const navi::PickRow& pick : tables.picks) {
         const auto& v = pick.values;
         int style = v[3];
-        const std::string spr = K("sprite\\") + g_gameState.GetHeadSprName(v[0], v[1], style);
+        const std::string spr = K("sprite\\") + g_spriteState.GetHeadSprName(v[0], v[1], style);
         style = v[3];
-        const std::string act = K("sprite\\") + g_gameState.GetHeadActName(v[0], v[1], style);
-        const std::string pal = K("palette\\") + g_gameState.GetHeadPaletteName(v[3], v[0], v[1], v[4]);
+        const std::string act = K("sprite\\") + g_spriteState.GetHeadActName(v[0], v[1], style);
+        const std::string pal = K("palette\\") + g_spriteState.GetHeadPaletteName(v[3], v[0], v[1], v[4]);
         for (const std::string& name : {spr, act, pal})
             EXPECT_TRUE(files.count(path(name))) << path(name) << " of the NPC at " << pick.map;
     }
@@ -236,23 +249,23 @@ TEST_F(StartupData, TheGeneratedFolderHoldsTheHeadOfEveryPreviewedNpc) {
 }
 
 TEST_F(StartupData, StatusDefaultsAndTheOptionSwitchesOfStartUp) {
-    g_gameState.m_isItemSnap = 1;
-    g_gameState.m_monsterSnapOn_NoSkill = 1;
-    g_gameState.m_isNoCtrl = 1;
-    g_gameState.m_bShowBattleFieldIcon = 0;
-    g_gameState.m_money = 500;
-    g_gameState.InitStatusDefaults();
-    EXPECT_EQ(g_gameState.m_charName, K("잠이들었던거야"));
-    EXPECT_EQ(g_gameState.m_bMakeMissEffect, 1);
-    EXPECT_EQ(g_gameState.m_isMonsterSnapActive, 1);
-    EXPECT_EQ(g_gameState.m_monsterSnapOn_Skill, 1);
-    EXPECT_EQ(g_gameState.m_monsterSnapOn_NoSkill, 0);
-    EXPECT_EQ(g_gameState.m_isItemSnap, 0);
-    EXPECT_EQ(g_gameState.m_isNoCtrl, 0);
-    EXPECT_EQ(g_gameState.m_bShowBattleFieldIcon, 1);
-    EXPECT_EQ(g_gameState.m_money, 0);
+    g_optionState.m_isItemSnap = 1;
+    g_optionState.m_monsterSnapOn_NoSkill = 1;
+    g_optionState.m_isNoCtrl = 1;
+    g_optionState.m_bShowBattleFieldIcon = 0;
+    g_walletState.m_money = 500;
+    g_dataState.InitStatusDefaults();
+    EXPECT_EQ(g_characterState.m_charName, K("잠이들었던거야"));
+    EXPECT_EQ(g_displayState.m_bMakeMissEffect, 1);
+    EXPECT_EQ(g_optionState.m_isMonsterSnapActive, 1);
+    EXPECT_EQ(g_optionState.m_monsterSnapOn_Skill, 1);
+    EXPECT_EQ(g_optionState.m_monsterSnapOn_NoSkill, 0);
+    EXPECT_EQ(g_optionState.m_isItemSnap, 0);
+    EXPECT_EQ(g_optionState.m_isNoCtrl, 0);
+    EXPECT_EQ(g_optionState.m_bShowBattleFieldIcon, 1);
+    EXPECT_EQ(g_walletState.m_money, 0);
     for (size_t i = 32; i < 38; ++i)
-        EXPECT_EQ(g_gameState.m_statusVars[i], 2) << "raise cost of stat " << i - 32;
+        EXPECT_EQ(g_playerState.m_statusVars[i], 2) << "raise cost of stat " << i - 32;
 }
 
 TEST_F(StartupData, MapInfoTableFillsRowsOf27WithCommentsAndTabs) {
@@ -262,7 +275,7 @@ TEST_F(StartupData, MapInfoTableFillsRowsOf27WithCommentsAndTabs) {
     text += "7 8 // the 28th value opens map type 1\r\n";
     text += "123456789012345678 -4\r\n"; // a token cut to its first 15 characters
     std::vector<std::array<int, 3>> got;
-    CGameState::ParseMapInfoTable(text, got);
+    CGameStateMap::ParseMapInfoTable(text, got);
     ASSERT_EQ(got.size(), 30u);
     EXPECT_EQ(got[0], (std::array<int, 3>{0, 0, 1}));
     EXPECT_EQ(got[2], (std::array<int, 3>{0, 2, 3}));
@@ -277,7 +290,7 @@ TEST_F(StartupData, MapInfoTableStopsAfterThirtyMapTypes) {
     for (int i = 0; i < 31 * 27; ++i)
         text += std::to_string(i % 5) + " ";
     std::vector<std::array<int, 3>> got;
-    CGameState::ParseMapInfoTable(text, got);
+    CGameStateMap::ParseMapInfoTable(text, got);
     ASSERT_EQ(got.size(), 30u * 27u);
     EXPECT_EQ(got.back()[0], 29);
 }
@@ -286,19 +299,19 @@ TEST_F(StartupData, MapInfoTableGoesIntoTheMatrixOrReportsItsAbsence) {
     ASSERT_TRUE(CMapPropertyMgr::CreateInstance());
     CMapPropertyMgr* props = CMapPropertyMgr::GetInstance();
     WriteAll("data/MapInfoTable.scp", "0 0 0 0 0 0 0 0 0 5\r\n");
-    EXPECT_TRUE(g_gameState.LoadMapInfoTable());
+    EXPECT_TRUE(g_mapState.LoadMapInfoTable());
     EXPECT_EQ(props->GetProperty(0, 9), 5);
-    g_gameState.m_mapType = 0;
-    EXPECT_EQ(g_gameState.IsMapTypeProperty9(), 5);
-    EXPECT_EQ(g_gameState.IsMapTypeProperty15(), 0);
+    g_mapState.m_mapType = 0;
+    EXPECT_EQ(g_mapState.IsMapTypeProperty9(), 5);
+    EXPECT_EQ(g_mapState.IsMapTypeProperty15(), 0);
 
     std::filesystem::remove("data/MapInfoTable.scp");
     g_serviceType = 1;
-    EXPECT_FALSE(g_gameState.LoadMapInfoTable());
+    EXPECT_FALSE(g_mapState.LoadMapInfoTable());
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(props->GetProperty(0, 9), 0) << "another service clears the matrix";
     g_serviceType = 0;
-    EXPECT_FALSE(g_gameState.LoadMapInfoTable());
+    EXPECT_FALSE(g_mapState.LoadMapInfoTable());
     EXPECT_EQ(boxes, std::vector<std::string>{"Load MapInfoTable Failed!"});
 }
 

@@ -7,7 +7,7 @@
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateTypes.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 

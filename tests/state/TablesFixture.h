@@ -5,6 +5,9 @@
 #include "data/lua/LuaScript.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
+#include "state/GameStateData.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateSprites.h"
 
 #include <memory>
 #include <string>
@@ -28,10 +31,10 @@ class TablesTest : public StateTest {
         StateTest::TearDown();
     }
     static void Fill() {
-        g_gameState.InitHitSoundTable();
-        g_gameState.InitWeaponHitSounds();
-        g_gameState.InitJobSpriteNames();
-        g_gameState.InitJobNames();
+        g_spriteState.InitHitSoundTable();
+        g_spriteState.InitWeaponHitSounds();
+        g_jobState.InitJobSpriteNames();
+        g_jobState.InitJobNames();
     }
     /// Gives the game state a data script state that ran the chunk.
     static void Scripts(const std::string& chunk) {
@@ -39,7 +42,7 @@ class TablesTest : public StateTest {
         lua->Open();
         ASSERT_EQ(luaL_dostring(lua->GetState(), chunk.c_str()), 0) << lua_tostring(lua->GetState(), -1);
         lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
+        g_dataState.m_luaScript = std::move(lua);
     }
     static std::string K(const char* utf8) { return plat::codepage::K(utf8); }
 };

@@ -3,7 +3,7 @@
 /// the pet window with a bare name field, and the item window that keeps each pet block it was
 /// asked to show.
 #include "StandInSpies.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/dialogs/CompanionInfoWnds.h"
 #include "ui/windows/item/UIItemCollectionWnd.h"
@@ -57,7 +57,7 @@ inline void MakePetWindows(WindowMgrSpy& windows) {
 
 /// The pet window opened for the player's pet of the id: it is made only while there is a pet.
 inline PetNameWnd* OpenPetWindow(int petId) {
-    g_gameState.m_petActorId = petId;
+    g_companionState.m_petActorId = petId;
     return dynamic_cast<PetNameWnd*>(g_windowMgr.MakeWindow(88));
 }
 

@@ -4,9 +4,9 @@
 /// and any further float or int fields by member), so that tests, the benchmark and velmap show a
 /// kind the way its effects use it. A kind without a preset of its own is shown with its defaults.
 #include "3dlib/Texture.h"
+#include "GameStateFixture.h"
 #include "effect/EffectPrim.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
 
 #include <cstdint>
 #include <functional>
@@ -759,7 +759,7 @@ inline std::vector<Preset> Make() {
                  .duration = 300,
                  .slots = {{.radius = 4}},
                  .setup = [](CEffectPrim& p) {
-                     p.m_ring[0].pointHeight[10] = static_cast<float>(g_gameState.m_accountId);
+                     p.m_ring[0].pointHeight[10] = static_cast<float>(vel::test::PlayerAccountId());
                  }});
     v.push_back({.kind = 120,
                  .name = "path",
@@ -829,7 +829,7 @@ inline void Apply(const Preset& preset, CEffectPrim& prim) {
                 r.extra[3 * bit + 2] += prim.m_pos.z;
             }
         if (s.targetsPlayer)
-            r.pointHeight[0] = static_cast<float>(g_gameState.m_accountId);
+            r.pointHeight[0] = static_cast<float>(vel::test::PlayerAccountId());
         if (preset.slotsAtPos) {
             for (int i = 0; i < 3; ++i)
                 r.extra[i] += (&prim.m_pos.x)[i];

@@ -1,6 +1,7 @@
 #pragma once
 /// Presets of the act-sprite trails, rings, tubes and spheres, flying billboards and the ground
 /// mark: sprites on the spark of PrimSprites.h, textures of the demo client.
+#include "GameStateFixture.h"
 #include "PrimPresets.h"
 #include "PrimSprites.h"
 
@@ -84,7 +85,7 @@ inline void AddFlatShapePresets(std::vector<Preset>& v) {
         // Homing on the player from the launch point: they set off sideways and curve back.
         const auto onPlayer = [](CEffectPrim& p) {
             p.m_offset = p.m_pos;
-            p.m_offset.y = static_cast<float>(g_gameState.m_accountId);
+            p.m_offset.y = static_cast<float>(vel::test::PlayerAccountId());
         };
         for (Slot& s : echoes)
             s.pointFlags = {{3, 1}};

@@ -27,7 +27,6 @@
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 
@@ -59,8 +58,7 @@ inline void MainScript(const std::string& chunk) {
     lua->Open();
     ASSERT_EQ(luaL_dostring(lua->GetState(), chunk.c_str()), 0);
     lua_settop(lua->GetState(), 0);
-    g_gameState.m_luaScript = std::move(lua);
-    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+    vel::test::InstallMainScript(std::move(lua));
 }
 
 class WindowTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "actor/Player.h"
 #include "res/Attr.h"
+#include "state/GameStateDisplay.h"
 #include "world/Ground.h"
 #include "world/View.h"
 
@@ -53,14 +54,14 @@ TEST_F(CameraTest, LongitudeEasesTheShortWayAcrossZero) {
 TEST_F(CameraTest, InstantCameraSnapsTheLookAtOnly) {
     player->m_pos = {20, -4, 30};
     for (int instant : {0, 1}) {
-        g_gameState.m_isInstantCamera = instant;
+        g_displayState.m_isInstantCamera = instant;
         view.Init();
         view.m_wantDistance = 400;
         view.FollowPlayer();
         EXPECT_FLOAT_EQ(view.m_curAt.x, instant ? 20.0f : 2.0f);
         EXPECT_FLOAT_EQ(view.m_curDistance, 310.0f);
     }
-    g_gameState.m_isInstantCamera = 0;
+    g_displayState.m_isInstantCamera = 0;
 }
 
 TEST_F(CameraTest, TheEyeStaysAboveTheGround) {

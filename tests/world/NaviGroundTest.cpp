@@ -9,6 +9,7 @@
 #include "actor/Player.h"
 #include "mode/game/FrameTicks.h"
 #include "navi/NavigationMgr.h"
+#include "state/GameStateMap.h"
 #include "world/View.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST_F(WorldTest, TheGuidesPathAndMarkerLieOnTheGround) {
             imagefiles::Tga(16, 16, Ring(0xE02020u + static_cast<uint32_t>(f) * 0x2000u), true, false));
     CGameMode& m = world_frames::WithViewLoaded(MakeMode("velmor.rsw"));
     ASSERT_TRUE(boxes.empty());
-    g_gameState.m_curMapName = "velmor";
+    g_mapState.m_curMapName = "velmor";
 
     // The player on the start cell, a path past the lake and the destination at its end.
     m.m_world->CreatePlayer();
@@ -63,7 +64,7 @@ TEST_F(WorldTest, TheGuidesPathAndMarkerLieOnTheGround) {
     navi.ClearSearch();
     navi.ClearTables();
     navi.m_pathFinder.SetAttr(nullptr);
-    g_gameState.m_curMapName.clear();
+    g_mapState.m_curMapName.clear();
 }
 
 } // namespace

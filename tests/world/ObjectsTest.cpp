@@ -5,6 +5,8 @@
 #include "actor/Projectiles.h"
 #include "actor/Skill.h"
 #include "res/World.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateIdentity.h"
 #include "world/GameObject.h"
 
 namespace {
@@ -79,8 +81,8 @@ TEST_F(ObjectsTest, AnActorLeavingAtItsTickGoesFromBothLists) {
 TEST_F(ObjectsTest, ThePlayerIsFoundByItsAccountIdAndForgottenWhenItLeaves) {
     auto* p = Add(new Player);
     w.m_player = p;
-    p->m_gid = static_cast<int>(g_gameState.m_accountId);
-    const int aid = static_cast<int>(g_gameState.m_accountId);
+    p->m_gid = static_cast<int>(g_identityState.m_accountId);
+    const int aid = static_cast<int>(g_identityState.m_accountId);
     EXPECT_EQ(w.FindActorOrPlayer(aid), p);
     EXPECT_EQ(w.FindActor(aid), nullptr);
     p->leave = true;
@@ -117,7 +119,7 @@ TEST_F(ObjectsTest, MarkedIdsNeedACompanion) {
     };
     const Case cases[] = {{0, {}, {}}, {1, {5, 6}, {5}}};
     for (const Case& c : cases) {
-        g_gameState.m_hasCompanion = c.companion;
+        g_companionState.m_hasCompanion = c.companion;
         w.ClearIdList();
         w.AddToIdList(5);
         w.AddToIdList(6);
@@ -126,9 +128,9 @@ TEST_F(ObjectsTest, MarkedIdsNeedACompanion) {
         w.PruneIdList();
         EXPECT_EQ(w.m_markedIds, c.afterPrune);
     }
-    g_gameState.m_hasCompanion = 1;
+    g_companionState.m_hasCompanion = 1;
     w.AddToIdList(5);
-    g_gameState.m_hasCompanion = 0;
+    g_companionState.m_hasCompanion = 0;
     w.PruneIdList();
     EXPECT_TRUE(w.m_markedIds.empty());
 }

@@ -2,6 +2,7 @@
 
 #include "actor/Player.h"
 #include "mode/game/FrameTicks.h"
+#include "state/GameStateDisplay.h"
 
 namespace {
 
@@ -15,11 +16,11 @@ class WeatherTest : public WorldTest {
         player = new CPlayer;
         world->m_player = player;
         world->m_objectList.push_back(player);
-        g_gameState.m_isEffectOn = 1;
+        g_displayState.m_isEffectOn = 1;
     }
     void TearDown() override {
         world->ClearObjects();
-        g_gameState.m_isEffectOn = 1;
+        g_displayState.m_isEffectOn = 1;
         WorldTest::TearDown();
     }
     std::vector<int> Launched() const {
@@ -71,7 +72,7 @@ TEST_F(WeatherTest, MapWeathersLaunchOnThePlayer) {
     for (const Case& c : cases) {
         player->SendMsg(nullptr, 24, 0, 0, 0, 0);
         g_weather.ForgetEffect();
-        g_gameState.m_isEffectOn = c.effectsOn;
+        g_displayState.m_isEffectOn = c.effectsOn;
         g_weather.StartForMap(c.map);
         EXPECT_EQ(Launched(), c.ids) << c.map << " " << c.effectsOn;
     }

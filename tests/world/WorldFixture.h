@@ -5,6 +5,7 @@
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "GameStateFixture.h"
 #include "Maps.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
@@ -14,7 +15,6 @@
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/Weather.h"
 #include "world/World.h"
@@ -45,9 +45,8 @@ class WorldTest : public ::testing::Test {
         const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
         ASSERT_EQ(g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
         g_renderer = g_3dDevice.CreateRenderer();
-        g_gameState.m_playerPosX = 8;
-        g_gameState.m_playerPosY = 8;
-        g_gameState.m_accountId = 2000001;
+        vel::test::SetPlayerCell(8, 8);
+        vel::test::SetPlayerAccountId(2000001);
         g_weather = CWeather();
     }
     void TearDown() override {
@@ -69,8 +68,7 @@ class WorldTest : public ::testing::Test {
 
     /// The scene's files, and the player on its start cell.
     void WriteScene(const maps::SceneSpec& spec) {
-        g_gameState.m_playerPosX = spec.startX;
-        g_gameState.m_playerPosY = spec.startY;
+        vel::test::SetPlayerCell(spec.startX, spec.startY);
         for (const auto& [path, bytes] : maps::BuildScene(spec))
             folder.Write(path, bytes);
     }

@@ -5,7 +5,7 @@
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 #include "world/View.h"
 #include "world/Weather.h"
 #include "world/World.h"
@@ -25,7 +25,7 @@ inline CGameMode& WithViewLoaded(CGameMode& m) {
 /// Forty frames, one per logic tick on the manual clock, the camera set at once 30 degrees round
 /// and 220 units out: the frame the scenes' golden images hold.
 inline void DrawSettledFrames(CGameMode& m) {
-    g_gameState.m_isInstantCamera = 1;
+    g_displayState.m_isInstantCamera = 1;
     m.m_view->m_wantLongitude = 30.0f;
     m.m_view->m_wantDistance = 220.0f;
     for (int tick = 0; tick < 40; ++tick) {
@@ -38,7 +38,7 @@ inline void DrawSettledFrames(CGameMode& m) {
         g_renderer->Flip(false);
         g_weather.FadeAmbient();
     }
-    g_gameState.m_isInstantCamera = 0;
+    g_displayState.m_isInstantCamera = 0;
 }
 
 } // namespace world_frames

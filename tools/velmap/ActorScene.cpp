@@ -7,7 +7,8 @@
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateCompanions.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ std::vector<SceneLine> ReadScene(const std::string& text) {
 
 void ScenePlayer::Start() {
     m_startMs = plat::TimeMs();
-    m_startServerTick = g_gameState.GetServerTick();
+    m_startServerTick = g_clockState.GetServerTick();
     m_next = 0;
 }
 
@@ -198,7 +199,7 @@ void ScenePlayer::Play(CWorld& world, const SceneLine& line) {
     const auto startTick = [&](const SceneLine& l) {
         auto it = l.values.find("moveStartTick");
         return static_cast<int32_t>(it == l.values.end()
-                                        ? g_gameState.GetServerTick()
+                                        ? g_clockState.GetServerTick()
                                         : m_startServerTick + static_cast<uint32_t>(it->second));
     };
     switch (line.message) {
@@ -305,7 +306,7 @@ void ScenePlayer::PlayHomunculus(CWorld& world, const SceneLine& line) {
     info.stand.cellY = Value(line, "cellY");
     info.stand.moveSpeed = Value(line, "moveSpeed", 150);
     actor->SendMsg(nullptr, 4, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
-    g_gameState.m_homunId = line.gid;
+    g_companionState.m_homunId = line.gid;
     if (onCompanion)
         onCompanion(line.gid, info.stand.cellX, info.stand.cellY);
 }

@@ -3,6 +3,7 @@
 // again whenever they end), the list of effect ids with their classes, and a screenshot after a
 // number of ticks on the manual clock with the random source seeded.
 #include "3dlib/Renderer.h"
+#include "GameStateFixture.h"
 #include "actor/Player.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -19,7 +20,6 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -143,8 +143,8 @@ inline void RegisterEffectFunctions() { InstallEffectToolFunctions(); }
 /// After the scripts are loaded: the two managers of the effect engine.
 inline bool CreateEffectManagers() {
     // Effects over the player are owned by the player's account id, which must not be "no owner".
-    if (g_gameState.m_accountId == 0)
-        g_gameState.m_accountId = 2000001;
+    if (vel::test::PlayerAccountId() == 0)
+        vel::test::SetPlayerAccountId(2000001);
     if (!CEffectMgr::CreateInstance() || !CEffectMemoryMgr::CreateInstance()) {
         std::fprintf(stderr, "velmap: the effect managers could not be made\n");
         return false;
@@ -324,7 +324,7 @@ inline bool StepEffects(EffectOptions& o, CGameMode& mode) {
         for (EffectLaunch& l : o.launches) {
             if (!l.atCell && !world->m_player)
                 continue;
-            const int owner = l.atCell ? 0 : static_cast<int>(g_gameState.m_accountId);
+            const int owner = l.atCell ? 0 : static_cast<int>(vel::test::PlayerAccountId());
             vector3d at = world->m_player ? world->m_player->m_pos : vector3d{};
             if (l.atCell)
                 at = CellGround(mode, *world, l.cellX, l.cellY);

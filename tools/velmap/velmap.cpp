@@ -34,7 +34,12 @@
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateMap.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateSprites.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/ActorPickNode.h"
 #include "world/SignBoard.h"
@@ -283,12 +288,12 @@ int main(int argc, char** argv) {
     InitAngleTables();
     // The start cell: the demo map's unless the caller names one.
     const int cx = argc > 5 ? std::atoi(argv[4]) : 96, cy = argc > 5 ? std::atoi(argv[5]) : 96;
-    g_gameState.m_playerPosX = cx;
-    g_gameState.m_playerPosY = cy;
+    g_positionState.m_playerPosX = cx;
+    g_positionState.m_playerPosY = cy;
     // The data scripts name the monsters' sprites, the headgears, weapons and capes, answer the
     // layer questions of a dressed character and place the windows that the map entry opens.
-    g_gameState.m_luaScript = std::make_unique<CLuaScript>();
-    CLuaScript& lua = *g_gameState.m_luaScript;
+    g_dataState.m_luaScript = std::make_unique<CLuaScript>();
+    CLuaScript& lua = *g_dataState.m_luaScript;
     lua.Open();
     for (const char* file :
          {"Lua Files\\EffectTool\\ForceRenderEffect", "Lua Files\\SignBoardList_F",
@@ -298,15 +303,15 @@ int main(int argc, char** argv) {
           "Lua Files\\DataInfo\\SpriteRobeId", "Lua Files\\DataInfo\\SpriteRobeName_F",
           "Lua Files\\SprEditInfo\\_New_2DLayerDir_F", "Lua Files\\Common"})
         lua.LoadFile(file, true, false);
-    g_gameState.m_isNew2DLayerTable = 1;
+    g_jobState.m_isNew2DLayerTable = 1;
     // The player is drawn from its layers: the names of the body and head files, dressed in a cap,
     // a leaf crown and a cape.
-    g_gameState.InitJobNames();
-    g_gameState.InitJobSpriteNames();
-    g_gameState.InstallResourceNames();
-    g_gameState.m_lookValues[CGameState::LOOK_ACCESSORY1] = 1;
-    g_gameState.m_lookValues[CGameState::LOOK_ACCESSORY3] = 2;
-    g_gameState.m_lookValues[CGameState::LOOK_ROBE] = 1;
+    g_jobState.InitJobNames();
+    g_jobState.InitJobSpriteNames();
+    g_spriteState.InstallResourceNames();
+    g_playerState.m_lookValues[CGameStatePlayer::LOOK_ACCESSORY1] = 1;
+    g_playerState.m_lookValues[CGameStatePlayer::LOOK_ACCESSORY3] = 2;
+    g_playerState.m_lookValues[CGameStatePlayer::LOOK_ROBE] = 1;
     if (!CreateMainWindow() || !InitDevice())
         return 1;
     g_mouse.Init();
@@ -328,7 +333,7 @@ int main(int argc, char** argv) {
     servers.startX = cx;
     servers.startY = cy;
     // The map server's accept of the entry starts the mode of the map the login road chose.
-    g_gameState.m_curMapName = stem;
+    g_mapState.m_curMapName = stem;
     if (servers.Start(0, 0, 0, stem)) {
         SERVER_ADDR addr;
         std::snprintf(addr.ip, sizeof addr.ip, "127.0.0.1");
@@ -383,7 +388,7 @@ int main(int argc, char** argv) {
     CSignBoardMgr::DestroyInstance();
     velmap::DestroyEffectManagers();
     GetDataHooks().mainScript = nullptr;
-    g_gameState.m_luaScript.reset();
+    g_dataState.m_luaScript.reset();
     InstanceCResMgr().UnloadAll();
     g_texMgr.DestroyAll();
     g_3dDevice.DestroyRenderer(g_renderer);

@@ -44,7 +44,7 @@ constexpr const char* kScripts[] = {
 std::string Show(const std::string& codePageText) { return plat::codepage::ToUtf8(codePageText, 949); }
 
 void PrintJob(CGameState& gs, int job) {
-    const int i = CGameState::GetSpriteIndex(job);
+    const int i = CGameStateJobs::GetSpriteIndex(job);
     std::printf("job %d (sprite index %d)\n", job, i);
     std::printf("  name            %s\n", Show(gs.GetJobName(job)).c_str());
     std::printf("  body folder     %s\n", Show(gs.GetJobSprName(i)).c_str());
@@ -53,17 +53,17 @@ void PrintJob(CGameState& gs, int job) {
     std::printf("  palette         %s\n", Show(gs.GetJobPalName(i)).c_str());
     std::printf("  body sprite     %s\n", Show(gs.GetBodySprName(job, 1, 0)).c_str());
     std::printf("  hit sound       %s\n", gs.GetBodyHitSound(job).c_str());
-    std::printf("  riding job      %d, unmounted %d, scale %.2f\n", CGameState::GetRidingJob(job),
-                CGameState::GetUnmountedJob(job), static_cast<double>(CGameState::GetJobSpriteScale(job)));
+    std::printf("  riding job      %d, unmounted %d, scale %.2f\n", CGameStateJobs::GetRidingJob(job),
+                CGameStateJobs::GetUnmountedJob(job), static_cast<double>(CGameStateJobs::GetJobSpriteScale(job)));
     std::printf("  weapon types   ");
     for (int t = 0; t <= 30; ++t)
-        if (CGameState::HasWeaponSprite(job, t))
+        if (CGameStateJobs::HasWeaponSprite(job, t))
             std::printf(" %d", t);
     std::printf("\n  shields        ");
     for (int s = 1; s <= 4; ++s)
-        if (CGameState::HasShieldSprite(job, s))
+        if (CGameStateJobs::HasShieldSprite(job, s))
             std::printf(" %d", s);
-    std::printf("%s\n", CGameState::HasShieldSprite(job, 2001) ? " 2001+" : "");
+    std::printf("%s\n", CGameStateJobs::HasShieldSprite(job, 2001) ? " 2001+" : "");
 }
 
 } // namespace
@@ -86,12 +86,12 @@ int main(int argc, char** argv) {
         loaded += lua->LoadFile(name, true, false) ? 1 : 0;
     std::printf("%d of %zu script files loaded\n", loaded, std::size(kScripts));
     CGameState& gs = g_gameState;
-    gs.m_luaScript = std::move(lua);
-    gs.InitHitSoundTable();
-    gs.InitWeaponHitSounds();
-    gs.InitJobSpriteNames();
-    gs.InitJobNames();
-    gs.InstallResourceNames();
+    g_dataState.m_luaScript = std::move(lua);
+    g_spriteState.InitHitSoundTable();
+    g_spriteState.InitWeaponHitSounds();
+    g_jobState.InitJobSpriteNames();
+    g_jobState.InitJobNames();
+    g_spriteState.InstallResourceNames();
     for (int a = 2; a < argc; ++a) {
         char* end = nullptr;
         const long job = std::strtol(argv[a], &end, 10);

@@ -4,7 +4,7 @@
 #include "app/AsyncWorkMgr.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 
 #include <json/json.h>
 
@@ -152,7 +152,7 @@ void CAccountLinkedUserDataMgr::Save() {
     const std::string text = Json::writeString(writer, root);
     CAsyncWorkMgr* work = InstanceCAsyncWorkMgr();
     if (work && work->RequestAccountLinkedUserDataSave(m_accountId, m_worldName, m_saveUrl,
-                                                       g_gameState.GetAuthToken(), text))
+                                                       g_identityState.GetAuthToken(), text))
         ++m_savesInFlight;
 }
 

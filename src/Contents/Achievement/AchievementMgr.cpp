@@ -1,7 +1,7 @@
 #include "Contents/Achievement/AchievementMgr.h"
 
 #include "base/SafeFormat.h"
-#include "state/GameState.h"
+#include "state/GameStateAchievements.h"
 
 #include <algorithm>
 #include <limits>
@@ -276,7 +276,7 @@ int CAchievementMgr::GetCompletedCount(int mainTab, int subTab) const {
     int n = 0;
     WalkTab(mainTab, subTab, [&](int id) {
         ACHIEVEMENT_DATA state;
-        g_gameState.FindAchievementData(state, id);
+        g_achievementState.FindAchievementData(state, id);
         if (state.m_bCompleted == 1)
             ++n;
     });

@@ -1,7 +1,7 @@
 #include "Contents/PetEvolution/PetEvolutionMgr.h"
 
 #include "base/SafeFormat.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
 
 #include <algorithm>
 
@@ -24,9 +24,9 @@ int LuaInsertEvolutionRecipeLGU(lua_State* L) {
     const int target = ToInt(L, At(L, 4, 2));
     const int item = ToInt(L, At(L, 4, 3));
     const int count = ToInt(L, At(L, 4, 4));
-    if (!CGameState::IsPetEggItem(egg))
+    if (!CGameStateCompanions::IsPetEggItem(egg))
         return luaargs::Fail(L, SafeFormat("PetEgg Item %d not found or not petegg", egg));
-    if (!CGameState::IsPetEggItem(target))
+    if (!CGameStateCompanions::IsPetEggItem(target))
         return luaargs::Fail(L, SafeFormat("Revolutuion PetEgg Item %d not found or not petegg", target));
     if (count <= 0)
         return luaargs::Fail(L, SafeFormat("Material Item Cnt %d Error", count));
@@ -41,7 +41,7 @@ int LuaInsertPetAutoFeeding(lua_State* L) {
     if (const char* bad = luafed::CheckArgs(L, args))
         return luaargs::Fail(L, bad);
     const int egg = ToInt(L, At(L, 1, 1));
-    if (!CGameState::IsPetEggItem(egg))
+    if (!CGameStateCompanions::IsPetEggItem(egg))
         return luaargs::Fail(L, SafeFormat("PetEgg Item %d not found or not petegg", egg));
     if (g_petEvolutionMgr)
         g_petEvolutionMgr->AddAutoFeedingPet(egg);

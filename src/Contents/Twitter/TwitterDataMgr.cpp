@@ -4,7 +4,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <cstdint>
@@ -59,7 +59,7 @@ bool CTwitterDataMgr::Reset() {
 
 void CTwitterDataMgr::Send(const std::string& text, const std::string& imagePath) {
     if (CAsyncWorkMgr* work = InstanceCAsyncWorkMgr())
-        work->RequestTwitterDataSend(g_gameState.GetAccountId(), g_gameState.GetAuthToken(), m_uploadUrl,
+        work->RequestTwitterDataSend(g_identityState.GetAccountId(), g_identityState.GetAuthToken(), m_uploadUrl,
                                      text, imagePath);
 }
 

@@ -4,7 +4,7 @@
 #include "effect/classes/ClassCommon.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateTypes.h"
 
 #include <algorithm>
 

@@ -10,6 +10,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
+#include "state/GameStateDisplay.h"
 #include "world/World.h"
 
 #include <algorithm>

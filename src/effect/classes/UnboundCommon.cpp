@@ -4,7 +4,7 @@
 #include "effect/Effect.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -54,7 +54,7 @@ float GroundHeight(float x, float z) {
     return world && world->m_attr ? world->m_attr->GetHeight(x, z) : 0.0f;
 }
 
-bool ReducedEffects() { return g_gameState.m_isMinEffect != 0; }
+bool ReducedEffects() { return g_displayState.m_isMinEffect != 0; }
 
 vector3d TurnY(const vector3d& v, int degrees) {
     CMatrix m;

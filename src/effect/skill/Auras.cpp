@@ -5,7 +5,7 @@
 #include "3dlib/Geometry.h"
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 
 namespace skill_fx {
 
@@ -102,7 +102,7 @@ bool ProcessHealLight(CVelEffect& e, const EffectCall&) {
         }
         Wave(e, "_heal_effect.wav");
     }
-    if (!g_gameState.m_isMinEffect && e.m_frame % 9 == 0)
+    if (!g_displayState.m_isMinEffect && e.m_frame % 9 == 0)
         HealParticle(e, 50, "이팩트\\particle1");
     return true;
 }

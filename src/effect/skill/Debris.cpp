@@ -6,7 +6,7 @@
 #include "effect/Effect.h"
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 
 #include <cmath>
 
@@ -86,7 +86,7 @@ bool ProcessFrostDiverHit(CVelEffect& e, const EffectCall&) {
 }
 
 bool ProcessFrostDiver(CVelEffect& e, const EffectCall& call) {
-    if (g_gameState.m_isMinEffect)
+    if (g_displayState.m_isMinEffect)
         return true;
     if (e.m_frame == 0)
         StartTravel(e, 5);

@@ -5,7 +5,7 @@
 #include "3dlib/Geometry.h"
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 
 #include <string>
 
@@ -104,7 +104,7 @@ bool PlainHit(CVelEffect& e, bool dark) {
         return true;
     const int a = FacingAngle(e);
     HitRing(e, a);
-    if (!dark && g_gameState.m_isMinEffect)
+    if (!dark && g_displayState.m_isMinEffect)
         return true;
     const SparkStyle forward{60, 90, false, dark, false}, back{60, 90, false, dark, true};
     for (int i = 0; i < 2; ++i)

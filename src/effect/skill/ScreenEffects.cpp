@@ -8,7 +8,7 @@
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
 #include "mode/game/GameMode.h"
-#include "state/GameState.h"
+#include "state/GameStateSprites.h"
 
 #include <algorithm>
 #include <array>
@@ -45,7 +45,7 @@ void BuildStatusIcons(CVelEffect& e) {
     StatusIconColumn column(g_renderer->GetWidth(), g_renderer->GetHeight());
     for (int group = 0; group < kIconGroups; ++group)
         for (const PlayerStatusRecord& r : CGameMode::s_statusRecords) {
-            const char* icon = g_gameState.GetStatusIconFileName(r.type, group);
+            const char* icon = g_spriteState.GetStatusIconFileName(r.type, group);
             if (!icon || !*icon)
                 continue;
             // Two statuses share the one slot.

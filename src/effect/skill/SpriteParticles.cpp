@@ -5,7 +5,7 @@
 #include "3dlib/Geometry.h"
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 
 namespace skill_fx {
 
@@ -161,7 +161,7 @@ bool ProcessParticleArc(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessCoins(CVelEffect& e, const EffectCall&) {
-    if (e.m_frame == 20 && !g_gameState.m_isMinEffect)
+    if (e.m_frame == 20 && !g_displayState.m_isMinEffect)
         for (int i = 0; i < 5; ++i) {
             CEffectPrim* p = Launch(e, 6);
             if (!p)

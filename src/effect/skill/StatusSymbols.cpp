@@ -7,7 +7,7 @@
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 
 namespace skill_fx {
 
@@ -215,7 +215,7 @@ bool ProcessPulseMark(CVelEffect& e, const EffectCall& call) {
     s.arc = static_cast<int16_t>(Rand() % 360);
     switch (kind) {
     case 0:
-        s.height = g_gameState.m_isMinEffect ? 10.0f : 50.0f;
+        s.height = g_displayState.m_isMinEffect ? 10.0f : 50.0f;
         break;
     case 2:
         s.height = 32;

@@ -7,7 +7,7 @@
 #include "actor/AbleToMakeEffect.h"
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 
 namespace skill_fx {
 
@@ -18,7 +18,7 @@ using skill_fx::Fl;
 } // namespace
 
 bool ProcessBash(CVelEffect& e, const EffectCall&) {
-    if (g_gameState.m_isMinEffect)
+    if (g_displayState.m_isMinEffect)
         return true;
     ScreenPoint(e);
     if (e.m_frame != 0)

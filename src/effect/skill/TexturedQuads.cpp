@@ -6,7 +6,7 @@
 #include "effect/Effect.h"
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 
 #include <algorithm>
 
@@ -156,7 +156,7 @@ bool ProcessEffect89(CVelEffect& e, const EffectCall&) {
     const int f = e.m_frame;
     if (f == 0)
         Wave(e, "effect\\wizard_stormgust.wav");
-    if (!g_gameState.m_isMinEffect && f % 29 == 0 && f > 30 && f <= 150)
+    if (!g_displayState.m_isMinEffect && f % 29 == 0 && f > 30 && f <= 150)
         for (int i = 0; i < 2; ++i) {
             CEffectPrim* p = Launch(e, 9);
             if (!p)

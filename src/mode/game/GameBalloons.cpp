@@ -8,7 +8,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/ModeChat.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStatePlayer.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -85,7 +85,7 @@ void CGameMode::UpdateBalloons() {
         if (const CPlayer* player = m_world ? m_world->m_player : nullptr) {
             const int c = static_cast<int>(static_cast<float>(screenH * 12 / 480) * player->m_zoom);
             gauge->Move(player->m_screenX - 30,
-                        g_gameState.IsScreenTimerMode2() ? player->m_screenY - c : player->m_screenY + c);
+                        g_playerState.IsScreenTimerMode2() ? player->m_screenY - c : player->m_screenY + c);
         }
     ExpireAfter(m_noticeBalloon3, m_noticeBalloon3Time, 10000, now);
 }

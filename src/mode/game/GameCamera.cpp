@@ -8,7 +8,10 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
 #include "platform/window/Input.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateSkills.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -80,13 +83,13 @@ void CGameMode::SetupCamera() {
         m_view->m_curAt = m_view->m_wantAt = m_world->m_player->m_pos;
     m_hasCameraLimits = 0;
     int found = 0;
-    const std::vector<std::string>& limits = g_gameState.GetViewPoint(m_mapName, &found);
+    const std::vector<std::string>& limits = g_mapState.GetViewPoint(m_mapName, &found);
     if (found && limits.size() >= 9) {
         m_hasCameraLimits = 1;
         for (int i = 0; i < 9; ++i)
             m_camLimits[i] = static_cast<int16_t>(std::atof(limits[static_cast<size_t>(i)].c_str()));
     }
-    m_isOutdoor = g_gameState.IsIndoorMap(m_mapName) ? 0 : 1;
+    m_isOutdoor = g_mapState.IsIndoorMap(m_mapName) ? 0 : 1;
     if (!m_isOutdoor) {
         m_cameraBaseYaw = 45.0f;
         m_view->m_curLongitude = m_view->m_wantLongitude = 45.0f;
@@ -193,10 +196,10 @@ void CGameMode::ProcessWheel(int overWindow) {
     g_viewDistance = m_view->m_wantDistance + (wheel > 0 ? 24.3f : -24.3f);
     const float largest = MaxViewDistance();
     const CPlayer* player = m_world ? m_world->m_player : nullptr;
-    const int job = g_gameState.GetDisplayJob();
+    const int job = g_jobState.GetDisplayJob();
     const bool wideViewJob = job == 4047 || job == 4226 || job == 4239 || job == 4241;
     CSkillInfo skill;
-    g_gameState.GetPlayerSkillInfo(skill, 441);
+    g_skillState.GetPlayerSkillInfo(skill, 441);
     const bool wideView = skill.m_nLevel <= 0 && wideViewJob && player && player->m_stateId == 6 &&
                           !m_hasCameraLimits && !player->HasEffect(334);
     if (wideView) {

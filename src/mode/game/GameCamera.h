@@ -1,7 +1,7 @@
 #pragma once
 /// The camera values the game mode computes; the limits and the pitch and distance remembered for
 /// indoor and outdoor maps are the options' (state/GameState.h).
-#include "state/GameState.h"
+#include "state/GameStateTypes.h"
 
 /// Pitch and distance last computed by the camera control.
 extern float g_viewLatitude;

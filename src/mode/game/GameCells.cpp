@@ -6,7 +6,8 @@
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
+#include "state/GameStateSkills.h"
 #include "world/ModelTree.h"
 #include "world/PathFinder.h"
 #include "world/PlacedModel.h"
@@ -176,17 +177,17 @@ int CGameMode::GetSkillAttackRange(int skillId, int level) {
     if (skillId == 10000)
         return 5;
     CSkillInfo record;
-    g_gameState.GetSkillInfo(record, skillId);
+    g_skillState.GetSkillInfo(record, skillId);
     bool granted = false;
     if (record.m_nId == 0 || record.m_nId != skillId) {
-        g_gameState.FindGrantedSkill(record, skillId);
+        g_skillState.FindGrantedSkill(record, skillId);
         if (record.m_nId <= 0 || record.m_nId != skillId)
             return 1;
         granted = true;
     }
     // A granted skill is used at its own level.
     int add = 0, sub = 0;
-    LuaCallFunction(g_gameState.m_luaScript.get(), "GetSkillAttackRange", "ddd>dd", skillId,
+    LuaCallFunction(g_dataState.m_luaScript.get(), "GetSkillAttackRange", "ddd>dd", skillId,
                     granted ? record.m_nLevel : level, record.m_nLevel, &add, &sub);
     return add + record.m_nRange - sub;
 }

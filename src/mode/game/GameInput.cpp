@@ -14,7 +14,14 @@
 #include "platform/time/Time.h"
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateWallet.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
@@ -59,7 +66,7 @@ bool IsAttackableUnitType(int type) {
     for (int t : kAlways)
         if (t == type)
             return true;
-    if (!g_gameState.IsGuildWarMap())
+    if (!g_partyState.IsGuildWarMap())
         return false;
     static constexpr int kGuildWar[][2] = {{0x90, 0x91}, {0x93, 0x97},  {0x99, 0x99}, {0xBE, 0xC2},
                                            {0xCB, 0xCB}, {0xD2, 0xD9},  {0xE5, 0xE5}, {0xE7, 0xE9},
@@ -80,26 +87,26 @@ void SendToPlayer(CWorld* world, int message, intptr_t a = 0, intptr_t b = 0, in
 bool CGameMode::IsMonsterAttackable() const {
     if (!KeyHeld(plat::VK_SHIFT))
         return true;
-    return (m_targetMode != 0 && m_isSkillInTargetSet) || g_gameState.m_isNoShift;
+    return (m_targetMode != 0 && m_isSkillInTargetSet) || g_optionState.m_isNoShift;
 }
 
 bool CGameMode::IsCharacterAttackable(const CGameActor& actor, int force) const {
     if (actor.m_stateId == kStateDead)
         return false;
-    const bool battle = (m_world && m_world->m_isBattleMap) || g_gameState.GetMapProperty8() || force;
-    const bool inParty = g_gameState.IsPartyMemberOnline(actor.m_gid, true);
+    const bool battle = (m_world && m_world->m_isBattleMap) || g_mapState.GetMapProperty8() || force;
+    const bool inParty = g_partyState.IsPartyMemberOnline(actor.m_gid, true);
     if (battle)
         return !inParty;
     // In a guild war everyone of another guild is a foe.
-    if (g_gameState.IsGuildWarMap()) {
+    if (g_partyState.IsGuildWarMap()) {
         const int ownGuild = m_world && m_world->m_player ? m_world->m_player->m_guildId : 0;
         return actor.m_guildId != ownGuild;
     }
-    return g_gameState.GetMapProperty7() && !inParty;
+    return g_mapState.GetMapProperty7() && !inParty;
 }
 
 int CGameMode::ProcessHover(const CPickArea* pick, int r) {
-    if (!pick || !m_world || pick->gameId == static_cast<int>(g_gameState.GetAccountId()))
+    if (!pick || !m_world || pick->gameId == static_cast<int>(g_identityState.GetAccountId()))
         return r;
     const int left = g_mouse.GetLBtn(), right = g_mouse.GetRBtn();
     const bool leftHeld = left == CMouse::BUTTON_HELD;
@@ -115,7 +122,7 @@ int CGameMode::ProcessHover(const CPickArea* pick, int r) {
             return 2;
         }
         const bool npc = CNpc::IsNpcActor(pick->gameId, pick->job) ||
-                         (!CGameState::IsPcJob(pick->job) && CGameState::IsNpcJob(pick->job));
+                         (!CGameStateJobs::IsPcJob(pick->job) && CGameStateJobs::IsNpcJob(pick->job));
         if (npc) {
             SetCursorAction(1);
             // Talking needs the player standing or sitting; a walking player only turns nothing.
@@ -170,10 +177,10 @@ int CGameMode::ProcessHover(const CPickArea* pick, int r) {
         return leftHeld ? 2 : 1;
     }
     case kPickCompanion: {
-        if (CGameState::IsHomunJob(pick->job)) {
+        if (CGameStateJobs::IsHomunJob(pick->job)) {
             // A homunculus is a target for the skill aimed at it (231), or a foe's on a battle map.
             const bool battle = m_world->m_isBattleMap != 0;
-            const bool own = g_gameState.IsMyHomunId(pick->gameId);
+            const bool own = g_companionState.IsMyHomunId(pick->gameId);
             const bool targetable = (aiming && m_targetSkillId == 231) || (battle && !own);
             SetCursorAction(targetable ? (aiming ? 11 : 5) : 0);
             if (!targetable)
@@ -192,7 +199,7 @@ int CGameMode::ProcessHover(const CPickArea* pick, int r) {
             m_hoverCharId = pick->gameId;
             // The player's own mercenary is not attacked, save by the special aiming of mode 4.
             if (left == CMouse::BUTTON_PRESSED &&
-                (!g_gameState.IsMyMercId(pick->gameId) || m_targetMode == 4)) {
+                (!g_companionState.IsMyMercId(pick->gameId) || m_targetMode == 4)) {
                 RequestAttack(pick->gameId, 1);
                 m_isRepeatAttack = 0;
             }
@@ -216,7 +223,7 @@ void CGameMode::FollowCharacter(int id) {
 
 void CGameMode::ClickRemembered(int* r, CGameActor* actor, bool attackable, bool monster) {
     const int id = actor->m_gid;
-    const bool self = id == static_cast<int>(g_gameState.GetAccountId());
+    const bool self = id == static_cast<int>(g_identityState.GetAccountId());
     SetCursorAction(self ? 0 : m_targetMode != 0 ? 11 : actor->m_actorKind == 7 ? 0 : 5);
     *r = 1;
     Chat().balloons.ShowNameBalloon(id);
@@ -262,7 +269,7 @@ void CGameMode::StartAttack(int targetId) {
     SendMsg(modemsg::kSetHoldFlag, 1, 0, 0);
     m_lastTargetId = m_hoverMonsterId = targetId;
     m_canRepeatWalk = 0;
-    if (!g_gameState.IsGuildWarMap() && (KeyHeld(plat::VK_CONTROL) || g_gameState.m_isNoCtrl)) {
+    if (!g_partyState.IsGuildWarMap() && (KeyHeld(plat::VK_CONTROL) || g_optionState.m_isNoCtrl)) {
         RequestAttack(targetId, 0);
         m_isRepeatAttack = 1;
     } else {
@@ -286,10 +293,10 @@ void CGameMode::AttackFromWindow(int targetId) {
     if (m_isPlayerDead)
         return;
     bool allowed =
-        !KeyHeld(plat::VK_SHIFT) || (m_targetMode != 0 && m_isSkillInTargetSet) || g_gameState.m_isNoShift;
+        !KeyHeld(plat::VK_SHIFT) || (m_targetMode != 0 && m_isSkillInTargetSet) || g_optionState.m_isNoShift;
     if (allowed) {
-        const bool battle = (m_world && m_world->m_isBattleMap) || g_gameState.GetMapProperty8();
-        const bool inParty = g_gameState.IsPartyMemberOnline(targetId, true);
+        const bool battle = (m_world && m_world->m_isBattleMap) || g_mapState.GetMapProperty8();
+        const bool inParty = g_partyState.IsPartyMemberOnline(targetId, true);
         CGameActor* actor = m_world ? m_world->FindActor(targetId) : nullptr;
         allowed = battle ? inParty : (!actor || IsCharacterAttackable(*actor, 0));
     }
@@ -298,7 +305,7 @@ void CGameMode::AttackFromWindow(int targetId) {
         return;
     SendMsg(modemsg::kSetHoldFlag, 1, 0, 0);
     m_canRepeatWalk = 0;
-    if (g_gameState.IsGuildWarMap() || (!KeyHeld(plat::VK_CONTROL) && !g_gameState.m_isNoCtrl)) {
+    if (g_partyState.IsGuildWarMap() || (!KeyHeld(plat::VK_CONTROL) && !g_optionState.m_isNoCtrl)) {
         RequestAttack(targetId, 1);
         m_isRepeatAttack = 0;
     } else {
@@ -318,8 +325,8 @@ void CGameMode::SetDragSource(int kind, int index) {
 
 bool CGameMode::IsOverweight() const {
     // In 64 bits: a large weight times 100 would wrap in 32 and read as light.
-    const int64_t limit = std::max(g_gameState.m_maxWeight, 1);
-    if (int64_t{g_gameState.m_weight} * 100 / limit < 90)
+    const int64_t limit = std::max(g_walletState.m_maxWeight, 1);
+    if (int64_t{g_walletState.m_weight} * 100 / limit < 90)
         return false;
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(307)), 0x0000FF, 0, 0);
@@ -335,14 +342,13 @@ void CGameMode::UpdateCursorSnap(const CPickArea* pick, int r) {
     m_cursorOffsetX = m_cursorOffsetY = 0;
     if (r != 0)
         return;
-    CGameState& gs = g_gameState;
-    gs.m_isMonsterSnapActive = m_targetMode != 0 ? gs.m_monsterSnapOn_Skill : gs.m_monsterSnapOn_NoSkill;
+    g_optionState.m_isMonsterSnapActive = m_targetMode != 0 ? g_optionState.m_monsterSnapOn_Skill : g_optionState.m_monsterSnapOn_NoSkill;
     if (!pick)
         return;
     const bool homunculus = pick->kind == kPickCompanion && pick->job >= 6001 && pick->job <= 6052;
     const bool snap = (m_targetSkillId == 231 && homunculus) ||
-                      (gs.m_isMonsterSnapActive && pick->kind == kPickActor && IsMonsterJob(pick->job)) ||
-                      (gs.m_isItemSnap && pick->kind == kPickItem);
+                      (g_optionState.m_isMonsterSnapActive && pick->kind == kPickActor && IsMonsterJob(pick->job)) ||
+                      (g_optionState.m_isItemSnap && pick->kind == kPickItem);
     if (!snap)
         return;
     m_cursorOffsetX = (pick->left - pick->right) * 0.5f + pick->right - static_cast<float>(g_mouse.GetX());
@@ -350,7 +356,7 @@ void CGameMode::UpdateCursorSnap(const CPickArea* pick, int r) {
 }
 
 CGameActor* CGameMode::CompanionWithAI(int slot) const {
-    const int id = slot == 0 ? g_gameState.m_homunId : g_gameState.m_mercId;
+    const int id = slot == 0 ? g_companionState.m_homunId : g_companionState.m_mercId;
     CGameActor* companion = id != -1 && m_world ? m_world->FindActor(id) : nullptr;
     if (!companion || !(slot == 0 ? companion->HasHomunAI() : companion->HasMercenaryAI()))
         return nullptr;
@@ -392,8 +398,8 @@ bool CGameMode::CommandCompanionAt(int targetId, int cellX, int cellY) {
 }
 
 bool CGameMode::CommandCompanionSkill(int targetId) {
-    const int slot = CGameState::IsHomunSkill(m_targetSkillId)  ? 0
-                     : CGameState::IsMercSkill(m_targetSkillId) ? 1
+    const int slot = CGameStateSkills::IsHomunSkill(m_targetSkillId)  ? 0
+                     : CGameStateSkills::IsMercSkill(m_targetSkillId) ? 1
                                                                 : -1;
     CGameActor* companion = slot >= 0 ? CompanionWithAI(slot) : nullptr;
     if (!companion)

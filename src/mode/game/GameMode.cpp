@@ -37,7 +37,18 @@
 #include "replay/ReplayRecording.h"
 #include "res/Attr.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
+#include "state/GameStateWindows.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/ActorPickNode.h"
 #include "world/Ground.h"
@@ -81,17 +92,17 @@ void CGameMode::AttachWordDisplayWnd(CGameActor* actor) { Chat().balloons.Attach
 int CGameMode::Run() { return RunLoop(false); }
 
 void CGameMode::OnInit(const char* worldName) {
-    const int accountId = static_cast<int>(g_gameState.GetAccountId());
+    const int accountId = static_cast<int>(g_identityState.GetAccountId());
     auto name = m_actorNames.find(accountId);
     if (name == m_actorNames.end() || name->second.empty())
-        m_actorNames[accountId] = g_gameState.GetCharName().substr(0, 24);
+        m_actorNames[accountId] = g_characterState.GetCharName().substr(0, 24);
     m_bossPos[0] = m_bossPos[1] = -1;
     m_showBossMark = 0;
     Chat().commands.m_copyNameOn = 0;
     Chat().sender.m_recentChatIndex = 0;
-    g_gameState.ResetLayeredValues(1, 0, 0);
+    g_playerState.ResetLayeredValues(1, 0, 0);
     // A new world knows no battleground score until its server sends one.
-    g_gameState.m_pumpValues = {-1, -1};
+    g_windowState.m_pumpValues = {-1, -1};
     ConnectRendererOverlays();
     m_world = new CWorld;
     m_world->m_mode = this;
@@ -105,10 +116,10 @@ void CGameMode::OnInit(const char* worldName) {
     if (g_renderer)
         g_renderer->Clear(true);
     // The new map's server tells the weight again.
-    g_gameState.m_weight = 0;
-    g_gameState.RefreshWindows();
-    g_gameState.m_maxWeight = 0;
-    g_gameState.RefreshWindows();
+    g_walletState.m_weight = 0;
+    g_equipState.RefreshWindows();
+    g_walletState.m_maxWeight = 0;
+    g_equipState.RefreshWindows();
     // The loading window stands over the cleared screen while the map loads; the chat window,
     // kept across maps, waits hidden until the basic window shows it again.
     g_windowMgr.SetBackground(nullptr);
@@ -128,15 +139,15 @@ void CGameMode::OnInit(const char* worldName) {
     SetupCamera();
     CreateMousePointer();
     if (g_soundMgr)
-        g_soundMgr->SetMapBGM(g_gameState.GetMapBgmName(m_mapName).c_str());
+        g_soundMgr->SetMapBGM(g_mapState.GetMapBgmName(m_mapName).c_str());
     g_weather.m_groundLight = 0;
     if (g_renderer)
         g_renderer->m_bgColor = MapBackgroundColour(m_mapName);
-    ApplyMapFog(g_gameState.m_isFogOn);
+    ApplyMapFog(g_displayState.m_isFogOn);
     CReplayMgr::GetInstance()->ResetCounters();
     ReadReplayStatusIcons(*this, *CReplayMgr::GetInstance());
-    g_gameState.ReturnAttachments();
-    g_gameState.ClearAttachments();
+    g_shopState.ReturnAttachments();
+    g_shopState.ClearAttachments();
     ApplyMapSettings();
     g_playerBlindShown = 0;
     // The server forgets whose whispers the player blocked when the map server changes.
@@ -150,12 +161,12 @@ void CGameMode::OnInit(const char* worldName) {
     m_timedNoticeStart = 0;
     g_chatLog.lines = 0;
     std::memset(m_headShakeTimes, 0, sizeof m_headShakeTimes);
-    if (g_cmdSwitches.chatAutoSave && g_gameState.IsAdminAccount(7))
+    if (g_cmdSwitches.chatAutoSave && g_loginState.IsAdminAccount(7))
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>("Now Auto chat Save System is ENABLED."), 0x00FFFF,
                             0, 0);
     // The cash shop's tabs are asked for until the server has filled them once.
     bool tabsEmpty = true;
-    for (const auto& tab : g_gameState.m_cashShopTabs)
+    for (const auto& tab : g_shopState.m_cashShopTabs)
         tabsEmpty = tabsEmpty && tab.empty();
     if (tabsEmpty) {
         uint8_t request[2] = {0xc9, 0x08};
@@ -222,7 +233,7 @@ void CGameMode::OnExit() {
         CloseChatLog();
     if (g_effectMgr)
         g_effectMgr->ClearAll();
-    g_gameState.SaveMiniPartyInfo();
+    g_partyState.SaveMiniPartyInfo();
 }
 
 void CGameMode::SaveInstallPath() {
@@ -276,9 +287,9 @@ bool CGameMode::LaunchSkillEffect(int effectId, CGameActor* source, CGameActor* 
 CGameActor* CGameMode::CreateNpcActor(int job) {
     if (!m_world)
         return nullptr;
-    const char* name = g_gameState.GetJobName(job);
+    const char* name = g_jobState.GetJobName(job);
     CGameActor* npc = nullptr;
-    if (CGameState::IsPcJob(job))
+    if (CGameStateJobs::IsPcJob(job))
         npc = new CCharacterNpc;
     else if (name && std::strstr(name, ".gr2"))
         npc = new C3dGrannyGameActor(name);
@@ -414,7 +425,7 @@ void CGameMode::OnUpdate() {
         ProcessSoundLoops();
         if (g_soundMgr && g_soundMgr->m_repeatRequest && g_soundMgr->IsBGMDone()) {
             g_soundMgr->m_repeatRequest = 0;
-            g_soundMgr->SetMapBGM(g_gameState.GetMapBgmName(m_mapName).c_str());
+            g_soundMgr->SetMapBGM(g_mapState.GetMapBgmName(m_mapName).c_str());
         }
         if (g_frameTicks > 0) {
             SendTickIfDue(false);

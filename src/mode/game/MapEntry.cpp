@@ -19,7 +19,17 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWindows.h"
 #include "state/GuildInfo.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -113,11 +123,10 @@ void CGameMode::SendTickIfDue(bool force) {
         return;
     m_isTickAnswered = 0;
     m_lastTickTime = now;
-    CGameState& gs = g_gameState;
-    if (gs.m_account.pingLogOn) {
-        if (gs.m_pingBaseTime == 0)
-            gs.m_pingBaseTime = now;
-        gs.m_pingSendTimes.push_back(now);
+    if (g_loginState.m_account.pingLogOn) {
+        if (g_clockState.m_pingBaseTime == 0)
+            g_clockState.m_pingBaseTime = now;
+        g_clockState.m_pingSendTimes.push_back(now);
     }
     uint8_t p[6] = {0x60, 0x03};
     for (int i = 0; i < 4; ++i)
@@ -201,7 +210,7 @@ void CGameMode::ApplyMapFog(int on) {
     if (!g_renderer)
         return;
     int found = 0;
-    const std::vector<std::string>& fog = g_gameState.GetFogParameterText(m_mapName, &found);
+    const std::vector<std::string>& fog = g_mapState.GetFogParameterText(m_mapName, &found);
     if (!on || !found || fog.size() < 4) {
         g_renderer->SetFog(false);
         return;
@@ -217,7 +226,7 @@ void CGameMode::ApplyMapFog(int on) {
 void CGameMode::StartMapWeather() {
     g_weather.ForgetEffect();
     g_weather.StartForMap(m_mapName);
-    const int effectSwitch = g_gameState.m_isEffectOn;
+    const int effectSwitch = g_displayState.m_isEffectOn;
     if (std::strcmp(m_mapName, "xmas_fild01.rsw") == 0 || std::strcmp(m_mapName, "xmas.rsw") == 0) {
         if (effectSwitch)
             g_weather.StartSnow();
@@ -237,15 +246,15 @@ void CGameMode::OpenMapWindows() {
     const char* mapName = reinterpret_cast<const char*>(SendMsg(modemsg::kCurrentMapName, 0, 0, 0));
     if (!mapName || std::strcmp(mapName, "new_event.rsw") != 0)
         g_windowMgr.MakeWindow(190);
-    if (!g_gameState.m_instanceName.empty())
+    if (!g_windowState.m_instanceName.empty())
         g_windowMgr.MakeWindow(137);
     if (!g_replayPlaying)
         g_windowMgr.MakeWindow(159);
-    if (g_gameState.m_partyBookingData.m_windowFlag)
+    if (g_partyState.m_partyBookingData.m_windowFlag)
         g_windowMgr.MakeWindow(164);
-    if (g_gameState.m_storeSearchWndOpen)
+    if (g_shopState.m_storeSearchWndOpen)
         g_windowMgr.MakeWindow(181);
-    if (g_gameState.m_cameraInfoShown)
+    if (g_windowState.m_cameraInfoShown)
         g_windowMgr.MakeWindow(289);
 }
 
@@ -270,19 +279,18 @@ void CGameMode::GreetFirstEntry() {
 }
 
 void CGameMode::ClearMapItemState() {
-    CGameState& gs = g_gameState;
-    gs.m_statBonuses.fill(0);
-    gs.ClearInventory();
-    gs.ClearEquipment();
-    gs.ClearStorage();
-    gs.ClearShopLists();
-    gs.ClearCart();
-    gs.ClearShopSetupList();
-    gs.ClearMyVendingList();
-    gs.ClearVendingLists();
-    gs.ClearExtraEquipment();
-    gs.ClearSwapEquipment();
-    gs.ClearSwapExtraEquipment();
+    g_playerState.m_statBonuses.fill(0);
+    g_itemState.ClearInventory();
+    g_equipState.ClearEquipment();
+    g_itemState.ClearStorage();
+    g_itemState.ClearShopLists();
+    g_itemState.ClearCart();
+    g_shopState.ClearShopSetupList();
+    g_shopState.ClearMyVendingList();
+    g_shopState.ClearVendingLists();
+    g_equipState.ClearExtraEquipment();
+    g_equipState.ClearSwapEquipment();
+    g_equipState.ClearSwapExtraEquipment();
 }
 
 void CGameMode::ApplyMapSettings() {
@@ -296,7 +304,7 @@ void CGameMode::ApplyMapSettings() {
     m_miniMapMarks.clear();
     m_skillUnitIds.clear();
     m_questNpcMarks.clear();
-    g_gameState.m_mapEntryFlag = 0;
+    g_mapState.m_mapEntryFlag = 0;
     if (UIWindow* miniMap = g_windowMgr.GetWindow(273))
         miniMap->SendMsg(nullptr, 463, 0, 0, 0, 0);
     // Every map has its mini map: the mini-map hot keys act from here on.
@@ -373,17 +381,17 @@ void CGameMode::ApplyMapSettings() {
     CVelConnection::GetInstance().SendPacket(sizeof ready, ready);
     SendTickIfDue(true);
     StartMapWeather();
-    g_gameState.ClearHomunStatus();
-    g_gameState.ClearMercStatus();
+    g_companionState.ClearHomunStatus();
+    g_companionState.ClearMercStatus();
     g_windowMgr.RefreshQuestDisplay();
     EnterMapReplayStates(*CReplayMgr::GetInstance());
     // The route guide goes on from the new map.
     g_navigationMgr.ResumeGuidance();
     // The mileage count-down goes on where it stood: the server does not send it again.
-    if (g_gameState.m_mileageActive) {
+    if (g_windowState.m_mileageActive) {
         if (UIWindow* mileage = g_windowMgr.MakeWindow(267))
-            mileage->SendMsg(nullptr, 34, g_gameState.m_mileageActive, g_gameState.m_mileagePoints,
-                             g_gameState.m_mileageElapsed, g_gameState.m_mileageGrade);
+            mileage->SendMsg(nullptr, 34, g_windowState.m_mileageActive, g_windowState.m_mileagePoints,
+                             g_windowState.m_mileageElapsed, g_windowState.m_mileageGrade);
     }
     // The boards of the new map, after the world is loaded.
     if (g_signBoardMgr)

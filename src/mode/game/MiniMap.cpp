@@ -14,7 +14,7 @@
 #include "res/Attr.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -223,7 +223,7 @@ void CGameMode::DrawMiniMap() {
 }
 
 void CGameMode::DrawMapMarks(const float* window) {
-    auto& marks = g_gameState.m_mapMarks;
+    auto& marks = g_mapState.m_mapMarks;
     for (auto it = marks.begin(); it != marks.end();) {
         if (window)
             DrawMiniMapMark(window, it->second.x, it->second.y, 3, std::string(), 3, 0xFF00FF00u, false);

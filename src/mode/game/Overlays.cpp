@@ -12,7 +12,9 @@
 #include "res/ActRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -98,10 +100,10 @@ void CGameMode::UpdateMapMarkWnd() {
 
 void CGameMode::ConnectRendererOverlays() {
     g_overlaySource.serviceType = [] { return g_serviceType; };
-    g_overlaySource.isBattleMap = [] { return g_gameState.IsBattleMap(); };
+    g_overlaySource.isBattleMap = [] { return g_mapState.IsBattleMap(); };
     g_overlaySource.teamScores = [](int& first, int& second) {
-        first = g_gameState.m_pumpValues[0];
-        second = g_gameState.m_pumpValues[1];
+        first = g_windowState.m_pumpValues[0];
+        second = g_windowState.m_pumpValues[1];
     };
     g_overlaySource.drawRotatedTexture = [](const plat::gfx::Rect& rect, float angle, float rhw, uint32_t colour,
                                             CTexture* texture, const float texRect[4]) {
@@ -119,7 +121,7 @@ void CGameMode::ConnectRendererOverlays() {
 }
 
 void CGameMode::DrawRankNumbers() {
-    const int rank = g_gameState.m_pkRank[0], second = g_gameState.m_pkRank[1];
+    const int rank = g_positionState.m_pkRank[0], second = g_positionState.m_pkRank[1];
     if (rank <= 0 || second <= 0 || !g_renderer)
         return;
     CActRes* act = nullptr;
@@ -140,25 +142,24 @@ void CGameMode::DrawRankNumbers() {
 }
 
 void CGameMode::DrawTimeDigits() {
-    CGameState& gs = g_gameState;
-    if (!gs.m_screenTimerOn || !g_renderer)
+    if (!g_windowState.m_screenTimerOn || !g_renderer)
         return;
     const int64_t now = plat::TimeMs();
     int64_t seconds = 0;
-    switch (gs.m_screenTimerMode) {
+    switch (g_windowState.m_screenTimerMode) {
     case 0: // a span as it stands
-        seconds = gs.m_screenTimerValue / 1000;
+        seconds = g_windowState.m_screenTimerValue / 1000;
         break;
     case 1: // counting down to a time
-        seconds = (gs.m_screenTimerValue - now) / 1000;
+        seconds = (g_windowState.m_screenTimerValue - now) / 1000;
         break;
     case 2: // counting up from a start
-        seconds = (now - gs.m_screenTimerValue) / 1000;
+        seconds = (now - g_windowState.m_screenTimerValue) / 1000;
         break;
     case 3: // a frame counter of 30 a second, counted down here
-        seconds = gs.m_screenTimerValue / 30;
-        if (gs.m_screenTimerValue > 0)
-            --gs.m_screenTimerValue;
+        seconds = g_windowState.m_screenTimerValue / 30;
+        if (g_windowState.m_screenTimerValue > 0)
+            --g_windowState.m_screenTimerValue;
         break;
     default:
         return;

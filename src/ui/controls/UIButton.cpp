@@ -11,7 +11,7 @@
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
@@ -134,7 +134,7 @@ void UIButton::RefreshFrameToolTip() {
         m_toolTip.clear();
         return;
     }
-    if (auto text = gametables::AskText(g_gameState.m_luaScript.get(), "GetBeHaviorOfWindow", "d>s",
+    if (auto text = gametables::AskText(g_dataState.m_luaScript.get(), "GetBeHaviorOfWindow", "d>s",
                                         m_parent->m_id))
         m_toolTip = *text;
 }

@@ -8,7 +8,8 @@
 #include "res/ImfRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSprites.h"
 #include "ui/TextLayout.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
@@ -75,14 +76,14 @@ void UIDescriptRace::OnDraw() {
 void UIDescriptRace::DrawPreview() {
     if (!m_dc)
         return;
-    const int job = 0, sex = g_gameState.m_sex;
+    const int job = 0, sex = g_playerState.m_sex;
     int style = 1;
-    CActRes* bodyAct = Res<CActRes>(g_gameState.GetBodyActName(job, sex, 0));
-    CSprRes* bodySpr = Res<CSprRes>(g_gameState.GetBodySprName(job, sex, 0));
-    CActRes* headAct = Res<CActRes>(g_gameState.GetHeadActName(job, sex, style));
+    CActRes* bodyAct = Res<CActRes>(g_spriteState.GetBodyActName(job, sex, 0));
+    CSprRes* bodySpr = Res<CSprRes>(g_spriteState.GetBodySprName(job, sex, 0));
+    CActRes* headAct = Res<CActRes>(g_spriteState.GetHeadActName(job, sex, style));
     style = 1;
-    CSprRes* headSpr = Res<CSprRes>(g_gameState.GetHeadSprName(job, sex, style));
-    CImfRes* imf = Res<CImfRes>(g_gameState.GetImfName(job, sex, 1));
+    CSprRes* headSpr = Res<CSprRes>(g_spriteState.GetHeadSprName(job, sex, style));
+    CImfRes* imf = Res<CImfRes>(g_spriteState.GetImfName(job, sex, 1));
     if (!bodyAct || !bodySpr)
         return;
     const int action = m_bSelected ? 9 : 1;

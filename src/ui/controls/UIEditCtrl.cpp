@@ -6,7 +6,8 @@
 #include "data/tables/ItemRecord.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateOptions.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -58,8 +59,8 @@ void ShowLinkedItem(UIWindow* sender, intptr_t item, intptr_t noCompare) {
         return;
     if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
         description->SendMsg(sender, kMsgShowItem, item, 0, 0, 0);
-    const CItemRecord* equipped = g_gameState.FindEquippedItem(*record);
-    if (g_gameState.m_itemCompareOn && equipped && noCompare == 0) {
+    const CItemRecord* equipped = g_equipState.FindEquippedItem(*record);
+    if (g_optionState.m_itemCompareOn && equipped && noCompare == 0) {
         if (UIWindow* comparison = g_windowMgr.MakeWindow(kWndItemCollection_Comparison))
             comparison->SendMsg(sender, kMsgShowItem, reinterpret_cast<intptr_t>(equipped), 1, 0, 0);
         else

@@ -4,7 +4,7 @@
 #include "app/ModeMgr.h"
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIScrollBar.h"
@@ -98,7 +98,7 @@ int UIListBoxID::KeyOf(int line) const {
 uint32_t UIListBoxID::LineStartColour(int, uint32_t carried) const { return carried; }
 
 uint32_t UIListBoxTitle::MarkColour(int line) const {
-    const auto& marked = g_gameState.m_markedIds;
+    const auto& marked = g_chatState.m_markedIds;
     return std::find(marked.begin(), marked.end(), KeyOf(line)) != marked.end() ? m_markColour : 0;
 }
 

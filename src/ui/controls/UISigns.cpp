@@ -8,7 +8,11 @@
 #include "mode/game/GameMode.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateShops.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -35,7 +39,7 @@ int ShopSignClickable() {
     return mode ? mode->m_shopSignClickable : 0;
 }
 
-bool GuildWarFrameShown() { return g_gameState.IsGuildWarMap() && !g_gameState.IsBattleMap(); }
+bool GuildWarFrameShown() { return g_partyState.IsGuildWarMap() && !g_mapState.IsBattleMap(); }
 } // namespace
 
 int SignFontFace(int kind) {
@@ -150,7 +154,7 @@ intptr_t UIMerchantShopTitle::SendMsg(UIWindow* sender, int msg, intptr_t a, int
 
 void UIMerchantShopTitle::OnDraw() {
     ClearBitmap(kDCColorKey);
-    const bool own = static_cast<uint32_t>(m_ownerId) == g_gameState.GetAccountId();
+    const bool own = static_cast<uint32_t>(m_ownerId) == g_identityState.GetAccountId();
     FillRoundBox(0, 0, m_w, m_h - 6, own ? 0x7DFAFF : 0xFFFFFF);
     DrawRoundBox(2, 2, m_w - 4, m_h - 10, 0xC3C3C3);
     DrawBitmap(3, 3, Ui(m_buyingStore ? "buyingshop.bmp" : "shop.bmp"), true);
@@ -176,7 +180,7 @@ void UIMerchantShopTitle::OnRBtnDown(int, int) {
     if (ShopSignClickable() != 1)
         return;
     ModeMsg(modemsg::kCloseVendingWindows, 0);
-    g_gameState.ClearVendingLists();
+    g_shopState.ClearVendingLists();
 }
 
 // ---------------------------------------------------------------- head-following windows
@@ -184,7 +188,7 @@ void UIMerchantShopTitle::OnRBtnDown(int, int) {
 void UIHeadFollowingWnd::OnProcess() {
     CGameMode* mode = CurrentGameMode();
     CGameActor* actor = TakesPlayer() && mode && mode->m_world ? mode->m_world->FindActorOrPlayer(m_actorId)
-                                                               : g_gameState.FindActor(m_actorId);
+                                                               : g_helperState.FindActor(m_actorId);
     if (!actor)
         return;
     const int x = actor->m_screenX, y = actor->m_screenY;
@@ -210,7 +214,7 @@ intptr_t UIEmblemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
     if (msg != kMsgConfigure)
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     m_actorId = static_cast<int>(a);
-    m_emblemName = g_gameState.GetEmblemFileName(static_cast<int>(b), static_cast<int>(c));
+    m_emblemName = g_partyState.GetEmblemFileName(static_cast<int>(b), static_cast<int>(c));
     return 0;
 }
 

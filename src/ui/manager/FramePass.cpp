@@ -11,7 +11,8 @@
 #include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateWindows.h"
 #include "ui/UIRedrawCount.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -181,7 +182,7 @@ int UIWindowMgr::ProcessInput() {
                 if (UIWindow* drop = GetWindow(list); drop && (!w || (w != drop && !w->IsDescendantOf(drop))))
                     DeleteWindow(list);
         for (int id : {277, 10, 184, 139, 127, 37, 259})
-            if (UIWindow* live = GetWindow(id); live && !(id == 37 && g_gameState.m_isSimpleSkillWnd))
+            if (UIWindow* live = GetWindow(id); live && !(id == 37 && g_optionState.m_isSimpleSkillWnd))
                 live->Invalidate();
         if (w) {
             if (m_hover && m_hover != w && IsLiveWindow(m_hover)) {
@@ -417,9 +418,9 @@ void UIWindowMgr::RemoveWindowsOnMapChange() {
     for (UIWindow* w : windows) {
         if (kept(w))
             continue;
-        if (w->m_id == 137 && g_gameState.m_memorialPosInUse) {
-            g_gameState.m_memorialPosX = w->m_x;
-            g_gameState.m_memorialPosY = w->m_y;
+        if (w->m_id == 137 && g_windowState.m_memorialPosInUse) {
+            g_windowState.m_memorialPosX = w->m_x;
+            g_windowState.m_memorialPosY = w->m_y;
         }
         RemoveWindow(w);
     }

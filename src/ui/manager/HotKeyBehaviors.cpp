@@ -8,7 +8,13 @@
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateWindows.h"
 #include "state/GuildInfo.h"
 #include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -73,7 +79,7 @@ void Toggle(UIWindowMgr& mgr, int id) {
 }
 
 bool InGuild() { return g_guildInfo.m_nGuildId != 0; }
-bool InParty() { return !g_gameState.m_partyList.empty(); }
+bool InParty() { return !g_partyState.m_partyList.empty(); }
 bool InClan() {
     CClanInfoMgr* clan = g_clanInfoMgr;
     return clan && clan->clanId != 0;
@@ -142,25 +148,25 @@ void MemorialWindow(UIWindowMgr& mgr, int) {
 }
 
 void HomunWindow(UIWindowMgr& mgr, int) {
-    if (g_gameState.m_homunId != -1)
+    if (g_companionState.m_homunId != -1)
         Toggle(mgr, 113);
 }
 
 void MercWindow(UIWindowMgr& mgr, int) {
-    if (g_gameState.m_mercId != -1)
+    if (g_companionState.m_mercId != -1)
         Toggle(mgr, 125);
 }
 
 /// The companion's AI is told to stand by: the info block whose first value is 9.
 void CompanionStandBy(UIWindowMgr&, int id) {
     const bool homun = id == 126;
-    const int actorId = homun ? g_gameState.m_homunId : g_gameState.m_mercId;
+    const int actorId = homun ? g_companionState.m_homunId : g_companionState.m_mercId;
     if (actorId == -1)
         return;
     if (homun)
-        g_gameState.ClearHomunStatus();
+        g_companionState.ClearHomunStatus();
     else
-        g_gameState.ClearMercStatus();
+        g_companionState.ClearMercStatus();
     CGameMode* mode = CurrentGameMode();
     CWorld* world = mode ? mode->m_world : nullptr;
     if (!world)
@@ -234,7 +240,7 @@ void Bank(UIWindowMgr& mgr, int) {
         mgr.DeleteWindow(275);
         return;
     }
-    const uint32_t aid = g_gameState.GetAccountId();
+    const uint32_t aid = g_identityState.GetAccountId();
     SendPacket({static_cast<uint8_t>(kPacketBank), static_cast<uint8_t>(kPacketBank >> 8),
                 static_cast<uint8_t>(aid), static_cast<uint8_t>(aid >> 8), static_cast<uint8_t>(aid >> 16),
                 static_cast<uint8_t>(aid >> 24)});
@@ -243,14 +249,14 @@ void Bank(UIWindowMgr& mgr, int) {
 void ShortcutRow(UIWindowMgr& mgr, int) {
     Send(mgr.GetWindow(WID_SHORTCUT), kMsgShortcutRow, 1, 0);
     SendPacket({static_cast<uint8_t>(kPacketShortcutRow), static_cast<uint8_t>(kPacketShortcutRow >> 8),
-                static_cast<uint8_t>(g_gameState.m_nShortcutRowOffset)});
+                static_cast<uint8_t>(g_shortcutState.m_nShortcutRowOffset)});
 }
 
 void MiniMap(UIWindowMgr& mgr, int) {
     CGameMode* mode = CurrentGameMode();
     if (!mode || !mode->m_miniMapFlag)
         return;
-    if (g_gameState.IsMinimapAllowed())
+    if (g_mapState.IsMinimapAllowed())
         Toggle(mgr, 273);
     else
         mgr.ShowMessageBox(GetMsgString(2767), 0, 1, 0, 0, nullptr, 280, 120, 0);
@@ -412,25 +418,25 @@ void UIWindowMgr::DoEmotionHotKey(int behaviour) {
 }
 
 void UIWindowMgr::SendChatMacro(int index) {
-    if (index < 0 || index > 9 || static_cast<size_t>(index) >= g_gameState.m_shortCutList.size())
+    if (index < 0 || index > 9 || static_cast<size_t>(index) >= g_chatState.m_shortCutList.size())
         return;
-    const std::string text = g_gameState.m_shortCutList[static_cast<size_t>(index)];
+    const std::string text = g_chatState.m_shortCutList[static_cast<size_t>(index)];
     CMode* mode = CurrentMode();
     if (!mode)
         return;
     if (!text.empty() && text[0] == '/') {
-        if (g_gameState.IsEmotionCommand(text.c_str()))
+        if (g_chatState.IsEmotionCommand(text.c_str()))
             return;
         int code = 0;
         std::array<std::string, 3> args;
-        const int freeText = g_gameState.ParseChatCommand(text.c_str(), &code, args);
+        const int freeText = g_chatState.ParseChatCommand(text.c_str(), &code, args);
         if (freeText >= 0 && static_cast<size_t>(freeText) <= text.size())
             SetLastChatInput(text.substr(static_cast<size_t>(freeText)));
         mode->SendMsg(modemsg::kRunChatCommand, code, reinterpret_cast<intptr_t>(args.data()), 0);
         return;
     }
     SetLastChatInput(text);
-    const int channel = g_gameState.m_chatChannelMode;
+    const int channel = g_windowState.m_chatChannelMode;
     if (channel == 2 && InGuild())
         mode->SendMsg(modemsg::kGuildChatLine, 0, 0, 0);
     else if (channel == 1 && InParty())

@@ -9,7 +9,7 @@
 #include "net/Connection.h"
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -87,8 +87,8 @@ bool UIWindowMgr::OnKeyDown(int key, intptr_t keyData, int firstPress) {
         if (!reachesHotKeys)
             return OnSpecialKey(key, firstPress);
     }
-    if (firstPress || key == g_gameState.m_repeatHotKey) {
-        g_gameState.m_lastHotKey = key;
+    if (firstPress || key == g_windowState.m_repeatHotKey) {
+        g_windowState.m_lastHotKey = key;
         if ((key == kKeyEnter || key == kKeySpace) && SendEnterToDialog())
             return true;
         if (DoHotKeyBehavior(status)) {
@@ -184,7 +184,7 @@ void UIWindowMgr::OnTabKey() {
 
 void UIWindowMgr::OnEscapeKey() {
     if (GetWindow(116))
-        g_gameState.m_autoMessageOn = 0;
+        g_windowState.m_autoMessageOn = 0;
     // The open chat input line closes first.
     const int recent = m_recentWindowIds.empty() ? -1 : m_recentWindowIds.front();
     if ((IsChatEditFocused() || recent == WID_CHAT) && m_chatMode && m_bCanSetChatMode) {

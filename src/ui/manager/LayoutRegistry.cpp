@@ -5,7 +5,10 @@
 #include "data/tables/SkillQuery.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateWindows.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/UIWindowMgrObserver.h"
 
@@ -67,7 +70,7 @@ bool ReadSlotText(const plat::Registry& key, const char* name, std::string& out)
 
 std::string SlotValueName(const char* prefix, int slot) {
     char name[64];
-    std::snprintf(name, sizeof name, "%s%d%d%d", prefix, slot, g_serviceType, g_gameState.m_selectedCharSlot);
+    std::snprintf(name, sizeof name, "%s%d%d%d", prefix, slot, g_serviceType, g_loginState.m_selectedCharSlot);
     return name;
 }
 
@@ -82,7 +85,7 @@ std::string ShortcutServerKey(const std::string& serverName) {
 namespace {
 std::string ShortcutKeyPath() {
     // A server name is data from the server: its separators must not open another key.
-    std::string server = ShortcutServerKey(g_gameState.m_selectedServerName);
+    std::string server = ShortcutServerKey(g_loginState.m_selectedServerName);
     for (char& c : server)
         if (c == '\\' || c == '/')
             c = '_';
@@ -94,27 +97,26 @@ void UIWindowMgr::LoadShortcutItems() {
     plat::Registry key;
     if (!OpenForReading(key, ShortcutKeyPath()))
         return;
-    CGameState& gs = g_gameState;
-    gs.ResetShortcutTexts();
-    gs.ClearShortcutTextIds();
+    g_shortcutState.ResetShortcutTexts();
+    g_shortcutState.ClearShortcutTextIds();
     for (int i = 0; i < kShortcutSlots; ++i) {
-        gs.m_nShortcutPage = static_cast<uint8_t>(i / kSlotsPerPage);
+        g_shortcutState.m_nShortcutPage = static_cast<uint8_t>(i / kSlotsPerPage);
         std::string text;
         const bool present = ReadSlotText(key, SlotValueName("SITEM", i).c_str(), text);
         // (SetShortcutTextOnly and SetShortcutText are the slot-text and slot operations.)
         if (!present)
-            gs.SetShortcutTextOnly("nothing", i);
+            g_shortcutState.SetShortcutTextOnly("nothing", i);
         else if (text.empty() || text[0] != '#')
-            gs.SetShortcutTextOnly(text, i);
+            g_shortcutState.SetShortcutTextOnly(text, i);
         uint32_t level = 0;
         if (!ReadDword(key, SlotValueName("S_SKILL_USE_LEVEL", i).c_str(), level))
             level = 0;
-        gs.SetShortcutTextId(static_cast<int>(level), i);
+        g_shortcutState.SetShortcutTextId(static_cast<int>(level), i);
         if (present && !text.empty() && text[0] == '#')
-            gs.SetShortcutText(text, static_cast<int>(level), i);
+            g_shortcutState.SetShortcutText(text, static_cast<int>(level), i);
     }
     key.Close();
-    gs.m_nShortcutPage = 0;
+    g_shortcutState.m_nShortcutPage = 0;
 }
 
 void UIWindowMgr::SaveShortcutItems() {
@@ -123,11 +125,11 @@ void UIWindowMgr::SaveShortcutItems() {
         return;
     for (int i = 0; i < kShortcutSlots; ++i) {
         char buffer[33] = {};
-        if (const char* text = g_gameState.GetShortcutText(i))
+        if (const char* text = g_shortcutState.GetShortcutText(i))
             std::strncpy(buffer, text, 31);
         key.Set(SlotValueName("SITEM", i), plat::Registry::String, buffer, 32);
         key.SetDword(SlotValueName("S_SKILL_USE_LEVEL", i),
-                     static_cast<uint32_t>(g_gameState.GetShortcutTextId(i)));
+                     static_cast<uint32_t>(g_shortcutState.GetShortcutTextId(i)));
     }
     key.Close();
 }
@@ -135,15 +137,15 @@ void UIWindowMgr::SaveShortcutItems() {
 namespace {
 void SetUseLevel(int skillId, int level) {
     if (skillId >= 8200)
-        g_gameState.SetMercSkillUseLevel(skillId, level);
+        g_skillState.SetMercSkillUseLevel(skillId, level);
     else if (skillId >= 8000)
-        g_gameState.SetHomunSkillUseLevel(skillId, level);
+        g_skillState.SetHomunSkillUseLevel(skillId, level);
     else
-        g_gameState.SetSkillUseLevel(skillId, level);
+        g_skillState.SetSkillUseLevel(skillId, level);
 }
 
 std::string UseLevelName(int skillId) {
-    return std::string(GetSkillIdName(skillId)) + std::to_string(g_gameState.m_selectedCharSlot);
+    return std::string(GetSkillIdName(skillId)) + std::to_string(g_loginState.m_selectedCharSlot);
 }
 } // namespace
 
@@ -166,7 +168,7 @@ void UIWindowMgr::SaveSkillUseLevels() {
     // One write of the store when the key closes, not one per value.
     for (const auto& [first, last] : kUseLevelRanges)
         for (int id = first; id <= last; ++id)
-            key.SetDword(UseLevelName(id), static_cast<uint32_t>(g_gameState.GetAnySkillUseLevel(id)));
+            key.SetDword(UseLevelName(id), static_cast<uint32_t>(g_skillState.GetAnySkillUseLevel(id)));
     key.Close();
 }
 
@@ -277,8 +279,8 @@ std::vector<LayoutValue> LayoutValues(UIWindowMgr& m) {
     add("CHATWNDSTICKON", ValueKind::Byte, &s.chatWndStickOn);
     add("ONSTSUBCHAT", ValueKind::Byte, &s.onStSubChat);
     add("ONBTSUBCHAT", ValueKind::Byte, &s.onBtSubChat);
-    add("MEMORIALDUNWND.X", ValueKind::Int, &g_gameState.m_memorialPosX);
-    add("MEMORIALDUNWND.Y", ValueKind::Int, &g_gameState.m_memorialPosY);
+    add("MEMORIALDUNWND.X", ValueKind::Int, &g_windowState.m_memorialPosX);
+    add("MEMORIALDUNWND.Y", ValueKind::Int, &g_windowState.m_memorialPosY);
     for (K::Kind kind : {K::QUICKSLOT, K::BATTLEFIELD, K::GUILDHELPER, K::BUYINGSTOREMAKE,
                          K::BUYINGSTOREMIRRORITEM, K::BUYINGSTOREITEMMYSHOP, K::BUYINGSTOREITEMSHOP,
                          K::BUYINGSTOREITEMSELL, K::BUYINGSTOREMIRRORSELLLIST, K::REPLAYRECCONTROL})

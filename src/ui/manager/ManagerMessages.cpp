@@ -2,7 +2,7 @@
 // interface state written into replays and read back from them.
 #include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateTypes.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/manager/UIWindowMgr.h"

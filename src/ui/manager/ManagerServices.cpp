@@ -2,7 +2,8 @@
 // windows and the focus tests of the keyboard routing.
 #include "app/WebBrowser.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -219,7 +220,7 @@ void UIWindowMgr::OnArrowLeft() {
 
 namespace {
 const CPartyMemberInfo* FindPartyMember(int accountId) {
-    for (const CPartyMemberInfo& m : g_gameState.m_partyList)
+    for (const CPartyMemberInfo& m : g_partyState.m_partyList)
         if (m.m_accountId == accountId)
             return &m;
     return nullptr;
@@ -241,22 +242,22 @@ void UIWindowMgr::RebuildMiniParty() {
     m_miniPartyWnds.clear();
     // The kept places are the game state's; members who left the party lose theirs here.
     std::vector<MINI_PARTY_SLOT> kept;
-    const int n = g_gameState.GetPartyMemberCount();
+    const int n = g_partyState.GetPartyMemberCount();
     for (int i = 0; i < n; ++i) {
         CPartyMemberInfo member;
-        g_gameState.GetPartyMemberAt(member, i);
+        g_partyState.GetPartyMemberAt(member, i);
         MINI_PARTY_SLOT slot;
-        g_gameState.FindMiniPartySlot(slot, member.m_accountId);
+        g_partyState.FindMiniPartySlot(slot, member.m_accountId);
         if (slot.m_bValid)
             kept.push_back(slot);
     }
-    g_gameState.ClearMiniPartySlots();
+    g_partyState.ClearMiniPartySlots();
     for (const MINI_PARTY_SLOT& slot : kept) {
         const CPartyMemberInfo* member = FindPartyMember(slot.m_accountId);
         if (!member)
             continue;
         MakeMiniPartyEntry(*member, slot.m_nSlot);
-        g_gameState.AddMiniPartySlot(slot.m_accountId, slot.m_nSlot);
+        g_partyState.AddMiniPartySlot(slot.m_accountId, slot.m_nSlot);
         // An open menu of the old entry answers the new one, and stays where the player saw it.
         auto* menu = dynamic_cast<UIMenuWnd*>(GetWindow(kWndMenu));
         if (menu && menu->m_targetId == UIMiniPartyWnd::kMenuOwnerId && menu->m_targetKey == slot.m_nSlot) {
@@ -273,15 +274,15 @@ void UIWindowMgr::RebuildMiniParty() {
 }
 
 void UIWindowMgr::MakeMiniPartyWindows() {
-    const int n = g_gameState.GetPartyMemberCount();
+    const int n = g_partyState.GetPartyMemberCount();
     for (int i = 0; i < n; ++i) {
         CPartyMemberInfo member;
-        g_gameState.GetPartyMemberAt(member, i);
+        g_partyState.GetPartyMemberAt(member, i);
         // A member shown already keeps its one window.
         if (HasMiniPartyEntry(member.m_accountId))
             continue;
         MINI_PARTY_SLOT slot;
-        g_gameState.FindMiniPartySlot(slot, member.m_accountId);
+        g_partyState.FindMiniPartySlot(slot, member.m_accountId);
         MakeMiniPartyEntry(member, slot.m_bValid ? slot.m_nSlot : 0);
     }
 }
@@ -322,11 +323,11 @@ void UIWindowMgr::SetRoulletteFlag() {
         roulette->SetReady(true);
 }
 
-bool UIWindowMgr::IsFriendName(const std::string& name) const { return g_gameState.IsFriendNameExact(name); }
+bool UIWindowMgr::IsFriendName(const std::string& name) const { return g_partyState.IsFriendNameExact(name); }
 
 void UIWindowMgr::CollapseNavigationWindow() {
     auto* navigation = dynamic_cast<UINavigationV4Wnd*>(GetWindow(WID_NAVIGATION));
-    if (navigation && !g_gameState.m_navigationBusy && navigation->IsResultPanelOpen())
+    if (navigation && !g_windowState.m_navigationBusy && navigation->IsResultPanelOpen())
         navigation->SendMsg(nullptr, kMsgControl, kControlMinimise, 0, 0, 0);
 }
 

@@ -9,7 +9,10 @@
 #include "navi/NavigationMgr.h"
 #include "net/Connection.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/manager/InterfaceLayer.h"
@@ -501,7 +504,7 @@ void UIWindowMgr::CloseScriptWindow(int id) {
     if (UIWindow** slot = MemberSlot(id))
         *slot = nullptr;
     if (id == 181)
-        g_gameState.ClearStoreSearchResults();
+        g_shopState.ClearStoreSearchResults();
 }
 
 void UIWindowMgr::SendTwoBytePacket(uint16_t id) {
@@ -591,7 +594,7 @@ struct WindowDeleteSteps {
              [](UIWindowMgr& m, int id) {
                  if (Open(m, id)) {
                      ClearShow(m, UIRectInfo::EQUIP, UIRectInfo::SHOW);
-                     g_gameState.m_markedIds.clear();
+                     g_chatState.m_markedIds.clear();
                  }
                  return m.CloseById(id);
              }},
@@ -666,16 +669,16 @@ struct WindowDeleteSteps {
             {137,
              [](UIWindowMgr& m, int id) {
                  if (Open(m, id)) {
-                     g_gameState.m_memorialText.clear();
-                     g_gameState.m_memorialValues[0] = 0;
-                     g_gameState.m_memorialValues[1] = 0;
+                     g_windowState.m_memorialText.clear();
+                     g_windowState.m_memorialValues[0] = 0;
+                     g_windowState.m_memorialValues[1] = 0;
                  }
                  return m.CloseById(id);
              }},
             {140,
              [](UIWindowMgr& m, int id) {
                  if (Open(m, id) && Open(m, WID_NAVIGATION))
-                     g_gameState.m_worldMapFromNavigation = 0;
+                     g_windowState.m_worldMapFromNavigation = 0;
                  const bool closed = m.CloseById(id);
                  // The navigation docked into the world map shows again on its own.
                  g_navigationMgr.m_windowHidden = false;
@@ -689,7 +692,7 @@ struct WindowDeleteSteps {
             {164,
              [](UIWindowMgr& m, int id) {
                  if (Open(m, id))
-                     g_gameState.m_partyBookingData.m_windowFlag = 0;
+                     g_partyState.m_partyBookingData.m_windowFlag = 0;
                  return m.CloseById(id);
              }},
             {165, CloseScript},
@@ -738,15 +741,15 @@ struct WindowDeleteSteps {
              [](UIWindowMgr& m, int id) {
                  if (Open(m, id)) {
                      m.SendTwoBytePacket(0x0A03);
-                     g_gameState.ReturnAttachments();
-                     g_gameState.ClearAttachments();
+                     g_shopState.ReturnAttachments();
+                     g_shopState.ClearAttachments();
                  }
                  return m.CloseById(id);
              }},
             {265,
              [](UIWindowMgr& m, int id) {
                  if (Open(m, id))
-                     g_gameState.ClearAttachments();
+                     g_shopState.ClearAttachments();
                  return m.CloseById(id);
              }},
             {269,

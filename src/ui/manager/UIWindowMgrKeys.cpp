@@ -1,7 +1,8 @@
 // Capture, focus and the keys that no window consumed: hot-key codes, the numbered shortcut
 // keys, and Enter, Down and Escape for dialogs.
 #include "platform/window/Input.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
+#include "state/GameStateOptions.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -115,7 +116,7 @@ int UIWindowMgr::GetHotKeyCode(int key, intptr_t keyData) {
 }
 
 int UIWindowMgr::GetBehaviorOfHotKey() {
-    const int behaviour = gametables::AskInt(g_gameState.m_luaScript.get(), "GetBehaviorOfHotKey", -1,
+    const int behaviour = gametables::AskInt(g_dataState.m_luaScript.get(), "GetBehaviorOfHotKey", -1,
                                              m_lastHotKey, m_lastModifierKey);
     if (behaviour != -1)
         return behaviour;
@@ -124,15 +125,15 @@ int UIWindowMgr::GetBehaviorOfHotKey() {
     // Shift with an unbound key is a plain hot key unless another window is being typed into.
     if (m_focus && m_focus->m_parent && m_focus->m_parent != GetWindow(WID_CHAT) && m_focus->m_parent->m_show)
         return -1;
-    const int n = g_gameState.GetHotKeyListSize(0);
+    const int n = g_optionState.GetHotKeyListSize(0);
     for (int i = 0; i < n; ++i)
-        if (g_gameState.GetHotKey(0, i).key == m_lastHotKey && g_gameState.IsHotKeyEnabled(i))
+        if (g_optionState.GetHotKey(0, i).key == m_lastHotKey && g_optionState.IsHotKeyEnabled(i))
             return i;
     return -1;
 }
 
 bool UIWindowMgr::UseShortcutKey(int /*key*/, intptr_t keyData) {
-    if (!g_gameState.m_letterShortcutOn || g_gameState.m_letterShortcutSuspended)
+    if (!g_optionState.m_letterShortcutOn || g_optionState.m_letterShortcutSuspended)
         return false;
     UIWindow* bar = GetWindow(WID_SHORTCUT);
     const ScanRow* row = nullptr;

@@ -7,7 +7,9 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateParty.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -34,24 +36,24 @@ constexpr int kMiniPartyGap = 3;
 bool UIWindowMgr::OnWhisperReceived(const char* name, const char* text, uint32_t colour, uint32_t senderId) {
     if (!name || !text)
         return false;
-    const bool isFriend = g_gameState.IsFriendNameExact(name);
-    const bool wanted = isFriend ? g_gameState.m_friendOptions[0] != 0 : g_gameState.m_friendOptions[1] != 0;
+    const bool isFriend = g_partyState.IsFriendNameExact(name);
+    const bool wanted = isFriend ? g_partyState.m_friendOptions[0] != 0 : g_partyState.m_friendOptions[1] != 0;
     bool opened = false;
     if (wanted) {
         const char* label = nullptr;
         if (isFriend) {
             label = GetMsgString(kMsgIsFriend);
-        } else if (g_gameState.IsGuildMemberGid(static_cast<int>(senderId))) {
+        } else if (g_partyState.IsGuildMemberGid(static_cast<int>(senderId))) {
             label = "GuildMember";
-        } else if (g_gameState.LooksLikeFriendName(name)) {
+        } else if (g_partyState.LooksLikeFriendName(name)) {
             // A stranger whose name imitates a friend's or a guild member's is pointed out.
             SendMsg(kMsgChatLine, reinterpret_cast<intptr_t>(GetMsgString(kMsgLooksLikeFriend)),
                     kWarningColour, 0, 0);
-        } else if (g_gameState.LooksLikeGuildMemberName(name)) {
+        } else if (g_partyState.LooksLikeGuildMemberName(name)) {
             SendMsg(kMsgChatLine, reinterpret_cast<intptr_t>(GetMsgString(kMsgLooksLikeGuildMember)),
                     kWarningColour, 0, 0);
         }
-        const std::string code = CGameState::FormatIdCode(senderId);
+        const std::string code = CGameStateHelpers::FormatIdCode(senderId);
         opened = SendMsg(kMsgOpenWhisper, reinterpret_cast<intptr_t>(name), reinterpret_cast<intptr_t>(label),
                          reinterpret_cast<intptr_t>(code.c_str()), 0) != 0;
         // The sound manager's call with the values every interface sound uses.
@@ -60,13 +62,13 @@ bool UIWindowMgr::OnWhisperReceived(const char* name, const char* text, uint32_t
             static const char* const kNewMessage = "..\\..\\BGM\\Msg_NewMsg.wav";
             if (InstanceCResMgr().IsExist(kNewMessage))
                 play(kNewMessage);
-            else if (g_gameState.m_friendOptions[2])
+            else if (g_partyState.m_friendOptions[2])
                 play(plat::codepage::K("버튼소리.wav").c_str());
         }
     }
-    if (g_gameState.GetCharName() == name)
+    if (g_characterState.GetCharName() == name)
         return false;
-    if (g_gameState.m_friendOptions[1] && opened)
+    if (g_partyState.m_friendOptions[1] && opened)
         AddWhisperName(name);
     auto it = m_whisperWnds.find(name);
     if (it == m_whisperWnds.end())
@@ -180,9 +182,9 @@ UIMiniPartyWnd* UIWindowMgr::FindListedWindowByKey(int slot) {
 }
 
 void UIWindowMgr::RemoveMiniPartyWindow(int memberId) {
-    g_gameState.RemoveMiniPartySlots(memberId);
+    g_partyState.RemoveMiniPartySlots(memberId);
     m_miniPartyRemovals.push_back(memberId);
-    g_gameState.RefreshPartyWnd();
+    g_partyState.RefreshPartyWnd();
 }
 
 void UIWindowMgr::RemoveAllMiniPartyWindows() {
@@ -196,13 +198,13 @@ void UIWindowMgr::ReorderMiniParty(const char* name, int* outSlot, int slot, int
         if (outSlot)
             *outSlot = slot;
         if (name)
-            g_gameState.SetMiniPartySlot(g_gameState.GetPartyMemberIdByName(name), slot);
+            g_partyState.SetMiniPartySlot(g_partyState.GetPartyMemberIdByName(name), slot);
     }
     for (UIMiniPartyWnd* w : m_miniPartyWnds) {
         if (w->m_member.m_accountId == memberId || w->m_slot != slot)
             continue;
         w->m_slot = slot + 1;
-        g_gameState.SetMiniPartySlot(w->m_member.m_accountId, slot + 1);
+        g_partyState.SetMiniPartySlot(w->m_member.m_accountId, slot + 1);
         if (memberId == 0)
             return;
         // Whatever sat on the next slot moves on in turn.

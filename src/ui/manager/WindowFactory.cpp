@@ -14,7 +14,14 @@
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateAchievements.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/SnapMgr.h"
@@ -257,7 +264,6 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
 UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool* done) {
     const int id = row.id;
     const int W = ScreenW(), H = ScreenH();
-    CGameState& gs = g_gameState;
     auto finish = [&](UIWindow* w) {
         *done = true;
         return w;
@@ -306,7 +312,7 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
         return finish(MakeByRow(row, plan));
     case 40: {
         const CMapPropertyMgr* props = CMapPropertyMgr::GetInstance();
-        if (!props || props->GetProperty(gs.m_mapType, 40) == 0) {
+        if (!props || props->GetProperty(g_mapState.m_mapType, 40) == 0) {
             SendMsg(3, 0, 0, 0, 0);
             SendChatLine(*this, 2380);
             return finish(nullptr);
@@ -324,7 +330,7 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
         return nullptr;
     case 53:
         plan.w = 130;
-        plan.h = gs.m_partyList.empty() ? 180 : 245;
+        plan.h = g_partyState.m_partyList.empty() ? 180 : 245;
         return nullptr;
     case 59: {
         UIRectInfo& r = m_rects[UIRectInfo::GUILD];
@@ -354,11 +360,11 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
         return finish(w);
     }
     case 88:
-        return gs.m_petActorId == -1 ? finish(nullptr) : nullptr;
+        return g_companionState.m_petActorId == -1 ? finish(nullptr) : nullptr;
     case 113:
-        return gs.m_homunId == -1 ? finish(nullptr) : nullptr;
+        return g_companionState.m_homunId == -1 ? finish(nullptr) : nullptr;
     case 125:
-        return gs.m_mercId == -1 ? finish(nullptr) : nullptr;
+        return g_companionState.m_mercId == -1 ? finish(nullptr) : nullptr;
     case 99:
         if (UIWindow** slot = MemberSlot(99); slot && *slot) {
             PostDestroyWindow(*slot);
@@ -384,9 +390,9 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
         return nullptr;
     }
     case 137: {
-        if (gs.m_instanceName.empty())
+        if (g_windowState.m_instanceName.empty())
             return finish(nullptr);
-        const int rx = gs.m_memorialPosX, ry = gs.m_memorialPosY;
+        const int rx = g_windowState.m_memorialPosX, ry = g_windowState.m_memorialPosY;
         plan.move = true;
         if (rx >= 0 && ry >= 0)
             plan.x = rx, plan.y = ry;
@@ -394,7 +400,7 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
             plan.x = 0, plan.y = 310;
         UIWindow* w = MakeByRow(row, plan);
         if (w)
-            gs.m_memorialWndShown = 1;
+            g_windowState.m_memorialWndShown = 1;
         return finish(w);
     }
     case 140: {
@@ -426,7 +432,7 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
     case 164: {
         UIWindow* w = MakeByRow(row, plan);
         if (w)
-            gs.m_partyBookingData.m_windowFlag = 1;
+            g_partyState.m_partyBookingData.m_windowFlag = 1;
         return finish(w);
     }
     case 168: {
@@ -445,7 +451,7 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
         return finish(MakeByRow(row, plan));
     case 190:
     case 268: {
-        const int shown = id == 190 ? gs.m_cashCallIconShown : gs.m_rouletteIconShown;
+        const int shown = id == 190 ? g_windowState.m_cashCallIconShown : g_windowState.m_rouletteIconShown;
         plan.show = shown;
         UIWindow* w = MakeByRow(row, plan);
         return finish(w);
@@ -462,7 +468,7 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
             w->SetShow(1);
         // The keys take the order of the character server's seed each time the keypad is asked for.
         if (auto* pad = dynamic_cast<UISecondPasswordInputWnd*>(w)) {
-            pad->BuildKeypad(gs.m_account.secondPasswordSeed);
+            pad->BuildKeypad(g_loginState.m_account.secondPasswordSeed);
             pad->SetMode(id == 199 ? 0 : 1);
         }
         return finish(w);
@@ -538,7 +544,7 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
             else
                 plan.x = W - bg->m_width - 340, plan.y = 12;
         }
-        plan.show = gs.m_mileageIconShown;
+        plan.show = g_windowState.m_mileageIconShown;
         return finish(MakeByRow(row, plan));
     }
     case 273:
@@ -577,7 +583,7 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
         plan.x = W - 200, plan.y = 200;
         if (UIWindow* mini = GetWindow(273))
             plan.x = mini->m_x, plan.y = mini->m_y + mini->m_h + 20;
-        plan.show = gs.m_cameraInfoShown;
+        plan.show = g_windowState.m_cameraInfoShown;
         plan.beforeCreate = [](UIWindow* w) { w->m_layer = 1; };
         if (UIWindow* w = FindExisting(289)) {
             w->SetShow(plan.show);
@@ -653,7 +659,7 @@ void UIWindowMgr::ReopenWindows() {
     ShowWindow(15, false);
     if (open(UIRectInfo::MESSENGERGROUP, UIRectInfo::MESSENGER_SHOW))
         MakeWindow(69);
-    if (!g_gameState.m_vecTrackedAchievements.empty())
+    if (!g_achievementState.m_vecTrackedAchievements.empty())
         MakeWindow(271);
     if (m_macroReporterOpen == 1)
         MakeWindow(286);
@@ -747,7 +753,7 @@ UIWindow* UIWindowMgr::ApplyWindowInfo(int id) {
     if (id != 156 && id != 159 && id != 181 && id != 182)
         return nullptr;
     if (id == 181)
-        g_gameState.m_storeSearchWndOpen = 1;
+        g_shopState.m_storeSearchWndOpen = 1;
     UIWindow* w = ConstructWindow(*FindWindowIdRow(id), 0);
     if (UIWindow** slot = MemberSlot(id); slot && id == 156)
         *slot = w;
@@ -757,8 +763,8 @@ UIWindow* UIWindowMgr::ApplyWindowInfo(int id) {
     if (const UIRememberedRect* r = GetRememberedRect(id)) {
         x = r->x, y = r->y;
     } else {
-        x = g_gameState.GetOptionValue("", sx);
-        y = g_gameState.GetOptionValue("", sy);
+        x = g_optionState.GetOptionValue("", sx);
+        y = g_optionState.GetOptionValue("", sy);
     }
     if (!(x >= 0 && x <= W - width && y >= 0 && y <= H - height))
         x = sx, y = sy;

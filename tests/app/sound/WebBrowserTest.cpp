@@ -2,7 +2,7 @@
 
 #include "StandInSpies.h"
 #include "app/Mouse.h"
-#include "state/GameState.h"
+#include "state/GameStateOptions.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/sns/UIConnectTwitterWnd.h"
@@ -106,7 +106,7 @@ class WebBrowserTest : public ::testing::Test {
         g_windowMgr = UIWindowMgr();
         windows.Install();
         g_snsLinked = 0;
-        g_gameState.m_bLockMouse = 0;
+        g_optionState.m_bLockMouse = 0;
     }
     void TearDown() override {
         g_windowMgr.DestroyAllWebBrowsers();
@@ -304,9 +304,9 @@ TEST_F(WebBrowserTest, CreationFailuresGiveNoBrowser) {
 }
 
 TEST_F(WebBrowserTest, PointerHandOverAndMouseLock) {
-    g_gameState.m_bLockMouse = 1;
+    g_optionState.m_bLockMouse = 1;
     CWebBrowser* b = g_windowMgr.GetWebBrowser(620, 850);
-    EXPECT_EQ(g_gameState.m_bLockMouse, 0) << "released while a page is open";
+    EXPECT_EQ(g_optionState.m_bLockMouse, 0) << "released while a page is open";
     b->Navigate("http://x.example/");
     host.pointerOverMain = false;
     b->Update();
@@ -317,7 +317,7 @@ TEST_F(WebBrowserTest, PointerHandOverAndMouseLock) {
     b->Update();
     EXPECT_FALSE(host.cursorShown);
     g_windowMgr.DestroyWebBrowser(b->GetFrame());
-    EXPECT_EQ(g_gameState.m_bLockMouse, 1) << "set again when the browser goes";
+    EXPECT_EQ(g_optionState.m_bLockMouse, 1) << "set again when the browser goes";
 }
 
 TEST_F(WebBrowserTest, SystemHostOpensPagesInTheDesktopBrowser) {

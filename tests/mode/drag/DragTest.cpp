@@ -13,7 +13,10 @@
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +49,7 @@ class DragTest : public ::testing::Test, public DragModeHost {
         LoadMsgStringTable();
         plat::SetManualClock(true, 100000);
         vel::test::ResetGameState();
-        g_gameState.m_accountId = 2000001;
+        g_identityState.m_accountId = 2000001;
         g_windowMgr = UIWindowMgr();
         spy.Install();
         spy.m_chatLines.clear();
@@ -65,7 +68,7 @@ class DragTest : public ::testing::Test, public DragModeHost {
         fields = {};
         // The map's entry lets the first request go at once.
         fields.lastEquipReqTime = fields.lastUnequipReqTime = plat::TimeMs() - 2000;
-        g_gameState.m_lastSwapTime = plat::TimeMs() - 10000;
+        g_equipState.m_lastSwapTime = plat::TimeMs() - 10000;
         drag = std::make_unique<CDragRequests>(
             *this, SDragFields{fields.dragInfo, fields.lastEquipReqTime, fields.lastUnequipReqTime,
                                fields.usePending, fields.dropPending, fields.keep});
@@ -102,7 +105,7 @@ class DragTest : public ::testing::Test, public DragModeHost {
         r.m_type = 0;
         return r;
     }
-    static void Own(const CItemRecord& item) { g_gameState.AddInventoryItem(item, false); }
+    static void Own(const CItemRecord& item) { g_itemState.AddInventoryItem(item, false); }
     /// A shown window of the id at (x, y), 100 x 100.
     static DropSpyWindow* Open(int id, int x = 5000, int y = 5000) {
         UIWindow* w = g_windowMgr.MakeWindow(id);
@@ -189,7 +192,7 @@ TEST_F(DragTest, AnItemReleasedOverTheSceneDropsOrAsksOrExplains) {
             Open(8);
         if (k.blockingWindow)
             Open(k.blockingWindow);
-        g_gameState.m_bLockItemDropFromItemWnd = static_cast<uint8_t>(k.dropLock);
+        g_optionState.m_bLockItemDropFromItemWnd = static_cast<uint8_t>(k.dropLock);
         CItemRecord item = Item(7, 501, 5);
         drag->BeginDragItem(1, item, k.amount, -1);
         ReleaseOverScene();
@@ -247,7 +250,7 @@ TEST_F(DragTest, AReleaseWithinTwoSecondsOfAnEquipCancelsTheDrag) {
 
 TEST_F(DragTest, EquippedAmmunitionMustBeTakenOffFirst) {
     Own(Item(7, 1750, 500));
-    g_gameState.m_ammoIndex = 7;
+    g_equipState.m_ammoIndex = 7;
     Open(8);
     ModalAnswerMode modal;
     modal.m_answer = 161;
@@ -439,13 +442,13 @@ TEST_F(DragTest, AnItemGoesIntoTheSwapSetUnlessItAlreadyStandsThere) {
     EXPECT_EQ(fields.lastEquipReqTime, plat::TimeMs());
     CItemRecord held = blade;
     held.m_wearLocation = 2;
-    g_gameState.SetSwapEquipItem(held);
+    g_equipState.SetSwapEquipItem(held);
     drag->PutIntoSwapSet(9, 2);
     EXPECT_TRUE(TakeSent().empty()) << "the set already holds it there";
 
     drag->PutIntoSwapSet(12, 0x8000);
     EXPECT_EQ(TakeSent(), put(12, 0x8000));
-    g_gameState.SetSwapAmmoIndex(12);
+    g_equipState.SetSwapAmmoIndex(12);
     drag->PutIntoSwapSet(12, 0x8000);
     EXPECT_TRUE(TakeSent().empty()) << "already the set's ammunition";
 

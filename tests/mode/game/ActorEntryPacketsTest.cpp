@@ -7,6 +7,7 @@
 #include "actor/Npc.h"
 #include "actor/Pc.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameStateCompanions.h"
 #include "world/World.h"
 
 #include <array>
@@ -265,7 +266,7 @@ TEST_F(ActorEntryPacketsTest, ANonPlayersSecondAndThirdAccessoriesNameItsGuild) 
 }
 
 TEST_F(ActorEntryPacketsTest, PetsDressByTheirAccessoryAndTheOwnPetsIsRemembered) {
-    g_gameState.m_petActorId = 110300;
+    g_companionState.m_petActorId = 110300;
     struct Case {
         uint16_t id;
         uint32_t gameId;
@@ -278,14 +279,14 @@ TEST_F(ActorEntryPacketsTest, PetsDressByTheirAccessoryAndTheOwnPetsIsRemembered
         {0x09FF, 110301, 7, 1, 0},    // another player's pet
     };
     for (const Case& c : cases) {
-        g_gameState.m_petAccessory = 0;
+        g_companionState.m_petAccessory = 0;
         Values v;
         v.gameId = c.gameId;
         v.kind = c.kind;
         v.head = c.head;
         v.guild = 0;
         Receive({Image(Of(c.id), v)});
-        EXPECT_EQ(g_gameState.m_petAccessory, c.remembered) << std::hex << c.id;
+        EXPECT_EQ(g_companionState.m_petAccessory, c.remembered) << std::hex << c.id;
         mode->m_world->RemoveActor(static_cast<int>(c.gameId));
     }
 }

@@ -17,6 +17,16 @@
 #include "effect/Particle.h"
 #include "effect/classes/PlaneEffects.h"
 #include "platform/time/Random.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateShops.h"
 #include "ui/windows/vending/UIMerchantItemShopWnd.h"
 #include "world/World.h"
 
@@ -97,7 +107,7 @@ TEST_F(ActorPacketsTest, ActionsHandTheSourceTheirRecordWithTheDelaysFilledIn) {
 }
 
 TEST_F(ActorPacketsTest, ThePlayersPetTalksAtAQuarterOfItsAttacks) {
-    g_gameState.m_petActorId = 110009;
+    g_companionState.m_petActorId = 110009;
     Place(110009, 1002);
     plat::SeedRandom(7);
     int talks = 0;
@@ -158,8 +168,8 @@ TEST_F(ActorPacketsTest, AKilledMonsterPlaysItsDeathAndLeavesItsCorpseWhereItSto
     act.delays.assign(40, 2.0f);
     folder.Write("data/sprite/몬스터/TEST_SLIME.spr", spr.Bytes());
     folder.Write("data/sprite/몬스터/TEST_SLIME.act", act.Bytes());
-    g_gameState.m_jobNames.resize(1003);
-    g_gameState.m_jobNames[1002] = "TEST_SLIME";
+    g_jobState.m_jobNames.resize(1003);
+    g_jobState.m_jobNames[1002] = "TEST_SLIME";
     plat::SetManualClock(true, 50000);
     CGameActor* slime = mode->CreateNpcActor(1002);
     ASSERT_NE(slime, nullptr);
@@ -247,7 +257,7 @@ TEST_F(ActorPacketsTest, AnIgnoredAccountShowsNoEmotionEvenAsThePlayer) {
     const size_t objects = mode->m_world->m_objectList.size();
     emotions();
     ASSERT_EQ(mode->m_world->m_objectList.size(), objects + 2);
-    g_gameState.m_ignoredAccounts = {2000002, 2000001};
+    g_chatState.m_ignoredAccounts = {2000002, 2000001};
     const size_t told = bryn->received.size();
     emotions();
     EXPECT_EQ(bryn->received.size(), told);
@@ -257,7 +267,7 @@ TEST_F(ActorPacketsTest, AnIgnoredAccountShowsNoEmotionEvenAsThePlayer) {
 TEST_F(ActorPacketsTest, AnActorOfAnotherGroupShowsItsWordDisplay) {
     ActingActor* bryn = Place(2000002, 1);
     Receive({Group(2000001, 3)});
-    EXPECT_EQ(g_gameState.m_playerGroup, 3);
+    EXPECT_EQ(g_positionState.m_playerGroup, 3);
     EXPECT_EQ(bryn->m_wordDisplayWnd, nullptr) << "the player's own group touches no actor";
     Receive({Group(2000002, 4)});
     EXPECT_EQ(bryn->m_groupValue, 4);
@@ -273,8 +283,8 @@ TEST_F(ActorPacketsTest, TimedValuesGoToTheStateAndTheActor) {
     Receive({TimedValue(110801, 900), TimedValue(4242, 5)});
     EXPECT_EQ(slime->m_timedValue, 900u);
     EXPECT_EQ(slime->m_timedValueStart, 7000u);
-    EXPECT_EQ(g_gameState.m_actorTimedValues[110801], 900u);
-    EXPECT_EQ(g_gameState.m_actorTimedValues[4242], 5u) << "kept without an actor";
+    EXPECT_EQ(g_chatState.m_actorTimedValues[110801], 900u);
+    EXPECT_EQ(g_chatState.m_actorTimedValues[4242], 5u) << "kept without an actor";
     plat::SetManualClock(false);
 }
 
@@ -282,10 +292,10 @@ TEST_F(ActorPacketsTest, TheSiegeMarkTakesItsValuesOnlyOnceItHasAnActor) {
     ActingActor* bryn = Place(2000002, 1);
     bryn->received.clear();
     Receive({SiegeMarkValue(6, 99)});
-    EXPECT_EQ(g_gameState.m_siegeMark.values[1], 0u) << "no mark yet";
+    EXPECT_EQ(g_mapState.m_siegeMark.values[1], 0u) << "no mark yet";
     EXPECT_EQ(bryn->received.size(), 0u);
     Receive({SiegeMark(2000002, 11, 12, 13, 14)});
-    EXPECT_EQ(g_gameState.m_siegeMark.actorId, 2000002);
+    EXPECT_EQ(g_mapState.m_siegeMark.actorId, 2000002);
     EXPECT_EQ(bryn->Messages(), std::vector<int>{34});
     struct Case {
         uint16_t kind;
@@ -293,7 +303,7 @@ TEST_F(ActorPacketsTest, TheSiegeMarkTakesItsValuesOnlyOnceItHasAnActor) {
     } cases[] = {{5, {21, 12, 13, 14}}, {8, {21, 12, 13, 24}}, {9, {21, 12, 13, 24}}, {4, {21, 12, 13, 24}}};
     for (const Case& c : cases) {
         Receive({SiegeMarkValue(c.kind, static_cast<uint32_t>(c.kind) + 16)});
-        const auto& v = g_gameState.m_siegeMark.values;
+        const auto& v = g_mapState.m_siegeMark.values;
         EXPECT_EQ((std::array<uint32_t, 4>{v[0], v[1], v[2], v[3]}), c.values) << c.kind;
         EXPECT_EQ(bryn->Messages().back(), 34) << "the mark's actor is told every time";
     }
@@ -302,43 +312,43 @@ TEST_F(ActorPacketsTest, TheSiegeMarkTakesItsValuesOnlyOnceItHasAnActor) {
 TEST_F(ActorPacketsTest, TheHomunculusStateSetsItsIdValuesAndSprite) {
     ActingActor* homun = Place(110900, 6001);
     Receive({HomunState(0, 110900, 0)});
-    EXPECT_EQ(g_gameState.m_homunId, 110900);
-    EXPECT_EQ(g_gameState.m_homunActive, 1);
-    EXPECT_EQ(g_gameState.m_homunJob, homun->GetDisplayJob());
+    EXPECT_EQ(g_companionState.m_homunId, 110900);
+    EXPECT_EQ(g_companionState.m_homunActive, 1);
+    EXPECT_EQ(g_companionState.m_homunJob, homun->GetDisplayJob());
     Receive({HomunState(1, 110900, 40), HomunState(2, 110900, 75), HomunState(3, 110900, 8),
              HomunState(7, 110900, 1)});
-    EXPECT_EQ(std::make_tuple(g_gameState.m_homunKind1, g_gameState.m_homunFullness,
-                              g_gameState.m_homunSpriteValue),
+    EXPECT_EQ(std::make_tuple(g_companionState.m_homunKind1, g_companionState.m_homunFullness,
+                              g_companionState.m_homunSpriteValue),
               std::make_tuple(40, 75, 8));
     Receive({HomunState(3, 110900, 0)});
-    EXPECT_EQ(g_gameState.m_homunSpriteValue, 0);
+    EXPECT_EQ(g_companionState.m_homunSpriteValue, 0);
     // Without its actor the sprite value stays.
     Receive({HomunState(3, 4242, 9)});
-    EXPECT_EQ(g_gameState.m_homunSpriteValue, 0);
+    EXPECT_EQ(g_companionState.m_homunSpriteValue, 0);
     Receive({HomunState(0, 4243, 0)});
-    EXPECT_EQ(g_gameState.m_homunId, 4243);
+    EXPECT_EQ(g_companionState.m_homunId, 4243);
 }
 
 TEST_F(ActorPacketsTest, ThePetsValuesGoToTheGameStateAndItsActor) {
     ActingActor* pet = Place(110950, 1002);
     Receive({PetValue(0, 110950, 0)});
-    EXPECT_EQ(g_gameState.m_petActorId, 110950);
-    EXPECT_EQ(g_gameState.m_petJob, pet->GetDisplayJob());
+    EXPECT_EQ(g_companionState.m_petActorId, 110950);
+    EXPECT_EQ(g_companionState.m_petJob, pet->GetDisplayJob());
     EXPECT_EQ(pet->m_actorKind, 7);
-    g_gameState.m_petHunger = 20;
+    g_companionState.m_petHunger = 20;
     Receive({PetValue(2, 110950, 55), PetValue(1, 110950, 300)});
     EXPECT_EQ(
-        std::make_tuple(g_gameState.m_petPrevHunger, g_gameState.m_petHunger, g_gameState.m_petIntimacy),
+        std::make_tuple(g_companionState.m_petPrevHunger, g_companionState.m_petHunger, g_companionState.m_petIntimacy),
         std::make_tuple(20, 55, 300));
-    g_gameState.m_petAccessory = 5;
+    g_companionState.m_petAccessory = 5;
     Receive({PetValue(3, 4242, 7)});
-    EXPECT_EQ(g_gameState.m_petAccessory, 5) << "without its actor";
+    EXPECT_EQ(g_companionState.m_petAccessory, 5) << "without its actor";
     Receive({PetValue(3, 110950, 0)});
-    EXPECT_EQ(g_gameState.m_petAccessory, 0);
+    EXPECT_EQ(g_companionState.m_petAccessory, 0);
     // A hungry pet of low intimacy complains to a player of the pet-raising jobs.
     TakeChat();
     mode->m_world->m_player->SetJob(4051);
-    g_gameState.m_petHunger = 10;
+    g_companionState.m_petHunger = 10;
     Receive({PetValue(1, 110950, 99), PetValue(1, 110950, 100)});
     EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{Msg(1188), 0x3232FF}}));
 }
@@ -377,7 +387,7 @@ TEST_F(ActorPacketsTest, DevotionLinksTheSourceToEachTargetAnew) {
     EXPECT_EQ(removed, std::vector<int>(5, 232));
     const std::vector<std::pair<float, float>> expected = {{2000002.0f, 2000001.0f}, {2000002.0f, 110001.0f}};
     EXPECT_EQ(ends, expected);
-    g_gameState.m_showDevotion = 0;
+    g_displayState.m_showDevotion = 0;
     Receive({Devotion(2000002, {2000001, 0, 0, 0, 0})});
     EXPECT_EQ(ends.size(), 2u) << "the display option is off";
     CVelEffect::MessageHook() = nullptr;
@@ -439,7 +449,7 @@ TEST_F(EffectStateTest, AHiddenActorKeepsNoneOfItsStateEffects) {
 TEST_F(EffectStateTest, ThePlayersOwnIdIsNoActorOfTheWorld) {
     CPlayer* player = mode->m_world->m_player;
     player->m_level = 5;
-    mode->ApplyEffectState(static_cast<int>(g_gameState.m_accountId), 0x40, 77, 0x8 | 0x10);
+    mode->ApplyEffectState(static_cast<int>(g_identityState.m_accountId), 0x40, 77, 0x8 | 0x10);
     EXPECT_EQ(player->m_level, 5);
     for (int e : {203, 254, 1132})
         EXPECT_EQ(Count(*player, e), 0) << e;
@@ -487,23 +497,23 @@ TEST_F(ActorLookPacketsTest, ThePlayersLookAndStatesGoToTheGameStateItsActorIsMa
         int after;
     } cases[] = {{0, 4005, 1}, {3, 4005, 3}, {0, 7, 0}};
     for (const Case& c : cases) {
-        g_gameState.m_lookValues[CGameState::LOOK_BODY_PALETTE] = c.palette;
+        g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_PALETTE] = c.palette;
         Receive({LookChange2(2000001, 0, c.job)});
-        EXPECT_EQ(g_gameState.m_lookValues[CGameState::LOOK_BODY_PALETTE], c.after) << c.job;
-        EXPECT_EQ(g_gameState.m_job, static_cast<int>(c.job));
+        EXPECT_EQ(g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_PALETTE], c.after) << c.job;
+        EXPECT_EQ(g_playerState.m_job, static_cast<int>(c.job));
     }
     Receive({LookChange2(2000001, 3, 2201), LookChange2(2000001, 12, 1),
              Wire().U16(0x00c3).U32(2000001).U8(1).U8(7).bytes});
-    EXPECT_EQ(g_gameState.m_lookValues[CGameState::LOOK_ACCESSORY1], 2201);
-    EXPECT_EQ(g_gameState.m_lookValues[CGameState::LOOK_ROBE], 1);
-    EXPECT_EQ(g_gameState.m_nHairStyle, 7);
+    EXPECT_EQ(g_playerState.m_lookValues[CGameStatePlayer::LOOK_ACCESSORY1], 2201);
+    EXPECT_EQ(g_playerState.m_lookValues[CGameStatePlayer::LOOK_ROBE], 1);
+    EXPECT_EQ(g_playerState.m_nHairStyle, 7);
     Receive({LookChange2(2000001, 11, 0)});
-    EXPECT_EQ(g_gameState.m_lookValues[CGameState::LOOK_ACCESSORY1], 0);
-    EXPECT_EQ(g_gameState.m_lookValues[CGameState::LOOK_ROBE], 0);
+    EXPECT_EQ(g_playerState.m_lookValues[CGameStatePlayer::LOOK_ACCESSORY1], 0);
+    EXPECT_EQ(g_playerState.m_lookValues[CGameStatePlayer::LOOK_ROBE], 0);
 
     g_windowMgr.MakeWindow(40);
     Receive({Wire().U16(0x0229).U32(2000001).U16(1).U16(2).U32(0x40).U8(0).bytes});
-    EXPECT_EQ(g_gameState.m_bodyStates, (std::array<int, 3>{1, 2, 0x40}));
+    EXPECT_EQ(g_playerState.m_bodyStates, (std::array<int, 3>{1, 2, 0x40}));
     EXPECT_EQ(g_windowMgr.GetWindow(40), nullptr) << "without a cart the cart window closes";
     // The player's actor made now takes them.
     CPlayer fresh;
@@ -580,7 +590,7 @@ TEST_F(ActorLookPacketsTest, OrbKindAndRemovalPacketsReachTheirActor) {
         return std::count_if(a->m_effectList.begin(), a->m_effectList.end(),
                              [effect](const CVelEffect* e) { return e && e->m_effectId == effect; });
     };
-    g_gameState.m_isEffectOn = 1;
+    g_displayState.m_isEffectOn = 1;
     // 0x01ea: effect 347 on the actor; id 0 names none.
     Receive({Wire().U16(0x01ea).U32(110701).bytes, Wire().U16(0x01ea).U32(0).bytes});
     EXPECT_EQ(count(347), 1);
@@ -665,10 +675,10 @@ TEST_F(ActorLookPacketsTest, AResurrectedPartyMemberIsNoLongerDead) {
     member.m_accountId = 2000002;
     member.m_strName = "Bryn";
     member.m_bDead = 1;
-    g_gameState.AddPartyMember(member);
+    g_partyState.AddPartyMember(member);
     Receive({Wire().U16(0x0148).U32(2000002).U16(0).bytes});
     CPartyMemberInfo after;
-    g_gameState.FindPartyMemberById(after, 2000002);
+    g_partyState.FindPartyMemberById(after, 2000002);
     EXPECT_EQ(after.m_bDead, 0);
 }
 
@@ -681,15 +691,15 @@ TEST_F(ActorLookPacketsTest, ASellerLoggingOutClosesOnlyHisOwnShop) {
     shop->SendMsg(nullptr, 28, 2000002, 0, 0, 0);
     CItemRecord goods;
     goods.m_index = 2;
-    g_gameState.AddShopItem(goods);
+    g_shopState.AddShopItem(goods);
     Place(2000003, 1);
     Place(2000002, 1);
     Receive({Vanish(2000003, 2)});
     EXPECT_NE(g_windowMgr.GetWindow(43), nullptr) << "another seller's shop stays";
-    EXPECT_EQ(g_gameState.GetShopItemCount(), 1);
+    EXPECT_EQ(g_shopState.GetShopItemCount(), 1);
     Receive({Vanish(2000002, 2)});
     EXPECT_EQ(g_windowMgr.GetWindow(43), nullptr);
-    EXPECT_EQ(g_gameState.GetShopItemCount(), 0);
+    EXPECT_EQ(g_shopState.GetShopItemCount(), 0);
     EXPECT_EQ(Find(2000002), nullptr);
 }
 

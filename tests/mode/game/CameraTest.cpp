@@ -5,6 +5,8 @@
 #include "mode/game/GameCamera.h"
 #include "platform/window/Input.h"
 #include "platform/window/WindowImpl.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateMap.h"
 #include "world/View.h"
 
 #include <cstdio>
@@ -27,8 +29,8 @@ class CameraTest : public GameActorTest {
         g_indoorViewDistance = m_saved[1];
         g_outdoorViewLatitude = m_saved[2];
         g_outdoorViewDistance = m_saved[3];
-        g_gameState.m_indoorRswTable.clear();
-        g_gameState.m_viewPointTable.clear();
+        g_mapState.m_indoorRswTable.clear();
+        g_mapState.m_viewPointTable.clear();
         plat::ReleaseAllKeys();
         GameActorTest::TearDown();
     }
@@ -51,9 +53,9 @@ TEST_F(CameraTest, StartValuesAreClampedPerMapKind) {
         {"outdoor, within", false, -30.0f, 350.0f, -30.0f, 350.0f},
     };
     for (const StartCase& c : cases) {
-        g_gameState.m_indoorRswTable.clear();
+        g_mapState.m_indoorRswTable.clear();
         if (c.indoor)
-            g_gameState.m_indoorRswTable.push_back("aldric_inn.rsw");
+            g_mapState.m_indoorRswTable.push_back("aldric_inn.rsw");
         OnMap("aldric_inn.rsw");
         (c.indoor ? g_indoorViewLatitude : g_outdoorViewLatitude) = c.rememberedPitch;
         (c.indoor ? g_indoorViewDistance : g_outdoorViewDistance) = c.rememberedDistance;
@@ -68,7 +70,7 @@ TEST_F(CameraTest, StartValuesAreClampedPerMapKind) {
 }
 
 TEST_F(CameraTest, PerMapLimitsGiveTheStartValuesUnclamped) {
-    g_gameState.m_viewPointTable.push_back(
+    g_mapState.m_viewPointTable.push_back(
         {"velmor_keep.rsw", {"200", "100", "600", "-30", "30", "10", "-20", "-80", "-85"}});
     OnMap("velmor_keep.rsw");
     mode->SetupCamera();
@@ -79,7 +81,7 @@ TEST_F(CameraTest, PerMapLimitsGiveTheStartValuesUnclamped) {
 }
 
 TEST_F(CameraTest, AnIndoorShiftDragEndsAtTheUpperBound) {
-    g_gameState.m_indoorRswTable.push_back("aldric_inn.rsw");
+    g_mapState.m_indoorRswTable.push_back("aldric_inn.rsw");
     OnMap("aldric_inn.rsw");
     mode->SetupCamera();
     plat::SetKeyDown(plat::VK_SHIFT, true);

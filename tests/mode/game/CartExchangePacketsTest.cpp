@@ -4,6 +4,9 @@
 #include "ItemWire.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/ItemEntryForms.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 
 namespace {
 
@@ -32,15 +35,15 @@ TEST_F(CartExchangePacketsTest, StorageListsOpenTheWindowAndAddWholeEntriesOnly)
     Receive({List(0x0995, {}, Title(""))});
     ASSERT_NE(WindowMgrSpy::Window(33), nullptr);
     EXPECT_EQ(Msgs(33), std::vector<int>{23});
-    EXPECT_EQ(g_gameState.GetStorageCount(), 0);
+    EXPECT_EQ(g_itemState.GetStorageCount(), 0);
 
     // Three entries and five bytes more; then the same index again merges.
     Bytes three = List(0x00a5, {E10(Stack(1, 501, 2)), E10(Stack(2, 502, 3)), E10(Stack(3, 503, 4))});
     three.insert(three.end(), 5, 0xEE);
     three[2] = static_cast<uint8_t>(three.size());
     Receive({three, List(0x01f0, {E18(Stack(1, 501, 5))})});
-    EXPECT_EQ(g_gameState.GetStorageCount(), 3);
-    EXPECT_EQ(g_gameState.GetStorageItemCount(1), 7);
+    EXPECT_EQ(g_itemState.GetStorageCount(), 3);
+    EXPECT_EQ(g_itemState.GetStorageItemCount(1), 7);
 
     // A 24-byte title without its zero and equipment with a gap among its options.
     Entry sword = Distinct();
@@ -48,7 +51,7 @@ TEST_F(CartExchangePacketsTest, StorageListsOpenTheWindowAndAddWholeEntriesOnly)
     sword.options = {Option{5, 1, 0}, Option{}, Option{7, 3, 0}, Option{}, Option{}};
     Receive({List(0x0a10, {E57(sword)}, Title(std::string(24, 'T')))});
     CItemRecord r;
-    g_gameState.FindStorageItem(r, 9);
+    g_itemState.FindStorageItem(r, 9);
     EXPECT_EQ(r.m_count, 1);
     ASSERT_EQ(r.m_optionCount, 2);
     EXPECT_EQ(r.m_options[1].id, 7);
@@ -56,15 +59,15 @@ TEST_F(CartExchangePacketsTest, StorageListsOpenTheWindowAndAddWholeEntriesOnly)
 
 TEST_F(CartExchangePacketsTest, TheCartFillsChangesAndGoes) {
     Receive({List(0x0993, {E24(Stack(2, 501, 10))}), CartInfo(1, 100, 70, 80000)});
-    EXPECT_EQ(g_gameState.GetCartItemCount(2), 10);
+    EXPECT_EQ(g_itemState.GetCartItemCount(2), 10);
     Entry more = Stack(2, 501, 5);
     Receive({CartAdd22(0x01c5, more), TakeOut(0x0125, 2, 3)});
-    EXPECT_EQ(g_gameState.GetCartItemCount(2), 12);
+    EXPECT_EQ(g_itemState.GetCartItemCount(2), 12);
     // A count past what an int holds takes the whole stack, never a negative count.
     Receive({TakeOut(0x0125, 2, 0xFFFFFFFF)});
-    EXPECT_EQ(g_gameState.GetCartItemCount(2), 0);
+    EXPECT_EQ(g_itemState.GetCartItemCount(2), 0);
     Receive({List(0x0993, {E24(Stack(2, 501, 10))}), Wire().U16(0x012b).bytes});
-    EXPECT_EQ(g_gameState.GetCartCount(), 0);
+    EXPECT_EQ(g_itemState.GetCartCount(), 0);
 
     struct Case {
         uint8_t reason;
@@ -86,15 +89,15 @@ TEST_F(CartExchangePacketsTest, StorageAccessAnswersRestrictOrLockTheStorage) {
         {1, 5, {}, 1, 0},        {1, 0, {"m2501"}, 1, 0}, {7, 0, {}, 0, 0},
     };
     for (const Case& c : cases) {
-        g_gameState.m_storageRestricted = g_gameState.m_storageLocked = 0;
+        g_itemState.m_storageRestricted = g_itemState.m_storageLocked = 0;
         Receive({StorageAccess(c.result, c.value)});
         EXPECT_EQ(Lines(), c.lines) << c.result;
-        EXPECT_EQ(g_gameState.m_storageRestricted, c.restricted) << c.result;
-        EXPECT_EQ(g_gameState.m_storageLocked, c.locked) << c.result;
+        EXPECT_EQ(g_itemState.m_storageRestricted, c.restricted) << c.result;
+        EXPECT_EQ(g_itemState.m_storageLocked, c.locked) << c.result;
     }
     Receive({StorageAccess(1, 4), Wire().U16(0x09bf).U16(1).bytes});
-    EXPECT_EQ(g_gameState.m_storageRestricted, 0);
-    EXPECT_EQ(g_gameState.m_storageRestrictValue, 0);
+    EXPECT_EQ(g_itemState.m_storageRestricted, 0);
+    EXPECT_EQ(g_itemState.m_storageRestrictValue, 0);
 }
 
 TEST_F(CartExchangePacketsTest, ATradeOpensFillsBothSidesAndEnds) {
@@ -119,21 +122,21 @@ TEST_F(CartExchangePacketsTest, ATradeOpensFillsBothSidesAndEnds) {
     EXPECT_EQ(WindowMgrSpy::Window(31)->m_msgs[0].b, 150900);
 
     // Money: taken from the player's and shown as offered.
-    g_gameState.m_money = 1000;
+    g_walletState.m_money = 1000;
     mode->m_exchangeAddAmount = 300;
     Receive({Wire().U16(0x00ea).U16(0).U8(0).bytes});
-    EXPECT_EQ(g_gameState.m_money, 700);
-    EXPECT_EQ(g_gameState.m_exchangeMoney, 300);
+    EXPECT_EQ(g_walletState.m_money, 700);
+    EXPECT_EQ(g_shopState.m_exchangeMoney, 300);
 
     // An item: that many leave the inventory for the offer.
     Receive({List(0x0991, {E24(Stack(2, 501, 10))})});
     mode->m_exchangeAddAmount = 4;
     Receive({Wire().U16(0x00ea).U16(2).U8(0).bytes});
     CItemRecord offered;
-    g_gameState.GetExchangeSlotItem(offered, 0);
+    g_shopState.GetExchangeSlotItem(offered, 0);
     EXPECT_EQ(offered.m_count, 4);
     CItemRecord left;
-    g_gameState.FindInventoryItemByIndex(left, 2);
+    g_itemState.FindInventoryItemByIndex(left, 2);
     EXPECT_EQ(left.m_count, 6);
 
     // The partner's knife with options, then the partner's money.
@@ -142,11 +145,11 @@ TEST_F(CartExchangePacketsTest, ATradeOpensFillsBothSidesAndEnds) {
     Entry money;
     Receive({PartnerOffer(knife, 1), PartnerOffer(money, 250)});
     CItemRecord theirs;
-    g_gameState.GetExchangeOtherSlotItem(theirs, 0);
+    g_shopState.GetExchangeOtherSlotItem(theirs, 0);
     EXPECT_EQ(theirs.GetItemId(), 1201);
     EXPECT_EQ(theirs.m_index, -1);
     EXPECT_EQ(theirs.m_optionCount, 2);
-    EXPECT_EQ(g_gameState.m_exchangeOtherMoney, 250);
+    EXPECT_EQ(g_shopState.m_exchangeOtherMoney, 250);
 
     const size_t before = Msgs(31).size();
     Receive({Wire().U16(0x00ec).U8(0).bytes, Wire().U16(0x00ec).U8(1).bytes, Wire().U16(0x00ec).U8(2).bytes});
@@ -178,14 +181,14 @@ TEST_F(CartExchangePacketsTest, ATradeRequestAsksInItsWindowUnlessTradesAreRefus
 }
 
 TEST_F(CartExchangePacketsTest, ACashShopTabTakesNoMoreEntriesThanThePacketHolds) {
-    g_gameState.m_cashShopTabs[8].clear();
+    g_shopState.m_cashShopTabs[8].clear();
     Receive({CashShopTab(500, 8, {{501, 100}, {1201, 250}}), CashShopTab(1, 12, {{501, 1}})});
-    const ItemList& tab = g_gameState.m_cashShopTabs[8];
+    const ItemList& tab = g_shopState.m_cashShopTabs[8];
     ASSERT_EQ(tab.size(), 2u);
     EXPECT_EQ(tab.back().m_price, 250);
     EXPECT_EQ(itemfield::BindType(tab.back()), -1) << "tab 8 carries 0xFFFF";
     Receive({Wire().U16(0x09c4).U16(1201).U32(7).bytes});
-    EXPECT_EQ(g_gameState.m_cashShopTabs[8].back().m_count, 7);
+    EXPECT_EQ(g_shopState.m_cashShopTabs[8].back().m_count, 7);
 }
 
 } // namespace

@@ -16,6 +16,13 @@
 #include "mode/game/packets/WhisperPackets.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateWindows.h"
 #include "state/GuildInfo.h"
 #include "ui/controls/UIBalloonText.h"
 #include "world/World.h"
@@ -51,7 +58,7 @@ class ChatPacketsTest : public ZonePacketTest {
   protected:
     void SetUp() override {
         ZonePacketTest::SetUp();
-        g_gameState.m_charName = "Aldric";
+        g_characterState.m_charName = "Aldric";
         CWhisperBlockMgr::CreateInstance();
     }
     void TearDown() override {
@@ -93,7 +100,7 @@ class ChatPacketsTest : public ZonePacketTest {
     static void AddFriend(const std::string& name) {
         CPartyMemberInfo f;
         f.m_strName = name;
-        g_gameState.m_friendList.push_back(f);
+        g_partyState.m_friendList.push_back(f);
     }
     static void AddGuildMember(const std::string& name) {
         CGuildMemberInfo m;
@@ -117,7 +124,7 @@ TEST_F(ChatPacketsTest, AWhisperIsShownByTheFirstRuleThatHolds) {
     AddGuildMember("Brannigan");
     AddGuildMember("Ilkavorn");
     g_whisperBlockMgr->Add("Tovaline");
-    const std::string code = CGameState::FormatIdCode(150900);
+    const std::string code = CGameStateHelpers::FormatIdCode(150900);
     struct Case {
         const char* what;
         std::string name;
@@ -175,8 +182,8 @@ TEST_F(ChatPacketsTest, ASpecialWhisperFillsTheSecondBalloonAndAWhisperWindowTak
 }
 
 TEST_F(ChatPacketsTest, TheAutoReplyAnswersUnlessTheWhisperIsAnAutoReply) {
-    g_gameState.m_autoMessageOn = 1;
-    g_gameState.m_autoMessageText = "away";
+    g_windowState.m_autoMessageOn = 1;
+    g_windowState.m_autoMessageText = "away";
     Receive({Whisper2(0, "Bryn", 0, "are you there")});
     // The answer goes out as a whisper to the sender (0x0096: name, then the text).
     std::vector<uint8_t> sent = Sent();
@@ -192,12 +199,12 @@ TEST_F(ChatPacketsTest, TheAutoReplyAnswersUnlessTheWhisperIsAnAutoReply) {
 TEST_F(ChatPacketsTest, WhisperResultsAndTheSilentCounter) {
     mode->Chat().sender.m_lastWhisperName = "Bryn";
     mode->Chat().sender.m_lastWhisperText = "hello";
-    const std::string code = CGameState::FormatIdCode(150900);
-    g_gameState.m_whispersAwaitingResult = 3;
+    const std::string code = CGameStateHelpers::FormatIdCode(150900);
+    g_chatState.m_whispersAwaitingResult = 3;
     Receive({WhisperResult(0, 150900)});
-    EXPECT_EQ(g_gameState.m_whispersAwaitingResult, 2);
+    EXPECT_EQ(g_chatState.m_whispersAwaitingResult, 2);
     EXPECT_TRUE(Texts().empty());
-    g_gameState.m_whispersAwaitingResult = 0;
+    g_chatState.m_whispersAwaitingResult = 0;
     struct Case {
         uint8_t result;
         std::string line;
@@ -213,10 +220,10 @@ TEST_F(ChatPacketsTest, WhisperResultsAndTheSilentCounter) {
         EXPECT_EQ(Texts(), std::vector<std::string>{c.line}) << int(c.result);
     }
     // Refusals 2 and 3 are shown even while greetings wait for their results.
-    g_gameState.m_whispersAwaitingResult = 2;
+    g_chatState.m_whispersAwaitingResult = 2;
     Receive({WhisperResult(1, 1), WhisperResult(3, 1)});
     EXPECT_EQ(Texts(), std::vector<std::string>{"(Bryn)" + Msg(150)});
-    EXPECT_EQ(g_gameState.m_whispersAwaitingResult, 1);
+    EXPECT_EQ(g_chatState.m_whispersAwaitingResult, 1);
     AddFriend("Bryn");
     Receive({WhisperResult(0, 150900)});
     Receive({WhisperResult(0, 150900)});
@@ -239,7 +246,7 @@ TEST_F(ChatPacketsTest, PublicChatTakesOneTo361BytesAndIgnoredAccountsSayNothing
     Receive({ActorChat(2000002, std::string(361, 'y'))});
     EXPECT_EQ(Texts(), std::vector<std::string>{std::string(361, 'y')});
     bryn->balloon.clear();
-    g_gameState.m_ignoredAccounts.insert(2000002);
+    g_chatState.m_ignoredAccounts.insert(2000002);
     Receive({ActorChat(2000002, "Bryn : again"), GroupChat(2000002, "Bryn : group")});
     EXPECT_TRUE(Texts().empty());
     EXPECT_TRUE(bryn->balloon.empty());
@@ -273,7 +280,7 @@ TEST_F(ChatPacketsTest, BannedWordsInPublicChatAreMaskedOnlyForAnActorInTheWorld
 TEST_F(ChatPacketsTest, AFontPacketSetsThePlayersFontByteOrAnotherActorsFontForTheirBalloons) {
     TalkingActor* bryn = Place(2000002);
     Receive({ActorFont(2000001, 0x0103), ActorFont(2000002, 0x0205), ActorFont(2000009, 7)});
-    EXPECT_EQ(g_gameState.m_playerChatFont, 3) << "the player keeps the low byte";
+    EXPECT_EQ(g_windowState.m_playerChatFont, 3) << "the player keeps the low byte";
     EXPECT_EQ(bryn->m_chatFont, 0x0205);
     Receive({ActorChat(2000002, "Bryn : hello"), OwnChat("Aldric : hi")});
     auto* brynBalloon = dynamic_cast<UITransBalloonText*>(bryn->m_overheadWnds[0]);
@@ -295,7 +302,7 @@ TEST_F(ChatPacketsTest, PartyAndOwnLinesHaveTheirColoursAndChannels) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(lines[0].colour, 0xC8C8FFu);
     EXPECT_EQ(lines[0].channel, 3);
-    Receive({PartyChat(g_gameState.m_accountId, "Aldric : mine")});
+    Receive({PartyChat(g_identityState.m_accountId, "Aldric : mine")});
     lines = Lines(&opened);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_FALSE(opened);
@@ -468,9 +475,9 @@ TEST_F(ChatPacketsTest, ConfigStatesSetTheirSwitchAndSayWhichWay) {
     g_windowMgr.MakeWindow(10);
     for (const Case& c : cases) {
         g_cmdSwitches.equipOpen = 0;
-        g_gameState.m_configFlags = {};
-        g_gameState.m_petAutoFeed = 0;
-        g_gameState.m_configFlag3 = 0;
+        g_windowState.m_configFlags = {};
+        g_companionState.m_petAutoFeed = 0;
+        g_windowState.m_configFlag3 = 0;
         WindowMgrSpy::Window(10)->m_msgs.clear();
         Receive({c.packet});
         const std::vector<Line> lines = Lines();
@@ -480,9 +487,9 @@ TEST_F(ChatPacketsTest, ConfigStatesSetTheirSwitchAndSayWhichWay) {
             EXPECT_EQ(lines[0].colour, 0x64FFFFu) << c.what;
         }
         EXPECT_EQ(g_cmdSwitches.equipOpen, c.equipOpen) << c.what;
-        EXPECT_EQ(g_gameState.m_configFlags[3], c.flag1) << c.what;
-        EXPECT_EQ(g_gameState.m_petAutoFeed, c.petAutoFeed) << c.what;
-        EXPECT_EQ(g_gameState.m_configFlag3, c.flag3) << c.what;
+        EXPECT_EQ(g_windowState.m_configFlags[3], c.flag1) << c.what;
+        EXPECT_EQ(g_companionState.m_petAutoFeed, c.petAutoFeed) << c.what;
+        EXPECT_EQ(g_windowState.m_configFlag3, c.flag3) << c.what;
         // The equipment window shows the new state of the first kind only.
         const bool equipKind = c.equipOpen || c.msg == 1358;
         EXPECT_EQ(WindowMgrSpy::Window(10)->m_msgs.size(), equipKind ? 1u : 0u) << c.what;
@@ -559,7 +566,7 @@ TEST_F(ChatPacketsTest, TheTestServersLinesWhispersAndBroadcastsReachTheChat) {
     EXPECT_EQ(lines[0].text, "Aldric : good day");
     EXPECT_EQ(lines[0].colour, 0xFF00u);
     Receive({say("~font 3")});
-    EXPECT_EQ(g_gameState.m_playerChatFont, 3);
+    EXPECT_EQ(g_windowState.m_playerChatFont, 3);
     EXPECT_EQ(Texts(), std::vector<std::string>{"Bryn : A new hand for my words"});
     Receive({say("~broadcast Hello")});
     ASSERT_NE(Balloon(true), nullptr);
@@ -570,8 +577,8 @@ TEST_F(ChatPacketsTest, TheTestServersLinesWhispersAndBroadcastsReachTheChat) {
     Receive({answer(WithText(Wire().U16(0x0096).U16(0).Text("Bryn", 24), std::string("there?") + '\0'))});
     const std::vector<std::string> texts = Texts();
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], "( To Bryn (" + CGameState::FormatIdCode(150900) + ") : there?");
-    EXPECT_EQ(texts[1], "( From Bryn [" + CGameState::FormatIdCode(150900) + "] ) : You said \"there?\"?");
+    EXPECT_EQ(texts[0], "( To Bryn (" + CGameStateHelpers::FormatIdCode(150900) + ") : there?");
+    EXPECT_EQ(texts[1], "( From Bryn [" + CGameStateHelpers::FormatIdCode(150900) + "] ) : You said \"there?\"?");
     mode->Chat().sender.m_lastWhisperName = "Tova";
     Receive({answer(WithText(Wire().U16(0x0096).U16(0).Text("Tova", 24), std::string("hi") + '\0'))});
     EXPECT_EQ(Texts(), std::vector<std::string>{"(Tova)" + Msg(148)});

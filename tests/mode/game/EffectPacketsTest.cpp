@@ -3,7 +3,11 @@
 #include "SkillPacketFixture.h"
 #include "SkillWire.h"
 #include "effect/classes/OrbitEffects.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateMap.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateScene.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +32,7 @@ size_t OwnerCount(int32_t owner, int32_t effectId) {
 }
 
 TEST_F(EffectPacketsTest, TheVariantSwitchTakesTheNewerEffectWhenItHasAClass) {
-    g_gameState.m_scene.newerEffects = 1;
+    g_sceneState.m_scene.newerEffects = 1;
     Receive({ShowEffect(kMonster, 92)});
     EXPECT_EQ(OwnerCount(static_cast<int32_t>(kMonster), 1163), 1u);
     EXPECT_TRUE(Effects(monster).empty()) << "no older launch besides";
@@ -37,7 +41,7 @@ TEST_F(EffectPacketsTest, TheVariantSwitchTakesTheNewerEffectWhenItHasAClass) {
     Receive({ShowEffect(kMonster, 92)});
     EXPECT_EQ(Effects(monster), std::vector<int>{92});
     ASSERT_TRUE(CEffectMgr::CreateInstance());
-    g_gameState.m_scene.newerEffects = 0;
+    g_sceneState.m_scene.newerEffects = 0;
 }
 
 TEST_F(EffectPacketsTest, NumbersByEffectAndThePlayersHpHeldWithinInt) {
@@ -57,25 +61,25 @@ TEST_F(EffectPacketsTest, NumbersByEffectAndThePlayersHpHeldWithinInt) {
     monster->received.clear();
     Receive({ShowEffectNumber(kMonster, 700, 5)});
     EXPECT_TRUE(Of(monster, 88).empty()) << "other ids show no number";
-    g_gameState.m_hp = 120;
-    Receive({ShowEffectNumber(g_gameState.m_accountId, 331, -50)});
-    EXPECT_EQ(g_gameState.m_hp, 70);
-    g_gameState.m_sp = INT_MAX - 10;
-    Receive({ShowEffectNumber(g_gameState.m_accountId, 332, INT_MAX)});
-    EXPECT_EQ(g_gameState.m_sp, INT_MAX);
+    g_playerState.m_hp = 120;
+    Receive({ShowEffectNumber(g_identityState.m_accountId, 331, -50)});
+    EXPECT_EQ(g_playerState.m_hp, 70);
+    g_playerState.m_sp = INT_MAX - 10;
+    Receive({ShowEffectNumber(g_identityState.m_accountId, 332, INT_MAX)});
+    EXPECT_EQ(g_playerState.m_sp, INT_MAX);
 }
 
 TEST_F(EffectPacketsTest, SpheresStartOnceAndCarryTheirCount) {
-    g_gameState.m_isEffectOn = 1;
+    g_displayState.m_isEffectOn = 1;
     Receive({Spheres(0x01e1, kMonster, 5)});
     ASSERT_EQ(Effects(monster), std::vector<int>{228});
     EXPECT_FLOAT_EQ(monster->m_effectList[0]->m_param.x, 5.0f);
     Receive({Spheres(0x01e1, kMonster, 3)});
     EXPECT_EQ(Effects(monster), std::vector<int>{228}) << "already running: nothing changes";
-    g_gameState.m_isEffectOn = 0;
+    g_displayState.m_isEffectOn = 0;
     Receive({Spheres(0x01e1, kBryn, 3)});
     EXPECT_TRUE(Effects(bryn).empty()) << "effects off";
-    g_gameState.m_isEffectOn = 1;
+    g_displayState.m_isEffectOn = 1;
 }
 
 TEST_F(EffectPacketsTest, CoinsOfOneJobAreNeverDeletedFirst) {
@@ -94,13 +98,13 @@ TEST_F(EffectPacketsTest, CoinsOfOneJobAreNeverDeletedFirst) {
 }
 
 TEST_F(EffectPacketsTest, NoticeKindFourOnlySetsTheEntryFlag) {
-    g_gameState.m_mapEntryFlag = 0;
+    g_mapState.m_mapEntryFlag = 0;
     Receive({nettest::Wire().U16(0x019b).U32(4242).U32(4).bytes});
-    EXPECT_EQ(g_gameState.m_mapEntryFlag, 1);
+    EXPECT_EQ(g_mapState.m_mapEntryFlag, 1);
     Receive({nettest::Wire().U16(0x019b).U32(kMonster).U32(1).bytes});
     EXPECT_EQ(Effects(monster), std::vector<int>{158});
     const size_t before = mode->m_world->m_player->m_effectList.size();
-    Receive({nettest::Wire().U16(0x019b).U32(g_gameState.m_accountId).U32(2).bytes});
+    Receive({nettest::Wire().U16(0x019b).U32(g_identityState.m_accountId).U32(2).bytes});
     EXPECT_EQ(mode->m_world->m_player->m_effectList.size(), before) << "the player is not looked for";
 }
 

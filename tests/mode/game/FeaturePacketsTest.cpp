@@ -12,7 +12,12 @@
 #include "effect/EffectMgr.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateAchievements.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWindows.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/itemwork/UILapineBoxWnd.h"
 #include "ui/windows/itemwork/UILapineUpgradeBoxWnd.h"
@@ -258,10 +263,10 @@ TEST_F(FeaturePacketsTest, ACompletionShowsTheNoticeOnceAndStoresTheRecord) {
     ASSERT_FALSE(balloon->m_lines.empty());
     EXPECT_EQ(balloon->m_lines[0].substr(0, 6), "Done: ");
     EXPECT_EQ(balloon->m_y, 50);
-    EXPECT_EQ(g_gameState.m_achievementCounters[CGameState::kAchievementPoints], 25);
-    EXPECT_EQ(g_gameState.m_achievementCounters[CGameState::kAchievementLevel], 3);
+    EXPECT_EQ(g_achievementState.m_achievementCounters[CGameStateAchievements::kAchievementPoints], 25);
+    EXPECT_EQ(g_achievementState.m_achievementCounters[CGameStateAchievements::kAchievementLevel], 3);
     ACHIEVEMENT_DATA stored;
-    g_gameState.FindAchievementData(stored, 1001);
+    g_achievementState.FindAchievementData(stored, 1001);
     EXPECT_EQ(stored.m_bCompleted, 1);
     EXPECT_EQ(stored.m_progress[0], 4);
     EXPECT_NE(g_windowMgr.GetWindow(271), nullptr) << "the tracker is made";
@@ -279,7 +284,7 @@ TEST_F(FeaturePacketsTest, TheCompletionRingIsOwnedByTheAccountAndFollowsThePlay
     // The player's actor carries its own server id, which need not be the account id.
     player->m_gid = 150001;
     Receive({AchievementUpdate(Achievement{.id = 1001, .completed = 1})});
-    CEffect* ring = g_effectMgr->FindEffect(static_cast<int32_t>(g_gameState.m_accountId), 1094);
+    CEffect* ring = g_effectMgr->FindEffect(static_cast<int32_t>(g_identityState.m_accountId), 1094);
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(FindEffectActor(ring->m_ownerId), player);
     EXPECT_EQ(ring->m_pos.x, player->m_pos.x);
@@ -294,10 +299,10 @@ TEST_F(FeaturePacketsTest, AListTakesOnlyItsWholeRecords) {
     std::vector<uint8_t> packet = AchievementList(40, {a, b});
     Receive({packet});
     ACHIEVEMENT_DATA stored;
-    g_gameState.FindAchievementData(stored, 1001);
+    g_achievementState.FindAchievementData(stored, 1001);
     EXPECT_EQ(stored.m_bValid, 1);
-    EXPECT_EQ(g_gameState.m_achievementCounters[CGameState::kAchievementPoints], 30);
-    EXPECT_EQ(g_gameState.m_mapAchievementState.size(), 2u);
+    EXPECT_EQ(g_achievementState.m_achievementCounters[CGameStateAchievements::kAchievementPoints], 30);
+    EXPECT_EQ(g_achievementState.m_mapAchievementState.size(), 2u);
 }
 
 TEST_F(FeaturePacketsTest, TheQuestListSkipsAKnownQuestWithItsHuntsAndBoundsTheCounts) {
@@ -341,7 +346,7 @@ TEST_F(FeaturePacketsTest, AttendanceDayThreeGivesThirtyOne) {
 }
 
 TEST_F(FeaturePacketsTest, TheMileageNoticeCarriesPointsGradeAndTheHoursElapsedSeconds) {
-    g_gameState.m_mileageIconShown = 1;
+    g_windowState.m_mileageIconShown = 1;
     struct Case {
         uint8_t flag;
         int8_t grade;
@@ -361,7 +366,7 @@ TEST_F(FeaturePacketsTest, TheMileageNoticeCarriesPointsGradeAndTheHoursElapsedS
         EXPECT_EQ(w->m_grade, c.grade) << c.elapsed;
         EXPECT_EQ(w->m_remaining, c.remaining) << c.elapsed;
         EXPECT_EQ(w->m_show, 1);
-        EXPECT_EQ(g_gameState.m_mileageActive, 1);
+        EXPECT_EQ(g_windowState.m_mileageActive, 1);
     }
     // Inactive: hidden, the values stay.
     Receive({Mileage(0, 9, 99, 1)});
@@ -370,8 +375,8 @@ TEST_F(FeaturePacketsTest, TheMileageNoticeCarriesPointsGradeAndTheHoursElapsedS
     EXPECT_EQ(w->m_show, 0);
     EXPECT_EQ(w->m_points, 5);
     EXPECT_EQ(w->m_grade, 2);
-    EXPECT_EQ(g_gameState.m_mileageActive, 0);
-    g_gameState.m_mileageIconShown = 0;
+    EXPECT_EQ(g_windowState.m_mileageActive, 0);
+    g_windowState.m_mileageIconShown = 0;
 }
 
 // ---- item changes
@@ -379,19 +384,19 @@ TEST_F(FeaturePacketsTest, TheMileageNoticeCarriesPointsGradeAndTheHoursElapsedS
 TEST_F(FeaturePacketsTest, ACardChangeForAnEmptySlotWritesNothingBack) {
     Receive({EquipCard(0x10, 1, 4001, 1)});
     CItemRecord slot;
-    g_gameState.GetEquipSlotItem(slot, 4);
+    g_equipState.GetEquipSlotItem(slot, 4);
     EXPECT_EQ(slot.GetItemId(), 0);
     CItemRecord armour;
     armour.SetItemId(2301);
     armour.m_index = 7;
     armour.m_count = 1;
     armour.m_location = 0x10;
-    g_gameState.SetEquipSlotItem(4, armour);
+    g_equipState.SetEquipSlotItem(4, armour);
     Receive({EquipCard(0x10, 1, 4001, 1), EquipCard(0x10, 9, 4002, 1)});
-    g_gameState.GetEquipSlotItem(slot, 4);
+    g_equipState.GetEquipSlotItem(slot, 4);
     EXPECT_EQ(slot.m_slot[1], 4001);
     Receive({EquipCard(0x10, 1, 0, 3)});
-    g_gameState.GetEquipSlotItem(slot, 4);
+    g_equipState.GetEquipSlotItem(slot, 4);
     EXPECT_EQ(slot.m_slot[1], 0);
 }
 
@@ -400,11 +405,11 @@ TEST_F(FeaturePacketsTest, AnUpgradeKeepsThePresentOptionsInOrder) {
     sword.SetItemId(1201);
     sword.m_index = 3;
     sword.m_count = 1;
-    g_gameState.m_inventoryList.push_back(sword);
+    g_itemState.m_inventoryList.push_back(sword);
     Receive(
         {ItemUpgraded(3, 7, {11, 12, 13, 14}, {{0, 5, 0}, {7, 20, 1}, {0, 6, 0}, {9, 40, 2}, {0, 0, 0}})});
     CItemRecord up;
-    g_gameState.FindInventoryItemByIndex(up, 3);
+    g_itemState.FindInventoryItemByIndex(up, 3);
     EXPECT_EQ(up.m_refiningLevel, 7);
     EXPECT_EQ(up.m_slot[0], 11);
     EXPECT_EQ(up.m_slot[3], 14);
@@ -414,10 +419,10 @@ TEST_F(FeaturePacketsTest, AnUpgradeKeepsThePresentOptionsInOrder) {
     EXPECT_EQ(up.m_options[1].id, 9);
     EXPECT_NE(g_windowMgr.GetWindow(12), nullptr);
     // An index the inventory does not hold adds nothing.
-    const size_t before = g_gameState.m_inventoryList.size();
+    const size_t before = g_itemState.m_inventoryList.size();
     const Attachment::Option none[5];
     Receive({ItemUpgraded(99, 1, {1, 2, 3, 4}, none)});
-    EXPECT_EQ(g_gameState.m_inventoryList.size(), before);
+    EXPECT_EQ(g_itemState.m_inventoryList.size(), before);
 }
 
 TEST_F(FeaturePacketsTest, NegativeTradeMoneySendsModeMessage53AndIsStored) {
@@ -425,14 +430,14 @@ TEST_F(FeaturePacketsTest, NegativeTradeMoneySendsModeMessage53AndIsStored) {
     CGameMode::s_onMsg = [&](int m, intptr_t, intptr_t, intptr_t) { modeMsgs.push_back(m); };
     Receive({TradeItemAdded(0, -20)});
     EXPECT_EQ(std::count(modeMsgs.begin(), modeMsgs.end(), 53), 1);
-    EXPECT_EQ(g_gameState.m_exchangeOtherMoney, -20);
+    EXPECT_EQ(g_shopState.m_exchangeOtherMoney, -20);
     CGameMode::s_onMsg = nullptr;
 }
 
 TEST_F(FeaturePacketsTest, SpecialShopListsOnlyGoodsInStockAndResultHeights) {
     Receive({SpecialShopList({{501, 10, 3, 15, 2}, {502, 10, 0, 15, 3}, {503, 20, -1, 15, 4}})});
-    ASSERT_EQ(g_gameState.m_npcShopList.size(), 1u);
-    EXPECT_EQ(g_gameState.m_npcShopList.front().GetItemId(), 501);
+    ASSERT_EQ(g_itemState.m_npcShopList.size(), 1u);
+    EXPECT_EQ(g_itemState.m_npcShopList.front().GetItemId(), 501);
     EXPECT_NE(g_windowMgr.GetWindow(254), nullptr);
     EXPECT_NE(g_windowMgr.GetWindow(255), nullptr);
     const std::pair<std::vector<uint16_t>, intptr_t> cases[] = {{{501, 502}, 120}, {{501, 502, 503}, 216}};

@@ -12,6 +12,9 @@
 #include "mode/game/chat/ModeChat.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/WindowImpl.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStatePlayer.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "world/ActorPickNode.h"
@@ -305,17 +308,17 @@ TEST_F(GameModeTest, HpAndSpChangesReachTheMessengerGroupOnceBothHalvesCame) {
         g_windowMgr.m_members[34] = group;
     else
         g_windowMgr.m_idMap[34] = group;
-    g_gameState.m_hp = 50;
-    g_gameState.m_maxHp = 40; // the new maximum has not come yet
-    g_gameState.OnHpSpChanged();
+    g_playerState.m_hp = 50;
+    g_playerState.m_maxHp = 40; // the new maximum has not come yet
+    g_playerState.OnHpSpChanged();
     EXPECT_TRUE(group->m_msgs.empty());
-    g_gameState.m_maxHp = 100;
-    g_gameState.OnHpSpChanged();
+    g_playerState.m_maxHp = 100;
+    g_playerState.OnHpSpChanged();
     ASSERT_EQ(group->m_msgs.size(), 1u);
     EXPECT_EQ(group->m_msgs[0].msg, 6);
     EXPECT_EQ(group->m_msgs[0].a, 34);
     EXPECT_EQ(group->m_msgs[0].b, mode->m_world->m_player->m_gid);
-    g_gameState.m_hp = g_gameState.m_maxHp = 0;
+    g_playerState.m_hp = g_playerState.m_maxHp = 0;
 }
 
 TEST_F(GameModeTest, ARightDragTurnsTheCameraAndTheWheelZooms) {
@@ -411,10 +414,10 @@ TEST_F(GameModeTest, EachWholeHourOfPlayTheNoticeBalloonSaysSo) {
     const uint32_t now = plat::TimeMs();
     const uint32_t minute = 60000;
     g_lastPlayTimeNoticeHours = 0;
-    g_gameState.m_account.loginTime = now - 59 * minute;
+    g_loginState.m_account.loginTime = now - 59 * minute;
     mode->PollZonePackets();
     EXPECT_FALSE(mode->m_noticeBalloon) << "59 minutes";
-    g_gameState.m_account.loginTime = now - 60 * minute;
+    g_loginState.m_account.loginTime = now - 60 * minute;
     mode->PollZonePackets();
     auto* balloon = dynamic_cast<UITransBalloonText*>(mode->m_noticeBalloon.Get());
     ASSERT_NE(balloon, nullptr);
@@ -424,12 +427,12 @@ TEST_F(GameModeTest, EachWholeHourOfPlayTheNoticeBalloonSaysSo) {
               (std::vector<std::string>{plat::codepage::K("1 시간이 경과했습니다."), second}));
     EXPECT_EQ(balloon->m_y, 51);
     EXPECT_EQ(balloon->m_x, (160 - 640) / 2 - balloon->m_w / 2 + 320);
-    g_gameState.m_account.loginTime = now - 120 * minute;
+    g_loginState.m_account.loginTime = now - 120 * minute;
     mode->PollZonePackets();
     EXPECT_EQ(mode->m_noticeBalloon.Get(), balloon) << "the same balloon";
     EXPECT_EQ(balloon->m_lines,
               (std::vector<std::string>{plat::codepage::K("2 시간이 경과했습니다."), second}));
-    g_gameState.m_account.loginTime = 0;
+    g_loginState.m_account.loginTime = 0;
     g_lastPlayTimeNoticeHours = 0;
 }
 

@@ -18,6 +18,8 @@
 #include "replay/ReplayFileList.h"
 #include "replay/ReplayMgr.h"
 #include "res/Attr.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStatePosition.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
 
@@ -40,7 +42,7 @@ class GameWalkTest : public WorldTest {
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();
         servers.Stop();
-        g_gameState.m_homunId = -1;
+        g_companionState.m_homunId = -1;
         WorldTest::TearDown();
     }
     /// The server serves the fixture map; the client has entered the map server and the map.
@@ -150,7 +152,7 @@ TEST_F(GameWalkTest, TheHomunculusFollowsThePlayerAlongTheServersPaths) {
     info.stand.cellY = 12;
     info.stand.moveSpeed = 150;
     homun->SendMsg(nullptr, 4, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
-    g_gameState.m_homunId = kHomun;
+    g_companionState.m_homunId = kHomun;
     servers.PlaceActor(kHomun, 3, 12);
 
     PointAt(8, 14);
@@ -249,8 +251,8 @@ TEST_F(GameWalkTest, ARecordedWalkPlaysBackOverTheSameCells) {
     mode.reset();
     CVelConnection::GetInstance().Disconnect();
     servers.Stop();
-    g_gameState.m_playerPosX = 4;
-    g_gameState.m_playerPosY = 12;
+    g_positionState.m_playerPosX = 4;
+    g_positionState.m_playerPosY = 12;
     ASSERT_TRUE(replay.Open(path.c_str(), replay::kOpenPlay));
     replay.SetState(6);
     g_replayPlaying = 1;

@@ -2,6 +2,8 @@
 #include "../../actor/GameActorFixture.h"
 
 #include "app/Mouse.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateCompanions.h"
 #include "world/ActorPickNode.h"
 
 #include <string>
@@ -57,7 +59,7 @@ TEST_F(GameActorTest, OnAGuildWarMapAnotherGuildsPlayerIsAFoe) {
 // aiming cursor 10 while a skill is aimed.
 TEST_F(GameActorTest, CompanionsUnderThePointer) {
     g_mouse.m_button[0] = g_mouse.m_button[1] = CMouse::BUTTON_UP;
-    g_gameState.m_homunId = 6101;
+    g_companionState.m_homunId = 6101;
     const CPickArea homun{0, 0, 0.5f, 10, 10, 0.5f, 6101, 6001, 4, 0};
     mode->SetCursorAction(99);
     EXPECT_EQ(mode->ProcessHover(&homun, 0), 0);
@@ -76,7 +78,7 @@ TEST_F(GameActorTest, CompanionsUnderThePointer) {
     EXPECT_EQ(mode->m_cursorAction, 10);
     mode->m_targetMode = 0;
     mode->m_targetSkillId = 0;
-    g_gameState.m_homunId = -1;
+    g_companionState.m_homunId = -1;
 }
 
 TEST_F(GameActorTest, HoveringAMonsterWithoutAPressRemembersIt) {
@@ -96,7 +98,7 @@ TEST_F(GameActorTest, AMoveAnswerOffTheGridLeavesThePlayerOnIt) {
                              ((1023 & 0x3f) << 2) | (1023 >> 8),
                              1023 & 0xff,
                              0x88};
-    mode->OnPlayerMove(g_gameState.GetServerTick(), path);
+    mode->OnPlayerMove(g_clockState.GetServerTick(), path);
     for (int t = 0; t < 100; ++t)
         Tick(16);
     int x, y;

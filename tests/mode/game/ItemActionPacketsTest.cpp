@@ -4,6 +4,7 @@
 #include "ItemWire.h"
 #include "ModalAnswer.h"
 #include "mode/game/packets/ItemEntryForms.h"
+#include "state/GameStateItems.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
 
 namespace {
@@ -18,7 +19,7 @@ class ItemActionPacketsTest : public ItemPacketTest {
     }
     /// A stack of 5 draughts at 4, a knife at 5, a card at 6.
     static void FillInventory() {
-        g_gameState.m_inventoryList.clear();
+        g_itemState.m_inventoryList.clear();
         Own(4, 501, 0, 5, 0);
         Own(5, 1201, 5, 1, 2);
         Own(6, 4001, 6, 1, 0);
@@ -68,7 +69,7 @@ TEST_F(ItemActionPacketsTest, ACardGoesIntoTheFirstFreeSlotOrIsUsedUpWhenNoneIsF
     CItemRecord full = Inv(5);
     for (int& s : full.m_slot)
         s = 4002;
-    g_gameState.UpdateInventoryItem(full, false);
+    g_itemState.UpdateInventoryItem(full, false);
     Receive({CardInsertResult(5, 7, 0)});
     EXPECT_EQ(Inv(7).m_count, 1);
     for (int s : Inv(5).m_slot)

@@ -2,6 +2,7 @@
 // The item handlers' tests: the zone packet fixture with readers of what they change (the
 // inventory entry of an index, the chat lines' texts, the messages a spy window got).
 #include "ZonePacketFixture.h"
+#include "state/GameStateItems.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@ class ItemPacketTest : public ZonePacketTest {
   protected:
     static CItemRecord Inv(int index) {
         CItemRecord r;
-        g_gameState.FindInventoryItemByIndex(r, index);
+        g_itemState.FindInventoryItemByIndex(r, index);
         return r;
     }
     /// An identified item in the inventory.
@@ -22,7 +23,7 @@ class ItemPacketTest : public ZonePacketTest {
         r.m_count = count;
         r.m_location = location;
         r.m_isIdentified = 1;
-        g_gameState.m_inventoryList.push_back(r);
+        g_itemState.m_inventoryList.push_back(r);
     }
     /// The texts of the chat lines since the last call.
     std::vector<std::string> Lines() {

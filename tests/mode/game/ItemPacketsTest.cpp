@@ -4,6 +4,9 @@
 #include "ItemWire.h"
 #include "actor/Item.h"
 #include "mode/game/packets/ItemEntryForms.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
 #include "world/World.h"
 
 namespace {
@@ -36,7 +39,7 @@ class ItemPacketsTest : public ItemPacketTest {
                                                                          {2087, "[%s]"}}));
         LoadMsgStringTable();
     }
-    static size_t InvSize() { return g_gameState.m_inventoryList.size(); }
+    static size_t InvSize() { return g_itemState.m_inventoryList.size(); }
     /// The record an entry with these fields gives; what the layout lacks reads 0 (count 1 for
     /// equipment).
     static void ExpectRecord(const CItemRecord& r, const Entry& e, unsigned has, bool equip,
@@ -96,7 +99,7 @@ TEST_F(ItemPacketsTest, EveryEntryLayoutFillsTheRecordItCarries) {
          kLocation | kDamaged | kRefine | kCards | kExpire | kBind | kSprite | kExtra | kOptions, true},
     };
     for (const Case& c : cases) {
-        g_gameState.m_inventoryList.clear();
+        g_itemState.m_inventoryList.clear();
         Entry e = Distinct();
         // Normal lists keep their wear state; equipment carried (not worn) lands in the inventory.
         if (c.equip)
@@ -119,7 +122,7 @@ TEST_F(ItemPacketsTest, FlagBitsAreReadOneByOne) {
         {0x0901, E27, 0, 0, 1}, {0x0a0d, E57, 1, 0, 1}, {0x0a0d, E57, 0, 1, 0},
     };
     for (const Case& c : cases) {
-        g_gameState.m_inventoryList.clear();
+        g_itemState.m_inventoryList.clear();
         Entry e;
         e.index = 2;
         e.itemId = 1201;
@@ -190,9 +193,9 @@ TEST_F(ItemPacketsTest, EquipmentGoesToItsSlotOrOnceIntoTheInventory) {
     carried.wear = 0;
     Receive({List(0x0992, {E31(worn), E31(carried), E31(carried)})});
     int slots[3];
-    CGameState::GetEquipSlotIndices(2, slots);
+    CGameStateEquip::GetEquipSlotIndices(2, slots);
     CItemRecord inSlot;
-    g_gameState.GetEquipSlotItem(inSlot, slots[0]);
+    g_equipState.GetEquipSlotItem(inSlot, slots[0]);
     EXPECT_EQ(inSlot.m_index, 3);
     EXPECT_TRUE(Inv(3).m_itemName.empty());
     // The same carried entry twice is still one item of count 1.
@@ -201,21 +204,21 @@ TEST_F(ItemPacketsTest, EquipmentGoesToItsSlotOrOnceIntoTheInventory) {
 }
 
 TEST_F(ItemPacketsTest, AnActivePetEggThatCannotFeedItselfSwitchesAutoFeedingOff) {
-    g_gameState.m_petAutoFeed = 1;
+    g_companionState.m_petAutoFeed = 1;
     Entry egg;
     egg.index = 9;
     egg.itemId = 9001;
     egg.type = 7;
     egg.damaged = 1;
     Receive({List(0x0992, {E31(egg)})});
-    EXPECT_EQ(g_gameState.m_petEggIndex, 9);
+    EXPECT_EQ(g_companionState.m_petEggIndex, 9);
     EXPECT_EQ(Sent(), Wire().U16(0x02d8).U32(2).U32(0).bytes);
 
     // A pet egg whose pet is not out, or auto feeding off: nothing is sent.
-    g_gameState.m_petAutoFeed = 0;
+    g_companionState.m_petAutoFeed = 0;
     Receive({List(0x0992, {E31(egg)})});
     egg.damaged = 0;
-    g_gameState.m_petAutoFeed = 1;
+    g_companionState.m_petAutoFeed = 1;
     Receive({List(0x0992, {E31(egg)})});
     EXPECT_TRUE(Sent().empty());
 }
@@ -227,7 +230,7 @@ TEST_F(ItemPacketsTest, StorageListsMergeCountsAndTakeAnyTitle) {
     e.type = 0;
     e.count = 3;
     Receive({List(0x09d2, {E24(e)}, Title("")), List(0x09d2, {E24(e)}, Title(std::string(24, 'T')))});
-    EXPECT_EQ(g_gameState.GetStorageItemCount(5), 6);
+    EXPECT_EQ(g_itemState.GetStorageItemCount(5), 6);
     EXPECT_NE(WindowMgrSpy::Window(33), nullptr);
     Receive({Wire().U16(0x00f2).U16(6).U16(600).bytes});
     const auto msgs = WindowMsgs(33);
@@ -241,17 +244,17 @@ TEST_F(ItemPacketsTest, ASecondEquipmentViewClosesTheViewWindow) {
     Entry e = Distinct();
     Receive({List(0x0906, {E27(e)}, ViewHead("Mira"))});
     ASSERT_NE(WindowMgrSpy::Window(139), nullptr);
-    EXPECT_EQ(g_gameState.m_viewedCharName, "Mira");
-    EXPECT_EQ(g_gameState.m_viewedCharValues[0], 11);
-    EXPECT_EQ(g_gameState.m_viewedCharValues[1], 99);
-    EXPECT_EQ(g_gameState.m_viewedCharValues[8], 66);
+    EXPECT_EQ(g_equipState.m_viewedCharName, "Mira");
+    EXPECT_EQ(g_equipState.m_viewedCharValues[0], 11);
+    EXPECT_EQ(g_equipState.m_viewedCharValues[1], 99);
+    EXPECT_EQ(g_equipState.m_viewedCharValues[8], 66);
     Receive({List(0x0906, {E27(e)}, ViewHead("Mira"))});
     EXPECT_EQ(WindowMgrSpy::Window(139), nullptr);
 }
 
 TEST_F(ItemPacketsTest, CartWeightsAreKeptInWholeUnits) {
     Receive({CartInfo(3, 100, 12345, 80009)});
-    EXPECT_EQ(g_gameState.m_cartValues, (std::array<int, 4>{3, 100, 1234, 8000}));
+    EXPECT_EQ(g_itemState.m_cartValues, (std::array<int, 4>{3, 100, 1234, 8000}));
 }
 
 TEST_F(ItemPacketsTest, EveryGainLayoutAddsTheItemAndReportsIt) {
@@ -272,7 +275,7 @@ TEST_F(ItemPacketsTest, EveryGainLayoutAddsTheItemAndReportsIt) {
          true},
     };
     for (const Case& c : cases) {
-        g_gameState.m_inventoryList.clear();
+        g_itemState.m_inventoryList.clear();
         g_windowMgr.DeleteWindow(58);
         TakeChat();
         mode->m_pickupRequestIds = {1, 2};
@@ -413,15 +416,15 @@ TEST_F(ItemPacketsTest, EquipAndTakeOffAnswersMoveTheItem) {
     Receive({List(0x0992, {E31(e)})});
     Receive({EquipAck(static_cast<uint16_t>(e.index), 2, 1234, 0)});
     int slots[3];
-    CGameState::GetEquipSlotIndices(2, slots);
+    CGameStateEquip::GetEquipSlotIndices(2, slots);
     CItemRecord inSlot;
-    g_gameState.GetEquipSlotItem(inSlot, slots[0]);
+    g_equipState.GetEquipSlotItem(inSlot, slots[0]);
     EXPECT_EQ(inSlot.m_index, e.index);
     EXPECT_EQ(itemfield::SpriteNumber(inSlot), 1234);
     EXPECT_TRUE(Inv(e.index).m_itemName.empty());
 
     Receive({TakeOffAck(static_cast<uint16_t>(e.index), 2, 0)});
-    g_gameState.GetEquipSlotItem(inSlot, slots[0]);
+    g_equipState.GetEquipSlotItem(inSlot, slots[0]);
     EXPECT_TRUE(inSlot.m_itemName.empty());
     EXPECT_EQ(Inv(e.index).GetItemId(), 1201);
 

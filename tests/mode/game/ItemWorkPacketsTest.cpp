@@ -7,6 +7,9 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "platform/time/Time.h"
+#include "state/GameStateData.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateWallet.h"
 #include "state/ScriptFunctions.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/itemwork/CMergeItemWnd.h"
@@ -42,10 +45,10 @@ class ItemWorkPacketsTest : public ZonePacketTest {
         InstallScriptFunctions();
         auto lua = std::make_unique<CLuaScript>();
         lua->Open();
-        g_gameState.m_luaScript = std::move(lua);
+        g_dataState.m_luaScript = std::move(lua);
         savedMainScript = GetDataHooks().mainScript;
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
-        lua_State* L = g_gameState.m_luaScript->GetState();
+        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
+        lua_State* L = g_dataState.m_luaScript->GetState();
         ASSERT_EQ(luaL_dostring(L, R"(
             tblLapineDdukddakBox = {
               set_resource_item_list = function(id) add_ingredient(501, 2) add_ingredient(1201, 1) end,
@@ -62,13 +65,13 @@ class ItemWorkPacketsTest : public ZonePacketTest {
         )"), 0);
         Own(2, 501, 5);
         Own(3, 1201, 1);
-        g_gameState.m_money = 5000;
+        g_walletState.m_money = 5000;
     }
     void TearDown() override {
         g_windowMgr.RemoveAllWindows();
         g_windowMgr.ProcessDeadWindows();
         GetDataHooks().mainScript = savedMainScript;
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
         ZonePacketTest::TearDown();
     }
     static void Own(int index, int itemId, int count) {
@@ -77,7 +80,7 @@ class ItemWorkPacketsTest : public ZonePacketTest {
         r.SetItemId(itemId);
         r.m_count = count;
         r.m_isIdentified = 1;
-        g_gameState.m_inventoryList.push_back(r);
+        g_itemState.m_inventoryList.push_back(r);
     }
     template <class W> static W* Win(int id) { return dynamic_cast<W*>(g_windowMgr.GetWindow(id)); }
     std::function<CLuaScript*()> savedMainScript;
@@ -167,7 +170,7 @@ TEST_F(ItemWorkPacketsTest, TheMergeRequestAndItsResultJoinTheStacks) {
     EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{Msg(2171), 0x64FFFF}}));
     EXPECT_EQ(g_windowMgr.GetWindow(CMergeItemWnd::kWindowId), nullptr);
     CItemRecord merged;
-    g_gameState.FindInventoryItemByIndex(merged, 2);
+    g_itemState.FindInventoryItemByIndex(merged, 2);
     EXPECT_EQ(merged.m_count, 8);
 }
 

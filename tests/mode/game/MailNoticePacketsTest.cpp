@@ -7,7 +7,12 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/NoticeStatePackets.h"
 #include "navi/NavigationMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateWallet.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/mail/UIZizozComposeWnd.h"
@@ -199,8 +204,8 @@ TEST_F(MailNoticePacketsTest, ContentsFillTheMailAndTheSlotsAndASecondOneClosesT
     EXPECT_EQ(mail.m_isRead, 1);
     EXPECT_EQ(mail.m_itemCount, 5) << "at most five attachments";
     EXPECT_EQ(Mail().m_openMailId, 40);
-    EXPECT_EQ(g_gameState.CountAttachments(), 1) << "five of one item share a slot";
-    const CItemRecord& slot = g_gameState.m_attachments[0];
+    EXPECT_EQ(g_shopState.CountAttachments(), 1) << "five of one item share a slot";
+    const CItemRecord& slot = g_shopState.m_attachments[0];
     EXPECT_EQ(slot.GetItemId(), 501);
     EXPECT_EQ(slot.m_count, 15);
     EXPECT_EQ(slot.m_refiningLevel, 4);
@@ -222,11 +227,11 @@ TEST_F(MailNoticePacketsTest, ContentsOfAnUnlistedMailOrABadTabOnlyMoveTheOpenMa
     Attachment item;
     item.itemId = 501;
     for (uint8_t tab : {uint8_t{0}, uint8_t{7}}) {
-        g_gameState.m_attachments[0].SetItemId(502);
-        g_gameState.m_attachments[0].m_count = 2;
+        g_shopState.m_attachments[0].SetItemId(502);
+        g_shopState.m_attachments[0].m_count = 2;
         Receive({MailContents(tab, tab == 0 ? 41 : 40, "x", 1, 1, {item})});
         EXPECT_EQ(Mail().m_openTab, tab);
-        EXPECT_EQ(g_gameState.CountAttachments(), 0);
+        EXPECT_EQ(g_shopState.CountAttachments(), 0);
         EXPECT_EQ(g_windowMgr.GetWindow(265), nullptr);
         EXPECT_TRUE(Mail().m_mailLists[0].at(40).m_text.empty());
     }
@@ -286,9 +291,9 @@ TEST_F(MailNoticePacketsTest, TheComposeWindowOpensOnceAndShowsTheCheckedRecipie
     held.SetItemId(501);
     held.m_index = 2;
     held.m_count = 1;
-    g_gameState.m_attachments[0] = held;
+    g_shopState.m_attachments[0] = held;
     Receive({MailComposeOpen("Bryn", 1), MailRecipient(0, 0, 0, ""), MailRecipient(150002, 4, 55, "Bryn")});
-    EXPECT_EQ(g_gameState.CountAttachments(), 0);
+    EXPECT_EQ(g_shopState.CountAttachments(), 0);
     ASSERT_NE(Win<ComposeSpy>(264), nullptr);
     EXPECT_EQ(Win<ComposeSpy>(264)->m_calls,
               (std::vector<std::string>{"SetRecipientName Bryn", "ShowRecipientInfo 150002 4 55 Bryn"}));
@@ -315,10 +320,10 @@ TEST_F(MailNoticePacketsTest, TheNewMailIconComesAndGoes) {
 TEST_F(MailNoticePacketsTest, LongStatusValuesKeepAll64Bits) {
     const int64_t big = 0x1'2345'6789LL;
     Receive({LongStatus(1, big), LongStatus(22, big * 2), LongStatus(2, 7), LongStatus(23, 70)});
-    EXPECT_EQ(g_gameState.m_baseExp, big);
-    EXPECT_EQ(g_gameState.m_baseExpNext, big * 2);
-    EXPECT_EQ(g_gameState.m_jobExp, 7);
-    EXPECT_EQ(g_gameState.m_jobExpNext, 70);
+    EXPECT_EQ(g_playerState.m_baseExp, big);
+    EXPECT_EQ(g_playerState.m_baseExpNext, big * 2);
+    EXPECT_EQ(g_playerState.m_jobExp, 7);
+    EXPECT_EQ(g_playerState.m_jobExpNext, 70);
 }
 
 TEST_F(MailNoticePacketsTest, MoneyWhileTradingCancelsTheTradeFirst) {
@@ -326,12 +331,12 @@ TEST_F(MailNoticePacketsTest, MoneyWhileTradingCancelsTheTradeFirst) {
     offered.SetItemId(501);
     offered.m_index = 2;
     offered.m_count = 1;
-    g_gameState.AddExchangeItem(offered);
+    g_shopState.AddExchangeItem(offered);
     mode->m_isExchanging = 1;
     Receive({LongStatus(20, 0x7'0000'1234LL)});
     EXPECT_EQ(mode->m_isExchanging, 0);
-    EXPECT_EQ(g_gameState.CountExchangeItems(), 0);
-    EXPECT_EQ(g_gameState.m_money, 0x1234) << "the low half";
+    EXPECT_EQ(g_shopState.CountExchangeItems(), 0);
+    EXPECT_EQ(g_walletState.m_money, 0x1234) << "the low half";
 }
 
 TEST_F(MailNoticePacketsTest, GainNoticesOnlyForThePlayer) {
@@ -391,12 +396,12 @@ TEST_F(MailNoticePacketsTest, TheRateNoticeShowsThreeLinesInTheBalloonAndFramedI
 TEST_F(MailNoticePacketsTest, OptionPacketsStoreEachOptionWithItsNotice) {
     Receive({ConfigOptions({1, 1, 1, 0})});
     EXPECT_EQ(g_cmdSwitches.equipOpen, 1);
-    EXPECT_EQ(g_gameState.m_configFlags[3], 1);
-    EXPECT_EQ(g_gameState.m_petAutoFeed, 1);
-    EXPECT_EQ(g_gameState.m_configFlag3, 0);
+    EXPECT_EQ(g_windowState.m_configFlags[3], 1);
+    EXPECT_EQ(g_companionState.m_petAutoFeed, 1);
+    EXPECT_EQ(g_windowState.m_configFlag3, 0);
     EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(1359), Msg(2979), Msg(2579), Msg(3283)}));
     Receive({ConfigOptions({0, 2})});
-    EXPECT_EQ(g_gameState.m_configFlags[3], 0) << "only 1 sets the second option";
+    EXPECT_EQ(g_windowState.m_configFlags[3], 0) << "only 1 sets the second option";
     EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(1358), Msg(2978)}));
     g_cmdSwitches.equipOpen = 0;
 }
@@ -459,21 +464,21 @@ TEST_F(MailNoticePacketsTest, SmallNoticesGoToTheChatAndTheirWindows) {
 }
 
 TEST_F(MailNoticePacketsTest, ATimedMarkIsAddedOnceWithTheTimersOfItsSlots) {
-    g_gameState.m_shortcutCooldownSlots = {{7, 3, 10, 20}, {8, 4, 0, 0}};
-    g_gameState.m_quickCooldownSlots = {{7, 1, 5, 5}};
-    g_gameState.m_cooldowns.clear();
+    g_shortcutState.m_shortcutCooldownSlots = {{7, 3, 10, 20}, {8, 4, 0, 0}};
+    g_shortcutState.m_quickCooldownSlots = {{7, 1, 5, 5}};
+    g_shortcutState.m_cooldowns.clear();
     Receive({TimedMark(7, 5000, 11)});
-    ASSERT_EQ(g_gameState.m_cooldowns.size(), 1u);
-    const RunningCooldown& mark = g_gameState.m_cooldowns.front();
+    ASSERT_EQ(g_shortcutState.m_cooldowns.size(), 1u);
+    const RunningCooldown& mark = g_shortcutState.m_cooldowns.front();
     EXPECT_EQ(mark.endTime, plat::TimeMs() + 5000);
     EXPECT_EQ(mark.shortcutTimers.size(), 1u);
     EXPECT_EQ(mark.quickTimers.size(), 1u);
     Receive({TimedMark(7, 9000, 0)});
-    EXPECT_EQ(g_gameState.m_cooldowns.size(), 1u);
-    EXPECT_EQ(g_gameState.m_cooldowns.front().total, 5000u);
-    g_gameState.m_cooldowns.clear();
-    g_gameState.m_shortcutCooldownSlots.clear();
-    g_gameState.m_quickCooldownSlots.clear();
+    EXPECT_EQ(g_shortcutState.m_cooldowns.size(), 1u);
+    EXPECT_EQ(g_shortcutState.m_cooldowns.front().total, 5000u);
+    g_shortcutState.m_cooldowns.clear();
+    g_shortcutState.m_shortcutCooldownSlots.clear();
+    g_shortcutState.m_quickCooldownSlots.clear();
 }
 
 TEST_F(MailNoticePacketsTest, TheWarpListIsMadeAgainWithTheNamesThatAreThere) {

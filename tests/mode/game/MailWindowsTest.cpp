@@ -8,7 +8,8 @@
 #include "base/MsgFormat.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
@@ -260,11 +261,11 @@ TEST_F(MailWindows, TheComposeWindowChecksItsRecipientAndRefusesBadMailsInOrder)
     EXPECT_EQ(lines[1].first, Msg(2595));
     compose->m_recipientEdit->SetText("Tova");
 
-    g_gameState.m_money = 10000;
+    g_walletState.m_money = 10000;
     CItemRecord item;
     item.SetItemId(501);
     item.m_count = 1;
-    g_gameState.m_attachments[0] = item;
+    g_shopState.m_attachments[0] = item;
     struct Case {
         const char* title;
         const char* amount;

@@ -7,6 +7,11 @@
 #include "app/ModeMgr.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
 
 namespace {
 
@@ -34,7 +39,7 @@ TEST_F(MapArrivalPacketsTest, CharacterNameResultsNameRetryOrForget) {
     friendEntry.m_charId = 150077;
     friendEntry.m_accountId = 2000077;
     friendEntry.m_strName = "Bryn";
-    g_gameState.m_friendList.push_back(friendEntry);
+    g_partyState.m_friendList.push_back(friendEntry);
     const std::string unknown = Msg(581);
     struct Case {
         const char* what;
@@ -52,7 +57,7 @@ TEST_F(MapArrivalPacketsTest, CharacterNameResultsNameRetryOrForget) {
         Receive({CharNameResult(c.result, 150077, c.name)});
         EXPECT_EQ(mode->m_charNames[150077], c.cached) << c.what;
         EXPECT_EQ(Retrying(150077), c.retrying) << c.what;
-        EXPECT_EQ(!g_gameState.m_friendList.empty(), c.isFriend) << c.what;
+        EXPECT_EQ(!g_partyState.m_friendList.empty(), c.isFriend) << c.what;
     }
 }
 
@@ -73,9 +78,9 @@ TEST_F(MapArrivalPacketsTest, ThePetsNameReachesThePetWindowByEitherReply) {
     for (const Case& c : cases) {
         Receive({c.packet});
         EXPECT_EQ(pet->ShownName(), c.shown) << c.what;
-        EXPECT_EQ(g_gameState.m_szPetName, c.shown) << c.what;
+        EXPECT_EQ(g_companionState.m_szPetName, c.shown) << c.what;
     }
-    g_gameState.m_petActorId = -1;
+    g_companionState.m_petActorId = -1;
 }
 
 TEST_F(MapArrivalPacketsTest, TheUnknownNameTextIsCutToTheFieldAtACharacterBoundary) {
@@ -112,32 +117,32 @@ TEST_F(MapArrivalPacketsTest, BossInformationMovesTheMarkAndTellsTheChat) {
 
 TEST_F(MapArrivalPacketsTest, AMapMarkLastsItsDrawsAndANewOneStartsThemAgain) {
     Receive({MapMark(7, 20, 30)});
-    ASSERT_EQ(g_gameState.m_mapMarks.count(7), 1u);
-    EXPECT_EQ(g_gameState.m_mapMarks[7].remaining, 120);
+    ASSERT_EQ(g_mapState.m_mapMarks.count(7), 1u);
+    EXPECT_EQ(g_mapState.m_mapMarks[7].remaining, 120);
     for (int i = 0; i < 100; ++i)
         mode->DrawMapMarks(nullptr);
     Receive({MapMark(7, 21, 31)});
-    EXPECT_EQ(g_gameState.m_mapMarks[7].remaining, 120);
-    EXPECT_EQ(g_gameState.m_mapMarks[7].x, 21);
+    EXPECT_EQ(g_mapState.m_mapMarks[7].remaining, 120);
+    EXPECT_EQ(g_mapState.m_mapMarks[7].x, 21);
     for (int i = 0; i < 119; ++i)
         mode->DrawMapMarks(nullptr);
-    EXPECT_EQ(g_gameState.m_mapMarks.count(7), 1u);
+    EXPECT_EQ(g_mapState.m_mapMarks.count(7), 1u);
     mode->DrawMapMarks(nullptr);
-    EXPECT_EQ(g_gameState.m_mapMarks.count(7), 0u);
+    EXPECT_EQ(g_mapState.m_mapMarks.count(7), 0u);
 }
 
 TEST_F(MapArrivalPacketsTest, TheAcceptStartsTheMapsModeAndLogsOnlyWhenAsked) {
-    g_gameState.m_curMapName = "demo2";
+    g_mapState.m_curMapName = "demo2";
     for (int logging : {0, 1}) {
-        g_gameState.m_account.pingLogOn = logging;
-        g_gameState.m_pingSendTimes = {5, 6};
+        g_loginState.m_account.pingLogOn = logging;
+        g_clockState.m_pingSendTimes = {5, 6};
         CVelConnection::GetInstance().SetBlock(true);
         Receive({AcceptEnter(5000, 20, 21, 4)});
         EXPECT_EQ(g_modeMgr.m_nextWorldName, "demo2.rsw");
         EXPECT_EQ(g_modeMgr.m_nextModeType, CModeMgr::MODE_GAME);
         EXPECT_FALSE(CVelConnection::GetInstance().IsBlocked());
         EXPECT_EQ(plat::fs::Exists("PingLog.txt"), logging == 1);
-        EXPECT_EQ(g_gameState.m_pingSendTimes.size(), logging ? 0u : 2u);
+        EXPECT_EQ(g_clockState.m_pingSendTimes.size(), logging ? 0u : 2u);
     }
 }
 

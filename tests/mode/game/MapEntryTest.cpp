@@ -15,7 +15,9 @@
 #include "navi/NavigationMgr.h"
 #include "platform/registry/Registry.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateWindows.h"
 
 #include "ui/windows/quest/UIEventIcons.h"
 #include <algorithm>
@@ -34,7 +36,7 @@ class MapEntryTest : public GameModeTest {
     }
     void TearDown() override {
         g_gameModeFirstEntry = 0;
-        g_gameState.m_fogParameterTable.clear();
+        g_mapState.m_fogParameterTable.clear();
         GameModeTest::TearDown();
     }
     /// Leaves the map as the mode manager does and enters it again with a new mode.
@@ -86,16 +88,16 @@ TEST_F(MapEntryTest, TheEventMapHasNoCashCallIcon) {
 }
 
 TEST_F(MapEntryTest, TheMileageCountDownGoesOnOnTheNextMapOnlyWhileActive) {
-    g_gameState.m_mileageIconShown = 1;
+    g_windowState.m_mileageIconShown = 1;
     windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
         return id == 267 ? std::make_unique<UIMileageWnd>() : nullptr;
     };
     Enter();
     EXPECT_EQ(g_windowMgr.GetWindow(267), nullptr) << "no notice yet";
-    g_gameState.m_mileageActive = 1;
-    g_gameState.m_mileagePoints = 12;
-    g_gameState.m_mileageGrade = 2;
-    g_gameState.m_mileageElapsed = 1800;
+    g_windowState.m_mileageActive = 1;
+    g_windowState.m_mileagePoints = 12;
+    g_windowState.m_mileageGrade = 2;
+    g_windowState.m_mileageElapsed = 1800;
     g_windowMgr.RemoveAllWindows();
     EnterAgain();
     auto* mileage = dynamic_cast<UIMileageWnd*>(g_windowMgr.GetWindow(267));
@@ -104,11 +106,11 @@ TEST_F(MapEntryTest, TheMileageCountDownGoesOnOnTheNextMapOnlyWhileActive) {
     EXPECT_EQ(mileage->m_grade, 2);
     EXPECT_EQ(mileage->m_remaining, 1800);
     EXPECT_EQ(mileage->m_show, 1);
-    g_gameState.m_mileageActive = 0;
+    g_windowState.m_mileageActive = 0;
     g_windowMgr.RemoveAllWindows();
     EnterAgain();
     EXPECT_EQ(g_windowMgr.GetWindow(267), nullptr);
-    g_gameState.m_mileageIconShown = 0;
+    g_windowState.m_mileageIconShown = 0;
     windowMgr.m_makeWindow = nullptr;
 }
 
@@ -137,9 +139,9 @@ TEST_F(MapEntryTest, FogFollowsTheMapsRecordAndTheSwitch) {
     };
     Enter();
     for (const Case& c : {Case{true, 1, true}, Case{true, 0, false}, Case{false, 1, false}}) {
-        g_gameState.m_fogParameterTable.clear();
+        g_mapState.m_fogParameterTable.clear();
         if (c.record)
-            g_gameState.m_fogParameterTable.push_back({"velmor.rsw", {"0.1", "0.9", "0xff9090a0", "0.3"}});
+            g_mapState.m_fogParameterTable.push_back({"velmor.rsw", {"0.1", "0.9", "0xff9090a0", "0.3"}});
         g_renderer->SetFog(!c.foggy);
         mode->ApplyMapFog(c.on);
         EXPECT_EQ(g_renderer->m_isFoggy != 0, c.foggy) << "record " << c.record << " on " << c.on;
@@ -192,8 +194,8 @@ TEST_F(MapEntryTest, TheNewMapServerHearsTheBlockedWhispersAgainAndForgetsNothin
     potion.m_index = 2;
     potion.m_count = 3;
     potion.SetItemId(501);
-    g_gameState.AddInventoryItem(potion, false);
-    ASSERT_EQ(g_gameState.GetInventoryCount(), 1);
+    g_itemState.AddInventoryItem(potion, false);
+    ASSERT_EQ(g_itemState.GetInventoryCount(), 1);
     Enter();
     std::vector<uint8_t> block = nettest::Wire().U16(0xcf).bytes;
     const std::string name = "Aldric";
@@ -201,7 +203,7 @@ TEST_F(MapEntryTest, TheNewMapServerHearsTheBlockedWhispersAgainAndForgetsNothin
     block.resize(2 + 24 + 1, 0);
     const std::vector<uint8_t> sent = Sent();
     EXPECT_NE(std::search(sent.begin(), sent.end(), block.begin(), block.end()), sent.end());
-    EXPECT_EQ(g_gameState.GetInventoryCount(), 0) << "the last map's inventory is forgotten";
+    EXPECT_EQ(g_itemState.GetInventoryCount(), 0) << "the last map's inventory is forgotten";
     CWhisperBlockMgr::GetInstance()->ClearAll();
 }
 
@@ -318,14 +320,14 @@ class MapEntryNavigation : public MapEntryTest {
         velmor = new CNavi_Map(0, "velmor", "Velmor", 16, 16, 5001);
         g_navigationMgr.AddMap(velmor);
         // The map the login left the player on.
-        g_gameState.m_curMapName = "velmor";
+        g_mapState.m_curMapName = "velmor";
     }
     void TearDown() override {
         g_navigationMgr.ResetRoute(true);
         g_navigationMgr.ClearSearch();
         g_navigationMgr.ClearTables();
         g_navigationMgr.m_pathFinder.SetAttr(nullptr);
-        g_gameState.m_curMapName.clear();
+        g_mapState.m_curMapName.clear();
         MapEntryTest::TearDown();
     }
 };
@@ -369,11 +371,11 @@ TEST_F(MapEntryNavigation, TheGuideReadsTheNewMapAndGoesOnFromIt) {
 namespace {
 
 TEST_F(MapEntryTest, ANewMapHidesTheBattlegroundScoresAndEveryFrameDrawsTheRenderersOverlays) {
-    g_gameState.m_pumpValues = {3, 4};
+    g_windowState.m_pumpValues = {3, 4};
     Enter();
-    EXPECT_EQ(g_gameState.m_pumpValues[0], -1) << "no score known on a new world";
-    EXPECT_EQ(g_gameState.m_pumpValues[1], -1);
-    g_gameState.m_pumpValues = {5, 12};
+    EXPECT_EQ(g_windowState.m_pumpValues[0], -1) << "no score known on a new world";
+    EXPECT_EQ(g_windowState.m_pumpValues[1], -1);
+    g_windowState.m_pumpValues = {5, 12};
     int first = 0, second = 0;
     ASSERT_TRUE(g_overlaySource.teamScores);
     g_overlaySource.teamScores(first, second);

@@ -4,6 +4,11 @@
 #include "ChatWire.h"
 #include "ZonePacketFixture.h"
 #include "data/tables/ItemRecord.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
 #include "state/GuildInfo.h"
 #include "state/ItemListOps.h"
 #include "world/World.h"
@@ -32,7 +37,7 @@ class MemberRecoveryPacketsTest : public ZonePacketTest {
   protected:
     void SetUp() override {
         ZonePacketTest::SetUp();
-        g_gameState.m_charName = "Aldric";
+        g_characterState.m_charName = "Aldric";
         g_guildInfo.Reset();
     }
     void TearDown() override {
@@ -90,16 +95,16 @@ TEST_F(MemberRecoveryPacketsTest, CompactGuildMembersShareByTheirExperience) {
 
 TEST_F(MemberRecoveryPacketsTest, APartyMemberWithoutCharacterIdAndItsValue) {
     Receive({PartyMemberNoCharId({2000002, 0, "Bryn", "demo.gat", 1, 0}, "Velmor Wanderers", 1, 0)});
-    ASSERT_EQ(g_gameState.m_partyList.size(), 1u);
-    const CPartyMemberInfo& bryn = g_gameState.m_partyList.front();
+    ASSERT_EQ(g_partyState.m_partyList.size(), 1u);
+    const CPartyMemberInfo& bryn = g_partyState.m_partyList.front();
     EXPECT_EQ(bryn.m_strName, "Bryn");
     EXPECT_EQ(bryn.m_nRole, 1);
     EXPECT_EQ(std::make_pair(bryn.m_x, bryn.m_y), std::make_pair(int16_t{3}, int16_t{4}));
-    EXPECT_EQ(g_gameState.m_partyName, "Velmor Wanderers");
-    EXPECT_EQ(g_gameState.m_partyOptionFlags, (std::array<int, 2>{1, 0}));
+    EXPECT_EQ(g_partyState.m_partyName, "Velmor Wanderers");
+    EXPECT_EQ(g_partyState.m_partyOptionFlags, (std::array<int, 2>{1, 0}));
     Receive({PartyMemberValue(2000002, 1), PartyMemberValue(2000009, 1)});
-    EXPECT_EQ(g_gameState.m_partyList.front().m_bDead, 1);
-    EXPECT_EQ(g_gameState.m_partyList.size(), 1u);
+    EXPECT_EQ(g_partyState.m_partyList.front().m_bDead, 1);
+    EXPECT_EQ(g_partyState.m_partyList.size(), 1u);
 }
 
 TEST_F(MemberRecoveryPacketsTest, RecoveryRaisesHpOrSpWithinRange) {
@@ -116,17 +121,17 @@ TEST_F(MemberRecoveryPacketsTest, RecoveryRaisesHpOrSpWithinRange) {
         {Recovery32(6, 500), 100, 50, 100, 50},
     };
     for (const auto& c : cases) {
-        g_gameState.m_hp = c.hp;
-        g_gameState.m_sp = c.sp;
+        g_playerState.m_hp = c.hp;
+        g_playerState.m_sp = c.sp;
         Receive({c.packet});
-        EXPECT_EQ(std::make_pair(g_gameState.m_hp, g_gameState.m_sp), std::make_pair(c.wantHp, c.wantSp))
+        EXPECT_EQ(std::make_pair(g_playerState.m_hp, g_playerState.m_sp), std::make_pair(c.wantHp, c.wantSp))
             << std::hex << int{c.packet[0]} << " kind " << int{c.packet[2]};
     }
 }
 
 TEST_F(MemberRecoveryPacketsTest, AnItemsMarkLeavesTheInventoryCartAndStorage) {
     // Each list holds index 5 and index 6 marked; the packet names 5.
-    for (ItemList* list : {&g_gameState.m_inventoryList, &g_gameState.m_cartList, &g_gameState.m_storageList})
+    for (ItemList* list : {&g_itemState.m_inventoryList, &g_itemState.m_cartList, &g_itemState.m_storageList})
         for (int index : {5, 6}) {
             CItemRecord r;
             r.m_index = index;
@@ -137,7 +142,7 @@ TEST_F(MemberRecoveryPacketsTest, AnItemsMarkLeavesTheInventoryCartAndStorage) {
     mode->m_isItemChanged = 0;
     Receive({ItemFlagClear(5)});
     for (ItemList* list :
-         {&g_gameState.m_inventoryList, &g_gameState.m_cartList, &g_gameState.m_storageList}) {
+         {&g_itemState.m_inventoryList, &g_itemState.m_cartList, &g_itemState.m_storageList}) {
         ASSERT_EQ(list->size(), 2u);
         EXPECT_EQ(state::MarkFlag(list->front()), 0);
         EXPECT_EQ(state::MarkFlag(list->back()), 1) << "another index keeps its mark";
@@ -150,14 +155,14 @@ TEST_F(MemberRecoveryPacketsTest, WornOutEquipmentIsNamedForThePlayerAndForParty
     sword.SetItemId(1101);
     sword.m_isIdentified = 1;
     int slots[3];
-    CGameState::GetEquipSlotIndices(2, slots);
+    CGameStateEquip::GetEquipSlotIndices(2, slots);
     ASSERT_GE(slots[0], 0);
-    g_gameState.SetEquipSlotItem(slots[0], sword);
+    g_equipState.SetEquipSlotItem(slots[0], sword);
     CPartyMemberInfo bryn;
     bryn.m_bValid = 1;
     bryn.m_accountId = 2000002;
     bryn.m_strName = "Bryn";
-    g_gameState.AddPartyMember(bryn);
+    g_partyState.AddPartyMember(bryn);
     const struct {
         uint16_t location;
         uint32_t id;

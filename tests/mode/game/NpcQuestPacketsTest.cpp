@@ -9,6 +9,10 @@
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "platform/text/Codepage.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateWallet.h"
+#include "state/GameStateWindows.h"
 #include "ui/controls/UIBalloonText.h"
 
 #include <algorithm>
@@ -207,17 +211,17 @@ TEST_F(NpcQuestPacketsTest, MonsterInfoAndNumberRequestsNeedTheirSubject) {
 
 TEST_F(NpcQuestPacketsTest, TheShopListsAndTheirResults) {
     Receive({ShopBuyList({{50, 40, 0, 501}, {800, 800, 5, 1201}, {450, 450, 4, 2301}})});
-    EXPECT_EQ(g_gameState.GetNpcShopCount(), 3);
+    EXPECT_EQ(g_itemState.GetNpcShopCount(), 3);
     EXPECT_EQ(MsgsOf(22), (std::vector<std::pair<int, intptr_t>>{{36, 0}, {23, 0}}));
     EXPECT_EQ(MsgsOf(23), (std::vector<std::pair<int, intptr_t>>{{36, 0}, {23, 0}}));
     CItemRecord draught;
     draught.m_index = 2;
     draught.SetItemId(501);
     draught.m_count = 3;
-    g_gameState.AddInventoryItem(draught, false);
+    g_itemState.AddInventoryItem(draught, false);
     // An entry for an index the inventory does not hold is skipped.
     Receive({ShopSellList({{2, 10, 10}, {99, 1, 1}})});
-    EXPECT_EQ(g_gameState.GetNpcShopCount(), 1);
+    EXPECT_EQ(g_itemState.GetNpcShopCount(), 1);
     struct Case {
         bool buy;
         uint8_t result;
@@ -245,33 +249,33 @@ TEST_F(NpcQuestPacketsTest, TheSaleLockKeepsThePersonalTabOutOfTheSellList) {
         r.SetItemId(501);
         r.m_count = 1;
         itemfield::ExtraFlag(r) = index == 3 ? 1 : 0;
-        g_gameState.AddInventoryItem(r, false);
+        g_itemState.AddInventoryItem(r, false);
     }
     struct Case {
         int lock;
         int listed;
     } cases[] = {{0, 2}, {1, 1}};
     for (const Case& c : cases) {
-        g_gameState.m_bBlockPrivateTab = c.lock;
+        g_optionState.m_bBlockPrivateTab = c.lock;
         Receive({ShopSellList({{2, 10, 10}, {3, 10, 10}})});
-        EXPECT_EQ(g_gameState.GetNpcShopCount(), c.listed) << c.lock;
+        EXPECT_EQ(g_itemState.GetNpcShopCount(), c.listed) << c.lock;
     }
-    g_gameState.m_bBlockPrivateTab = 0;
+    g_optionState.m_bBlockPrivateTab = 0;
 }
 
 TEST_F(NpcQuestPacketsTest, TheBankTogglesItsWindowAndKeepsTheBalance) {
     Receive({BankInfo(7, 1, 0)});
     EXPECT_NE(g_windowMgr.GetWindow(275), nullptr);
-    EXPECT_EQ(g_gameState.m_bankMoney[0], 7);
-    EXPECT_EQ(g_gameState.m_bankMoney[1], 1);
+    EXPECT_EQ(g_walletState.m_bankMoney[0], 7);
+    EXPECT_EQ(g_walletState.m_bankMoney[1], 1);
     Receive({BankInfo(7, 1, 0)});
     EXPECT_EQ(g_windowMgr.GetWindow(275), nullptr);
     Receive({BankInfo(7, 1, 0)});
     EXPECT_NE(g_windowMgr.GetWindow(275), nullptr);
     Receive({BankResult(true, 0, 1, 0, 5000)});
-    EXPECT_EQ(g_gameState.m_bankMoney[0], 1);
-    EXPECT_EQ(g_gameState.m_bankMoney[1], 0);
-    EXPECT_EQ(g_gameState.m_money, 5000);
+    EXPECT_EQ(g_walletState.m_bankMoney[0], 1);
+    EXPECT_EQ(g_walletState.m_bankMoney[1], 0);
+    EXPECT_EQ(g_walletState.m_money, 5000);
     EXPECT_TRUE(TakeChat().empty());
     struct Case {
         Bytes packet;
@@ -290,7 +294,7 @@ TEST_F(NpcQuestPacketsTest, TheBankTogglesItsWindowAndKeepsTheBalance) {
         Receive({c.packet});
         EXPECT_EQ(Texts(), std::vector<std::string>{Msg(c.msgId)}) << c.msgId;
     }
-    EXPECT_EQ(g_gameState.m_money, 5000);
+    EXPECT_EQ(g_walletState.m_money, 5000);
 }
 
 TEST_F(NpcQuestPacketsTest, TheServerOpensWindowsByKind) {
@@ -410,10 +414,10 @@ TEST_F(NpcQuestPacketsTest, MarksCellsAndMusicKeepToTheirBounds) {
 
 TEST_F(NpcQuestPacketsTest, TheDungeonWindowFollowsItsStates) {
     Receive({DungeonQueue("Velmor Cellar", 3)});
-    EXPECT_EQ(g_gameState.m_instanceName, "Velmor Cellar");
+    EXPECT_EQ(g_windowState.m_instanceName, "Velmor Cellar");
     EXPECT_EQ(MsgIdsOf(137), std::vector<int>{60});
     Receive({DungeonInfo("Velmor Cellar", 600, 300)});
-    EXPECT_EQ(g_gameState.m_memorialState, 1);
+    EXPECT_EQ(g_windowState.m_memorialState, 1);
     Receive({DungeonState(4, 0)});
     EXPECT_EQ(g_windowMgr.GetWindow(137), nullptr);
     EXPECT_TRUE(TakeChat().empty());
@@ -434,7 +438,7 @@ TEST_F(NpcQuestPacketsTest, TheGuidesTalkMakesItsWindowsAsTheAnswersReachTheServ
     Receive({answer(Wire().U16(0x00b8).U32(kGuide).U8(1).bytes)});
     Receive({answer(Wire().U16(0x00c5).U32(kGuide).U8(0).bytes)});
     EXPECT_EQ(TalkWindowsMade(), (std::vector<int>{16, 17, 25, 22, 23}));
-    EXPECT_EQ(g_gameState.GetNpcShopCount(), 4);
+    EXPECT_EQ(g_itemState.GetNpcShopCount(), 4);
     EXPECT_EQ(MsgIdsOf(16).front(), 26);
     Receive({answer(Wire().U16(0x0146).U32(kGuide).bytes)});
     EXPECT_EQ(MsgIdsOf(16), (std::vector<int>{26, 25, 32, 32, 63}));
@@ -473,18 +477,18 @@ TEST_F(NpcQuestPacketsTest, TheTestServersBankMovesWhatItIsAskedToAndRefusesTheR
     };
     Receive({answer(Wire().U16(0x09ab).U32(2000001).bytes)});
     EXPECT_NE(g_windowMgr.GetWindow(275), nullptr);
-    EXPECT_EQ((std::vector<int>{g_gameState.m_bankMoney[0], g_gameState.m_bankMoney[1]}),
+    EXPECT_EQ((std::vector<int>{g_walletState.m_bankMoney[0], g_walletState.m_bankMoney[1]}),
               (std::vector<int>{5000, 0}));
     Receive({answer(Wire().U16(0x09a7).U32(2000001).U32(12).bytes)});
-    EXPECT_EQ(g_gameState.m_bankMoney[0], 5012);
-    EXPECT_EQ(g_gameState.m_money, 988);
+    EXPECT_EQ(g_walletState.m_bankMoney[0], 5012);
+    EXPECT_EQ(g_walletState.m_money, 988);
     Texts();
     Receive({answer(Wire().U16(0x09a9).U32(2000001).U32(6000).bytes)});
-    EXPECT_EQ(g_gameState.m_bankMoney[0], 5012);
+    EXPECT_EQ(g_walletState.m_bankMoney[0], 5012);
     EXPECT_EQ(Texts(), std::vector<std::string>{Msg(2455)});
     Receive({answer(Wire().U16(0x09a9).U32(2000001).U32(5012).bytes)});
-    EXPECT_EQ(g_gameState.m_bankMoney[0], 0);
-    EXPECT_EQ(g_gameState.m_money, 6000);
+    EXPECT_EQ(g_walletState.m_bankMoney[0], 0);
+    EXPECT_EQ(g_walletState.m_money, 6000);
     const std::vector<std::string>& log = server.Log();
     EXPECT_NE(std::find(log.begin(), log.end(), "map bank deposit 12 -> 5012"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "map bank withdraw 6000 refused"), log.end());

@@ -7,6 +7,7 @@
 #include "app/Mouse.h"
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameStatePosition.h"
 
 #include <string>
 #include <utility>
@@ -53,7 +54,7 @@ class OverlaysTest : public GameActorTest {
         };
     }
     void TearDown() override {
-        g_gameState.m_pkRank[0] = g_gameState.m_pkRank[1] = -1;
+        g_positionState.m_pkRank[0] = g_positionState.m_pkRank[1] = -1;
         GameActorTest::TearDown();
     }
     static IllustProbe* Illust() { return dynamic_cast<IllustProbe*>(g_windowMgr.GetWindow(78)); }
@@ -139,10 +140,10 @@ TEST_F(OverlaysTest, TheMapMarkWindowIsLeftAloneUntilItsMarkChangesAndGoesWithKi
 TEST_F(OverlaysTest, TheRankNumbersStandAroundTheirSeparatorAndAreCutAtFourDigits) {
     WriteFont("RankFont");
     g_renderer->ClearToBackground();
-    g_gameState.m_pkRank[0] = 12345; // drawn as 9999, growing to the right off the screen
-    g_gameState.m_pkRank[1] = 48;
+    g_positionState.m_pkRank[0] = 12345; // drawn as 9999, growing to the right off the screen
+    g_positionState.m_pkRank[1] = 48;
     mode->DrawRankNumbers();
-    g_gameState.m_pkRank[0] = 0; // hidden: nothing more is drawn
+    g_positionState.m_pkRank[0] = 0; // hidden: nothing more is drawn
     mode->DrawRankNumbers();
     Present();
     EXPECT_TRUE(

@@ -7,6 +7,10 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/names/NameCaches.h"
+#include "state/GameStateAchievements.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateSkills.h"
 #include "state/GuildInfo.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
 
@@ -18,7 +22,7 @@ class PartyPacketsTest : public ZonePacketTest {
   protected:
     void SetUp() override {
         ZonePacketTest::SetUp();
-        g_gameState.m_charName = "Aldric";
+        g_characterState.m_charName = "Aldric";
         CClanInfoMgr::CreateInstance();
         g_guildInfo.Reset();
     }
@@ -31,7 +35,7 @@ class PartyPacketsTest : public ZonePacketTest {
     }
     static std::vector<std::string> Names() {
         std::vector<std::string> out;
-        for (const CPartyMemberInfo& m : g_gameState.m_partyList)
+        for (const CPartyMemberInfo& m : g_partyState.m_partyList)
             out.push_back(m.m_strName);
         return out;
     }
@@ -49,16 +53,16 @@ TEST_F(PartyPacketsTest, PartyListsTakeTheirWholeEntriesOnly) {
     Receive({PartyList(true, "Velmor Wanderers", {aldric, bryn})});
     EXPECT_EQ(Names(), (std::vector<std::string>{"Aldric", "Bryn"}));
     // The player's entry as a plain member leaves the leader flag as it was.
-    EXPECT_EQ(g_gameState.m_isPartyLeader, 0);
-    EXPECT_EQ(g_gameState.m_partyList.back().m_charId, 150900);
-    EXPECT_EQ(g_gameState.m_partyList.back().m_strMapName, "demo.rsw");
+    EXPECT_EQ(g_partyState.m_isPartyLeader, 0);
+    EXPECT_EQ(g_partyState.m_partyList.back().m_charId, 150900);
+    EXPECT_EQ(g_partyState.m_partyList.back().m_strMapName, "demo.rsw");
     Receive({PartyList(true, "Lonely", {})});
     EXPECT_TRUE(Names().empty());
-    EXPECT_EQ(g_gameState.m_partyName, "Lonely");
+    EXPECT_EQ(g_partyState.m_partyName, "Lonely");
     Receive({PartyList(false, "Two", {aldric, bryn}, 10)});
     EXPECT_EQ(Names(), (std::vector<std::string>{"Aldric", "Bryn"}));
-    EXPECT_EQ(g_gameState.m_partyList.back().m_charId, 0);
-    EXPECT_EQ(g_gameState.m_partyList.back().m_x, 7);
+    EXPECT_EQ(g_partyState.m_partyList.back().m_charId, 0);
+    EXPECT_EQ(g_partyState.m_partyList.back().m_x, 7);
 }
 
 TEST_F(PartyPacketsTest, TheLeadersListMakesACompactWindowForEachMemberWithAKeptPlace) {
@@ -66,10 +70,10 @@ TEST_F(PartyPacketsTest, TheLeadersListMakesACompactWindowForEachMemberWithAKept
         bryn{2000002, 150900, "Bryn", "demo.gat", 1, 0};
     Receive({PartyList(true, "Velmor Wanderers", {aldric, bryn})});
     EXPECT_TRUE(g_windowMgr.m_miniPartyWnds.empty()) << "no member was given a panel";
-    g_gameState.AddMiniPartySlot(2000002, 3);
+    g_partyState.AddMiniPartySlot(2000002, 3);
     Receive({PartyList(true, "Velmor Wanderers", {aldric, bryn})});
     Receive({PartyList(true, "Velmor Wanderers", {aldric, bryn})});
-    EXPECT_EQ(g_gameState.m_isPartyLeader, 1);
+    EXPECT_EQ(g_partyState.m_isPartyLeader, 1);
     std::vector<std::pair<int, int>> shown;
     for (const UIMiniPartyWnd* w : g_windowMgr.m_miniPartyWnds)
         shown.emplace_back(w->m_member.m_accountId, w->m_slot);
@@ -93,7 +97,7 @@ TEST_F(PartyPacketsTest, AMemberAwayFromThePlayersMapLosesItsMark) {
         Receive({PartyMember({2000002, 150900, "Bryn", c.map, 1, c.offline}, "Velmor Wanderers", 1, 0)});
         EXPECT_EQ(mode->m_partyMarks.count(2000002) == 1, c.keepsMark) << c.what;
     }
-    EXPECT_EQ(g_gameState.m_partyOptionFlags, (std::array<int, 2>{1, 0}));
+    EXPECT_EQ(g_partyState.m_partyOptionFlags, (std::array<int, 2>{1, 0}));
     EXPECT_EQ(Names(), std::vector<std::string>{"Bryn"});
 }
 
@@ -187,17 +191,17 @@ TEST_F(PartyPacketsTest, NamesTitlesMemberValuesAndClanCountsReachTheirRecords) 
         std::vector<std::string>({record.name, record.partyName, record.guildName, record.guildPosition}),
         (std::vector<std::string>{"Hallan", "Velmor Wanderers", "Eastreach Lanterns", "Warden"}));
     // A title change refused leaves the title; one granted takes it.
-    g_gameState.m_titleId = 4;
+    g_achievementState.m_titleId = 4;
     Receive({TitleChanged(1, 9)});
-    EXPECT_EQ(g_gameState.m_titleId, 4);
+    EXPECT_EQ(g_achievementState.m_titleId, 4);
     Receive({TitleChanged(0, 12)});
-    EXPECT_EQ(g_gameState.m_titleId, 12);
+    EXPECT_EQ(g_achievementState.m_titleId, 12);
     // The member values go to the member of the account id; another id changes nothing.
     Receive({PartyList(true, "Velmor Wanderers", {{2000002, 150900, "Bryn", "demo.gat", 1, 0}}),
              PartyMemberValues(2000002, 3, 4), PartyMemberValues(2000077, 8, 8)});
-    ASSERT_EQ(g_gameState.m_partyList.size(), 1u);
-    EXPECT_EQ(g_gameState.m_partyList.back().m_x, 3);
-    EXPECT_EQ(g_gameState.m_partyList.back().m_y, 4);
+    ASSERT_EQ(g_partyState.m_partyList.size(), 1u);
+    EXPECT_EQ(g_partyState.m_partyList.back().m_x, 3);
+    EXPECT_EQ(g_partyState.m_partyList.back().m_y, 4);
     // Both clan counts are unsigned 16-bit values.
     Receive({ClanCounts(7, 65000)});
     EXPECT_EQ(std::make_pair(g_clanInfoMgr->memberCount, g_clanInfoMgr->secondMemberCount),
@@ -285,7 +289,7 @@ TEST_F(GuildPacketsTest, EmblemsPositionsAndExpelledMembersReachTheGuild) {
 TEST_F(GuildPacketsTest, TheGuildWindowsRequestsReachTheServer) {
     g_guildInfo.m_nGuildId = 77;
     g_guildInfo.m_bIsMaster = 1;
-    g_gameState.m_charId = 150001;
+    g_characterState.m_charId = 150001;
     for (uint32_t page : {0u, 1u, 2u, 4u}) {
         mode->SendMsg(107, page, 0, 0);
         EXPECT_EQ(Sent(6), Wire().U16(0x014f).U32(page).bytes);
@@ -337,7 +341,7 @@ TEST_F(GuildPacketsTest, TheTestServerAnswersTheGuildPages) {
     Receive({ask(Wire().U16(0x014f).U32(2).bytes)});
     EXPECT_EQ(g_guildInfo.m_listPosition.size(), 3u);
     Receive({ask(Wire().U16(0x014f).U32(3).bytes)});
-    EXPECT_EQ(g_gameState.m_guildSkillList.size(), 4u);
+    EXPECT_EQ(g_skillState.m_guildSkillList.size(), 4u);
     EXPECT_EQ(g_guildInfo.m_guildSkillPoints, 2);
     Receive({ask(Wire().U16(0x014f).U32(4).bytes)});
     EXPECT_EQ(g_guildInfo.m_listBanished.size(), 1u);
@@ -524,18 +528,18 @@ TEST_F(GuildRecordsTest, TheGuildSkillListKeepsGuildSkillsAndThePointsLeft) {
     Receive({GuildSkillList(
         2, {{10000, 4, 1, 10, 1}, {9999, 4, 1, 1, 1}, {10020, 4, 1, 1, 1}, {10019, 0, 3, 0, 0}})});
     std::vector<int> ids;
-    for (const CSkillInfo& s : g_gameState.m_guildSkillList)
+    for (const CSkillInfo& s : g_skillState.m_guildSkillList)
         ids.push_back(s.m_nId);
     EXPECT_EQ(ids, (std::vector<int>{10000, 10019})) << "only the guild's own skill ids";
-    EXPECT_EQ(g_gameState.m_guildSkillList.front().m_bUpgradable, 1);
-    EXPECT_EQ(g_gameState.m_guildSkillList.back().m_nLevel, 3);
+    EXPECT_EQ(g_skillState.m_guildSkillList.front().m_bUpgradable, 1);
+    EXPECT_EQ(g_skillState.m_guildSkillList.back().m_nLevel, 3);
     EXPECT_EQ(g_guildInfo.m_guildSkillPoints, 2);
     auto* spy = dynamic_cast<SpyWindow*>(page);
     ASSERT_NE(spy, nullptr);
     ASSERT_FALSE(spy->m_msgs.empty());
     EXPECT_EQ(spy->m_msgs.back().msg, 23);
     Receive({GuildSkillList(0, {})});
-    EXPECT_TRUE(g_gameState.m_guildSkillList.empty());
+    EXPECT_TRUE(g_skillState.m_guildSkillList.empty());
     EXPECT_EQ(g_guildInfo.m_guildSkillPoints, 0);
 }
 

@@ -2,6 +2,9 @@
 #include "PetWindowSpies.h"
 #include "ZonePacketFixture.h"
 #include "platform/time/Time.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateWindows.h"
 
 namespace {
 
@@ -27,18 +30,18 @@ TEST_F(PlayerStatusPacketsTest, RaiseResultsClearThePendingFlagAndStoreOnSuccess
         mode->m_isStatusUpPending = 1;
         Receive({StatusRaiseResult(c.code, c.success, c.value)});
         EXPECT_EQ(mode->m_isStatusUpPending, 0) << c.what;
-        EXPECT_EQ(g_gameState.m_statusPointValues[0], c.str) << c.what;
-        EXPECT_EQ(g_gameState.m_jobLevel, c.jobLevel) << c.what;
-        EXPECT_EQ(g_gameState.m_statusVars[41], c.derived41) << c.what;
+        EXPECT_EQ(g_playerState.m_statusPointValues[0], c.str) << c.what;
+        EXPECT_EQ(g_playerState.m_jobLevel, c.jobLevel) << c.what;
+        EXPECT_EQ(g_playerState.m_statusVars[41], c.derived41) << c.what;
         EXPECT_EQ(g_windowMgr.GetWindow(49) != nullptr, c.jobWindow) << c.what;
     }
 }
 
 TEST_F(PlayerStatusPacketsTest, BaseStatisticsTakeTheirBonusAndIgnoreOtherCodes) {
     Receive({BaseStat(14, 30, 4), BaseStat(19, 77, 9)});
-    EXPECT_EQ(g_gameState.m_statusPointValues[1], 30);
-    EXPECT_EQ(g_gameState.m_statBonuses[1], 4);
-    for (int v : g_gameState.m_statBonuses)
+    EXPECT_EQ(g_playerState.m_statusPointValues[1], 30);
+    EXPECT_EQ(g_playerState.m_statBonuses[1], 4);
+    for (int v : g_playerState.m_statBonuses)
         EXPECT_NE(v, 9);
 }
 
@@ -59,11 +62,11 @@ TEST_F(PlayerStatusPacketsTest, TheScreenTimerKeepsItsValueIn64Bits) {
         {9, 1, int64_t{5000000} * 1000, 0},
     };
     for (const Case& c : cases) {
-        g_gameState.m_screenTimerOn = 0;
+        g_windowState.m_screenTimerOn = 0;
         Receive({ScreenTimer(c.mode, c.value)});
-        EXPECT_EQ(g_gameState.m_screenTimerValue, c.want) << int(c.mode);
-        EXPECT_EQ(g_gameState.m_screenTimerMode, c.wantMode) << int(c.mode);
-        EXPECT_EQ(g_gameState.m_screenTimerOn, 1) << int(c.mode);
+        EXPECT_EQ(g_windowState.m_screenTimerValue, c.want) << int(c.mode);
+        EXPECT_EQ(g_windowState.m_screenTimerMode, c.wantMode) << int(c.mode);
+        EXPECT_EQ(g_windowState.m_screenTimerOn, 1) << int(c.mode);
     }
 }
 
@@ -76,30 +79,30 @@ TEST_F(PlayerStatusPacketsTest, HomunculusHungerWarnsOncePerLevelAndTheRangeIsKe
         Receive({HomunInfo("Lif%s%d", c.hunger, 3)});
         EXPECT_EQ(TakeChat(), c.chat) << c.hunger;
     }
-    EXPECT_EQ(g_gameState.m_homunName, "Lif%s%d") << "a percent sign is kept as it stands";
-    EXPECT_EQ(g_gameState.m_homunAttackRange, 3);
-    EXPECT_EQ(g_gameState.m_homunStatus.maxHp, 100);
+    EXPECT_EQ(g_companionState.m_homunName, "Lif%s%d") << "a percent sign is kept as it stands";
+    EXPECT_EQ(g_companionState.m_homunAttackRange, 3);
+    EXPECT_EQ(g_companionState.m_homunStatus.maxHp, 100);
 }
 
 TEST_F(PlayerStatusPacketsTest, PetInformationOrAnItemDescription) {
     vel::test::MakePetWindows(windowMgr);
     vel::test::PetNameWnd* pet = vel::test::OpenPetWindow(7001);
     ASSERT_NE(pet, nullptr);
-    g_gameState.m_petHunger = 40;
+    g_companionState.m_petHunger = 40;
     Receive({PetInfo("Tova", 10501, 20, 900, 1002, 7)});
-    EXPECT_EQ(g_gameState.m_petHunger, 40) << "an item leaves the pet as it is";
+    EXPECT_EQ(g_companionState.m_petHunger, 40) << "an item leaves the pet as it is";
     auto* item = dynamic_cast<vel::test::PetBlockWnd*>(g_windowMgr.GetWindow(12));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->shown, (std::vector<vel::test::PetBlockWnd::Block>{{501, 20, 900, 7, 1, "Tova"}}));
     EXPECT_EQ(pet->ShownName(), "");
     Receive({PetInfo("Tova", 12, 20, 900, 1002)});
     EXPECT_EQ(pet->ShownName(), "Tova");
-    EXPECT_EQ(g_gameState.m_petHunger, 20);
-    EXPECT_EQ(g_gameState.m_petPrevHunger, 40);
-    EXPECT_EQ(g_gameState.m_petIntimacy, 900);
-    EXPECT_EQ(g_gameState.m_petLevel, 12);
-    EXPECT_EQ(g_gameState.m_szPetName, "Tova");
-    g_gameState.m_petActorId = -1;
+    EXPECT_EQ(g_companionState.m_petHunger, 20);
+    EXPECT_EQ(g_companionState.m_petPrevHunger, 40);
+    EXPECT_EQ(g_companionState.m_petIntimacy, 900);
+    EXPECT_EQ(g_companionState.m_petLevel, 12);
+    EXPECT_EQ(g_companionState.m_szPetName, "Tova");
+    g_companionState.m_petActorId = -1;
 }
 
 } // namespace

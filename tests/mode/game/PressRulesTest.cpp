@@ -6,6 +6,9 @@
 #include "app/Mouse.h"
 #include "data/tables/MsgString.h"
 #include "platform/window/WindowImpl.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateWallet.h"
 #include "world/ActorPickNode.h"
 
 #include <algorithm>
@@ -32,19 +35,19 @@ class PressRulesTest : public GameActorTest {
         mercenary = Spawn(kMercenary, 6017, 4, 3);
         homunculus->m_homunAI = homunculusAI.get();
         mercenary->m_mercAI = mercenaryAI.get();
-        g_gameState.m_homunId = kHomunculus;
-        g_gameState.m_mercId = kMercenary;
-        g_gameState.m_hasCompanion = 1;
-        g_gameState.m_weight = 0;
-        g_gameState.m_maxWeight = 1000;
+        g_companionState.m_homunId = kHomunculus;
+        g_companionState.m_mercId = kMercenary;
+        g_companionState.m_hasCompanion = 1;
+        g_walletState.m_weight = 0;
+        g_walletState.m_maxWeight = 1000;
         Spawn(kMonster, kMonsterJob, 10, 10);
     }
     void TearDown() override {
         homunculus->m_homunAI = nullptr;
         mercenary->m_mercAI = nullptr;
-        g_gameState.m_homunId = g_gameState.m_mercId = -1;
-        g_gameState.m_hasCompanion = 0;
-        g_gameState.m_weight = g_gameState.m_maxWeight = 0;
+        g_companionState.m_homunId = g_companionState.m_mercId = -1;
+        g_companionState.m_hasCompanion = 0;
+        g_walletState.m_weight = g_walletState.m_maxWeight = 0;
         g_followTargetId = 0;
         plat::ResetKeyStates();
         Release();
@@ -155,8 +158,8 @@ TEST_F(PressRulesTest, NinetyPercentOfTheLimitIsOverweight) {
     };
     for (const Case& c : cases) {
         windowMgr.m_chatLines.clear();
-        g_gameState.m_weight = c.weight;
-        g_gameState.m_maxWeight = c.limit;
+        g_walletState.m_weight = c.weight;
+        g_walletState.m_maxWeight = c.limit;
         EXPECT_EQ(mode->IsOverweight(), c.over) << c.weight << " of " << c.limit;
         EXPECT_EQ(ChatSaid(307), c.over);
     }
@@ -167,11 +170,11 @@ TEST_F(PressRulesTest, ShiftAndTheRightButtonFollowACharacterUnlessOverweight) {
     Spawn(kCharacter, 7, 12, 12);
     const CPickArea pick{0, 0, 0.5f, 10, 10, 0.5f, kCharacter, 7, 0, 0};
     Keys(false, true);
-    g_gameState.m_weight = 950;
+    g_walletState.m_weight = 950;
     Press(1);
     mode->ProcessHover(&pick, 0);
     EXPECT_EQ(g_followTargetId, 0) << "overweight";
-    g_gameState.m_weight = 0;
+    g_walletState.m_weight = 0;
     mode->ProcessHover(&pick, 0);
     EXPECT_EQ(g_followTargetId, kCharacter);
     EXPECT_EQ(mode->m_canRepeatWalk, 0);
@@ -228,14 +231,14 @@ TEST_F(PressRulesTest, TheCursorSnapsToTheCentreOfWhatItMaySnapTo) {
     g_mouse.m_y = 3;
     for (const Case& c : cases) {
         mode->m_targetSkillId = c.skill;
-        g_gameState.m_monsterSnapOn_NoSkill = c.monsterSnap;
-        g_gameState.m_isItemSnap = c.itemSnap;
+        g_optionState.m_monsterSnapOn_NoSkill = c.monsterSnap;
+        g_optionState.m_isItemSnap = c.itemSnap;
         const CPickArea pick{0, 0, 0.5f, 10, 20, 0.5f, 77, c.job, c.kind, 0};
         mode->UpdateCursorSnap(&pick, c.r);
         EXPECT_FLOAT_EQ(mode->m_cursorOffsetX, c.snaps ? 3.0f : 0.0f) << c.what;
         EXPECT_FLOAT_EQ(mode->m_cursorOffsetY, c.snaps ? 7.0f : 0.0f) << c.what;
     }
-    g_gameState.m_monsterSnapOn_NoSkill = g_gameState.m_isItemSnap = 0;
+    g_optionState.m_monsterSnapOn_NoSkill = g_optionState.m_isItemSnap = 0;
 }
 
 TEST_F(PressRulesTest, TheRememberedMonsterOrCharacterAnswersWhileThePointerStaysOnIt) {

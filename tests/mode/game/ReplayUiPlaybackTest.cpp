@@ -10,7 +10,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "mode/game/replay/ModeReplayPlayback.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateShops.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
@@ -158,14 +158,14 @@ TEST_F(ReplayUiPlaybackTest, TheShopsNoPromptSwitchDecidesWhetherAPurchaseDropKe
 }
 
 TEST_F(ReplayUiPlaybackTest, AShopTitleIsKeptOnlyFromTheShopSetUpWindows) {
-    g_gameState.m_myShopTitle.clear();
+    g_shopState.m_myShopTitle.clear();
     const std::pair<uint32_t, const char*> cases[] = {
         {41, "Aldric's blades"}, {174, "Buying herbs"}, {28, "Buying herbs"}};
     for (const auto& [window, kept] : cases) {
         Play(Event(907, Wire().U32(window).U32(0).Text(window == 28 ? "Velmor room" : kept, 16).U8(0)));
-        EXPECT_EQ(g_gameState.m_myShopTitle, kept) << window;
+        EXPECT_EQ(g_shopState.m_myShopTitle, kept) << window;
     }
-    g_gameState.m_myShopTitle.clear();
+    g_shopState.m_myShopTitle.clear();
 }
 
 TEST_F(ReplayUiPlaybackTest, AMapStartsWithTheReplayWindowsAndStates) {

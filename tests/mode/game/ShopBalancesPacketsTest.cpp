@@ -2,6 +2,7 @@
 // set-up's cart stacks, from the loopback map server in the protocol's layouts.
 #include "ItemPacketFixture.h"
 #include "ShopWire.h"
+#include "state/GameStateWallet.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ TEST_F(ShopBalancesPacketsTest, TheCashShopKeepsTheBalancesItIsGiven) {
     };
     for (const auto& c : cases) {
         Receive({c.packet});
-        EXPECT_EQ(g_gameState.m_cashPoint, c.cash);
-        EXPECT_EQ(g_gameState.m_freeCashPoint, c.freeCash);
+        EXPECT_EQ(g_walletState.m_cashPoint, c.cash);
+        EXPECT_EQ(g_walletState.m_freeCashPoint, c.freeCash);
     }
 }
 

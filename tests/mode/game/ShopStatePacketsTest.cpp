@@ -7,6 +7,11 @@
 #include "app/ClientInfo.h"
 #include "data/tables/ItemRecord.h"
 #include "mode/game/packets/ItemEntryForms.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/windows/shop/UIParaResultWnd.h"
 #include "platform/registry/Registry.h"
 #include "platform/time/Time.h"
@@ -60,7 +65,7 @@ class ShopStatePacketsTest : public ZonePacketTest {
         r.SetItemId(itemId);
         r.m_price = r.m_realPrice = 1200;
         itemfield::CashTab(r) = -1;
-        g_gameState.AddCashShopItem(8, r);
+        g_shopState.AddCashShopItem(8, r);
     }
 };
 
@@ -78,21 +83,21 @@ TEST_F(ShopStatePacketsTest, CashShopPacketsKeepTheBalancesTheyReport) {
     };
     for (const Case& c : cases) {
         Receive({c.packet});
-        EXPECT_EQ(std::make_pair(g_gameState.m_cashPoint, g_gameState.m_freeCashPoint),
+        EXPECT_EQ(std::make_pair(g_walletState.m_cashPoint, g_walletState.m_freeCashPoint),
                   std::make_pair(c.cash, c.free))
             << c.what;
     }
-    EXPECT_EQ(g_gameState.GetNpcShopCount(), 1);
+    EXPECT_EQ(g_itemState.GetNpcShopCount(), 1);
 }
 
 TEST_F(ShopStatePacketsTest, APartnerPortalAccountGetsANoticeInsteadOfTheCashShop) {
-    g_gameState.m_channelCopID = 1;
+    g_optionState.m_channelCopID = 1;
     Receive({CashShopList(300, 40, {{50, 50, 0, 501}})});
     const auto chat = TakeChat();
     ASSERT_EQ(chat.size(), 1u);
     EXPECT_EQ(chat[0].second, 0x0000FFu);
-    EXPECT_EQ(g_gameState.GetNpcShopCount(), 0);
-    EXPECT_EQ(g_gameState.m_cashPoint, 0);
+    EXPECT_EQ(g_itemState.GetNpcShopCount(), 0);
+    EXPECT_EQ(g_walletState.m_cashPoint, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(22), nullptr);
     EXPECT_EQ(mode->m_isNpcTalking, 0);
 }
@@ -125,13 +130,13 @@ TEST_F(ShopStatePacketsTest, LimitedSalesMarkTheirGoodsAndTheirEnd) {
     ListLimitedSale(501);
     ListLimitedSale(502);
     Receive({CashSaleStarted(501, 90)});
-    const CItemRecord* sale = g_gameState.FindCashShopItem(8, 501);
+    const CItemRecord* sale = g_shopState.FindCashShopItem(8, 501);
     ASSERT_NE(sale, nullptr);
     EXPECT_EQ(itemfield::CashTab(*sale), 8);
     EXPECT_EQ(static_cast<uint32_t>(itemfield::SaleEndTime(*sale)), 590000u);
     EXPECT_EQ(sale->m_index, -1);
     EXPECT_EQ(sale->m_count, -1) << "the stock left is not known yet";
-    EXPECT_EQ(itemfield::CashTab(*g_gameState.FindCashShopItem(8, 502)), -1);
+    EXPECT_EQ(itemfield::CashTab(*g_shopState.FindCashShopItem(8, 502)), -1);
     plat::Registry key;
     uint32_t tab = 0;
     ASSERT_TRUE(key.Open(plat::Registry::LocalMachine, g_setupKey + "\\Orbcoin"));
@@ -149,25 +154,25 @@ TEST_F(ShopStatePacketsTest, LimitedSalesMarkTheirGoodsAndTheirEnd) {
 TEST_F(ShopStatePacketsTest, ABlockedBuyingStoreGrantOnlyClosesTheVendingShop) {
     std::vector<int> sent;
     CGameMode::s_onMsg = [&](int msg, intptr_t, intptr_t, intptr_t) { sent.push_back(msg); };
-    g_gameState.m_buyingSlots = -1;
+    g_shopState.m_buyingSlots = -1;
     mode->m_isBuyingStoreBlocked = 1;
     Receive({BuyingStoreSetup(4)});
-    EXPECT_EQ(g_gameState.m_buyingSlots, -1);
+    EXPECT_EQ(g_shopState.m_buyingSlots, -1);
     EXPECT_EQ(g_windowMgr.GetWindow(174), nullptr);
     EXPECT_EQ(sent, std::vector<int>{81});
     sent.clear();
     mode->m_isBuyingStoreBlocked = 0;
     Receive({BuyingStoreSetup(4)});
-    EXPECT_EQ(g_gameState.m_buyingSlots, 4);
+    EXPECT_EQ(g_shopState.m_buyingSlots, 4);
     EXPECT_NE(g_windowMgr.GetWindow(174), nullptr);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 81), 0);
 }
 
 TEST_F(ShopStatePacketsTest, ABrowsedBuyingStoreListsWhatItWants) {
     Receive({BuyingStoreList(7, 8, 120000, {{40, 3, 0, 501}, {900, 1, 4, 1201}})});
-    ASSERT_EQ(g_gameState.GetShopItemCount(), 2);
+    ASSERT_EQ(g_shopState.GetShopItemCount(), 2);
     CItemRecord r;
-    g_gameState.GetShopItemAt(r, 1);
+    g_shopState.GetShopItemAt(r, 1);
     EXPECT_EQ(std::make_tuple(r.m_index, r.GetItemId(), r.m_count, r.m_price, r.m_realPrice, r.m_type,
                               static_cast<int>(r.m_isIdentified)),
               std::make_tuple(2, 1201, 1, 900, 900, 4, 1));
@@ -178,7 +183,7 @@ TEST_F(ShopStatePacketsTest, ABrowsedBuyingStoreListsWhatItWants) {
     EXPECT_EQ(mode->m_isNpcTalking, 1);
     // The head alone empties the list and still shows the windows.
     Receive({BuyingStoreList(7, 8, 0, {})});
-    EXPECT_EQ(g_gameState.GetShopItemCount(), 0);
+    EXPECT_EQ(g_shopState.GetShopItemCount(), 0);
     EXPECT_EQ(MsgsOf(179).size(), 2u);
 }
 
@@ -190,7 +195,7 @@ TEST_F(ShopStatePacketsTest, OnlyARefusedHomunculusMealSetsTheFeedState) {
     } cases[] = {{true, 1, 0}, {false, 0, 0}, {true, 0, 0}, {false, 1, 29}};
     for (const Case& c : cases) {
         Receive({FeedResult(c.pet, c.result, 501)});
-        EXPECT_EQ(g_gameState.m_homunFeedState, c.state) << c.pet << int(c.result);
+        EXPECT_EQ(g_companionState.m_homunFeedState, c.state) << c.pet << int(c.result);
     }
 }
 

@@ -9,6 +9,10 @@
 #include "platform/audio/Audio.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateShops.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
@@ -49,7 +53,7 @@ TEST_F(ShopSwapPacketsTest, TheSalesLogsGetTheItemTheOtherSideAndTheSaleTime) {
     };
     Receive({VendingGoods(1, {{3, 5}})});
     CItemRecord listed;
-    g_gameState.FindMyShopItemByIndex(listed, 3);
+    g_shopState.FindMyShopItemByIndex(listed, 3);
     Receive({VendingSale(3, 2)});
     // The older sale packet carries no time: the wall clock's is taken.
     plat::SetManualWallClock(1700000123);
@@ -67,9 +71,9 @@ TEST_F(ShopSwapPacketsTest, TheSalesLogsGetTheItemTheOtherSideAndTheSaleTime) {
 
 TEST_F(ShopSwapPacketsTest, SellingTheLastItemClosesTheShopAndAnUnknownEntrySellsNothing) {
     Receive({VendingGoods(1, {{3, 2}, {3, 1}})});
-    ASSERT_EQ(g_gameState.GetMyVendingCount(), 1);
+    ASSERT_EQ(g_shopState.GetMyVendingCount(), 1);
     CItemRecord listed;
-    g_gameState.FindMyShopItemByIndex(listed, 3);
+    g_shopState.FindMyShopItemByIndex(listed, 3);
     EXPECT_EQ(listed.m_count, 3) << "the same index adds its amount";
     g_windowMgr.MakeWindow(45);
     WindowMgrSpy::Window(45)->m_msgs.clear();
@@ -86,7 +90,7 @@ TEST_F(ShopSwapPacketsTest, SellingTheLastItemClosesTheShopAndAnUnknownEntrySell
     ASSERT_NE(WindowMgrSpy::Window(257), nullptr);
     Receive({VendingSale(3, 2)});
     EXPECT_EQ(Lines(), (std::vector<std::string>{"m231", "m311"}));
-    EXPECT_EQ(g_gameState.GetMyVendingCount(), 0);
+    EXPECT_EQ(g_shopState.GetMyVendingCount(), 0);
     EXPECT_EQ(Msgs(45), (std::vector<int>{23, 23, 6}));
     EXPECT_EQ(Msgs(42), (std::vector<int>{23, 23}));
 }
@@ -104,8 +108,8 @@ TEST_F(ShopSwapPacketsTest, TheSaleSoundFollowsTheShopWindowsBoxAndTheSoundSwitc
         bool heard;
     } cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}};
     for (const auto& c : cases) {
-        g_gameState.m_bSoundEffectInItemSellWnd = c.box;
-        g_gameState.m_isSoundOn = c.sounds;
+        g_optionState.m_bSoundEffectInItemSellWnd = c.box;
+        g_displayState.m_isSoundOn = c.sounds;
         CSoundMgr::GetInstance()->StopAllSamples();
         Receive({VendingSale(3, 1)});
         bool heard = false;
@@ -116,13 +120,13 @@ TEST_F(ShopSwapPacketsTest, TheSaleSoundFollowsTheShopWindowsBoxAndTheSoundSwitc
     CSoundMgr::DestroyInstance();
     InstanceCResMgr().UnloadAll();
     g_soundMode = 0;
-    g_gameState.m_isSoundOn = 1;
-    g_gameState.m_bSoundEffectInItemSellWnd = 1;
+    g_displayState.m_isSoundOn = 1;
+    g_optionState.m_bSoundEffectInItemSellWnd = 1;
 }
 
 TEST_F(ShopSwapPacketsTest, ASaleToTheBuyingStoreRefreshesItsWindows) {
     Receive({BuyingGoods(1, {{501, 3}})});
-    ASSERT_EQ(g_gameState.GetMyVendingCount(), 1);
+    ASSERT_EQ(g_shopState.GetMyVendingCount(), 1);
     for (int id : {175, 176}) {
         g_windowMgr.MakeWindow(id);
         WindowMgrSpy::Window(id)->m_msgs.clear();
@@ -132,7 +136,7 @@ TEST_F(ShopSwapPacketsTest, ASaleToTheBuyingStoreRefreshesItsWindows) {
     EXPECT_EQ(Msgs(176), (std::vector<int>{119, 23}));
     ASSERT_NE(WindowMgrSpy::Window(258), nullptr);
     Receive({BuyingSale(501, 2, 300)});
-    EXPECT_EQ(g_gameState.GetMyVendingCount(), 0);
+    EXPECT_EQ(g_shopState.GetMyVendingCount(), 0);
     EXPECT_EQ(Msgs(176), (std::vector<int>{119, 23, 119, 23, 6}));
 }
 
@@ -147,21 +151,21 @@ TEST_F(ShopSwapPacketsTest, SetUpSlotCountsAreClampedAndWaitWhileSomethingIsDrag
         {Wire().U16(0x0a93).U8(0).bytes, -1, 2},
     };
     for (const Case& c : cases) {
-        g_gameState.m_vendingSlots = g_gameState.m_buyingSlots = -1;
+        g_shopState.m_vendingSlots = g_shopState.m_buyingSlots = -1;
         // An open vending set-up would make the buying store's set-up ask first (another test).
         g_windowMgr.DeleteWindow(41);
         Receive({c.packet});
-        EXPECT_EQ(g_gameState.m_vendingSlots, c.vending);
-        EXPECT_EQ(g_gameState.m_buyingSlots, c.buying);
+        EXPECT_EQ(g_shopState.m_vendingSlots, c.vending);
+        EXPECT_EQ(g_shopState.m_buyingSlots, c.buying);
     }
     std::vector<int> sent;
     CGameMode::s_onMsg = [&](int msg, intptr_t, intptr_t, intptr_t) { sent.push_back(msg); };
     mode->m_dragInfo.m_kind = 1;
-    g_gameState.m_vendingSlots = -1;
+    g_shopState.m_vendingSlots = -1;
     Receive({Wire().U16(0x0a7e).U16(5).U8(7).bytes, Wire().U16(0x0a93).U8(4).bytes});
     CGameMode::s_onMsg = nullptr;
     mode->m_dragInfo.m_kind = 0;
-    EXPECT_EQ(g_gameState.m_vendingSlots, -1);
+    EXPECT_EQ(g_shopState.m_vendingSlots, -1);
     EXPECT_NE(std::find(sent.begin(), sent.end(), 296), sent.end());
     EXPECT_NE(std::find(sent.begin(), sent.end(), 298), sent.end());
 }
@@ -204,25 +208,25 @@ TEST_F(ShopSwapPacketsTest, TheSwapSetStopsAtTheFirstItemNotOwned) {
     Receive({SwapList({{3, 2}, {4, 16}, {9, 4}, {5, 4}})});
     int slots[3];
     CItemRecord r;
-    CGameState::GetEquipSlotIndices(2, slots);
-    g_gameState.GetSwapEquipSlotItem(r, slots[0]);
+    CGameStateEquip::GetEquipSlotIndices(2, slots);
+    g_equipState.GetSwapEquipSlotItem(r, slots[0]);
     EXPECT_EQ(r.GetItemId(), 1201);
-    CGameState::GetEquipSlotIndices(16, slots);
-    g_gameState.GetSwapEquipSlotItem(r, slots[0]);
+    CGameStateEquip::GetEquipSlotIndices(16, slots);
+    g_equipState.GetSwapEquipSlotItem(r, slots[0]);
     EXPECT_EQ(r.GetItemId(), 2301);
-    CGameState::GetEquipSlotIndices(4, slots);
-    g_gameState.GetSwapEquipSlotItem(r, slots[0]);
+    CGameStateEquip::GetEquipSlotIndices(4, slots);
+    g_equipState.GetSwapEquipSlotItem(r, slots[0]);
     EXPECT_EQ(r.GetItemId(), 0) << "the entry after the unknown one is not read";
 
     Receive({SwapPut(0x0a98, 3, 2, 3), SwapPut(0x0a98, 3, 2, 5), SwapPut(0x0a9a, 3, 2, 1)});
     EXPECT_EQ(Lines(), (std::vector<std::string>{"m3009", "m3033", "m3009"}));
-    CGameState::GetEquipSlotIndices(2, slots);
-    g_gameState.GetSwapEquipSlotItem(r, slots[0]);
+    CGameStateEquip::GetEquipSlotIndices(2, slots);
+    g_equipState.GetSwapEquipSlotItem(r, slots[0]);
     EXPECT_EQ(r.GetItemId(), 0) << "result 1 reports and removes";
 
     Receive({Wire().U16(0x0ac8).bytes});
-    CGameState::GetEquipSlotIndices(16, slots);
-    g_gameState.GetSwapEquipSlotItem(r, slots[0]);
+    CGameStateEquip::GetEquipSlotIndices(16, slots);
+    g_equipState.GetSwapEquipSlotItem(r, slots[0]);
     EXPECT_TRUE(r.m_itemName.empty());
 }
 

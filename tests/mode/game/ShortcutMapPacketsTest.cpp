@@ -3,6 +3,9 @@
 #include "ZonePacketFixture.h"
 #include "data/tables/MapPropertyMgr.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "state/GameStateMap.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateShortcuts.h"
 #include "world/View.h"
 #include "world/World.h"
 
@@ -64,14 +67,13 @@ TEST_F(ShortcutMapPacketsTest, ShortcutListsFillTheSlotsTheyCarryAndEmptyTheOthe
     };
     for (const Case& c : cases) {
         Receive(c.packets);
-        const CGameState& gs = g_gameState;
-        EXPECT_EQ(gs.GetShortcutSlot(0).id, c.slot0) << c.what;
-        EXPECT_EQ(gs.GetShortcutSlot(26).id, c.slot26) << c.what;
-        EXPECT_EQ(gs.GetShortcutSlot(27).id, c.slot27) << c.what;
-        EXPECT_EQ(gs.GetShortcutSlot(36).id, c.slot36) << c.what;
-        EXPECT_EQ(gs.GetShortcutSlot(37).id, c.slot37) << c.what;
+        EXPECT_EQ(g_shortcutState.GetShortcutSlot(0).id, c.slot0) << c.what;
+        EXPECT_EQ(g_shortcutState.GetShortcutSlot(26).id, c.slot26) << c.what;
+        EXPECT_EQ(g_shortcutState.GetShortcutSlot(27).id, c.slot27) << c.what;
+        EXPECT_EQ(g_shortcutState.GetShortcutSlot(36).id, c.slot36) << c.what;
+        EXPECT_EQ(g_shortcutState.GetShortcutSlot(37).id, c.slot37) << c.what;
         if (c.slot27 == 0) {
-            EXPECT_EQ(gs.GetShortcutSlot(27).kind, 0) << c.what;
+            EXPECT_EQ(g_shortcutState.GetShortcutSlot(27).kind, 0) << c.what;
         }
     }
 }
@@ -127,12 +129,12 @@ TEST_F(ShortcutMapPacketsTest, MapPropertiesSetTheFlagsTellTheChatAndAnswer) {
     };
     for (const Case& c : cases) {
         mode->m_world->m_isBattleMap = mode->m_world->m_isGuildWarMap = 0;
-        g_gameState.m_job = c.job;
+        g_playerState.m_job = c.job;
         Receive({MapProperty(7, c.bits)});
-        EXPECT_EQ(g_gameState.m_mapType, 7) << c.what;
+        EXPECT_EQ(g_mapState.m_mapType, 7) << c.what;
         EXPECT_EQ(TakeChat(), c.chat) << c.what;
         EXPECT_EQ(g_cmdSwitches.minEffect, c.minEffect) << c.what;
-        EXPECT_EQ(g_gameState.m_mapPropertyFlags[0], c.flag16) << c.what;
+        EXPECT_EQ(g_mapState.m_mapPropertyFlags[0], c.flag16) << c.what;
         EXPECT_EQ(mode->m_world->m_isBattleMap, c.battle) << c.what;
         EXPECT_EQ(mode->m_world->m_isGuildWarMap, c.guildWar) << c.what;
         EXPECT_EQ(Sent(2), (Bytes{0x47, 0x04})) << c.what;
@@ -156,7 +158,7 @@ TEST_F(ShortcutMapPacketsTest, BodyStateIconsFollowTheStateAndTheHealthBits) {
     };
     for (const Case& c : cases) {
         CGameMode::s_statusIds = c.before;
-        g_gameState.m_bodyStates[0] = c.storedBodyState;
+        g_playerState.m_bodyStates[0] = c.storedBodyState;
         mode->ApplyBodyStateIcons(c.bodyState, c.health);
         std::vector<int> got = CGameMode::s_statusIds;
         std::sort(got.begin(), got.end());

@@ -9,6 +9,7 @@
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
+#include "state/GameStateIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -170,10 +171,10 @@ TEST_F(SkillHitPacketsTest, ATrapHitsThePlayerWithTheLandmine) {
     CPlayer* player = mode->m_world->m_player;
     ASSERT_NE(player, nullptr);
     const size_t before = player->m_effectList.size();
-    Receive({SkillDamageWide(2239, 3000001, g_gameState.m_accountId, 80, 1)});
+    Receive({SkillDamageWide(2239, 3000001, g_identityState.m_accountId, 80, 1)});
     ASSERT_EQ(trap->hits.size(), 1u);
     EXPECT_EQ(trap->hits[0].damage, 80);
-    EXPECT_EQ(trap->hits[0].targetId, static_cast<int32_t>(g_gameState.m_accountId));
+    EXPECT_EQ(trap->hits[0].targetId, static_cast<int32_t>(g_identityState.m_accountId));
     ASSERT_EQ(player->m_effectList.size(), before + 1);
     EXPECT_EQ(player->m_effectList.back()->m_effectId, 585);
 }
@@ -192,7 +193,7 @@ TEST_F(SkillHitPacketsTest, WideHitRowsNeedTheirActors) {
     EXPECT_EQ(bryn->m_stateId, 7);
     // Skill 2242 aimed at the player does nothing at all.
     bryn->received.clear();
-    Receive({SkillDamageWide(2242, kBryn, g_gameState.m_accountId, 10, 1)});
+    Receive({SkillDamageWide(2242, kBryn, g_identityState.m_accountId, 10, 1)});
     EXPECT_TRUE(Of(bryn, 37).empty());
 }
 

@@ -4,6 +4,7 @@
 #include "SkillPacketFixture.h"
 #include "SkillWire.h"
 #include "actor/Skill.h"
+#include "state/GameState.h"
 #include "ui/controls/UIBalloonText.h"
 
 #include <gtest/gtest.h>
@@ -31,25 +32,25 @@ TEST_F(SkillListPacketsTest, AWholeListKeepsOnlyTheIdsItMayCarry) {
                                 {5073, 1, 2, 3, 4, 0},
                                 {5074, 1, 1, 1, 1, 0},
                                 {8001, 1, 1, 1, 1, 0}})});
-    EXPECT_EQ(Ids(g_gameState.m_skillList), (std::vector<int>{28, 5073, 8001}));
+    EXPECT_EQ(Ids(g_skillState.m_skillList), (std::vector<int>{28, 5073, 8001}));
     CSkillInfo heal;
-    g_gameState.GetPlayerSkillInfo(heal, 28);
+    g_skillState.GetPlayerSkillInfo(heal, 28);
     EXPECT_EQ(std::make_tuple(heal.m_nLevel, heal.m_nSpCost, heal.m_nRange, heal.m_bUpgradable),
               std::make_tuple(5, 25, 9, 1));
     Receive({SkillList(0x010f, {})});
-    EXPECT_TRUE(g_gameState.m_skillList.empty());
+    EXPECT_TRUE(g_skillState.m_skillList.empty());
     // An entry cut short by the packet's end is left out.
     Bytes cut = SkillList(0x010f, {{28, 16, 5, 25, 9, 1}});
     cut.resize(cut.size() - 1);
     cut[2] = static_cast<uint8_t>(cut.size());
     Receive({cut});
-    EXPECT_TRUE(g_gameState.m_skillList.empty());
+    EXPECT_TRUE(g_skillState.m_skillList.empty());
 }
 
 TEST_F(SkillListPacketsTest, AnUpdateOfAnUnknownSkillAppendsIt) {
     Receive({nettest::Wire().U16(0x010e).U16(29).U16(3).U16(12).U16(7).U8(1).bytes});
     CSkillInfo s;
-    g_gameState.GetPlayerSkillInfo(s, 29);
+    g_skillState.GetPlayerSkillInfo(s, 29);
     EXPECT_EQ(std::make_tuple(s.m_nId, s.m_nLevel, s.m_nSpCost, s.m_nRange, s.m_bUpgradable),
               std::make_tuple(29, 3, 12, 7, 1));
 }
@@ -136,8 +137,8 @@ TEST_F(SkillListPacketsTest, NoticesOfBlessingsAndRefusals) {
 }
 
 TEST_F(SkillListPacketsTest, DesignationBalloonNamesTheJobAndCentresOnTheScreen) {
-    g_gameState.m_jobNames.resize(1003);
-    g_gameState.m_jobNames[1002] = "Velmor Slime";
+    g_jobState.m_jobNames.resize(1003);
+    g_jobState.m_jobNames[1002] = "Velmor Slime";
     CRenderer* kept = g_renderer;
     for (int width : {800, 1024}) {
         CRenderer screen;

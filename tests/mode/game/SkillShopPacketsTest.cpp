@@ -5,6 +5,8 @@
 #include "ZonePacketFixture.h"
 #include "actor/GameActor.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
 #include "ui/controls/UISigns.h"
 #include "world/World.h"
 
@@ -136,7 +138,7 @@ TEST_F(SkillShopPacketsTest, VendingSetUpClampsItsSlotsAndWaitsForAChatRoom) {
     for (const Case& c : cases) {
         ClearWindows();
         Receive({VendingSetup(c.slots)});
-        EXPECT_EQ(g_gameState.m_vendingSlots, c.kept) << c.slots;
+        EXPECT_EQ(g_shopState.m_vendingSlots, c.kept) << c.slots;
         EXPECT_NE(g_windowMgr.GetWindow(41), nullptr) << c.slots;
     }
     ClearWindows();
@@ -156,16 +158,16 @@ TEST_F(SkillShopPacketsTest, VendingSetUpClampsItsSlotsAndWaitsForAChatRoom) {
     ClearWindows();
     mode->m_dragInfo.m_kind = 1;
     Receive({VendingSetup(9)});
-    EXPECT_EQ(g_gameState.m_vendingSlots, 5);
+    EXPECT_EQ(g_shopState.m_vendingSlots, 5);
     EXPECT_EQ(g_windowMgr.GetWindow(41), nullptr);
     mode->m_dragInfo.m_kind = 0;
 }
 
 TEST_F(SkillShopPacketsTest, VendingGoodsMergeByIndexAndKeepTheirUsedOptions) {
     Receive({VendingItems(0x0800, 2000002, {{100, 2, 5, 501, {5, 0, 7, 0, 0}}, {100, 3, 5, 501, {}}})});
-    ASSERT_EQ(g_gameState.GetShopItemCount(), 1);
+    ASSERT_EQ(g_shopState.GetShopItemCount(), 1);
     CItemRecord r;
-    g_gameState.GetShopItemAt(r, 0);
+    g_shopState.GetShopItemAt(r, 0);
     EXPECT_EQ(r.m_count, 5);
     EXPECT_EQ(r.m_price, 100);
     EXPECT_EQ(r.m_optionCount, 2);
@@ -174,7 +176,7 @@ TEST_F(SkillShopPacketsTest, VendingGoodsMergeByIndexAndKeepTheirUsedOptions) {
     EXPECT_EQ(MsgIdsOf(44), (std::vector<int>{23, 28}));
     // A list shorter than its head lists nothing.
     Receive({Wire().U16(0x0133).U16(8).U32(2000002).bytes});
-    EXPECT_EQ(g_gameState.GetShopItemCount(), 0);
+    EXPECT_EQ(g_shopState.GetShopItemCount(), 0);
 }
 
 TEST_F(SkillShopPacketsTest, AFailedPurchaseNamesTheGoodsItAsked) {
@@ -182,8 +184,8 @@ TEST_F(SkillShopPacketsTest, AFailedPurchaseNamesTheGoodsItAsked) {
     goods.m_index = 4;
     goods.SetItemId(501);
     goods.m_count = 1;
-    g_gameState.AddShopBuyItem(goods);
-    g_gameState.CopyShopBuyListToRequest();
+    g_shopState.AddShopBuyItem(goods);
+    g_shopState.CopyShopBuyListToRequest();
     Receive({VendingBuyFailed(4, 3, 4)});
     EXPECT_EQ(Texts(), std::vector<std::string>{Msg(240)});
     Receive({VendingBuyFailed(4, 3, 3), VendingBuyFailed(9, 3, 4)});
@@ -194,7 +196,7 @@ TEST_F(SkillShopPacketsTest, AFailedPurchaseNamesTheGoodsItAsked) {
 
 TEST_F(SkillShopPacketsTest, MarketsListTheirStockAndSizeTheirResult) {
     Receive({MarketList({{501, 50, 0}, {502, 80, 12}, {1201, 900, 1}})});
-    EXPECT_EQ(g_gameState.GetNpcShopCount(), 2);
+    EXPECT_EQ(g_itemState.GetNpcShopCount(), 2);
     struct Case {
         size_t entries;
         intptr_t height;
@@ -219,7 +221,7 @@ TEST_F(SkillShopPacketsTest, BuyingStoreLimitsAndCashResults) {
     } limits[] = {{0, 2}, {9, 5}, {3, 3}};
     for (const Limit& l : limits) {
         Receive({BuyingStoreSetup(l.sent)});
-        EXPECT_EQ(g_gameState.m_buyingSlots, l.kept) << int(l.sent);
+        EXPECT_EQ(g_shopState.m_buyingSlots, l.kept) << int(l.sent);
     }
     g_windowMgr.MakeWindow(318);
     struct Result {

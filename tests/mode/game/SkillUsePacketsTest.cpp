@@ -9,7 +9,8 @@
 #include "effect/EffectMgr.h"
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateIdentity.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -124,15 +125,15 @@ TEST_F(SkillUsePacketsTest, EffectValuesCountThreeUsesFromTheFirstRotation) {
 }
 
 TEST_F(SkillUsePacketsTest, ThePlayersHomunculusRestForgetsItsOrdersAndItsPresence) {
-    const uint32_t player = g_gameState.GetAccountId();
+    const uint32_t player = g_identityState.GetAccountId();
     // Bryn's use leaves the player's homunculus as it is; the player's own use puts it away.
     for (const uint32_t source : {kBryn, player}) {
-        g_gameState.m_isHomunPresent = 1;
-        g_gameState.m_homunOrders.attackOrder = 1;
+        g_companionState.m_isHomunPresent = 1;
+        g_companionState.m_homunOrders.attackOrder = 1;
         Receive({SkillUse(244, 1, 0, source)});
         const bool mine = source == player;
-        EXPECT_EQ(g_gameState.m_isHomunPresent, mine ? 0 : 1) << source;
-        EXPECT_EQ(g_gameState.m_homunOrders.attackOrder, mine ? 0 : 1) << source;
+        EXPECT_EQ(g_companionState.m_isHomunPresent, mine ? 0 : 1) << source;
+        EXPECT_EQ(g_companionState.m_homunOrders.attackOrder, mine ? 0 : 1) << source;
     }
 }
 
@@ -224,7 +225,7 @@ TEST_F(SkillUsePacketsTest, ClusterOfNineSpacedByTheCellSizeAndTheAmount) {
 }
 
 TEST_F(SkillUsePacketsTest, CastingGaugeAndFacingWithoutTheNoticeWhenAsked) {
-    const uint32_t player = g_gameState.GetAccountId();
+    const uint32_t player = g_identityState.GetAccountId();
     Receive({CastingFlag(player, kMonster, 28, 2000, 1)});
     EXPECT_TRUE(TakeChat().empty()) << "the no-notice flag";
     Receive({CastingFlag(player, kMonster, 28, 2000, 0)});

@@ -5,6 +5,7 @@
 #include "ZonePacketFixture.h"
 #include "base/MsgFormat.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "state/GameStateParty.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ TEST_F(SocialRequestPacketsTest, PartyOptionsShowALinePerKnownValue) {
     for (const auto& c : cases) {
         Receive({PartyOptions(c.exp, c.pickup, c.share)});
         EXPECT_EQ(Texts(), c.lines) << c.exp << " " << int{c.pickup} << " " << int{c.share};
-        EXPECT_EQ(g_gameState.m_partyOption, static_cast<int>(c.exp));
-        EXPECT_EQ(g_gameState.m_partyOptionFlags, (std::array<int, 2>{c.pickup, c.share}));
+        EXPECT_EQ(g_partyState.m_partyOption, static_cast<int>(c.exp));
+        EXPECT_EQ(g_partyState.m_partyOptionFlags, (std::array<int, 2>{c.pickup, c.share}));
     }
     EXPECT_EQ(Asked(53).size(), std::size(cases)) << "the settings window redraws each time";
 
@@ -63,7 +64,7 @@ TEST_F(SocialRequestPacketsTest, PartyOptionsShowALinePerKnownValue) {
     for (const auto& c : expCases) {
         Receive({PartyExpOption(c.exp)});
         EXPECT_EQ(Texts(), c.lines) << c.exp;
-        EXPECT_EQ(g_gameState.m_partyOption, static_cast<int>(c.exp));
+        EXPECT_EQ(g_partyState.m_partyOption, static_cast<int>(c.exp));
     }
 }
 
@@ -71,7 +72,7 @@ TEST_F(SocialRequestPacketsTest, RequestsOpenTheirQuestionOrAreRefusedWhileTrade
     Receive({PartyInvite(0x00fe, 5, "Velmor Wanderers"), PersonRequest(0x01e2, 2000002, 150900, "Bryn"),
              StarPlaceRequest(2)});
     EXPECT_EQ(Asked(35), (std::vector<std::pair<int, intptr_t>>{{56, 5}}));
-    EXPECT_EQ(g_gameState.m_partyName, "Velmor Wanderers");
+    EXPECT_EQ(g_partyState.m_partyName, "Velmor Wanderers");
     EXPECT_EQ(Asked(104), (std::vector<std::pair<int, intptr_t>>{{90, 150900}}));
     EXPECT_EQ(mode->m_requesterId, 2000002u);
     EXPECT_EQ(mode->m_requesterCharId, 150900u);
@@ -96,13 +97,13 @@ TEST_F(SocialRequestPacketsTest, AFriendRemovedRedrawsTheFriendListOnlyWhenItWas
     bryn.m_accountId = 2000002;
     bryn.m_charId = 150900;
     bryn.m_strName = "Bryn";
-    g_gameState.AddFriend(bryn);
+    g_partyState.AddFriend(bryn);
     g_windowMgr.MakeWindow(34);
     Receive({FriendRemoved(2000003, 150903)});
     EXPECT_TRUE(Asked(34).empty());
-    EXPECT_EQ(g_gameState.m_friendList.size(), 1u);
+    EXPECT_EQ(g_partyState.m_friendList.size(), 1u);
     Receive({FriendRemoved(2000002, 150900)});
-    EXPECT_TRUE(g_gameState.m_friendList.empty());
+    EXPECT_TRUE(g_partyState.m_friendList.empty());
     EXPECT_EQ(Asked(34), (std::vector<std::pair<int, intptr_t>>{{23, 0}}));
 }
 

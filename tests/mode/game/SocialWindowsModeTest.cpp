@@ -9,7 +9,8 @@
 #include "app/Mouse.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateParty.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/frame/UIMessageBox.h"
@@ -51,11 +52,11 @@ class SocialWindows : public ZonePacketTest {
                 return nullptr;
             return MakeRealWindow(id);
         };
-        g_gameState.m_charName = "Wren";
-        g_gameState.m_partyList = {SocialMember(2000001, 150001, "Wren", 0),
+        g_characterState.m_charName = "Wren";
+        g_partyState.m_partyList = {SocialMember(2000001, 150001, "Wren", 0),
                                    SocialMember(2000002, 150002, "Bryn", 1)};
-        g_gameState.m_isPartyLeader = 1;
-        g_gameState.ClearMiniPartySlots();
+        g_partyState.m_isPartyLeader = 1;
+        g_partyState.ClearMiniPartySlots();
         g_partyWndLocked = 0;
         // Every question is answered as the test asks, and remembered.
         CGameMode::s_onFrame = [this](CGameMode&) {
@@ -67,7 +68,7 @@ class SocialWindows : public ZonePacketTest {
     }
     void TearDown() override {
         CGameMode::s_onFrame = nullptr;
-        g_gameState.ClearMiniPartySlots();
+        g_partyState.ClearMiniPartySlots();
         CZizozSystemMgr::DestroyInstance();
         ZonePacketTest::TearDown();
     }
@@ -98,7 +99,7 @@ class SocialWindows : public ZonePacketTest {
 
 TEST_F(SocialWindows, TheMenusInviteAFriendAndExpelAMemberThroughTheMode) {
     CPartyMemberInfo aldric = SocialMember(2000009, 150009, "Aldric", 1);
-    g_gameState.m_friendList = {aldric};
+    g_partyState.m_friendList = {aldric};
     UIMessengerGroupWnd* w = Messenger();
     ASSERT_NE(w, nullptr);
     // Party tab: Bryn is expelled after the question.
@@ -114,7 +115,7 @@ TEST_F(SocialWindows, TheMenusInviteAFriendAndExpelAMemberThroughTheMode) {
     Choose(w, 0, 5);
     EXPECT_EQ(Sent(), Wire().U16(0x02c4).Text("Aldric", 24).bytes);
     // Not the leader: no expulsion line at all.
-    g_gameState.m_isPartyLeader = 0;
+    g_partyState.m_isPartyLeader = 0;
     w->SendMsg(nullptr, 6, 192, 2, 0, 0);
     w->OnRBtnUp(40, 17 + w->m_rowHeight + 5);
     for (const auto& e : w->m_menuEntries)
@@ -124,16 +125,16 @@ TEST_F(SocialWindows, TheMenusInviteAFriendAndExpelAMemberThroughTheMode) {
 // A friend's row shows the name the mode's cache knows; the cache asks the server for an unknown
 // id, and the answer renames the friend.
 TEST_F(SocialWindows, AFriendRowTakesTheModesNameOfTheFriend) {
-    g_gameState.m_friendList = {SocialMember(2000009, 150009, "", 1)};
+    g_partyState.m_friendList = {SocialMember(2000009, 150009, "", 1)};
     UIMessengerGroupWnd* w = Messenger();
     ASSERT_NE(w, nullptr);
     w->SendMsg(nullptr, 6, 192, 1, 0, 0);
     w->OnDraw();
     EXPECT_EQ(Sent(), Wire().U16(0x0369).U32(150009).bytes);
-    EXPECT_EQ(g_gameState.m_friendList.front().m_strName, "");
+    EXPECT_EQ(g_partyState.m_friendList.front().m_strName, "");
     Receive({CharNameResult(3, 150009, "Aldric")});
     w->OnDraw();
-    EXPECT_EQ(g_gameState.m_friendList.front().m_strName, "Aldric");
+    EXPECT_EQ(g_partyState.m_friendList.front().m_strName, "Aldric");
     EXPECT_TRUE(Sent().empty()) << "a known name is not asked again";
 }
 

@@ -8,6 +8,7 @@
 #include "mode/game/balloons/StatusTooltip.h"
 #include "mode/game/packets/StatusChange.h"
 #include "platform/time/Time.h"
+#include "state/GameStateParty.h"
 #include "state/StateTypes.h"
 #include "world/World.h"
 
@@ -46,7 +47,7 @@ class StatusChangePacketsTest : public ZonePacketTest {
     }
     void TearDown() override {
         CGameMode::s_statusRecords.clear();
-        g_gameState.m_partyList.clear();
+        g_partyState.m_partyList.clear();
         g_overheat = {};
         ZonePacketTest::TearDown();
     }
@@ -118,7 +119,7 @@ TEST_F(StatusChangePacketsTest, PlayerAndPartyMemberLines) {
     CPartyMemberInfo member;
     member.m_accountId = static_cast<int>(kMember);
     member.m_strName = "Mira";
-    g_gameState.m_partyList.push_back(member);
+    g_partyState.m_partyList.push_back(member);
     Receive({Change2(2, kMember, 1, 0, 9999, 0), Change2(2, kMember, 0, 0, 0, 0)});
     chat = TakeChat();
     ASSERT_EQ(chat.size(), 2u);
@@ -126,7 +127,7 @@ TEST_F(StatusChangePacketsTest, PlayerAndPartyMemberLines) {
     EXPECT_EQ(chat[1], std::make_pair(Msg(1275) + Msg(464), 0x0000FFu));
     EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{2, 0}}))
         << "a member's status stays out of the player's list";
-    g_gameState.m_partyList.back().m_bOffline = 1;
+    g_partyState.m_partyList.back().m_bOffline = 1;
     Receive({Change2(2, kMember, 1, 0, 9999, 0)});
     EXPECT_TRUE(TakeChat().empty()) << "an offline member";
 }

@@ -11,6 +11,7 @@
 #include "replay/ReplayFileList.h"
 #include "replay/ReplayMgr.h"
 #include "res/ResMgr.h"
+#include "state/GameState.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
 #include "world/World.h"
 
@@ -37,10 +38,10 @@ TEST_F(StatusValuePacketsTest, HpSpAndLevelsGoToTheGameState) {
         int32_t value;
         int CGameState::*field;
     } cases[] = {
-        {6, 120, &CGameState::m_maxHp},     {5, 95, &CGameState::m_hp},
-        {8, 50, &CGameState::m_maxSp},      {7, 40, &CGameState::m_sp},
-        {11, 12, &CGameState::m_baseLevel}, {55, 7, &CGameState::m_jobLevel},
-        {0, 120, &CGameState::m_moveSpeed},
+        {6, 120, &CGameStatePlayer::m_maxHp},     {5, 95, &CGameStatePlayer::m_hp},
+        {8, 50, &CGameStatePlayer::m_maxSp},      {7, 40, &CGameStatePlayer::m_sp},
+        {11, 12, &CGameStatePlayer::m_baseLevel}, {55, 7, &CGameStatePlayer::m_jobLevel},
+        {0, 120, &CGameStatePosition::m_moveSpeed},
     };
     for (const Case& c : cases) {
         Receive({StatusValue(c.code, c.value)});
@@ -81,8 +82,8 @@ TEST_F(StatusValuePacketsTest, AMembersHpGoesToItsActorTheFriendWindowAndItsPane
         {"the player's homunculus", MemberHp(2000060, 1, 2), false, 0, 0},
         {"the player's mercenary", MemberHpShort(2000070, 1, 2), false, 0, 0},
     };
-    g_gameState.m_homunId = 2000060;
-    g_gameState.m_mercId = 2000070;
+    g_companionState.m_homunId = 2000060;
+    g_companionState.m_mercId = 2000070;
     for (const Case& c : cases) {
         panel.got.clear();
         WindowMgrSpy::Window(34)->m_msgs.clear();
@@ -126,12 +127,12 @@ TEST_F(StatusValuePacketsTest, TheLevelUpSoundIsHeardWhereverThePlayerStands) {
 TEST_F(StatusValuePacketsTest, AVeryLowHpOnAHugeMaximumIsNotAnOverflow) {
     // value x 100 in 32 bits would wrap for values above 21474836.
     Receive({StatusValue(6, 2000000000), StatusValue(5, 30000000)});
-    EXPECT_EQ(g_gameState.m_hp, 30000000);
-    EXPECT_EQ(g_gameState.m_maxHp, 2000000000);
+    EXPECT_EQ(g_playerState.m_hp, 30000000);
+    EXPECT_EQ(g_playerState.m_maxHp, 2000000000);
 }
 
 TEST_F(StatusValuePacketsTest, WeightCrossingItsThresholdsTellsTheChat) {
-    g_gameState.m_account.weightWarningPercent = 50;
+    g_loginState.m_account.weightWarningPercent = 50;
     struct Case {
         const char* what;
         std::vector<Bytes> packets;
@@ -148,16 +149,16 @@ TEST_F(StatusValuePacketsTest, WeightCrossingItsThresholdsTellsTheChat) {
         Receive(c.packets);
         EXPECT_EQ(TakeChat(), c.chat) << c.what;
     }
-    EXPECT_EQ(g_gameState.m_weight, 200000000);
-    EXPECT_EQ(g_gameState.m_maxWeight, 2000);
+    EXPECT_EQ(g_walletState.m_weight, 200000000);
+    EXPECT_EQ(g_walletState.m_maxWeight, 2000);
 }
 
 TEST_F(StatusValuePacketsTest, ExperienceIsTakenWithItsSign) {
     Receive({LongValue(22, 100), LongValue(1, 30), LongValue(2, -5), LongValue(20, 1000)});
-    EXPECT_EQ(g_gameState.m_baseExpNext, 100);
-    EXPECT_EQ(g_gameState.m_baseExp, 30);
-    EXPECT_EQ(g_gameState.m_jobExp, -5);
-    EXPECT_EQ(g_gameState.m_money, 1000);
+    EXPECT_EQ(g_playerState.m_baseExpNext, 100);
+    EXPECT_EQ(g_playerState.m_baseExp, 30);
+    EXPECT_EQ(g_playerState.m_jobExp, -5);
+    EXPECT_EQ(g_walletState.m_money, 1000);
 }
 
 TEST_F(StatusValuePacketsTest, MapTypesAndZonesSetTheWorldsFlags) {
@@ -188,19 +189,19 @@ TEST_F(StatusValuePacketsTest, MapTypesAndZonesSetTheWorldsFlags) {
 }
 
 TEST_F(StatusValuePacketsTest, AMapChangeToAnotherMapSwitchesAndToThisOneStays) {
-    g_gameState.m_curMapName = "velmor";
+    g_mapState.m_curMapName = "velmor";
     g_modeMgr.m_nextWorldName.clear();
     Receive({MapChange("velmor.gat", 5, 12)});
     EXPECT_TRUE(g_modeMgr.m_nextWorldName.empty()) << "the same map does not switch modes";
     EXPECT_NE(mode->m_world->m_player, nullptr) << "the player is made anew";
-    EXPECT_EQ(g_gameState.m_playerPosX, 5);
+    EXPECT_EQ(g_positionState.m_playerPosX, 5);
     Receive({MapChange("demo2.gat", 20, 20)});
     EXPECT_EQ(g_modeMgr.m_nextWorldName, "demo2.rsw");
-    EXPECT_EQ(g_gameState.m_curMapName, "demo2");
+    EXPECT_EQ(g_mapState.m_curMapName, "demo2");
     // A name of four characters or fewer has no extension to lose.
     Receive({MapMove("ab", 3, 4)});
-    EXPECT_EQ(g_gameState.m_curMapName, "ab");
-    EXPECT_EQ(g_gameState.m_mapMoveFlag, 1);
+    EXPECT_EQ(g_mapState.m_curMapName, "ab");
+    EXPECT_EQ(g_mapState.m_mapMoveFlag, 1);
 }
 
 // HP and SP recorded into a replay come back in its playback, where the basic window reads them.
@@ -223,7 +224,7 @@ TEST_F(StatusValuePacketsTest, HpAndSpPlayBackFromARecording) {
     mode->OnExit();
     mode.reset();
     CVelConnection::GetInstance().Disconnect();
-    g_gameState.m_hp = g_gameState.m_maxHp = g_gameState.m_sp = g_gameState.m_maxSp = 0;
+    g_playerState.m_hp = g_playerState.m_maxHp = g_playerState.m_sp = g_playerState.m_maxSp = 0;
     ASSERT_TRUE(replay.Open(path.c_str(), replay::kOpenPlay));
     replay.SetState(6);
     g_replayPlaying = 1;
@@ -234,15 +235,15 @@ TEST_F(StatusValuePacketsTest, HpAndSpPlayBackFromARecording) {
     mode->OnInit((recordedMap + ".rsw").c_str());
     mode->m_world->WaitForLoader();
     mode->SendMsg(modemsg::kResumeReplay, 0, 0, 0);
-    for (int i = 0; i < 600 && g_gameState.m_sp != 40; ++i)
+    for (int i = 0; i < 600 && g_playerState.m_sp != 40; ++i)
         Frame();
     g_replayPlaying = 0;
     replay.Close();
     replay.SetState(1);
-    EXPECT_EQ(g_gameState.m_hp, 95);
-    EXPECT_EQ(g_gameState.m_maxHp, 120);
-    EXPECT_EQ(g_gameState.m_sp, 40);
-    EXPECT_EQ(g_gameState.m_maxSp, 50);
+    EXPECT_EQ(g_playerState.m_hp, 95);
+    EXPECT_EQ(g_playerState.m_maxHp, 120);
+    EXPECT_EQ(g_playerState.m_sp, 40);
+    EXPECT_EQ(g_playerState.m_maxSp, 50);
 }
 
 } // namespace

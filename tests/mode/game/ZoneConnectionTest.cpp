@@ -5,6 +5,10 @@
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
 #include "mode/LoginMode.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStatePosition.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <functional>
@@ -62,19 +66,19 @@ TEST_F(ZoneConnectionTest, DisconnectReasonsShowTheirMessageThenEndThePlay) {
 
 TEST_F(ZoneConnectionTest, AServerChangeConnectsThereAndEntersASecondLater) {
     nettest::Peer second;
-    g_gameState.m_account.loginId1 = 111;
-    g_gameState.m_sex = 1;
+    g_loginState.m_account.loginId1 = 111;
+    g_playerState.m_sex = 1;
     const uint8_t ip[4] = {127, 0, 0, 1};
     const std::string host(128, 'h'); // exactly the field: no zero byte, taken whole
-    g_gameState.m_status856Value = 3;
+    g_positionState.m_status856Value = 3;
     Receive({ServerChange("demo2.gat", 20, 21, ip, second.port, host)});
-    EXPECT_EQ(g_gameState.m_curMapName, "demo2");
-    EXPECT_EQ(g_gameState.m_playerPosX, 20);
-    EXPECT_EQ(g_gameState.m_playerPosY, 21);
+    EXPECT_EQ(g_mapState.m_curMapName, "demo2");
+    EXPECT_EQ(g_positionState.m_playerPosX, 20);
+    EXPECT_EQ(g_positionState.m_playerPosY, 21);
     EXPECT_STREQ(g_zoneServerAddr.ip, "127.0.0.1");
     EXPECT_EQ(g_zoneServerAddr.port, second.port);
     EXPECT_EQ(std::string(g_zoneServerAddr.host), host);
-    EXPECT_EQ(g_gameState.m_status856Value, 0);
+    EXPECT_EQ(g_positionState.m_status856Value, 0);
     EXPECT_EQ(mode->m_isMoveBlocked, 1);
     ASSERT_TRUE(second.Accept());
     CConnection& conn = CVelConnection::GetInstance();

@@ -9,7 +9,6 @@
 #include "ZoneWire.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
-#include "state/GameState.h"
 
 #include <string>
 #include <utility>
@@ -22,8 +21,7 @@ class ZonePacketTest : public GameModeTest {
         GameModeTest::SetUp();
         folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(kMsgStringCount - 1));
         LoadMsgStringTable();
-        g_gameState.m_accountId = 2000001;
-        g_gameState.m_charId = 150001;
+        vel::test::SetPlayerIds(2000001, 150001);
         Enter();
         // What map entry sent (the ready packet, the keep-alive) is not the tests' to read.
         Sent();

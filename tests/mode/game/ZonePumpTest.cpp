@@ -5,6 +5,10 @@
 #include "mode/LoginMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/PacketLengthTable.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateWindows.h"
 #include "state/GuildInfo.h"
 #include "world/World.h"
 
@@ -41,12 +45,12 @@ TEST_F(ZonePumpTest, IgnoredIdsAreConsumedAndUnknownOnesEmptyTheQueue) {
 TEST_F(ZonePumpTest, ThePumpsOwnPacketsSetTheirFields) {
     Receive({AttackRange(9), TeamScores(3, -1), Wire().U16(0x014e).U32(0x5).bytes,
              Wire().U16(0x083d).U16(12).U16(0xFFFF).bytes});
-    EXPECT_EQ(g_gameState.m_attackRange, 9);
-    EXPECT_EQ(g_gameState.m_pumpValues[0], 3);
-    EXPECT_EQ(g_gameState.m_pumpValues[1], -1);
+    EXPECT_EQ(g_positionState.m_attackRange, 9);
+    EXPECT_EQ(g_windowState.m_pumpValues[0], 3);
+    EXPECT_EQ(g_windowState.m_pumpValues[1], -1);
     EXPECT_EQ(g_guildInfo.m_nMenuMask, 5);
-    EXPECT_EQ(g_gameState.m_storeSearchMarkX, 12);
-    EXPECT_EQ(g_gameState.m_storeSearchMarkY, -1);
+    EXPECT_EQ(g_shopState.m_storeSearchMarkX, 12);
+    EXPECT_EQ(g_shopState.m_storeSearchMarkY, -1);
     boxes.clear();
     Receive({Wire().U16(0x01c7).bytes});
     ASSERT_EQ(boxes.size(), 1u);
@@ -88,10 +92,10 @@ TEST_F(ZonePumpTest, ASkillUnitLeavesTheWorldAndASkillThePlayersLists) {
     skill.m_bValid = 1;
     skill.m_nId = 4242;
     skill.m_nLevel = 3;
-    g_gameState.m_skillList.push_back(skill);
+    g_skillState.m_skillList.push_back(skill);
     Receive({Wire().U16(0x0120).U32(930001).bytes, Wire().U16(0x0441).U16(4242).bytes});
     EXPECT_EQ(mode->m_world->FindSkill(930001), nullptr);
-    EXPECT_TRUE(std::none_of(g_gameState.m_skillList.begin(), g_gameState.m_skillList.end(),
+    EXPECT_TRUE(std::none_of(g_skillState.m_skillList.begin(), g_skillState.m_skillList.end(),
                              [](const CSkillInfo& s) { return s.m_nId == 4242; }));
     EXPECT_TRUE(mode->m_unhandledPackets.empty());
 }

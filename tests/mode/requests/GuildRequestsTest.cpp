@@ -8,6 +8,7 @@
 #include "data/tables/WordFilter.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/requests/RequestPackets.h"
+#include "state/GameStateShops.h"
 #include "state/GuildInfo.h"
 #include "world/World.h"
 
@@ -92,7 +93,7 @@ TEST_F(GuildRequestsTest, OnePacketRequestsCarryTheirArgumentsTheGuildAndThePlay
         mode.SendMsg(k.message, k.a, k.b, k.c);
         EXPECT_EQ(SentLike(k.bytes), k.bytes) << k.what;
     }
-    EXPECT_EQ(g_gameState.m_mailValue, static_cast<int16_t>(70000 & 0xFFFF)) << "kept as 16 bits";
+    EXPECT_EQ(g_shopState.m_mailValue, static_cast<int16_t>(70000 & 0xFFFF)) << "kept as 16 bits";
     EXPECT_TRUE(mode.m_sentMsgs.empty()) << "each has its case";
 
     const auto expel = Wire().U16(0x015b).U32(2000002).U32(150002).U32(3).Text("idle", 40).bytes;
@@ -277,7 +278,7 @@ TEST_F(GuildRequestsTest, AMailWithABannedWordStaysWithItsWindowAndAttachments) 
     m_folder->Write("data/words.txt", "ogre#\n");
     ASSERT_TRUE(g_wordFilter.Load("words.txt"));
     g_windowMgr.MakeWindow(264);
-    g_gameState.PutAttachment(Item(5, 501, 3));
+    g_shopState.PutAttachment(Item(5, 501, 3));
     gamereq::SMailDraft mail;
     mail.recipient = "Tomas";
     mail.title = "Supplies";
@@ -287,7 +288,7 @@ TEST_F(GuildRequestsTest, AMailWithABannedWordStaysWithItsWindowAndAttachments) 
     EXPECT_TRUE(Starts(WithBoxes(modemsg::kSendMail, P(&mail)), "m3028|"));
     EXPECT_TRUE(Sent().empty());
     EXPECT_NE(g_windowMgr.GetWindow(264), nullptr);
-    EXPECT_EQ(g_gameState.CountAttachments(), 1);
+    EXPECT_EQ(g_shopState.CountAttachments(), 1);
 
     mail.body = "two Healing Draughts";
     mode.SendMsg(modemsg::kSendMail, P(&mail), 0, 0);
@@ -304,10 +305,10 @@ TEST_F(GuildRequestsTest, AMailWithABannedWordStaysWithItsWindowAndAttachments) 
                                      .Text("two Healing Draughts", 21)
                                      .bytes);
     EXPECT_EQ(g_windowMgr.GetWindow(264), nullptr);
-    EXPECT_EQ(g_gameState.CountAttachments(), 0);
+    EXPECT_EQ(g_shopState.CountAttachments(), 0);
 
-    g_gameState.PutAttachment(Item(6, 502, 1));
+    g_shopState.PutAttachment(Item(6, 502, 1));
     mode.SendMsg(modemsg::kMailRequest0A03, 0, 0, 0);
     EXPECT_EQ(Sent(2), Wire().U16(0x0a03).bytes);
-    EXPECT_EQ(g_gameState.CountAttachments(), 0);
+    EXPECT_EQ(g_shopState.CountAttachments(), 0);
 }

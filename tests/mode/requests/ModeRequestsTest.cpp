@@ -16,7 +16,14 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateSkills.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -53,8 +60,8 @@ class ModeRequestsTest : public ::testing::Test {
         ASSERT_TRUE(ConnectToPeer(peer));
         g_modeMgr.m_mode = &mode;
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        g_gameState.m_accountId = 2000001;
-        g_gameState.m_charId = 150001;
+        g_identityState.m_accountId = 2000001;
+        g_characterState.m_charId = 150001;
         mode.m_world = new CWorld;
         mode.m_world->m_player = &player;
     }
@@ -63,8 +70,8 @@ class ModeRequestsTest : public ::testing::Test {
         g_modeMgr.m_mode = nullptr;
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();
-        g_gameState.m_accountId = 0;
-        g_gameState.m_charId = 0;
+        g_identityState.m_accountId = 0;
+        g_characterState.m_charId = 0;
         g_windowMgr = UIWindowMgr();
     }
     /// What the client sent: n bytes, or what came before a short quiet spell (nothing expected).
@@ -154,7 +161,7 @@ TEST_F(ModeRequestsTest, ASkillOnATargetIsSentWithItsLevelUnlessAWindowOrTheSpRe
     heal.m_bValid = 1;
     heal.m_nId = 28;
     heal.m_nLevel = 7;
-    g_gameState.m_skillList.push_back(heal);
+    g_skillState.m_skillList.push_back(heal);
     const auto skill = [](int level, int id, uint32_t target) {
         return Wire()
             .U16(0x0438)
@@ -185,7 +192,7 @@ TEST_F(ModeRequestsTest, ASkillOnATargetIsSentWithItsLevelUnlessAWindowOrTheSpRe
         {154, 2000001, 1, 40, 1, 0, skill(1, 154, 2000001), 0},
     };
     for (const Case& k : cases) {
-        g_gameState.m_sp = k.sp;
+        g_playerState.m_sp = k.sp;
         player.m_cartType = k.cart;
         player.m_option = k.option;
         spy.m_chatLines.clear();
@@ -202,10 +209,10 @@ TEST_F(ModeRequestsTest, ASkillOnATargetIsSentWithItsLevelUnlessAWindowOrTheSpRe
     granted.m_bValid = 1;
     granted.m_nId = 2010;
     granted.m_nLevel = 3;
-    g_gameState.AddGrantedSkill(granted);
+    g_skillState.AddGrantedSkill(granted);
     mode.SendMsg(modemsg::kSkillOnTarget, 2010, 110001, 0);
     EXPECT_EQ(Sent(10), skill(3, 2010, 110001)) << "a granted skill at its granted level";
-    g_gameState.m_grantedSkillList.clear();
+    g_skillState.m_grantedSkillList.clear();
     for (int window : {196, 28}) {
         g_windowMgr = UIWindowMgr();
         Place(window);
@@ -213,8 +220,8 @@ TEST_F(ModeRequestsTest, ASkillOnATargetIsSentWithItsLevelUnlessAWindowOrTheSpRe
         EXPECT_TRUE(Sent().empty()) << "window " << window;
     }
     g_windowMgr = UIWindowMgr();
-    g_gameState.m_skillList.clear();
-    g_gameState.m_sp = 0;
+    g_skillState.m_skillList.clear();
+    g_playerState.m_sp = 0;
 }
 
 TEST_F(ModeRequestsTest, OnAMountOnlyTheCompanionsSkillsOrACallerThatSkipsTheCheckCastSkills) {
@@ -223,8 +230,8 @@ TEST_F(ModeRequestsTest, OnAMountOnlyTheCompanionsSkillsOrACallerThatSkipsTheChe
     CSkillInfo slot;
     slot.m_bValid = 1;
     slot.m_nType = 4; // goes at once, on the player or the companion
-    g_gameState.m_homunId = 7001;
-    g_gameState.m_mercId = 7002;
+    g_companionState.m_homunId = 7001;
+    g_companionState.m_mercId = 7002;
     struct Case {
         int message, skill;
         intptr_t skipCheck;
@@ -266,7 +273,7 @@ TEST_F(ModeRequestsTest, OnAMountOnlyTheCompanionsSkillsOrACallerThatSkipsTheChe
         }
     }
     player.m_specialBodyState = 0;
-    g_gameState.m_homunId = g_gameState.m_mercId = -1;
+    g_companionState.m_homunId = g_companionState.m_mercId = -1;
 }
 
 TEST_F(ModeRequestsTest, AnActorCallsOutItsSkillsNameSaveForTheQuietOnes) {
@@ -314,7 +321,7 @@ TEST_F(ModeRequestsTest, TheHomunculusStandsByOnlyWhenItsAIRuns) {
     ListeningActor homun;
     homun.m_gid = 7001;
     mode.m_world->m_actorList.push_back(&homun);
-    g_gameState.m_homunId = 7001;
+    g_companionState.m_homunId = 7001;
     mode.SendMsg(modemsg::kHomunculusStandby, 0, 0, 0);
     EXPECT_TRUE(homun.commands.empty()) << "no AI";
     int ai = 0; // any AI will do: only its presence is asked
@@ -323,22 +330,22 @@ TEST_F(ModeRequestsTest, TheHomunculusStandsByOnlyWhenItsAIRuns) {
     EXPECT_EQ(homun.commands, (std::vector<std::pair<int, int>>{{9, 0}}));
     homun.m_homunAI = nullptr;
     mode.m_world->m_actorList.clear();
-    g_gameState.m_homunId = -1;
+    g_companionState.m_homunId = -1;
 }
 
 TEST_F(ModeRequestsTest, TwoSkillsLeaveANoteInTheGameStateWhenUsed) {
-    g_gameState.m_pendingSkillValues = {4, 9};
+    g_skillState.m_pendingSkillValues = {4, 9};
     mode.SendMsg(modemsg::kSkillOnTarget, 2036, 110001, 1);
     EXPECT_EQ(Sent(10), Wire().U16(0x0438).U16(1).U16(2036).U32(110001).bytes);
-    EXPECT_EQ(g_gameState.m_pendingSkillValues, (std::array<int, 2>{9, 9}));
+    EXPECT_EQ(g_skillState.m_pendingSkillValues, (std::array<int, 2>{9, 9}));
     mode.SendMsg(modemsg::kSkillOnTarget, 93, 110005, 1);
     EXPECT_EQ(Sent(10), Wire().U16(0x0438).U16(1).U16(93).U32(110005).bytes);
-    EXPECT_EQ(g_gameState.m_skillLastTargets[93], 110005u);
+    EXPECT_EQ(g_skillState.m_skillLastTargets[93], 110005u);
     mode.SendMsg(modemsg::kSkillOnTarget, 28, 110006, 1);
     EXPECT_EQ(Sent(10), Wire().U16(0x0438).U16(1).U16(28).U32(110006).bytes);
-    EXPECT_EQ(g_gameState.m_skillLastTargets.size(), 1u) << "other skills leave no target";
-    g_gameState.m_pendingSkillValues = {};
-    g_gameState.m_skillLastTargets.clear();
+    EXPECT_EQ(g_skillState.m_skillLastTargets.size(), 1u) << "other skills leave no target";
+    g_skillState.m_pendingSkillValues = {};
+    g_skillState.m_skillLastTargets.clear();
 }
 
 TEST_F(ModeRequestsTest, RaisingASkillAndASkillOnACell) {
@@ -350,14 +357,14 @@ TEST_F(ModeRequestsTest, RaisingASkillAndASkillOnACell) {
     wall.m_bValid = 1;
     wall.m_nId = 12;
     wall.m_nLevel = 4;
-    g_gameState.m_skillList.push_back(wall);
+    g_skillState.m_skillList.push_back(wall);
     const int32_t atLevel[4] = {12, 150, 120, 2}, ownLevel[4] = {12, 151, 121, 0};
     int path = 0; // any path the caller found
     mode.SendMsg(modemsg::kSkillOnCell, P(atLevel), 0, 0);
     EXPECT_EQ(Sent(11), Wire().U16(0x0af4).U16(2).U16(12).U16(150).U16(120).U8(0).bytes);
     mode.SendMsg(modemsg::kSkillOnCell, P(ownLevel), P(&path), 0);
     EXPECT_EQ(Sent(11), Wire().U16(0x0af4).U16(4).U16(12).U16(151).U16(121).U8(1).bytes);
-    g_gameState.m_skillList.clear();
+    g_skillState.m_skillList.clear();
 }
 
 TEST_F(ModeRequestsTest, AGroundSkillsTextIsSentUnlessItHasABannedWord) {
@@ -369,7 +376,7 @@ TEST_F(ModeRequestsTest, AGroundSkillsTextIsSentUnlessItHasABannedWord) {
     graffiti.m_bValid = 1;
     graffiti.m_nId = 220;
     graffiti.m_nLevel = 1;
-    g_gameState.m_skillList.push_back(graffiti);
+    g_skillState.m_skillList.push_back(graffiti);
     gamereq::SSkillTextRecord record;
     record.skillId = 220;
     record.x = 150;
@@ -389,7 +396,7 @@ TEST_F(ModeRequestsTest, AGroundSkillsTextIsSentUnlessItHasABannedWord) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(spy.m_chatLines, std::vector<std::string>{GetMsgString(50)});
     g_wordFilter.Clear();
-    g_gameState.m_skillList.clear();
+    g_skillState.m_skillList.clear();
 }
 
 TEST_F(ModeRequestsTest, ASkillFromASlotAimsOrGoesAtOnceByItsTargetingKind) {
@@ -410,11 +417,11 @@ TEST_F(ModeRequestsTest, ASkillFromASlotAimsOrGoesAtOnceByItsTargetingKind) {
     mode.SendMsg(modemsg::kSkillFromSlot, P(&skill), 3, 0);
     EXPECT_EQ(Sent(10), Wire().U16(0x0438).U16(3).U16(28).U32(2000001).bytes);
     EXPECT_EQ(mode.m_targetMode, 0);
-    g_gameState.m_homunId = 7001;
+    g_companionState.m_homunId = 7001;
     skill.m_nId = 8010;
     mode.SendMsg(modemsg::kSkillFromSlot, P(&skill), 2, 0);
     EXPECT_EQ(Sent(10), Wire().U16(0x0438).U16(2).U16(8010).U32(7001).bytes);
-    g_gameState.m_homunId = -1;
+    g_companionState.m_homunId = -1;
 }
 
 TEST_F(ModeRequestsTest, NoSkillWaitsForItsTargetWhileACollectionOrAShopIsSetUp) {
@@ -443,8 +450,8 @@ TEST_F(ModeRequestsTest, APetCommandIsSentButFeedingNeedsThePetsFood) {
 }
 
 TEST_F(ModeRequestsTest, StorageAndCartMovesTakeTheGuildStoragesIdsAndRememberTheIndex) {
-    int& moved = g_gameState.m_lastMovedItemIndex;
-    int& cartMoved = g_gameState.m_lastCartMovedIndex;
+    int& moved = g_itemState.m_lastMovedItemIndex;
+    int& cartMoved = g_itemState.m_lastCartMovedIndex;
     struct Case {
         int message, guildStorage;
         uint16_t packetId;
@@ -460,7 +467,7 @@ TEST_F(ModeRequestsTest, StorageAndCartMovesTakeTheGuildStoragesIdsAndRememberTh
     int index = 40;
     for (const Case& k : cases) {
         moved = cartMoved = 0;
-        g_gameState.m_storageRestricted = k.guildStorage;
+        g_itemState.m_storageRestricted = k.guildStorage;
         ++index;
         mode.SendMsg(k.message, index, 70000 + index, 0);
         EXPECT_EQ(Sent(8), Wire().U16(k.packetId).U16(static_cast<uint32_t>(index)).U32(70000u + index).bytes)
@@ -471,26 +478,26 @@ TEST_F(ModeRequestsTest, StorageAndCartMovesTakeTheGuildStoragesIdsAndRememberTh
         }
     }
     for (const auto& [guildStorage, packetId] : {std::pair{0, 0x0193}, std::pair{1, 0x09be}}) {
-        g_gameState.m_storageRestricted = guildStorage;
+        g_itemState.m_storageRestricted = guildStorage;
         mode.SendMsg(modemsg::kCloseStorage, 0, 0, 0);
         EXPECT_EQ(Sent(2), Wire().U16(static_cast<uint32_t>(packetId)).bytes);
     }
-    g_gameState.m_storageRestricted = 0;
+    g_itemState.m_storageRestricted = 0;
     moved = cartMoved = 0;
 }
 
 TEST_F(ModeRequestsTest, NpcShopListsAreSentWholeOrNotAtAll) {
     // 511 entries fill 2048 bytes; one more is refused and leaves the list and the windows.
     for (int entries : {512, 511}) {
-        g_gameState.ClearShopLists();
+        g_itemState.ClearShopLists();
         for (int i = 0; i < entries; ++i)
-            g_gameState.m_purchaseList.push_back(Item(0, 501 + i, 1 + i % 3));
+            g_itemState.m_purchaseList.push_back(Item(0, 501 + i, 1 + i % 3));
         Place(22);
         mode.SendMsg(modemsg::kBuyFromNpcShop, 0, 0, 0);
         const std::vector<uint8_t> sent = Sent(entries == 511 ? 2048 : 1);
         if (entries == 512) {
             EXPECT_TRUE(sent.empty());
-            EXPECT_EQ(g_gameState.GetPurchaseCount(), 512);
+            EXPECT_EQ(g_itemState.GetPurchaseCount(), 512);
             EXPECT_NE(g_windowMgr.GetWindow(22), nullptr);
             continue;
         }
@@ -498,7 +505,7 @@ TEST_F(ModeRequestsTest, NpcShopListsAreSentWholeOrNotAtAll) {
         EXPECT_EQ(std::vector<uint8_t>(sent.begin(), sent.begin() + 12),
                   Wire().U16(0x00c8).U16(2048).U16(1).U16(501).U16(2).U16(502).bytes);
         EXPECT_EQ(std::vector<uint8_t>(sent.end() - 4, sent.end()), Wire().U16(1).U16(501 + 510).bytes);
-        EXPECT_EQ(g_gameState.GetPurchaseCount(), 0);
+        EXPECT_EQ(g_itemState.GetPurchaseCount(), 0);
         EXPECT_EQ(g_windowMgr.GetWindow(22), nullptr);
     }
     struct Case {
@@ -511,21 +518,21 @@ TEST_F(ModeRequestsTest, NpcShopListsAreSentWholeOrNotAtAll) {
         {modemsg::kSellList07E4, 0, Wire().U16(0x07e4).U16(20).U32(7).U32(1).U16(5).U16(2).U16(9).U16(1).bytes},
     };
     for (const Case& k : cases) {
-        g_gameState.m_sellList = {Item(5, 1201, 2), Item(9, 1202, 1)};
+        g_itemState.m_sellList = {Item(5, 1201, 2), Item(9, 1202, 1)};
         mode.m_isPlayerDead = k.dead;
         mode.SendMsg(k.message, 7, 0, 0);
         EXPECT_EQ(Sent(k.bytes.empty() ? 1 : k.bytes.size()), k.bytes) << k.message;
-        EXPECT_EQ(g_gameState.GetSellCount(), 0) << "cleared: " << k.message;
+        EXPECT_EQ(g_itemState.GetSellCount(), 0) << "cleared: " << k.message;
     }
     mode.m_isPlayerDead = 0;
     mode.SendMsg(modemsg::kSellList07E4, 7, 0, 0);
     EXPECT_TRUE(Sent().empty()) << "no entries";
     mode.SendMsg(modemsg::kEmptyList07E4, 7, 0, 0);
     EXPECT_EQ(Sent(12), Wire().U16(0x07e4).U16(12).U32(7).U32(0).bytes);
-    g_gameState.m_purchaseList = {Item(0, 501, 2)};
+    g_itemState.m_purchaseList = {Item(0, 501, 2)};
     mode.SendMsg(modemsg::kSpecialShopBuyList, 300, 0, 0);
     EXPECT_EQ(Sent(14), Wire().U16(0x0288).U16(14).U32(300).U16(1).U16(2).U16(501).bytes);
-    EXPECT_EQ(g_gameState.GetPurchaseCount(), 0);
+    EXPECT_EQ(g_itemState.GetPurchaseCount(), 0);
 }
 
 TEST_F(ModeRequestsTest, ASpecialShopPurchaseHidesItsWindowOrClosesItWhenEmpty) {
@@ -533,7 +540,7 @@ TEST_F(ModeRequestsTest, ASpecialShopPurchaseHidesItsWindowOrClosesItWhenEmpty) 
         g_windowMgr = UIWindowMgr();
         Place(254);
         Place(255);
-        g_gameState.m_purchaseList = {Item(3, 501, 70000)};
+        g_itemState.m_purchaseList = {Item(3, 501, 70000)};
         mode.SendMsg(withIndex ? modemsg::kSpecialShopPurchase0AAA : modemsg::kSpecialShopPurchase09D6, 0, 0, 0);
         Wire want;
         want.U16(withIndex ? 0x0aaa : 0x09d6).U16(withIndex ? 12 : 10).U16(501).U32(70000);
@@ -543,7 +550,7 @@ TEST_F(ModeRequestsTest, ASpecialShopPurchaseHidesItsWindowOrClosesItWhenEmpty) 
         ASSERT_NE(g_windowMgr.GetWindow(255), nullptr);
         EXPECT_EQ(g_windowMgr.GetWindow(255)->m_show, 0);
         EXPECT_EQ(g_windowMgr.GetWindow(254), nullptr);
-        EXPECT_EQ(g_gameState.GetPurchaseCount(), 0);
+        EXPECT_EQ(g_itemState.GetPurchaseCount(), 0);
     }
     g_windowMgr = UIWindowMgr();
     Place(254);
@@ -597,9 +604,9 @@ TEST_F(ModeRequestsTest, TradeRequestsNeedANameAndOffersAreCheckedFirst) {
     EXPECT_TRUE(Sent().empty()) << "the last offer is unanswered";
 
     mode.m_isExchangeAddPending = 0;
-    g_gameState.m_exchangeSlots[0] = Item(4, 501, 2);
+    g_equipState.m_exchangeSlots[0] = Item(4, 501, 2);
     for (int i = 1; i < 10; ++i)
-        g_gameState.m_exchangeSlots[static_cast<size_t>(i)] = Item(10 + i, 501 + i, 1);
+        g_equipState.m_exchangeSlots[static_cast<size_t>(i)] = Item(10 + i, 501 + i, 1);
     struct Case {
         int index;
         std::vector<uint8_t> bytes;
@@ -618,7 +625,7 @@ TEST_F(ModeRequestsTest, TradeRequestsNeedANameAndOffersAreCheckedFirst) {
             EXPECT_EQ(spy.m_chatLines, std::vector<std::string>{GetMsgString(k.refusal)}) << k.index;
         }
     }
-    g_gameState.m_exchangeSlots = {};
+    g_equipState.m_exchangeSlots = {};
 }
 
 TEST_F(ModeRequestsTest, AnotherPlayersShopIsAskedForAtMostOnceASecond) {
@@ -656,8 +663,8 @@ TEST_F(ModeRequestsTest, ShopSetUpsAndPurchasesFromOtherPlayers) {
     // An empty set-up sends the title with the open flag 0.
     mode.SendMsg(modemsg::kVendingShopSetUp, P("Velmor Wares"), 1, 0);
     EXPECT_EQ(Sent(85), Wire().U16(0x01b2).U16(85).Text("Velmor Wares", 80).U8(0).bytes);
-    EXPECT_EQ(g_gameState.m_myShopTitle, "Velmor Wares");
-    g_gameState.m_shopSetupList = {Item(3, 501, 2, 500), Item(8, 1201, 1, 70000)};
+    EXPECT_EQ(g_shopState.m_myShopTitle, "Velmor Wares");
+    g_itemState.m_shopSetupList = {Item(3, 501, 2, 500), Item(8, 1201, 1, 70000)};
     mode.SendMsg(modemsg::kVendingShopSetUp, P("Velmor Wares"), 1, 0);
     EXPECT_EQ(Sent(101), Wire()
                              .U16(0x01b2)
@@ -671,9 +678,9 @@ TEST_F(ModeRequestsTest, ShopSetUpsAndPurchasesFromOtherPlayers) {
                              .U16(1)
                              .U32(70000)
                              .bytes);
-    EXPECT_EQ(g_gameState.GetShopSetupCount(), 0) << "the vending set-up list is cleared";
+    EXPECT_EQ(g_shopState.GetShopSetupCount(), 0) << "the vending set-up list is cleared";
 
-    g_gameState.m_shopSetupList = {Item(0, 501, 10, 40)};
+    g_itemState.m_shopSetupList = {Item(0, 501, 10, 40)};
     mode.SendMsg(modemsg::kBuyingStoreSetUp, P("Healing Draughts"), 1, 100000);
     EXPECT_EQ(Sent(97), Wire()
                             .U16(0x0811)
@@ -685,31 +692,31 @@ TEST_F(ModeRequestsTest, ShopSetUpsAndPurchasesFromOtherPlayers) {
                             .U16(10)
                             .U32(40)
                             .bytes);
-    EXPECT_EQ(g_gameState.GetShopSetupCount(), 1) << "the buying-store list stays";
-    EXPECT_EQ(g_gameState.m_myShopTitle, "Healing Draughts");
-    g_gameState.ClearShopSetupList();
+    EXPECT_EQ(g_shopState.GetShopSetupCount(), 1) << "the buying-store list stays";
+    EXPECT_EQ(g_shopState.m_myShopTitle, "Healing Draughts");
+    g_shopState.ClearShopSetupList();
 
     mode.SendMsg(modemsg::kBuyFromVendingShop, 3001, 2000002, 0);
     EXPECT_TRUE(Sent().empty()) << "nothing chosen";
-    g_gameState.m_shopBuyList = {Item(2, 501, 5)};
+    g_itemState.m_shopBuyList = {Item(2, 501, 5)};
     mode.SendMsg(modemsg::kBuyFromVendingShop, 3001, 2000002, 0);
     EXPECT_EQ(Sent(16), Wire().U16(0x0801).U16(16).U32(3001).U32(2000002).U16(5).U16(2).bytes);
     CItemRecord kept;
-    g_gameState.FindShopBuyRequestItem(kept, 2);
+    g_shopState.FindShopBuyRequestItem(kept, 2);
     EXPECT_EQ(kept.m_count, 5) << "kept for the answer";
     mode.SendMsg(modemsg::kSellToBuyingStore, 3002, 2000003, 0);
     EXPECT_EQ(Sent(18), Wire().U16(0x0819).U16(18).U32(3002).U32(2000003).U16(2).U16(501).U16(5).bytes);
-    g_gameState.ClearVendingLists();
+    g_shopState.ClearVendingLists();
 
     mode.SendMsg(modemsg::kCartChoice, 2, 0, 0);
     EXPECT_EQ(Sent(4), Wire().U16(0x01af).U16(2).bytes);
     mode.SendMsg(modemsg::kCartChoice, 2, 5, 0);
     EXPECT_EQ(Sent(7), Wire().U16(0x0980).U32(5).U8(2).bytes);
-    g_gameState.m_myShopTitle.clear();
+    g_shopState.m_myShopTitle.clear();
 }
 
 TEST_F(ModeRequestsTest, PlacedShopsOpenOnTheCellPickedInTheirSetUpWindow) {
-    g_gameState.m_shopSetupList = {Item(3, 501, 2, 500), Item(8, 1201, 1, 70000)};
+    g_itemState.m_shopSetupList = {Item(3, 501, 2, 500), Item(8, 1201, 1, 70000)};
     mode.SendMsg(modemsg::kNewStyleVendingSetUp, P("Velmor Wares"), 0, 0);
     EXPECT_TRUE(Sent().empty()) << "no set-up window, no cell";
     auto* vending = new UIMerchantShopMakeWnd(0);
@@ -754,14 +761,14 @@ TEST_F(ModeRequestsTest, PlacedShopsOpenOnTheCellPickedInTheirSetUpWindow) {
                              .U16(1)
                              .U32(70000)
                              .bytes);
-    EXPECT_EQ(g_gameState.m_myShopTitle, std::string(79, 'E'));
-    EXPECT_EQ(g_gameState.GetShopSetupCount(), 2) << "the set-up list waits for the answer";
-    g_gameState.ClearShopSetupList();
-    g_gameState.m_myShopTitle.clear();
+    EXPECT_EQ(g_shopState.m_myShopTitle, std::string(79, 'E'));
+    EXPECT_EQ(g_shopState.GetShopSetupCount(), 2) << "the set-up list waits for the answer";
+    g_shopState.ClearShopSetupList();
+    g_shopState.m_myShopTitle.clear();
 }
 
 TEST_F(ModeRequestsTest, PlacedVendingSetUpHidesWhilePickingThenSendsThePickedCell) {
-    g_gameState.m_vendingSlots = 20;
+    g_shopState.m_vendingSlots = 20;
     auto* wnd = new UIMerchantShopMakeWnd(0);
     wnd->Create(320, 260);
     PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingWindowId, wnd);
@@ -769,9 +776,9 @@ TEST_F(ModeRequestsTest, PlacedVendingSetUpHidesWhilePickingThenSendsThePickedCe
     UIWindow* list = g_windowMgr.GetWindow(UIMerchantShopMakeWnd::kVendingListWindowId);
     EXPECT_EQ(wnd->m_rowCount, 13) << "at most 13 rows";
 
-    g_gameState.m_shopSetupList = {Item(3, 501, 2)};
+    g_itemState.m_shopSetupList = {Item(3, 501, 2)};
     // Only identified items may be sold.
-    g_gameState.m_shopSetupList.front().m_isIdentified = 1;
+    g_itemState.m_shopSetupList.front().m_isIdentified = 1;
     wnd->m_placeMode = 1;
     wnd->m_titleEdit->SetText("Velmor Wares");
     wnd->m_priceEdits[0]->SetDisabled(false);
@@ -806,6 +813,6 @@ TEST_F(ModeRequestsTest, PlacedVendingSetUpHidesWhilePickingThenSendsThePickedCe
     EXPECT_TRUE(Sent().empty());
     wnd->SendMsg(nullptr, 6, UIMerchantShopMakeWnd::kCancel, 0, 0, 0);
     EXPECT_EQ(Sent(2), Wire().U16(0x0a8c).bytes);
-    g_gameState.ClearShopSetupList();
-    g_gameState.m_vendingSlots = 0;
+    g_shopState.ClearShopSetupList();
+    g_shopState.m_vendingSlots = 0;
 }

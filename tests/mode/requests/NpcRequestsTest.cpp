@@ -12,7 +12,10 @@
 #include "mode/game/requests/ItemIdSets.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -36,7 +39,7 @@ class NpcRequestsTest : public ::testing::Test {
         ASSERT_TRUE(ConnectToPeer(peer));
         g_modeMgr.m_mode = &mode;
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        g_gameState.m_accountId = 2000001;
+        g_identityState.m_accountId = 2000001;
         mode.m_world = new CWorld;
         mode.m_world->m_player = &player;
         npc.m_gid = kNpcId;
@@ -50,7 +53,7 @@ class NpcRequestsTest : public ::testing::Test {
         g_modeMgr.m_mode = nullptr;
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();
-        g_gameState.m_accountId = 0;
+        g_identityState.m_accountId = 0;
         g_windowMgr = UIWindowMgr();
     }
     /// What the client sent: n bytes, or what came before a short quiet spell (nothing expected).
@@ -84,7 +87,7 @@ TEST_F(NpcRequestsTest, ServiceMessagesSendTheirPacketOrNothing) {
     constexpr uint32_t kGone = 110099;
     // Slot 4 of the shortcut bar keeps a skill {kind 1, id 28, level 5}.
     const uint8_t slot4[7] = {1, 28, 0, 0, 0, 5, 0};
-    std::copy(std::begin(slot4), std::end(slot4), g_gameState.m_shortcutSlots.begin() + 4 * 7);
+    std::copy(std::begin(slot4), std::end(slot4), g_shortcutState.m_shortcutSlots.begin() + 4 * 7);
     struct Case {
         const char* what;
         int message;
@@ -127,7 +130,7 @@ TEST_F(NpcRequestsTest, ServiceMessagesSendTheirPacketOrNothing) {
     }
     EXPECT_EQ(mode.m_chosenCardIndex, 17);
     EXPECT_TRUE(mode.m_sentMsgs.empty()) << "each has its case";
-    g_gameState.m_shortcutSlots.fill(0);
+    g_shortcutState.m_shortcutSlots.fill(0);
 }
 
 TEST_F(NpcRequestsTest, EndingTheConversationClosesItsWindows) {
@@ -197,7 +200,7 @@ TEST_F(NpcRequestsTest, OneStatusRequestAtATimeAndNoneFromTheDead) {
 
 TEST_F(NpcRequestsTest, SingleRequestsThatCheckFirst) {
     const int service = g_serviceType;
-    const int intimacy = g_gameState.m_petIntimacy;
+    const int intimacy = g_companionState.m_petIntimacy;
     struct Case {
         const char* what;
         int message;
@@ -225,23 +228,23 @@ TEST_F(NpcRequestsTest, SingleRequestsThatCheckFirst) {
     };
     for (const Case& k : cases) {
         g_serviceType = k.serviceType;
-        g_gameState.m_petIntimacy = k.petIntimacy;
+        g_companionState.m_petIntimacy = k.petIntimacy;
         mode.SendMsg(k.message, k.a, 0, 0);
         EXPECT_EQ(Sent(k.bytes.empty() ? 1 : k.bytes.size()), k.bytes) << k.what;
     }
     EXPECT_TRUE(mode.m_sentMsgs.empty()) << "each has its case";
     g_serviceType = service;
-    g_gameState.m_petIntimacy = intimacy;
+    g_companionState.m_petIntimacy = intimacy;
 
     // The skill window's level-up mark is taken down before the skills are reset.
-    g_gameState.m_skillLevelUpPending[28] = 1;
+    g_skillState.m_skillLevelUpPending[28] = 1;
     mode.SendMsg(modemsg::kRequest0197, 0, 0, 0);
     EXPECT_EQ(Sent(4), Wire().U16(0x0197).U16(0).bytes);
-    EXPECT_EQ(g_gameState.m_skillLevelUpPending[28], 1);
+    EXPECT_EQ(g_skillState.m_skillLevelUpPending[28], 1);
     mode.SendMsg(modemsg::kRequest0197, 1, 0, 0);
     EXPECT_EQ(Sent(4), Wire().U16(0x0197).U16(1).bytes);
-    EXPECT_EQ(g_gameState.m_skillLevelUpPending[28], 0);
-    g_gameState.m_skillLevelUpPending.clear();
+    EXPECT_EQ(g_skillState.m_skillLevelUpPending[28], 0);
+    g_skillState.m_skillLevelUpPending.clear();
 }
 
 TEST(ItemIdSets, TwoRangesOfFourIds) {

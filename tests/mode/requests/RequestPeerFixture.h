@@ -13,7 +13,6 @@
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +33,8 @@ class RequestPeerTest : public ::testing::Test {
         ASSERT_TRUE(ConnectToPeer(peer));
         g_modeMgr.m_mode = &mode;
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        g_gameState.m_accountId = 2000001;
-        g_gameState.m_charId = 150001;
-        g_gameState.m_charName = "Mira";
+        vel::test::SetPlayerIds(2000001, 150001);
+        vel::test::SetPlayerAccount(2000001, "Mira");
     }
     void TearDown() override {
         g_modeMgr.m_mode = nullptr;

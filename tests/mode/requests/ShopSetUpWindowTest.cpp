@@ -4,7 +4,9 @@
 #include "PlaceWindow.h"
 #include "RequestPeerFixture.h"
 #include "data/tables/ItemRecord.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
@@ -17,7 +19,7 @@ class ShopSetUpWindowTest : public RequestPeerTest {
   protected:
     void SetUp() override {
         RequestPeerTest::SetUp();
-        g_gameState.m_buyingSlots = 2;
+        g_shopState.m_buyingSlots = 2;
         wnd = new UIMerchantShopMakeWnd(1);
         wnd->Create(360, 289);
         PlaceWindowUnderId(UIMerchantShopMakeWnd::kBuyingWindowId, wnd);
@@ -25,12 +27,12 @@ class ShopSetUpWindowTest : public RequestPeerTest {
         healingDraught.m_index = 4;
         healingDraught.m_itemName = "501";
         healingDraught.m_count = 1;
-        g_gameState.m_shopSetupList = {healingDraught};
+        g_itemState.m_shopSetupList = {healingDraught};
     }
     void TearDown() override {
-        g_gameState.ClearShopSetupList();
-        g_gameState.m_buyingSlots = 0;
-        g_gameState.m_money = 0;
+        g_shopState.ClearShopSetupList();
+        g_shopState.m_buyingSlots = 0;
+        g_walletState.m_money = 0;
         RequestPeerTest::TearDown();
     }
     void Fill(const char* name, const char* price, const char* count, const char* limit) {
@@ -54,7 +56,7 @@ class ShopSetUpWindowTest : public RequestPeerTest {
 } // namespace
 
 TEST_F(ShopSetUpWindowTest, ABuyingStoreIsRefusedUntilPricesCountsLimitAndNameHoldThenOpens) {
-    g_gameState.m_money = 5000;
+    g_walletState.m_money = 5000;
     struct Case {
         const char *name, *price, *count, *limit, *box;
     };
@@ -76,7 +78,7 @@ TEST_F(ShopSetUpWindowTest, ABuyingStoreIsRefusedUntilPricesCountsLimitAndNameHo
         EXPECT_EQ(boxes[0].rfind(k.box, 0), 0u) << boxes[0] << " for " << k.box;
         EXPECT_TRUE(Sent().empty()) << k.box;
         CItemRecord entry;
-        g_gameState.GetShopSetupItemAt(entry, 0);
+        g_shopState.GetShopSetupItemAt(entry, 0);
         EXPECT_EQ(entry.m_price, 0) << "a refusal writes nothing: " << k.box;
         EXPECT_EQ(entry.m_count, 1) << k.box;
     }

@@ -3,6 +3,8 @@
 #include "RequestPeerFixture.h"
 #include "app/ClientInfo.h"
 #include "mode/game/chat/ModeChat.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateWindows.h"
 
 #include <cstring>
 #include <functional>
@@ -32,7 +34,7 @@ class SocialRequestsTest : public RequestPeerTest {
 TEST_F(SocialRequestsTest, OnePacketRequestsCarryTheirArgumentsAndTheModesState) {
     mode.m_requesterId = 2000007;
     mode.m_requesterCharId = 150007;
-    g_gameState.m_partyName = "Velmor Rangers";
+    g_partyState.m_partyName = "Velmor Rangers";
     struct Case {
         const char* what;
         int message;
@@ -64,10 +66,10 @@ TEST_F(SocialRequestsTest, OnePacketRequestsCarryTheirArgumentsAndTheModesState)
 }
 
 TEST_F(SocialRequestsTest, AnswersOpenOrTellTheMessengerAndForgetARefusedInvitation) {
-    g_gameState.m_partyInviteName = "Eastreach Band";
+    g_partyState.m_partyInviteName = "Eastreach Band";
     mode.SendMsg(modemsg::kAnswerPartyInvitation, 9001, 0, 0);
     EXPECT_EQ(Sent(7), Wire().U16(0x02c7).U32(9001).U8(0).bytes);
-    EXPECT_TRUE(g_gameState.m_partyInviteName.empty());
+    EXPECT_TRUE(g_partyState.m_partyInviteName.empty());
     EXPECT_EQ(g_windowMgr.GetWindow(34), nullptr);
 
     mode.SendMsg(modemsg::kAnswerPartyInvitation, 9002, 5, 0);
@@ -149,15 +151,15 @@ TEST_F(SocialRequestsTest, ANewPartysNameIsCheckedBeforeItIsKept) {
         g_windowMgr = UIWindowMgr();
         spy.Install();
         TakeChat();
-        g_gameState.m_partyName.clear();
-        g_gameState.m_isPartyForbiddenMap = k.forbidden ? 1 : 0;
-        g_gameState.m_partyList.clear();
+        g_partyState.m_partyName.clear();
+        g_partyState.m_isPartyForbiddenMap = k.forbidden ? 1 : 0;
+        g_partyState.m_partyList.clear();
         if (k.inParty)
-            g_gameState.AddPartyMember(Member(2000002, "Tomas", "velmor.rsw"));
+            g_partyState.AddPartyMember(Member(2000002, "Tomas", "velmor.rsw"));
         ModalAnswerMode modal;
         modal.m_answer = 161;
         mode.SendMsg(k.message, P(k.name.c_str()), 0, 0);
-        EXPECT_EQ(g_gameState.m_partyName, k.kept) << k.what;
+        EXPECT_EQ(g_partyState.m_partyName, k.kept) << k.what;
         const auto chat = TakeChat();
         if (k.chat) {
             EXPECT_EQ(chat, (std::vector<std::pair<std::string, intptr_t>>{{k.chat, 0x6E96FF}})) << k.what;
@@ -190,7 +192,7 @@ TEST_F(SocialRequestsTest, AnInvitationByNameNeedsANameThatFitsAndTheLeaderSeesI
         {name23 + "m", true, {}, {}, 1},
     };
     for (const Case& k : cases) {
-        g_gameState.m_isPartyLeader = k.leader ? 1 : 0;
+        g_partyState.m_isPartyLeader = k.leader ? 1 : 0;
         TakeChat();
         ModalAnswerMode modal;
         modal.m_answer = 161;
@@ -205,11 +207,11 @@ TEST_F(SocialRequestsTest, AnInvitationByNameNeedsANameThatFitsAndTheLeaderSeesI
 }
 
 TEST_F(SocialRequestsTest, OnlyTheLeaderExpelsAndThePacketNamesTheMembersAccount) {
-    g_gameState.AddPartyMember(Member(2000001, "Mira", "velmor.rsw"));
-    g_gameState.AddPartyMember(Member(2000002, "Tomas", "velmor.rsw"));
+    g_partyState.AddPartyMember(Member(2000001, "Mira", "velmor.rsw"));
+    g_partyState.AddPartyMember(Member(2000002, "Tomas", "velmor.rsw"));
     mode.SendMsg(modemsg::kExpelPartyMember, P("Tomas"), 0, 0);
     EXPECT_TRUE(Sent().empty()) << "not the leader";
-    g_gameState.m_isPartyLeader = 1;
+    g_partyState.m_isPartyLeader = 1;
     mode.SendMsg(modemsg::kExpelPartyMember, P("Tomas"), 0, 0);
     EXPECT_EQ(Sent(30), Wire().U16(0x0103).U32(2000002).Text("Tomas", 24).bytes);
 }
@@ -286,11 +288,11 @@ TEST_F(SocialRequestsTest, LeavingThePartyHandsTheLeadOverOrAsksFirst) {
          nullptr},
     };
     for (const Case& k : cases) {
-        g_gameState.m_partyList.clear();
+        g_partyState.m_partyList.clear();
         for (const CPartyMemberInfo& m : k.members)
-            g_gameState.AddPartyMember(m);
-        g_gameState.m_isPartyLeader = k.leader ? 1 : 0;
-        g_gameState.m_memorialState = k.memorial;
+            g_partyState.AddPartyMember(m);
+        g_partyState.m_isPartyLeader = k.leader ? 1 : 0;
+        g_windowState.m_memorialState = k.memorial;
         TakeChat();
         std::optional<ModalAnswerMode> modal;
         if (k.box) {
@@ -310,7 +312,7 @@ TEST_F(SocialRequestsTest, LeavingThePartyHandsTheLeadOverOrAsksFirst) {
 TEST_F(SocialRequestsTest, LeavingClosesTheRecruitmentWindowTheGameStateMarksOpen) {
     for (const int open : {0, 1}) {
         g_windowMgr.MakeWindow(208);
-        g_gameState.m_partyBookingData.m_windowFlag = open;
+        g_partyState.m_partyBookingData.m_windowFlag = open;
         mode.SendMsg(modemsg::kLeaveParty, 0, 0, 0);
         EXPECT_EQ(Sent(2), Wire().U16(0x0100).bytes);
         EXPECT_EQ(g_windowMgr.GetWindow(208) == nullptr, open == 1);

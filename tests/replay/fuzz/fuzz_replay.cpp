@@ -55,14 +55,14 @@ void ReadBlocks(const std::vector<uint8_t>& b) {
 }
 void ClearLists() {
     for (ItemList* l :
-         {&g_gameState.m_inventoryList, &g_gameState.m_npcShopList, &g_gameState.m_purchaseList,
-          &g_gameState.m_unusedList, &g_gameState.m_sellList, &g_gameState.m_storageList,
-          &g_gameState.m_cartList, &g_gameState.m_shopItemList, &g_gameState.m_shopCandidateList,
-          &g_gameState.m_myShopList, &g_gameState.m_shopBuyList, &g_gameState.m_shopSetupList,
-          &g_gameState.m_shopBuyRequestList})
+         {&g_itemState.m_inventoryList, &g_itemState.m_npcShopList, &g_itemState.m_purchaseList,
+          &g_itemState.m_unusedList, &g_itemState.m_sellList, &g_itemState.m_storageList,
+          &g_itemState.m_cartList, &g_itemState.m_shopItemList, &g_itemState.m_shopCandidateList,
+          &g_itemState.m_myShopList, &g_itemState.m_shopBuyList, &g_itemState.m_shopSetupList,
+          &g_itemState.m_shopBuyRequestList})
         l->clear();
-    g_gameState.m_partyList.clear(); // the list readers append
-    g_gameState.m_friendList.clear();
+    g_partyState.m_partyList.clear(); // the list readers append
+    g_partyState.m_friendList.clear();
 }
 } // namespace
 

@@ -3,7 +3,13 @@
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "replay/ReplayMgr.h"
 #include "replay/ReplayRecording.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateWindows.h"
 
 #include <cstring>
 #include <filesystem>
@@ -22,21 +28,20 @@ int main(int argc, char** argv) {
         return 1;
     m.SetState(2);
     // Every block the game state writes, from a record with a little in each.
-    CGameState& g = g_gameState;
-    g.m_accountId = 2000001, g.m_baseExp = 5000, g.m_statusText = "Velmor";
-    g.m_partyName = "Eastreach Wardens";
+    g_identityState.m_accountId = 2000001, g_playerState.m_baseExp = 5000, g_playerState.m_statusText = "Velmor";
+    g_partyState.m_partyName = "Eastreach Wardens";
     CPartyMemberInfo member;
     member.m_strName = "Brenna";
     member.m_strMapName = "velmor";
-    g.m_partyList = {member};
+    g_partyState.m_partyList = {member};
     CItemRecord draught;
     draught.SetItemId(501);
     draught.m_count = 3;
-    g.m_inventoryList = {draught};
-    g.m_equipSlots[2] = draught;
-    g.m_homunName = "Pip", g.m_homunId = 70001;
-    g.m_instanceName = "Velmor Crypt", g.m_memorialState = 1;
-    g.m_statBonuses[0] = 4;
+    g_itemState.m_inventoryList = {draught};
+    g_equipState.m_equipSlots[2] = draught;
+    g_companionState.m_homunName = "Pip", g_companionState.m_homunId = 70001;
+    g_windowState.m_instanceName = "Velmor Crypt", g_windowState.m_memorialState = 1;
+    g_playerState.m_statBonuses[0] = 4;
     if (CEntryQueueMgr::CreateInstance()) {
         auto queue = std::make_unique<EntryQueueInfo>();
         std::memset(queue.get(), 0, sizeof *queue);

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the mini-party file reader as the saved file of a character whose name
 // the input's first byte chooses; every place read back must belong to a line of that name.
-#include "state/GameState.h"
+#include "state/GameStateParty.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string me = size ? kNames[data[0] % 4] : "";
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::vector<MINI_PARTY_SLOT> out;
-    CGameState::ParseMiniPartyInfo(bytes, me, out);
+    CGameStateParty::ParseMiniPartyInfo(bytes, me, out);
     size_t lines = 0;
     for (char c : bytes)
         lines += c == '}';

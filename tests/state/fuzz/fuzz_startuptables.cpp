@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (data[0] % 4) {
     case 0: {
         std::vector<ProhibitionLogEntry> out;
-        CGameState::ParseProhibitionLog(bytes, out);
+        CGameStateChat::ParseProhibitionLog(bytes, out);
         for (const ProhibitionLogEntry& e : out)
             if (e.targetName.size() > 31 || e.ownName.size() > 31)
                 __builtin_trap();
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 1: {
         std::vector<std::array<int, 3>> out;
-        CGameState::ParseMapInfoTable(bytes, out);
+        CGameStateMap::ParseMapInfoTable(bytes, out);
         for (const auto& v : out)
             if (v[0] < 0 || v[0] >= 30 || v[1] < 0 || v[1] >= 27)
                 __builtin_trap();
@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     default: {
-        std::vector<CGameState::MapValues> out;
-        CGameState::ParseRecordTable(bytes, 10, out);
+        std::vector<CGameStateMap::MapValues> out;
+        CGameStateMap::ParseRecordTable(bytes, 10, out);
         for (const auto& v : out)
             if (v.values.size() != 9)
                 __builtin_trap();

@@ -5,6 +5,7 @@
 #include "ControlsFixture.h"
 #include "data/tables/MsgString.h"
 #include "mode/LoginMode.h"
+#include "state/GameStateData.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextButton.h"
 
@@ -33,7 +34,7 @@ class Buttons : public ControlsTest {
         lua->Open();
         luaL_dostring(lua->GetState(), body);
         lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
+        g_dataState.m_luaScript = std::move(lua);
     }
 };
 } // namespace

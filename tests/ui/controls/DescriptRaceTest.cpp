@@ -6,7 +6,8 @@
 #include "Sprites.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSprites.h"
 #include "ui/controls/SkinMgr.h"
 
 #include <algorithm>
@@ -71,8 +72,8 @@ std::string DiskPath(const std::string& name) {
 }
 
 TEST_F(RaceButtons, TheSelectedHumanStepsItsMotionsEverySixtyMilliseconds) {
-    g_gameState.m_sex = 0;
-    const std::string act = g_gameState.GetBodyActName(0, 0, 0), spr = g_gameState.GetBodySprName(0, 0, 0);
+    g_playerState.m_sex = 0;
+    const std::string act = g_spriteState.GetBodyActName(0, 0, 0), spr = g_spriteState.GetBodySprName(0, 0, 0);
     ASSERT_FALSE(act.empty());
     vel::test::ActFile file;
     file.actions.assign(10, std::vector<vel::test::ActMotionDef>(1));

@@ -13,7 +13,7 @@
 #include "platform/text/Gdi.h"
 #include "platform/zip/Zip.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIScrollBar.h"
@@ -233,7 +233,7 @@ class ControlGallery : public ::testing::Test {
             entries.push_back({f.path, f.content});
         ASSERT_TRUE(plat::zip::Write(m_folder.Path() + "/skin/Eastreach.zip", entries));
         g_skinMgr.ScanSkins();
-        g_gameState.m_accountId = 7; // the first shop sign is the player's own
+        g_identityState.m_accountId = 7; // the first shop sign is the player's own
         g_charCount = 1;
     }
     void TearDown() override {
@@ -243,7 +243,7 @@ class ControlGallery : public ::testing::Test {
         g_skinMgr.ScanSkins();
         g_modeMgr.m_mode = nullptr;
         g_modeMgr.m_modeType = CModeMgr::MODE_LOGIN;
-        g_gameState.m_accountId = 0;
+        g_identityState.m_accountId = 0;
         g_charCount = 0;
         InstanceCResMgr().UnloadAll();
     }

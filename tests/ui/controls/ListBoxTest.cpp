@@ -10,7 +10,9 @@
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIEditCtrl3.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateOptions.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/controls/UIListBoxVariants.h"
 #include "ui/controls/UIScrollBar.h"
@@ -208,10 +210,10 @@ TEST_F(ListBox, MarkedTitlesAreFilledUnlessSelected) {
     titles->AddItem("Wanderer", 5);
     titles->AddItem("Warden", 6);
     titles->AddItem("Guest", 7);
-    g_gameState.m_markedIds = {5, 6};
+    g_chatState.m_markedIds = {5, 6};
     titles->m_selected = 1;
     titles->OnDraw();
-    g_gameState.m_markedIds.clear();
+    g_chatState.m_markedIds.clear();
     // At the right edge, where no text reaches (lines of 15 pixels, fills of 14).
     EXPECT_EQ(titles->m_dc->GetPixel(99, 2) & 0xFFFFFF, 0xFAC092u);      // marked
     EXPECT_EQ(titles->m_dc->GetPixel(99, 15 + 2) & 0xFFFFFF, 0xCADFFBu); // marked and selected
@@ -244,8 +246,8 @@ TEST_F(ListBox, AnItemLinkClickedInsideAListOrAnEditOpensTheDescriptionAndTheCom
     CItemRecord worn = Item(1201);
     worn.m_wearLocation = 0x10;
     worn.m_count = 1;
-    g_gameState.m_itemCompareOn = 1;
-    g_gameState.SetEquipItem(worn);
+    g_optionState.m_itemCompareOn = 1;
+    g_equipState.SetEquipItem(worn);
     auto* list = new UIListBox();
     list->Create(0, 0, 100, 160, 0);
     parent.AddChild(list);
@@ -286,8 +288,8 @@ TEST_F(ListBox, AnItemLinkClickedInsideAListOrAnEditOpensTheDescriptionAndTheCom
         EXPECT_EQ(parent.Count(98), 0) << r.what; // handled, not passed up
     }
     g_windowMgr.RemoveAllWindows();
-    g_gameState.m_itemCompareOn = 0;
-    g_gameState.ClearEquipment();
+    g_optionState.m_itemCompareOn = 0;
+    g_equipState.ClearEquipment();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "TestActor.h"
 #include "actor/GameActor.h"
 #include "mode/game/GameMode.h"
+#include "state/GameStateIdentity.h"
 #include "ui/controls/UIStaticText.h"
 #include "world/World.h"
 
@@ -24,7 +25,7 @@ class Signs : public ControlsTest {
     void TearDown() override {
         g_modeMgr.m_modeType = CModeMgr::MODE_LOGIN;
         g_emblemFrameSetting = 0;
-        g_gameState.m_accountId = 0;
+        g_identityState.m_accountId = 0;
         for (CGameActor* a : m_game.m_world->m_actorList)
             delete a;
         m_game.m_world->m_actorList.clear();
@@ -105,7 +106,7 @@ TEST_F(Signs, ChatRoomTitleShowsMembersCutToTheBoardAndJoinsByType) {
 }
 
 TEST_F(Signs, ShopSignFillsTheOwnShopInItsOwnColourAndOpensOnClicks) {
-    g_gameState.m_accountId = 7;
+    g_identityState.m_accountId = 7;
     struct Case {
         int owner, buying;
         uint32_t fill; // 0x00RRGGBB as read back
@@ -177,7 +178,7 @@ TEST_F(Signs, EmblemGrowsWithItsFrameAndFollowsTheActorOncePerFrame) {
 
     // The marker follows the player by the player's own id.
     UIWordDisplayWnd marker;
-    g_gameState.m_accountId = 42;
+    g_identityState.m_accountId = 42;
     marker.SendMsg(nullptr, 34, 42, 0, 0, 0);
     marker.OnProcess(); // no player in this world
     EXPECT_EQ(marker.m_x, 0);

@@ -3,6 +3,8 @@
 #include "Packets.h"
 
 #include "net/Connection.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateShops.h"
 #include "ui/manager/CompanionWindow.h"
 
 #include <functional>
@@ -130,16 +132,16 @@ TEST_F(Bookkeeping, ClosingNotifiesTheMenuIconAndClearsSharedState) {
     ASSERT_EQ(menu->m_msgs.size(), 2u);
     EXPECT_EQ(menu->m_msgs[1].b, 453);
 
-    g_gameState.m_storeSearchResults.resize(2);
+    g_shopState.m_storeSearchResults.resize(2);
     ScriptWindows();
     Open(181);
     EXPECT_TRUE(g_windowMgr.DeleteWindow(181));
-    EXPECT_TRUE(g_gameState.m_storeSearchResults.empty());
+    EXPECT_TRUE(g_shopState.m_storeSearchResults.empty());
 
-    g_gameState.m_partyBookingData.m_windowFlag = 1;
+    g_partyState.m_partyBookingData.m_windowFlag = 1;
     Open(164);
     EXPECT_TRUE(g_windowMgr.DeleteWindow(164));
-    EXPECT_EQ(g_gameState.m_partyBookingData.m_windowFlag, 0);
+    EXPECT_EQ(g_partyState.m_partyBookingData.m_windowFlag, 0);
 }
 
 TEST_F(Bookkeeping, ClosingTheMailRouletteAndCashShopSendsTheirPackets) {

@@ -11,7 +11,11 @@
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateAchievements.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateData.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateWindows.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
@@ -54,7 +58,7 @@ class FactoryTest : public ::testing::Test {
         g_windowMgr = UIWindowMgr();
         g_snapMgr.RemoveAll();
         ResetState();
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
         CloseDevice();
         plat::SetManualClock(false);
         plat::SetMessageBoxHandler(nullptr);
@@ -62,12 +66,12 @@ class FactoryTest : public ::testing::Test {
         g_snapEnabled = m_snapWas;
     }
     static void ResetState() {
-        g_gameState.m_petActorId = -1;
-        g_gameState.m_homunId = -1;
-        g_gameState.m_mercId = -1;
-        g_gameState.m_instanceName.clear();
-        g_gameState.m_partyList.clear();
-        g_gameState.m_vecTrackedAchievements.clear();
+        g_companionState.m_petActorId = -1;
+        g_companionState.m_homunId = -1;
+        g_companionState.m_mercId = -1;
+        g_windowState.m_instanceName.clear();
+        g_partyState.m_partyList.clear();
+        g_achievementState.m_vecTrackedAchievements.clear();
         g_replayPlaying = 0;
     }
     /// A new device and renderer of that screen size, and a fresh manager sized to it.
@@ -97,8 +101,8 @@ class FactoryTest : public ::testing::Test {
         lua->Open();
         ASSERT_EQ(luaL_dostring(lua->GetState(), chunk.c_str()), 0) << lua_tostring(lua->GetState(), -1);
         lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+        g_dataState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
     }
     static std::string ClassOf(UIWindow* w) {
         auto* p = dynamic_cast<UIPlaceholderFrameWnd*>(w);

@@ -1,6 +1,9 @@
 #include "FactoryFixture.h"
 
 #include "data/tables/MapPropertyMgr.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateWindows.h"
 #include "ui/windows/ime/UIImeWnds.h"
 
 #include <algorithm>
@@ -125,7 +128,7 @@ TEST_F(FactoryTest, FactoryToggleAndRefusalRules) {
     EXPECT_EQ(g_windowMgr.GetWindow(168), nullptr);
     // Companion windows need their companion.
     EXPECT_EQ(g_windowMgr.MakeWindow(88), nullptr);
-    g_gameState.m_petActorId = 7;
+    g_companionState.m_petActorId = 7;
     EXPECT_NE(g_windowMgr.MakeWindow(88), nullptr);
     // The bank refuses while the refining window is open, with a chat line.
     ASSERT_NE(g_windowMgr.MakeWindow(295), nullptr);
@@ -288,10 +291,10 @@ TEST_F(FactoryTest, OnlyThePartsIdsMakeNothing) {
         return s;
     }();
     // The preconditions hold: a pet, a homunculus, a mercenary, an instance, a vending map.
-    g_gameState.m_petActorId = g_gameState.m_homunId = g_gameState.m_mercId = 1;
-    g_gameState.m_instanceName = "Velmor Depths";
+    g_companionState.m_petActorId = g_companionState.m_homunId = g_companionState.m_mercId = 1;
+    g_windowState.m_instanceName = "Velmor Depths";
     CMapPropertyMgr::CreateInstance();
-    CMapPropertyMgr::GetInstance()->SetProperty(g_gameState.m_mapType, 40, 1);
+    CMapPropertyMgr::GetInstance()->SetProperty(g_mapState.m_mapType, 40, 1);
     std::vector<int> ids;
     for (int id = -1; id <= 330; ++id)
         ids.push_back(id);

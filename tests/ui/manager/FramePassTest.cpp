@@ -6,6 +6,7 @@
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
+#include "state/GameStateParty.h"
 #include "ui/UIRedrawCount.h"
 #include "ui/manager/InterfaceLayer.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
@@ -141,11 +142,11 @@ TEST_F(FramePassTest, ModalWindowShutsOthersOutButKeepsTheMouse) {
 TEST_F(FramePassTest, ModalWindowHoldsPostedWindowsButNotPartyEntryRemovals) {
     LogWnd* box = AddLogWnd("Box", 300, 300, 100, 100);
     LogWnd* posted = AddLogWnd("Posted", 10, 10, 50, 50);
-    g_gameState.m_partyList.clear();
+    g_partyState.m_partyList.clear();
     CPartyMemberInfo member;
     member.m_bValid = 1;
     member.m_accountId = 4242;
-    g_gameState.m_partyList.push_back(member);
+    g_partyState.m_partyList.push_back(member);
     auto* entry = new UIMiniPartyWnd;
     entry->m_member.m_accountId = 4242;
     g_windowMgr.AddMiniPartyWindow(entry);
@@ -163,7 +164,7 @@ TEST_F(FramePassTest, ModalWindowHoldsPostedWindowsButNotPartyEntryRemovals) {
     Pass();
     EXPECT_FALSE(listed());
     EXPECT_TRUE(g_windowMgr.m_deadList.empty());
-    g_gameState.m_partyList.clear();
+    g_partyState.m_partyList.clear();
 }
 
 TEST_F(FramePassTest, HoverMovesWithTheFinalMoveToTheOldWindow) {

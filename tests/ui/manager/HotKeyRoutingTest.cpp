@@ -13,6 +13,13 @@
 #include "platform/window/Input.h"
 #include "platform/window/WindowImpl.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateData.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateWindows.h"
 #include "state/GuildInfo.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/chat/UINewChatWnd.h"
@@ -90,8 +97,8 @@ class HotKeys : public ManagerTest {
                       "function ReqEmotionByMsgStr(word) if word == '/!' then return 0 end return -1 end\n"),
                   0);
         lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+        g_dataState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
     }
     void TearDown() override {
         plat::ResetKeyStates();
@@ -100,15 +107,15 @@ class HotKeys : public ManagerTest {
         g_replayPlaying = 0;
         g_cellMarkerSwitch = 0;
         g_guildInfo.m_nGuildId = 0;
-        g_gameState.m_partyList.clear();
-        g_gameState.m_homunId = g_gameState.m_mercId = g_gameState.m_petActorId = -1;
-        g_gameState.m_instanceName.clear();
-        g_gameState.m_shortCutList = std::vector<std::string>(10);
-        g_gameState.m_chatChannelMode = 0;
-        g_gameState.m_chatCommandTable.clear();
-        g_gameState.m_repeatHotKey = g_gameState.m_lastHotKey = 0;
-        g_gameState.m_accountId = 0;
-        g_gameState.m_nShortcutRowOffset = 0;
+        g_partyState.m_partyList.clear();
+        g_companionState.m_homunId = g_companionState.m_mercId = g_companionState.m_petActorId = -1;
+        g_windowState.m_instanceName.clear();
+        g_chatState.m_shortCutList = std::vector<std::string>(10);
+        g_windowState.m_chatChannelMode = 0;
+        g_chatState.m_chatCommandTable.clear();
+        g_windowState.m_repeatHotKey = g_windowState.m_lastHotKey = 0;
+        g_identityState.m_accountId = 0;
+        g_shortcutState.m_nShortcutRowOffset = 0;
         g_serviceType = 0;
         GetDataHooks().mainScript = nullptr;
         ManagerTest::TearDown();
@@ -116,7 +123,7 @@ class HotKeys : public ManagerTest {
     static void Bind(int key, int modifier, int behaviour) {
         const std::string line =
             "bindings[" + std::to_string(key * 1000 + modifier) + "] = " + std::to_string(behaviour);
-        luaL_dostring(g_gameState.m_luaScript->GetState(), line.c_str());
+        luaL_dostring(g_dataState.m_luaScript->GetState(), line.c_str());
     }
     /// K bound to the behaviour and pressed once.
     static bool Press(int behaviour) {
@@ -236,15 +243,15 @@ TEST_F(HotKeys, EachBehaviourDoesWhatItsRowSays) {
         {117, nullptr, "36:6,193"},
         {120, nullptr, "mode:41,0"},
         {121, nullptr, "mode:68,0"},
-        {122, [] { g_gameState.m_instanceName = "Velmor Crypt"; }, "+137"},
-        {123, [] { g_gameState.m_petActorId = 3; }, "+88"},
+        {122, [] { g_windowState.m_instanceName = "Velmor Crypt"; }, "+137"},
+        {123, [] { g_companionState.m_petActorId = 3; }, "+88"},
         {124, nullptr, ""},
-        {124, [] { g_gameState.m_homunId = 5; }, "+113"},
+        {124, [] { g_companionState.m_homunId = 5; }, "+113"},
         {125, nullptr, ""},
-        {125, [] { g_gameState.m_mercId = 6; }, "+125"},
+        {125, [] { g_companionState.m_mercId = 6; }, "+125"},
         {128, nullptr, "+68"},
         {129, nullptr, ""},
-        {129, [] { g_gameState.m_partyList.emplace_back(); }, "+53 +207"}, // one window, two ids
+        {129, [] { g_partyState.m_partyList.emplace_back(); }, "+53 +207"}, // one window, two ids
         {132, nullptr, "307:60,0"},
         {135, nullptr, "cell=1"},
         {135, nullptr, "cell=0"},
@@ -313,7 +320,7 @@ TEST_F(HotKeys, MessengerTabsMemorialWindowAndMiniMapZoom) {
     EXPECT_NE(g_windowMgr.GetWindow(WID_MESSENGER), nullptr) << "another tab: closed and made again";
     EXPECT_TRUE(Posted(messenger));
 
-    g_gameState.m_instanceName = "Velmor Crypt";
+    g_windowState.m_instanceName = "Velmor Crypt";
     Press(122);
     UIWindow* memorial = g_windowMgr.GetWindow(137);
     ASSERT_NE(memorial, nullptr);
@@ -345,8 +352,8 @@ TEST_F(HotKeys, PacketsOfTheCashShopBankAndShortcutRow) {
     ASSERT_TRUE(peer.Accept());
     Open(WID_BASICINFO);
     Open(WID_SHORTCUT);
-    g_gameState.m_accountId = 0x01020304;
-    g_gameState.m_nShortcutRowOffset = 2;
+    g_identityState.m_accountId = 0x01020304;
+    g_shortcutState.m_nShortcutRowOffset = 2;
     EXPECT_EQ(Trace([] { return Press(137); }), "");
     EXPECT_EQ(Trace([] { return Press(146); }), "");
     EXPECT_EQ(Trace([] { return Press(148); }), "36:143,1");
@@ -407,9 +414,9 @@ TEST_F(HotKeys, RepeatsCaptureLoginModeAndTheEnterDefault) {
     Bind('K', 0, 121);
     EXPECT_TRUE(g_windowMgr.OnKeyDown('K', kDataK | kRepeatBit, 1));
     EXPECT_FALSE(g_windowMgr.OnKeyDown('K', kDataK | kRepeatBit, 0)) << "a repeat";
-    g_gameState.m_repeatHotKey = 'K';
+    g_windowState.m_repeatHotKey = 'K';
     EXPECT_TRUE(g_windowMgr.OnKeyDown('K', kDataK | kRepeatBit, 0)) << "the repeatable hot key";
-    EXPECT_EQ(g_gameState.m_lastHotKey, 'K');
+    EXPECT_EQ(g_windowState.m_lastHotKey, 'K');
     EXPECT_EQ(m_mode.messages.size(), 2u);
 
     struct Capture : UIKeyCapture {
@@ -605,11 +612,11 @@ TEST_F(HotKeys, EmotionsByService) {
 }
 
 TEST_F(HotKeys, ChatMacrosByChannel) {
-    g_gameState.m_shortCutList = std::vector<std::string>(10);
-    g_gameState.m_shortCutList[0] = "Hello Velmor";
-    g_gameState.m_shortCutList[1] = "/! wow";
-    g_gameState.m_shortCutList[2] = "/sit";
-    g_gameState.m_chatCommandTable = {{"/sit", 31}};
+    g_chatState.m_shortCutList = std::vector<std::string>(10);
+    g_chatState.m_shortCutList[0] = "Hello Velmor";
+    g_chatState.m_shortCutList[1] = "/! wow";
+    g_chatState.m_shortCutList[2] = "/sit";
+    g_chatState.m_chatCommandTable = {{"/sit", 31}};
     struct Case {
         const char* what;
         int macro, channel;
@@ -627,11 +634,11 @@ TEST_F(HotKeys, ChatMacrosByChannel) {
         {"an empty macro", 5, 0, false, false, false, "mode:6,0"},
     };
     for (const Case& c : cases) {
-        g_gameState.m_chatChannelMode = c.channel;
+        g_windowState.m_chatChannelMode = c.channel;
         g_guildInfo.m_nGuildId = c.guild ? 9 : 0;
-        g_gameState.m_partyList.clear();
+        g_partyState.m_partyList.clear();
         if (c.party)
-            g_gameState.m_partyList.emplace_back();
+            g_partyState.m_partyList.emplace_back();
         CClanInfoMgr::DestroyInstance();
         if (c.clan) {
             CClanInfoMgr::CreateInstance();
@@ -713,11 +720,11 @@ TEST_F(HotKeys, CompanionsStandByAndThePlayerFollowsTheHiddenInterface) {
     m_mode.m_world->m_markedIds = {5, 9};
     EXPECT_TRUE(Press(126));
     EXPECT_EQ(m_mode.m_world->m_markedIds.size(), 2u) << "no homunculus: nothing";
-    g_gameState.m_homunId = 5;
-    g_gameState.m_homunOrders.moveOrder = 3;
+    g_companionState.m_homunId = 5;
+    g_companionState.m_homunOrders.moveOrder = 3;
     EXPECT_TRUE(Press(126));
     EXPECT_TRUE(m_mode.m_world->m_markedIds.empty());
-    EXPECT_EQ(g_gameState.m_homunOrders.moveOrder, 0) << "the homunculus status is cleared";
+    EXPECT_EQ(g_companionState.m_homunOrders.moveOrder, 0) << "the homunculus status is cleared";
 
     m_mode.m_world->m_player = &player;
     Press(116);

@@ -7,6 +7,8 @@
 
 #include "platform/window/Input.h"
 #include "platform/window/WindowImpl.h"
+#include "state/GameStateData.h"
+#include "state/GameStateOptions.h"
 #include <lauxlib.h>
 #include <lua.h>
 
@@ -19,8 +21,8 @@ class Keys : public ManagerTest {
   protected:
     void TearDown() override {
         plat::ResetKeyStates();
-        g_gameState.m_luaScript.reset();
-        g_gameState.m_hotKeyEnabled.clear();
+        g_dataState.m_luaScript.reset();
+        g_optionState.m_hotKeyEnabled.clear();
         ManagerTest::TearDown();
     }
     static void Hold(std::initializer_list<int> keys) {
@@ -29,9 +31,9 @@ class Keys : public ManagerTest {
             plat::SetKeyDown(k, true);
     }
     static void LoadScript(const std::string& source) {
-        g_gameState.m_luaScript = std::make_unique<CLuaScript>();
-        g_gameState.m_luaScript->Open();
-        lua_State* L = g_gameState.m_luaScript->GetState();
+        g_dataState.m_luaScript = std::make_unique<CLuaScript>();
+        g_dataState.m_luaScript->Open();
+        lua_State* L = g_dataState.m_luaScript->GetState();
         ASSERT_EQ(luaL_dostring(L, source.c_str()), 0) << lua_tostring(L, -1);
         lua_settop(L, 0);
     }
@@ -98,7 +100,7 @@ TEST_F(Keys, TheScriptDecidesAndShiftFallsBackToTheHotKeyList) {
                "HotKeyList1 = { [0] = 75, 74, 74 }\n"
                "function GetOriginalHotKeyListSize(list) if list == 1 then return 3 end return 0 end\n"
                "function GetHotKey(list, i) return HotKeyList1[i], 0, '', '' end\n");
-    g_gameState.m_hotKeyEnabled = {1, 0, 1};
+    g_optionState.m_hotKeyEnabled = {1, 0, 1};
     struct Case {
         const char* what;
         int key;
@@ -210,7 +212,7 @@ TEST_F(Keys, DownGoesToTheFirstListAndEscapePressesCancelButtons) {
 
 TEST_F(Keys, ShortcutKeysByScanCodeReachTheShortcutBar) {
     SpyWindow* bar = Open(36);
-    g_gameState.m_letterShortcutOn = 1;
+    g_optionState.m_letterShortcutOn = 1;
     struct Case {
         intptr_t keyData;
         int slot, page; // -1: nothing sent
@@ -230,10 +232,10 @@ TEST_F(Keys, ShortcutKeysByScanCodeReachTheShortcutBar) {
         EXPECT_EQ(bar->m_msgs[0].a, c.slot) << std::hex << c.keyData;
         EXPECT_EQ(bar->m_msgs[0].b, c.page) << std::hex << c.keyData;
     }
-    g_gameState.m_letterShortcutSuspended = 1;
+    g_optionState.m_letterShortcutSuspended = 1;
     bar->m_msgs.clear();
     g_windowMgr.UseShortcutKey(0, 0x100001);
     EXPECT_TRUE(bar->m_msgs.empty());
-    g_gameState.m_letterShortcutSuspended = 0;
-    g_gameState.m_letterShortcutOn = 0;
+    g_optionState.m_letterShortcutSuspended = 0;
+    g_optionState.m_letterShortcutOn = 0;
 }

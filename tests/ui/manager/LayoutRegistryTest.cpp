@@ -2,6 +2,10 @@
 
 #include "app/ClientInfo.h"
 #include "platform/text/Codepage.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateWindows.h"
 
 #include <cstring>
 
@@ -43,7 +47,7 @@ TEST_F(LayoutRegistryTest, LayoutsSurviveASaveAndALoad) {
     m.m_rects[UIRectInfo::REPLAYRECCONTROL] = UIRectInfo{70, 80, 194, 34};
     m.m_rects[UIRectInfo::MINIMAP].w = 123; // the stored position of the mini map
     m.m_settings.itemStoreWndNum = 8;
-    g_gameState.m_memorialPosX = 321;
+    g_windowState.m_memorialPosX = 321;
     m.SaveUIRectInfo();
 
     Screen(1024, 768);
@@ -62,7 +66,7 @@ TEST_F(LayoutRegistryTest, LayoutsSurviveASaveAndALoad) {
     EXPECT_EQ(n.m_rects[UIRectInfo::REPLAYRECCONTROL].y, 80);
     EXPECT_EQ(n.m_rects[UIRectInfo::MINIMAP].w, 123);
     EXPECT_EQ(n.m_rects[UIRectInfo::MINIMAP].extra[0], 516) << "the mini map's size is never stored";
-    EXPECT_EQ(g_gameState.m_memorialPosX, 321);
+    EXPECT_EQ(g_windowState.m_memorialPosX, 321);
     uint32_t misspelt = 0;
     EXPECT_FALSE(GetDword("UIRectInfo", "REPLAYRECCONTROLNWNDINFO.X", misspelt));
 }
@@ -135,15 +139,15 @@ TEST_F(LayoutRegistryTest, MissingKeyGivesTheDefaults) {
 
 namespace {
 void SetSlot(int slot, const char* text, int level) {
-    g_gameState.m_shortcutTexts[size_t(slot)] = text;
-    g_gameState.m_shortcutTextIds[size_t(slot)] = level;
+    g_shortcutState.m_shortcutTexts[size_t(slot)] = text;
+    g_shortcutState.m_shortcutTextIds[size_t(slot)] = level;
 }
 } // namespace
 
 TEST_F(LayoutRegistryTest, ShortcutSlotsRoundTripPerServerAndSlot) {
     g_serviceType = 0;
-    g_gameState.m_selectedCharSlot = 3;
-    g_gameState.m_selectedServerName = plat::codepage::K("Eastreach 톨마르 2");
+    g_loginState.m_selectedCharSlot = 3;
+    g_loginState.m_selectedServerName = plat::codepage::K("Eastreach 톨마르 2");
     for (int i = 0; i < 36; ++i)
         SetSlot(i, "nothing", 0);
     SetSlot(0, "#skill:28", 5);
@@ -160,20 +164,20 @@ TEST_F(LayoutRegistryTest, ShortcutSlotsRoundTripPerServerAndSlot) {
 
     for (int i = 0; i < 36; ++i)
         SetSlot(i, "stale", 9);
-    g_gameState.m_selectedServerName = plat::codepage::K("톨마르");
+    g_loginState.m_selectedServerName = plat::codepage::K("톨마르");
     g_windowMgr.LoadShortcutItems();
-    EXPECT_STREQ(g_gameState.GetShortcutText(0), "#skill:28");
-    EXPECT_EQ(g_gameState.GetShortcutTextId(0), 5);
-    EXPECT_STREQ(g_gameState.GetShortcutText(12), "Healing Draught");
-    EXPECT_STREQ(g_gameState.GetShortcutText(35), "nothing");
-    EXPECT_EQ(g_gameState.GetShortcutTextId(35), 0);
-    EXPECT_EQ(g_gameState.m_nShortcutPage, 0);
+    EXPECT_STREQ(g_shortcutState.GetShortcutText(0), "#skill:28");
+    EXPECT_EQ(g_shortcutState.GetShortcutTextId(0), 5);
+    EXPECT_STREQ(g_shortcutState.GetShortcutText(12), "Healing Draught");
+    EXPECT_STREQ(g_shortcutState.GetShortcutText(35), "nothing");
+    EXPECT_EQ(g_shortcutState.GetShortcutTextId(35), 0);
+    EXPECT_EQ(g_shortcutState.m_nShortcutPage, 0);
 }
 
 TEST_F(LayoutRegistryTest, ShortcutValuesLoadThroughTheSlotRules) {
     g_serviceType = 0;
-    g_gameState.m_selectedCharSlot = 0;
-    g_gameState.m_selectedServerName = "Eastreach";
+    g_loginState.m_selectedCharSlot = 0;
+    g_loginState.m_selectedServerName = "Eastreach";
     {
         plat::Registry key;
         ASSERT_TRUE(key.Create(plat::Registry::LocalMachine, Key("ShortcutItem\\Eastreach")));
@@ -190,12 +194,12 @@ TEST_F(LayoutRegistryTest, ShortcutValuesLoadThroughTheSlotRules) {
         key.SetString("SITEM400", std::string(31, 'y'));
     }
     g_windowMgr.LoadShortcutItems();
-    EXPECT_STREQ(g_gameState.GetShortcutText(0), "nothing");
-    EXPECT_EQ(g_gameState.GetShortcutTextId(0), 0);
-    EXPECT_STREQ(g_gameState.GetShortcutText(1), "#skill:5");
-    EXPECT_STREQ(g_gameState.GetShortcutText(2), "#skill:5");
-    EXPECT_STREQ(g_gameState.GetShortcutText(3), "nothing");
-    EXPECT_EQ(g_gameState.GetShortcutText(4), std::string(31, 'y'));
+    EXPECT_STREQ(g_shortcutState.GetShortcutText(0), "nothing");
+    EXPECT_EQ(g_shortcutState.GetShortcutTextId(0), 0);
+    EXPECT_STREQ(g_shortcutState.GetShortcutText(1), "#skill:5");
+    EXPECT_STREQ(g_shortcutState.GetShortcutText(2), "#skill:5");
+    EXPECT_STREQ(g_shortcutState.GetShortcutText(3), "nothing");
+    EXPECT_EQ(g_shortcutState.GetShortcutText(4), std::string(31, 'y'));
 }
 
 TEST_F(LayoutRegistryTest, SkillUseLevelsByScriptNameAndCharacterSlot) {
@@ -203,14 +207,14 @@ TEST_F(LayoutRegistryTest, SkillUseLevelsByScriptNameAndCharacterSlot) {
         function GetSkillIdName(id) return "SK_" .. id end
         function IsLevelUseSkill(id) return id % 2 == 0 end
     )");
-    g_gameState.m_vecSkillUseLevel.assign(5074, 0);
-    g_gameState.m_vecHomunSkillUseLevel.assign(45, 0);
-    g_gameState.m_vecMercSkillUseLevel.assign(243, 0);
-    g_gameState.m_selectedCharSlot = 2;
-    g_gameState.SetSkillUseLevel(28, 7);
-    g_gameState.SetSkillUseLevel(29, 3);
-    g_gameState.SetHomunSkillUseLevel(8044, 2);
-    g_gameState.SetMercSkillUseLevel(8442, 6);
+    g_shortcutState.m_vecSkillUseLevel.assign(5074, 0);
+    g_shortcutState.m_vecHomunSkillUseLevel.assign(45, 0);
+    g_shortcutState.m_vecMercSkillUseLevel.assign(243, 0);
+    g_loginState.m_selectedCharSlot = 2;
+    g_skillState.SetSkillUseLevel(28, 7);
+    g_skillState.SetSkillUseLevel(29, 3);
+    g_skillState.SetHomunSkillUseLevel(8044, 2);
+    g_skillState.SetMercSkillUseLevel(8442, 6);
     PutDword("SkillUseLevelInfo", "SK_282", 99); // overwritten
     PutDword("SkillUseLevelInfo", "SK_281", 11); // another character slot: kept
     g_windowMgr.SaveSkillUseLevels();
@@ -222,13 +226,13 @@ TEST_F(LayoutRegistryTest, SkillUseLevelsByScriptNameAndCharacterSlot) {
     ASSERT_TRUE(GetDword("SkillUseLevelInfo", "SK_84422", v));
     EXPECT_EQ(v, 6u);
 
-    g_gameState.m_vecSkillUseLevel.assign(5074, 1);
-    g_gameState.m_vecHomunSkillUseLevel.assign(45, 1);
-    g_gameState.m_vecMercSkillUseLevel.assign(243, 1);
+    g_shortcutState.m_vecSkillUseLevel.assign(5074, 1);
+    g_shortcutState.m_vecHomunSkillUseLevel.assign(45, 1);
+    g_shortcutState.m_vecMercSkillUseLevel.assign(243, 1);
     g_windowMgr.LoadSkillUseLevels();
-    EXPECT_EQ(g_gameState.GetSkillUseLevel(28), 7);
-    EXPECT_EQ(g_gameState.GetSkillUseLevel(29), 0) << "the script says the skill has no use level";
-    EXPECT_EQ(g_gameState.GetAnySkillUseLevel(8044), 2);
-    EXPECT_EQ(g_gameState.GetAnySkillUseLevel(8442), 6);
-    EXPECT_EQ(g_gameState.GetSkillUseLevel(100), 0);
+    EXPECT_EQ(g_skillState.GetSkillUseLevel(28), 7);
+    EXPECT_EQ(g_skillState.GetSkillUseLevel(29), 0) << "the script says the skill has no use level";
+    EXPECT_EQ(g_skillState.GetAnySkillUseLevel(8044), 2);
+    EXPECT_EQ(g_skillState.GetAnySkillUseLevel(8442), 6);
+    EXPECT_EQ(g_skillState.GetSkillUseLevel(100), 0);
 }

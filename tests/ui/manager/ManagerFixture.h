@@ -10,7 +10,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ class ManagerTest : public ::testing::Test {
     }
     void TearDown() override {
         g_windowMgr = UIWindowMgr();
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
         g_renderer = nullptr;
         g_quitApp = 0;
         plat::SetManualClock(false);
@@ -45,8 +45,8 @@ class ManagerTest : public ::testing::Test {
         lua->Open();
         luaL_dostring(lua->GetState(), "function GetWindowInfo(id) return 100, 40, 0, 0 end");
         lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+        g_dataState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
     }
     static SpyWindow* Open(int id) { return dynamic_cast<SpyWindow*>(g_windowMgr.MakeWindow(id)); }
     static bool Posted(UIWindow* w) {

@@ -7,7 +7,8 @@
 #include "app/Mouse.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIMessageBox.h"
@@ -35,10 +36,10 @@ class Messenger : public ManagerTest {
   protected:
     void SetUp() override {
         ManagerTest::SetUp();
-        g_gameState.m_partyList = {Member(2000001, "Wren", 0), Member(2000002, "Bryn", 1)};
-        g_gameState.m_friendList.clear();
-        g_gameState.ClearMiniPartySlots();
-        g_gameState.m_accountId = 2000001;
+        g_partyState.m_partyList = {Member(2000001, "Wren", 0), Member(2000002, "Bryn", 1)};
+        g_partyState.m_friendList.clear();
+        g_partyState.ClearMiniPartySlots();
+        g_identityState.m_accountId = 2000001;
         modeWas = g_modeMgr.m_mode;
         modeTypeWas = g_modeMgr.m_modeType;
         g_modeMgr.m_mode = &m_mode;
@@ -48,8 +49,8 @@ class Messenger : public ManagerTest {
     void TearDown() override {
         g_modeMgr.m_mode = modeWas;
         g_modeMgr.m_modeType = modeTypeWas;
-        g_gameState.m_partyList.clear();
-        g_gameState.ClearMiniPartySlots();
+        g_partyState.m_partyList.clear();
+        g_partyState.ClearMiniPartySlots();
         ManagerTest::TearDown();
     }
     /// A messenger at (300, 200) on the party tab, normal size.
@@ -101,9 +102,9 @@ TEST_F(Messenger, SizesKeepWholeRowsOfTheTab) {
 }
 
 TEST_F(Messenger, AFortyFirstMemberHasARowButNoGaugeAndScrollingStopsAtTheEnd) {
-    g_gameState.m_partyList.clear();
+    g_partyState.m_partyList.clear();
     for (int i = 0; i < 41; ++i)
-        g_gameState.m_partyList.push_back(Member(3000 + i, "M" + std::to_string(i), i == 0 ? 0 : 1));
+        g_partyState.m_partyList.push_back(Member(3000 + i, "M" + std::to_string(i), i == 0 ? 0 : 1));
     UIMessengerGroupWnd* w = Make();
     w->SendMsg(nullptr, 23, 0, 0, 0, 0);
     ASSERT_EQ(w->m_members.size(), 41u);
@@ -134,7 +135,7 @@ TEST_F(Messenger, AMemberDraggedOutBecomesAPanelWhereItIsDropped) {
     EXPECT_EQ(g_windowMgr.m_dragWnd, nullptr);
     EXPECT_EQ(PanelSlots(), (std::map<int, int>{{2000002, 2}}));
     MINI_PARTY_SLOT saved;
-    g_gameState.FindMiniPartySlot(saved, 2000002);
+    g_partyState.FindMiniPartySlot(saved, 2000002);
     EXPECT_EQ(saved.m_nSlot, 2) << "the place is kept for the next time";
     // Bryn has a panel: pressing his row starts no second drag.
     w->OnLBtnDown(40, rowY);
@@ -151,7 +152,7 @@ TEST_F(Messenger, AMemberDraggedOutBecomesAPanelWhereItIsDropped) {
 }
 
 TEST_F(Messenger, DropsBeyondTheColumnOrOnATakenSlotTakeTheFirstFreeOne) {
-    g_gameState.m_partyList.push_back(Member(2000003, "Tova", 1));
+    g_partyState.m_partyList.push_back(Member(2000003, "Tova", 1));
     UIMessengerGroupWnd* w = Make();
     w->SendMsg(nullptr, 23, 0, 0, 0, 0);
     const int top = static_cast<int>(768 * 0.3);
@@ -169,7 +170,7 @@ TEST_F(Messenger, DropsBeyondTheColumnOrOnATakenSlotTakeTheFirstFreeOne) {
         EXPECT_EQ(PanelSlots()[w->GetRow(c.row).m_accountId], c.slot) << c.what;
     }
     // Inside the messenger nothing opens.
-    g_gameState.ClearMiniPartySlots();
+    g_partyState.ClearMiniPartySlots();
     const size_t before = g_windowMgr.m_miniPartyWnds.size();
     w->DropPartyMember(w->m_x + 10, w->m_y + 10, 0);
     EXPECT_EQ(g_windowMgr.m_miniPartyWnds.size(), before);
@@ -178,7 +179,7 @@ TEST_F(Messenger, DropsBeyondTheColumnOrOnATakenSlotTakeTheFirstFreeOne) {
 TEST_F(Messenger, APanelDroppedOnATakenSlotPushesTheChain) {
     UIMessengerGroupWnd* w = Make();
     w->SendMsg(nullptr, 23, 0, 0, 0, 0);
-    g_gameState.m_partyList.push_back(Member(2000003, "Tova", 1));
+    g_partyState.m_partyList.push_back(Member(2000003, "Tova", 1));
     w->SendMsg(nullptr, 23, 0, 0, 0, 0);
     w->OpenMiniPartyWnd(0, w->GetRow(0));
     w->OpenMiniPartyWnd(1, w->GetRow(1));
@@ -190,7 +191,7 @@ TEST_F(Messenger, APanelDroppedOnATakenSlotPushesTheChain) {
     tova->OnLBtnUp(10 - tova->m_x, top + 5 - tova->m_y);
     EXPECT_EQ(PanelSlots(), (std::map<int, int>{{2000001, 1}, {2000002, 2}, {2000003, 0}}));
     MINI_PARTY_SLOT saved;
-    g_gameState.FindMiniPartySlot(saved, 2000002);
+    g_partyState.FindMiniPartySlot(saved, 2000002);
     EXPECT_EQ(saved.m_nSlot, 2) << "each move is kept";
     EXPECT_EQ(tova->m_x, 20);
     EXPECT_EQ(tova->m_y, top) << "the panels snap to their slots";
@@ -265,7 +266,7 @@ TEST_F(Messenger, ThePanelGripNarrowsEveryPanel) {
         }
     }
     // A panel made after the choice is as narrow as the others.
-    g_gameState.m_partyList.push_back(Member(2000003, "Tova", 1));
+    g_partyState.m_partyList.push_back(Member(2000003, "Tova", 1));
     w->SendMsg(nullptr, 23, 0, 0, 0, 0);
     w->OpenMiniPartyWnd(2, w->GetRow(2));
     EXPECT_EQ(g_windowMgr.FindMiniPartyWindowByMember(2000003)->m_displayMode, 1);
@@ -289,7 +290,7 @@ struct NoticeAnsweringMode : CGameMode {
 // The last slot of the grid cannot be pushed on: a panel dropped there while it is taken gets the
 // notice, and nothing moves; the slot before it is free to take.
 TEST_F(Messenger, ThePanelOnTheLastSlotStaysAndANoticeSaysSo) {
-    g_gameState.m_partyList.push_back(Member(2000003, "Tova", 1));
+    g_partyState.m_partyList.push_back(Member(2000003, "Tova", 1));
     UIMessengerGroupWnd* w = Make();
     w->SendMsg(nullptr, 23, 0, 0, 0, 0);
     NoticeAnsweringMode answering;

@@ -3,6 +3,8 @@
 
 #include "data/tables/TableHooks.h"
 #include "platform/text/Codepage.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateParty.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
@@ -20,9 +22,9 @@ class Registries : public ManagerTest {
     }
     void TearDown() override {
         GetTableHooks().playWave = nullptr;
-        g_gameState.ClearFriendList();
-        g_gameState.m_friendOptions[0] = g_gameState.m_friendOptions[1] = g_gameState.m_friendOptions[2] = 0;
-        g_gameState.SetCharName("");
+        g_partyState.ClearFriendList();
+        g_partyState.m_friendOptions[0] = g_partyState.m_friendOptions[1] = g_partyState.m_friendOptions[2] = 0;
+        g_characterState.SetCharName("");
         ManagerTest::TearDown();
     }
     /// The manager's message 14 opens a whisper window (a spy) for a new partner.
@@ -49,8 +51,8 @@ class Registries : public ManagerTest {
 TEST_F(Registries, WhispersOpenWindowsByFriendStatusAndTheOptions) {
     CPartyMemberInfo friendEntry;
     friendEntry.m_strName = "Aldren";
-    g_gameState.AddFriend(friendEntry);
-    g_gameState.SetCharName("Myself");
+    g_partyState.AddFriend(friendEntry);
+    g_characterState.SetCharName("Myself");
     Open(1);
     OpenWhisperWindowsOnRequest();
     struct Case {
@@ -68,9 +70,9 @@ TEST_F(Registries, WhispersOpenWindowsByFriendStatusAndTheOptions) {
         {"oneself", "Myself", 0, 1, 1, false, 3, 2, 1},
     };
     for (const Case& c : cases) {
-        g_gameState.m_friendOptions[0] = c.forFriends;
-        g_gameState.m_friendOptions[1] = c.forOthers;
-        g_gameState.m_friendOptions[2] = c.sound;
+        g_partyState.m_friendOptions[0] = c.forFriends;
+        g_partyState.m_friendOptions[1] = c.forOthers;
+        g_partyState.m_friendOptions[2] = c.sound;
         EXPECT_EQ(g_windowMgr.OnWhisperReceived(c.name, "hello", 0xFF00, 77), c.inWindow) << c.what;
         EXPECT_EQ(m_whispers.size(), c.windows) << c.what;
         EXPECT_EQ(m_sounds.size(), c.sounds) << c.what;
@@ -115,19 +117,19 @@ TEST_F(Registries, CompactPartyWindowsStackInColumnsUnderTheMenu) {
 
 TEST_F(Registries, FreeSlotsAndReorderingShiftAChain) {
     // The entries are the party's: refreshing the party rebuilds them from its members.
-    g_gameState.m_partyList.clear();
+    g_partyState.m_partyList.clear();
     for (int slot : {0, 1, 3}) {
         CPartyMemberInfo m;
         m.m_bValid = 1;
         m.m_accountId = 100 + slot;
-        g_gameState.m_partyList.push_back(m);
+        g_partyState.m_partyList.push_back(m);
     }
     for (int slot : {0, 1, 3}) {
         auto* w = new UIMiniPartyWnd;
         w->m_slot = slot;
         w->m_member.m_accountId = 100 + slot;
         g_windowMgr.AddMiniPartyWindow(w);
-        g_gameState.AddMiniPartySlot(100 + slot, slot);
+        g_partyState.AddMiniPartySlot(100 + slot, slot);
     }
     EXPECT_EQ(g_windowMgr.FindFreeMiniPartySlot(), 2);
     int out = -1;
@@ -153,8 +155,8 @@ TEST_F(Registries, FreeSlotsAndReorderingShiftAChain) {
     for (const UIMiniPartyWnd* w : g_windowMgr.m_miniPartyWnds)
         left.emplace_back(w->m_member.m_accountId, w->m_slot);
     EXPECT_EQ(left, (std::vector<std::pair<int, int>>{{100, 3}, {101, 2}})) << "the places the chain gave them";
-    g_gameState.m_partyList.clear();
-    g_gameState.ClearMiniPartySlots();
+    g_partyState.m_partyList.clear();
+    g_partyState.ClearMiniPartySlots();
 }
 
 TEST_F(Registries, FramesSnapToTheScreenEdgeWithinTenPixels) {

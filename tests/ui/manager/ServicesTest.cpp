@@ -7,6 +7,8 @@
 #include "app/WebBrowser.h"
 #include "navi/NavigationMgr.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateWindows.h"
 #include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "ui/windows/party/UIMessengerGroupWnd.h"
@@ -137,14 +139,14 @@ TEST_F(Services, TheChatWindowStartsInTheLowerLeftCorner) {
 }
 
 TEST_F(Services, CompactPartyEntriesAtTheirPlaces) {
-    g_gameState.m_partyList.clear();
-    g_gameState.ClearMiniPartySlots();
+    g_partyState.m_partyList.clear();
+    g_partyState.ClearMiniPartySlots();
     for (int aid : {11, 12}) {
         CPartyMemberInfo m;
         m.m_accountId = aid;
-        g_gameState.m_partyList.push_back(m);
+        g_partyState.m_partyList.push_back(m);
     }
-    g_gameState.AddMiniPartySlot(12, 3);
+    g_partyState.AddMiniPartySlot(12, 3);
     g_windowMgr.MakeMiniPartyWindows();
     // Every member gets an entry; one without a kept place stands at 0 until the party's rebuild.
     std::vector<std::pair<int, int>> made;
@@ -155,8 +157,8 @@ TEST_F(Services, CompactPartyEntriesAtTheirPlaces) {
     EXPECT_FALSE(g_windowMgr.HasMiniPartyEntry(13));
     g_windowMgr.MakeMiniPartyWindows();
     EXPECT_EQ(g_windowMgr.m_miniPartyWnds.size(), 2u) << "a member shown already keeps its one entry";
-    g_gameState.m_partyList.clear();
-    g_gameState.ClearMiniPartySlots();
+    g_partyState.m_partyList.clear();
+    g_partyState.ClearMiniPartySlots();
 
     EXPECT_FALSE(g_windowMgr.IsPopupDragging());
     auto* popup = new UIDragMiniPartyWnd(CPartyMemberInfo());
@@ -167,19 +169,19 @@ TEST_F(Services, CompactPartyEntriesAtTheirPlaces) {
 }
 
 TEST_F(Services, RebuildingTheCompactPartyTakesThePlacesTheGameStateKeeps) {
-    g_gameState.m_partyList.clear();
-    g_gameState.ClearMiniPartySlots();
+    g_partyState.m_partyList.clear();
+    g_partyState.ClearMiniPartySlots();
     for (int aid : {11, 12, 13}) {
         CPartyMemberInfo m;
         m.m_bValid = 1;
         m.m_accountId = aid;
         m.m_strName = "Member" + std::to_string(aid);
-        g_gameState.m_partyList.push_back(m);
+        g_partyState.m_partyList.push_back(m);
     }
     // 13 was moved to place 1 and 99 has left the party; the old entry of 11 goes.
-    g_gameState.AddMiniPartySlot(99, 5);
-    g_gameState.AddMiniPartySlot(12, 3);
-    g_gameState.AddMiniPartySlot(13, 1);
+    g_partyState.AddMiniPartySlot(99, 5);
+    g_partyState.AddMiniPartySlot(12, 3);
+    g_partyState.AddMiniPartySlot(13, 1);
     auto* old = new UIMiniPartyWnd;
     old->Create(174, 52);
     old->m_slot = 0;
@@ -195,7 +197,7 @@ TEST_F(Services, RebuildingTheCompactPartyTakesThePlacesTheGameStateKeeps) {
         made.emplace_back(e->m_member.m_accountId, e->m_slot);
     EXPECT_EQ(made, (std::vector<std::pair<int, int>>{{12, 3}, {13, 1}})) << "party order, kept places";
     std::vector<std::pair<int, int>> kept;
-    for (const MINI_PARTY_SLOT& slot : g_gameState.m_miniPartyList)
+    for (const MINI_PARTY_SLOT& slot : g_partyState.m_miniPartyList)
         kept.emplace_back(slot.m_accountId, slot.m_nSlot);
     EXPECT_EQ(kept, (std::vector<std::pair<int, int>>{{12, 3}, {13, 1}})) << "99 lost its place";
     EXPECT_EQ(g_windowMgr.m_topLevel.back(), popup) << "a dragged popup stays on top";
@@ -220,8 +222,8 @@ TEST_F(Services, RebuildingTheCompactPartyTakesThePlacesTheGameStateKeeps) {
     EXPECT_FALSE(entry->m_entry->m_menuEntries.empty()) << "the new entry knows the menu's lines";
     EXPECT_EQ(g_windowMgr.m_topLevel.back(), menu) << "the menu above the dragged popup";
     EXPECT_EQ(*std::prev(g_windowMgr.m_topLevel.end(), 2), popup);
-    g_gameState.m_partyList.clear();
-    g_gameState.ClearMiniPartySlots();
+    g_partyState.m_partyList.clear();
+    g_partyState.ClearMiniPartySlots();
 }
 
 TEST_F(Services, ReplayHotKeysFollowTheReplaysShowSwitches) {
@@ -346,11 +348,11 @@ TEST_F(Services, BrowsersRouletteFriendsAndNavigation) {
 
     CPartyMemberInfo bryn;
     bryn.m_strName = "Bryn";
-    g_gameState.m_friendList = {bryn};
+    g_partyState.m_friendList = {bryn};
     EXPECT_TRUE(g_windowMgr.IsFriendName("Bryn"));
     EXPECT_FALSE(g_windowMgr.IsFriendName("bryn"));
     EXPECT_FALSE(g_windowMgr.IsFriendName("Bry"));
-    g_gameState.m_friendList.clear();
+    g_partyState.m_friendList.clear();
 
     struct Navigation : UINavigationV4Wnd {
         intptr_t SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) override {
@@ -365,10 +367,10 @@ TEST_F(Services, BrowsersRouletteFriendsAndNavigation) {
     g_windowMgr.CollapseNavigationWindow();
     g_navigationMgr.m_compactView = false;
     g_navigationMgr.m_listView = 0;
-    g_gameState.m_navigationBusy = 1;
+    g_windowState.m_navigationBusy = 1;
     g_windowMgr.CollapseNavigationWindow();
     EXPECT_TRUE(navigation->msgs.empty()) << "closed panel, then a search running";
-    g_gameState.m_navigationBusy = 0;
+    g_windowState.m_navigationBusy = 0;
     g_windowMgr.CollapseNavigationWindow();
     EXPECT_EQ(navigation->msgs, (std::vector<std::pair<int, intptr_t>>{{6, 179}}));
 }

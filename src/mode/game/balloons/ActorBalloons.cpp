@@ -9,7 +9,12 @@
 #include "mode/game/names/NameCaches.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UISigns.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -27,7 +32,7 @@ bool IsMonsterId(int job) { return (job >= 1001 && job <= 3998) || (job >= 20021
 
 std::string NameBalloonKey() {
     // A server name is data from the server: its separators must not open another key.
-    std::string server = g_gameState.m_selectedServerName;
+    std::string server = g_loginState.m_selectedServerName;
     for (char& c : server)
         if (c == '\\' || c == '/')
             c = '_';
@@ -154,7 +159,7 @@ void CActorBalloons::Fill(int slot, const BalloonActor& a) {
         return;
     const bool masked = a.isNameMasked == 1 && (m_host.IsBattleWorld() || m_host.IsWarWorld());
     std::string name = masked ? "??????" : names.GetActorName(a.id);
-    const bool pcJob = CGameState::IsPcJob(a.job);
+    const bool pcJob = CGameStateJobs::IsPcJob(a.job);
     const bool monster = IsMonsterId(a.job);
     if (slot == 1) {
         balloon->SetActorName(ToBalloonRecord(record, name), !pcJob, monster ? a.isBoss : 0);
@@ -171,13 +176,13 @@ void CActorBalloons::Fill(int slot, const BalloonActor& a) {
     }
 
     char icon[128];
-    if ((CGameState::IsNpcJob(a.job) || monster) && record.value != 0) {
+    if ((CGameStateJobs::IsNpcJob(a.job) || monster) && record.value != 0) {
         std::snprintf(icon, sizeof icon, "%s\\group\\group_%d.bmp", plat::codepage::K("유저인터페이스").c_str(),
                       record.value);
         balloon->SetIcon(icon, 0);
     } else if (a.guildId != 0 && g_cmdSwitches.guildEmblemOn) {
-        const int flag = g_gameState.m_isEmblemFrameOn && m_host.IsWarWorld() ? 1 : 0;
-        balloon->SetIcon(g_gameState.GetEmblemFileName(a.guildId, a.emblemVersion).c_str(), flag);
+        const int flag = g_displayState.m_isEmblemFrameOn && m_host.IsWarWorld() ? 1 : 0;
+        balloon->SetIcon(g_partyState.GetEmblemFileName(a.guildId, a.emblemVersion).c_str(), flag);
     } else if (slot == 0 && a.clanEmblem != 0) {
         std::snprintf(icon, sizeof icon, "%s\\clan_system\\clan_emblem%02d.bmp",
                       plat::codepage::K("유저인터페이스").c_str(), a.clanEmblem);
@@ -196,7 +201,7 @@ void CActorBalloons::Fill(int slot, const BalloonActor& a) {
     else
         SetColours(balloon, GetNameColor(a.job, a.id), 0);
     if (slot == 0 && !pcJob && a.level > 0 && monster) {
-        const int d = static_cast<int16_t>(g_gameState.m_baseLevel) - a.level;
+        const int d = static_cast<int16_t>(g_playerState.m_baseLevel) - a.level;
         if (d < -10)
             SetColours(balloon, 0xFF, 0);
         else if (d > 15)
@@ -215,7 +220,7 @@ void CActorBalloons::ShowNameBalloon(int id) {
             return;
         m_hoverBalloonStale = 0;
         FillNameBalloon(actor);
-        if (m_host.IsCopyNameOn() && CGameState::IsPcJob(actor.job) && IsAdminAid(g_gameState.GetAccountId()))
+        if (m_host.IsCopyNameOn() && CGameStateJobs::IsPcJob(actor.job) && IsAdminAid(g_identityState.GetAccountId()))
             g_windowMgr.SelectChatName(m_host.Names().GetActorName(id).c_str());
         return;
     }
@@ -241,7 +246,7 @@ bool CActorBalloons::MayAttach(const CGameActor* actor, UIWindow* slot) const {
         return false;
     if (IsAdminAid(static_cast<uint32_t>(actor->m_gid)))
         return false;
-    return IsAdminAid(g_gameState.GetAccountId()) || (actor->m_option & kHideWindowsOptions) == 0;
+    return IsAdminAid(g_identityState.GetAccountId()) || (actor->m_option & kHideWindowsOptions) == 0;
 }
 
 void CActorBalloons::AttachEmblemWnd(CGameActor* actor, int guildId, int emblemVersion) {

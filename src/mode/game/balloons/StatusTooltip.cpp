@@ -6,7 +6,8 @@
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -44,7 +45,7 @@ bool GetAmmoTooltip(int icon, std::string* text, uint32_t* colour) {
     if (icon != kAmmoIcon)
         return false;
     CItemRecord ammo;
-    g_gameState.FindInventoryItemByIndex(ammo, g_gameState.m_ammoIndex);
+    g_itemState.FindInventoryItemByIndex(ammo, g_equipState.m_ammoIndex);
     if (ammo.m_itemName.empty())
         return false;
     *text = ammo.GetDisplayName() + " : " + std::to_string(ammo.m_count);

@@ -19,7 +19,14 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "platform/window/Input.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateWindows.h"
 #include "ui/Colours.h"
 #include "ui/TextLayout.h"
 #include "ui/WindowIds.h"
@@ -141,7 +148,7 @@ struct ToggleRow {
 int* FrameSkip() { return &g_cmdSwitches.frameSkip; }
 int* BattleChat() { return &g_cmdSwitches.battleChat; }
 int* ChatRoomSoundOnly() { return &g_cmdSwitches.chatRoomSoundOnly; }
-int* EmblemFrame() { return &g_gameState.m_isEmblemFrameOn; }
+int* EmblemFrame() { return &g_displayState.m_isEmblemFrameOn; }
 
 const ToggleRow kToggles[] = {
     {7, 31, 32, kOpenChat | kRefresh, nullptr},
@@ -311,7 +318,7 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
             Mode(255);
             return;
         }
-        const int chatMode = g_gameState.m_chatChannelMode;
+        const int chatMode = g_windowState.m_chatChannelMode;
         const bool hasParty = m_host.HasPartyMembers();
         if (chatMode == 2 && m_host.GetPlayerGuildId() != 0)
             Mode(guild ? 6 : 129);
@@ -362,7 +369,7 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         if (code == 17) {
             if (CWhisperBlockMgr* mgr = CWhisperBlockMgr::GetInstance())
                 mgr->ClearAll();
-            g_gameState.ClearWhisperBlockIds();
+            g_partyState.ClearWhisperBlockIds();
         }
         return;
     case 18:
@@ -410,7 +417,7 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         g_windowMgr.SendMsg(code == 51 ? 6 : 7, 0, 0, 0, 0);
         return;
     case 60: {
-        int& fog = g_gameState.m_isFogOn;
+        int& fog = g_displayState.m_isFogOn;
         fog = fog == 0 ? 1 : 0;
         m_host.ApplyMapFog(fog);
         Print(fog ? "Fog On" : "Fog Off", kPaleYellow);
@@ -442,7 +449,7 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         m_nameBalloonPos = m_nameBalloonPos == 0 ? 1 : 0;
         return;
     case 104:
-        if (!g_gameState.IsAdminAccount(7)) {
+        if (!g_loginState.IsAdminAccount(7)) {
             PrintMsg(95, kYellow);
             return;
         }
@@ -458,8 +465,8 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
     case 106:
     case 107: {
         OpenChat();
-        int& aura = g_gameState.m_isAuraSimple;
-        int& aura2 = g_gameState.m_isAuraOff;
+        int& aura = g_displayState.m_isAuraSimple;
+        int& aura2 = g_displayState.m_isAuraOff;
         if (code == 106) {
             if (aura2) {
                 PrintMsg(2996, kPaleYellow);
@@ -501,7 +508,7 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         return;
     }
     case 119: {
-        int& off = g_gameState.m_isLightMapOff;
+        int& off = g_displayState.m_isLightMapOff;
         off = off ? 0 : 1;
         g_weather.m_groundLight = off ? 0 : 1;
         RefreshGraphicSettings();
@@ -537,17 +544,17 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
     case 151:
         if (!args[0].empty()) {
             const std::string text = g_windowMgr.GetLastChatInput();
-            g_gameState.GreetFriends(text.c_str());
+            g_chatState.GreetFriends(text.c_str());
             // Outside the first service the greeting carries the input language's charset tag.
             const std::string tag = g_serviceType != 0 && g_language ? g_language->GetCharsetTag(false) : "";
             Print("[ To Friends ] : (Hi) " + tag + text, kGreeting);
         } else {
-            g_gameState.GreetFriends(nullptr);
+            g_chatState.GreetFriends(nullptr);
             Print("[ To Friends ] : (Hi) *^_^*", kGreeting);
         }
         return;
     case 153: {
-        int& on = g_gameState.m_autoMessageOn;
+        int& on = g_windowState.m_autoMessageOn;
         on = on ? 0 : 1;
         OpenChat();
         if (on)
@@ -558,7 +565,7 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
     }
     case 162: {
         // The companion scripts' trace starts from an empty file.
-        int& on = g_gameState.m_isTraceAI;
+        int& on = g_companionState.m_isTraceAI;
         on = on ? 0 : 1;
         OpenChat();
         if (on) {
@@ -570,7 +577,7 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         return;
     }
     case 181:
-        if (!IsAdminAid(g_gameState.GetAccountId()))
+        if (!IsAdminAid(g_identityState.GetAccountId()))
             return;
         m_copyNameOn = m_copyNameOn ? 0 : 1;
         Print(m_copyNameOn ? "Copy_Name_On!!" : "Copy_Name_Off!!", kPaleYellow);
@@ -629,7 +636,7 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         return;
     }
     case 223: {
-        int& on = g_gameState.m_isMinimapButtonOn;
+        int& on = g_windowState.m_isMinimapButtonOn;
         on = on ? 0 : 1;
         if (UIWindow* minimap = g_windowMgr.GetWindow(kWndMinimapZoom))
             minimap->SendMsg(nullptr, 6, 479, 0, 0, 0);
@@ -660,7 +667,7 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         Packet(0x02D8).U32(1).U32(g_cmdSwitches.callSwitch == 0 ? 1 : 0).Send();
         return;
     case 241: {
-        int& zoom = g_gameState.m_isZoomOn;
+        int& zoom = g_displayState.m_isZoomOn;
         zoom = zoom ? 0 : 1;
         PrintMsg(zoom ? 3511 : 3512, kPaleYellow);
         return;
@@ -678,7 +685,7 @@ void CChatCommands::Where() {
     m_host.WorldToCell(player->m_pos.x, player->m_pos.z, &x, &y);
     const std::string map = m_host.GetMapName();
     const std::string shortName = map.size() > 4 ? map.substr(0, map.size() - 4) : map;
-    const std::string text = g_gameState.GetMapDisplayName(map.c_str()) + "(" + shortName +
+    const std::string text = g_mapState.GetMapDisplayName(map.c_str()) + "(" + shortName +
                              ") : " + std::to_string(x) + ", " + std::to_string(y);
     OpenChat();
     Print(text, kPaleYellow);

@@ -2,7 +2,7 @@
 
 #include "mode/game/chat/CmdSwitches.h"
 #include "platform/fs/Fs.h"
-#include "state/GameState.h"
+#include "state/GameStateLogin.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,7 +15,7 @@ constexpr const char* kFolder = "Chat";
 } // namespace
 
 bool OpenChatLog() {
-    if (!g_gameState.IsAdminAccount(kAdminLevel))
+    if (!g_loginState.IsAdminAccount(kAdminLevel))
         return false;
     g_chatLog.lines = 0;
     if (!plat::fs::IsDirectory(kFolder) && !plat::fs::CreateDirectory(kFolder))
@@ -31,13 +31,13 @@ bool OpenChatLog() {
 }
 
 void CloseChatLog() {
-    if (!g_cmdSwitches.chatAutoSave || !g_gameState.IsAdminAccount(kAdminLevel))
+    if (!g_cmdSwitches.chatAutoSave || !g_loginState.IsAdminAccount(kAdminLevel))
         return;
     g_chatLog.path.clear();
 }
 
 void AppendChatLog(const char* text) {
-    if (!text || !g_gameState.IsAdminAccount(kAdminLevel) || g_chatLog.path.empty())
+    if (!text || !g_loginState.IsAdminAccount(kAdminLevel) || g_chatLog.path.empty())
         return;
     ++g_chatLog.lines;
     std::string line(text, std::strlen(text) + 1);

@@ -10,7 +10,13 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLevels.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateWindows.h"
 #include "ui/Colours.h"
 #include "ui/TextLayout.h"
 #include "ui/input/Language.h"
@@ -61,7 +67,7 @@ void Send(std::vector<uint8_t>& bytes) {
 }
 
 /// The highest base level of the super novices of either set.
-int SuperNoviceMaxBaseLevel(bool expanded) { return g_gameState.m_maxLevelTable[expanded ? 2 : 0]; }
+int SuperNoviceMaxBaseLevel(bool expanded) { return g_levelState.m_maxLevelTable[expanded ? 2 : 0]; }
 
 } // namespace
 
@@ -80,7 +86,7 @@ bool CChatSender::TakeInput(size_t bufferSize, std::string* text) {
 }
 
 std::string CChatSender::FormatLine(const std::string& text) const {
-    return Bounded(g_gameState.GetCharName() + " : " + CharsetTag() + text, kLineBuffer);
+    return Bounded(g_characterState.GetCharName() + " : " + CharsetTag() + text, kLineBuffer);
 }
 
 bool CChatSender::CheckChatRepeat(int count) {
@@ -93,7 +99,7 @@ bool CChatSender::CheckChatRepeat(int count) {
 }
 
 void CChatSender::SendSelfChatBan() {
-    const uint32_t aid = g_gameState.GetAccountId();
+    const uint32_t aid = g_identityState.GetAccountId();
     if (IsAdminAid(aid) || g_serverType == 3)
         return;
     std::vector<uint8_t> p;
@@ -169,13 +175,13 @@ void CChatSender::SpamGuard(const std::string& text) {
                     m_spamStage = 0;
                 }
             }
-            const int job = g_gameState.GetDisplayJob();
-            if (CGameState::IsAnySuperNoviceJob(job) && m_recentChats[9] == GetMsgString(793) &&
+            const int job = g_jobState.GetDisplayJob();
+            if (CGameStateJobs::IsAnySuperNoviceJob(job) && m_recentChats[9] == GetMsgString(793) &&
                 m_recentChats[7] == GetMsgString(790) && m_host.GetPlayerActionState() != 3) {
-                const bool first = CGameState::IsSuperNoviceJob(job);
-                const bool expanded = CGameState::IsExpandedSuperNoviceJob(job);
-                if ((first && g_gameState.m_baseLevel >= SuperNoviceMaxBaseLevel(false)) ||
-                    (expanded && g_gameState.m_baseLevel >= SuperNoviceMaxBaseLevel(true))) {
+                const bool first = CGameStateJobs::IsSuperNoviceJob(job);
+                const bool expanded = CGameStateJobs::IsExpandedSuperNoviceJob(job);
+                if ((first && g_playerState.m_baseLevel >= SuperNoviceMaxBaseLevel(false)) ||
+                    (expanded && g_playerState.m_baseLevel >= SuperNoviceMaxBaseLevel(true))) {
                     ChatLine(GetMsgString(2015), kRed);
                 } else {
                     std::vector<uint8_t> p;
@@ -260,7 +266,7 @@ void CChatSender::SendNotice(intptr_t form) {
         return;
     std::string text;
     if (form <= 1)
-        text = g_gameState.GetCharName() + ": " + input;
+        text = g_characterState.GetCharName() + ": " + input;
     else if (form >= 4)
         text = "blue" + input;
     else
@@ -277,13 +283,13 @@ void CChatSender::SendWhisper(const char* target) {
     std::string text;
     if (!TakeInput(kWhisperBuffer, &text))
         return;
-    if (g_gameState.m_whispersAwaitingResult == 0)
+    if (g_chatState.m_whispersAwaitingResult == 0)
         m_chatRepeatCount = text == m_lastChatText ? m_chatRepeatCount + 1 : 0;
-    if (!g_gameState.m_autoMessageOn && CheckChatRepeat(m_chatRepeatCount))
+    if (!g_windowState.m_autoMessageOn && CheckChatRepeat(m_chatRepeatCount))
         return;
     m_lastChatText = text;
     m_lastWhisperName = target;
-    if (m_lastWhisperName == g_gameState.GetCharName()) {
+    if (m_lastWhisperName == g_characterState.GetCharName()) {
         g_windowMgr.ClearLastChatInput();
         return;
     }
@@ -357,7 +363,7 @@ void CChatSender::SendShoutLine(intptr_t lineSet) {
     // Longer lines are cut to whole characters.
     line = Bounded(line, 256);
     MirrorLetters(line.data());
-    const std::string text = Bounded(g_gameState.GetCharName() + " : " + line, kLineBuffer);
+    const std::string text = Bounded(g_characterState.GetCharName() + " : " + line, kLineBuffer);
     g_windowMgr.ClearLastChatInput();
     SendTextPacket(0x00F3, text, true);
 }

@@ -73,11 +73,11 @@ std::pair<int, int*> GetCmdOnOffVariable(const std::string& name) {
     if (name.empty())
         return {3, nullptr};
     // The option scripts may run before the word table was built.
-    if (g_gameState.m_chatCommandTable.empty())
-        g_gameState.InitClientCommands();
+    if (g_chatState.m_chatCommandTable.empty())
+        g_chatState.InitClientCommands();
     int code = 3;
     std::array<std::string, 3> texts;
-    g_gameState.ParseChatCommand(name.c_str(), &code, texts);
+    g_chatState.ParseChatCommand(name.c_str(), &code, texts);
     return {code, GetCmdOnOffVariable(code)};
 }
 
@@ -132,7 +132,7 @@ bool IsDropAccepted(int windowId, int dragKind, bool skipCountPrompt) {
 std::string GetDraggedItemName(const CDragInfo& drag) {
     if (drag.m_kind == 2 || drag.m_kind == 24) {
         CItemRecord worn;
-        g_gameState.GetEquipSlotItem(worn, drag.m_index);
+        g_equipState.GetEquipSlotItem(worn, drag.m_index);
         return worn.m_itemName;
     }
     return drag.m_name;
@@ -140,7 +140,7 @@ std::string GetDraggedItemName(const CDragInfo& drag) {
 
 bool HasInventoryItem(int itemId) {
     CItemRecord item;
-    g_gameState.FindInventoryItemById(item, itemId, false);
+    g_itemState.FindInventoryItemById(item, itemId, false);
     return !item.m_itemName.empty() && item.m_count > 0;
 }
 

@@ -6,7 +6,9 @@
 #include "data/tables/ClanInfoMgr.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateParty.h"
 #include "state/GuildInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIGage.h"
@@ -90,7 +92,7 @@ int CModeChat::GetPlayerGuildId() const {
     return player ? player->m_guildId : 0;
 }
 
-bool CModeChat::HasPartyMembers() const { return !g_gameState.m_partyList.empty(); }
+bool CModeChat::HasPartyMembers() const { return !g_partyState.m_partyList.empty(); }
 bool CModeChat::IsClanMember() const { return g_clanInfoMgr && g_clanInfoMgr->isMember; }
 
 CPlayer* CModeChat::GetPlayer() { return m_mode.m_world ? m_mode.m_world->m_player : nullptr; }
@@ -166,13 +168,13 @@ uint32_t CModeChat::PlayerOption() const {
 int CModeChat::MyGuildId() const { return g_guildInfo.m_nGuildId; }
 bool CModeChat::MayInviteToGuild() const { return g_guildInfo.m_bCanInvite != 0; }
 bool CModeChat::IsGuildMaster() const { return g_guildInfo.m_bIsMaster != 0; }
-int CModeChat::GetChatBanCount(int id) const { return g_gameState.CountChatBanEntries(id); }
+int CModeChat::GetChatBanCount(int id) const { return g_chatState.CountChatBanEntries(id); }
 
 void CModeChat::CompanionStandBy(bool mercenary) {
     CWorld* world = m_mode.m_world;
     if (!world)
         return;
-    const int id = mercenary ? g_gameState.m_mercId : g_gameState.m_homunId;
+    const int id = mercenary ? g_companionState.m_mercId : g_companionState.m_homunId;
     CGameActor* actor = id == -1 ? nullptr : world->FindActor(id);
     if (actor && (mercenary ? actor->HasMercenaryAI() : actor->HasHomunAI())) {
         const int32_t standBy[6] = {9, 0, 0, 0, 0, 0};

@@ -6,7 +6,11 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateSprites.h"
 #include "ui/Colours.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowIds.h"
@@ -64,7 +68,7 @@ void CDragRequests::BeginDragItem(int kind, const CItemRecord& item, int amount,
     d.m_isSkill = 0;
     d.m_index = item.m_index;
     d.m_amount = amount;
-    d.m_iconName = g_gameState.GetItemSpriteName(item.m_itemName, item.m_isIdentified != 0);
+    d.m_iconName = g_spriteState.GetItemSpriteName(item.m_itemName, item.m_isIdentified != 0);
     d.m_name = item.m_itemName;
     d.m_location = item.m_location;
     d.m_location2 = item.m_wearLocation;
@@ -92,7 +96,7 @@ void CDragRequests::BeginDragSkill(int kind, int skillId, const std::string& ski
     d.m_kind = kind;
     d.m_index = skillId;
     d.m_identified = 0;
-    d.m_iconName = CGameState::GetItemActName(skillName);
+    d.m_iconName = CGameStateSprites::GetItemActName(skillName);
     d.m_name = d.m_skillName = skillName;
     d.m_skillLevel = level;
     d.m_isSkill = 1;
@@ -103,7 +107,7 @@ void CDragRequests::BeginDragName(const std::string& name) {
     ResetDragInfo();
     m_dragInfo.m_kind = kNameEntry;
     m_dragInfo.m_name = name;
-    m_dragInfo.m_iconName = g_gameState.GetItemSpriteName(name, true);
+    m_dragInfo.m_iconName = g_spriteState.GetItemSpriteName(name, true);
 }
 
 bool CDragRequests::CanDropItemNow() const {
@@ -117,7 +121,7 @@ bool CDragRequests::CanDropItemNow() const {
 }
 
 bool CDragRequests::CheckAmmoEquipped() {
-    if (m_dragInfo.m_index != g_gameState.m_ammoIndex || !g_gameState.HasInventoryIndex(m_dragInfo.m_index))
+    if (m_dragInfo.m_index != g_equipState.m_ammoIndex || !g_itemState.HasInventoryIndex(m_dragInfo.m_index))
         return false;
     if (g_replayPlaying)
         m_keepDragInfo = 0;
@@ -153,13 +157,13 @@ void CDragRequests::Release(int x, int y) {
     case kNothing:
         return;
     case kInventory:
-        if (!g_gameState.HasInventoryIndex(d.m_index) || now - m_lastEquipReqTime < kEquipInterval) {
+        if (!g_itemState.HasInventoryIndex(d.m_index) || now - m_lastEquipReqTime < kEquipInterval) {
             d.m_kind = 0;
             return;
         }
         break;
     case kEquipment:
-        if (!g_gameState.IsEquippedIndex(d.m_index)) {
+        if (!g_equipState.IsEquippedIndex(d.m_index)) {
             d.m_kind = 0;
             return;
         }
@@ -179,7 +183,7 @@ void CDragRequests::Release(int x, int y) {
                 w->LocalToScreen(&ox, &oy);
                 w->OnDrop(x - ox, y - oy, &d);
             }
-        } else if (g_gameState.HasInventoryIndex(d.m_index)) {
+        } else if (g_itemState.HasInventoryIndex(d.m_index)) {
             g_windowMgr.SendMsg(3, 0, 0, 0, 0);
             ChatMsg(1696);
         }
@@ -191,7 +195,7 @@ void CDragRequests::Release(int x, int y) {
         m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
         return;
     }
-    if (d.m_kind == kInventory && g_gameState.m_bLockItemDropFromItemWnd) {
+    if (d.m_kind == kInventory && g_optionState.m_bLockItemDropFromItemWnd) {
         d.m_kind = 0;
         return;
     }
@@ -240,17 +244,17 @@ void CDragRequests::Equip(int index, int location) {
     if (now - m_lastEquipReqTime < kEquipInterval || m_host.IsPlayerDead())
         return;
     int slots[3];
-    CGameState::GetEquipSlotIndices(location, slots);
+    CGameStateEquip::GetEquipSlotIndices(location, slots);
     if (slots[0] != -1) {
         CItemRecord worn;
-        g_gameState.GetEquipSlotItem(worn, slots[0]);
+        g_equipState.GetEquipSlotItem(worn, slots[0]);
         if (worn.m_isDamaged) {
             ChatMsg(699);
             return;
         }
     }
     CItemRecord item;
-    g_gameState.FindInventoryItemByIndex(item, index);
+    g_itemState.FindInventoryItemByIndex(item, index);
     // An item that binds on equipping asks first.
     if (item.m_valueA == 1) {
         if (UIWindow* w = g_windowMgr.MakeWindow(kWndYourItem))
@@ -277,9 +281,9 @@ bool CDragRequests::TakeOff(int slot, bool extraSet) {
         return false;
     CItemRecord worn;
     if (extraSet)
-        g_gameState.GetExtraEquipSlotItem(worn, slot);
+        g_equipState.GetExtraEquipSlotItem(worn, slot);
     else
-        g_gameState.GetEquipSlotItem(worn, slot);
+        g_equipState.GetEquipSlotItem(worn, slot);
     if (worn.m_index == 0 || worn.m_count <= 0)
         return false;
     m_lastUnequipReqTime = now;
@@ -292,7 +296,7 @@ void CDragRequests::UseItem(int index) {
     if (m_isItemUseReplyPending || m_isItemDropPending || index == 0 || m_host.IsPlayerDead())
         return;
     CItemRecord item;
-    g_gameState.FindInventoryItemByIndex(item, index);
+    g_itemState.FindInventoryItemByIndex(item, index);
     if (m_host.GetPlayerOption() & 2)
         return;
     const int itemId = std::atoi(item.m_itemName.c_str());
@@ -304,7 +308,7 @@ void CDragRequests::UseItem(int index) {
         return;
     }
     m_isItemUseReplyPending = 1;
-    gamereq::SendRequest(gamereq::UseItem(index, g_gameState.GetAccountId()));
+    gamereq::SendRequest(gamereq::UseItem(index, g_identityState.GetAccountId()));
 }
 
 bool CDragRequests::SwapSetRefused() const {
@@ -328,25 +332,25 @@ void CDragRequests::PutIntoSwapSet(int index, int location) {
     if (SwapSetRefused())
         return;
     CItemRecord item;
-    g_gameState.FindOwnedItem(item, index, location);
+    g_equipState.FindOwnedItem(item, index, location);
     if (item.m_index == 0 || item.m_isDamaged)
         return;
     const bool ammunition = item.m_type == 10 || item.m_type == 16 || item.m_type == 17 || item.m_type == 19;
     if (item.m_isIdentified && ammunition) {
-        if (index == g_gameState.m_swapAmmoIndex)
+        if (index == g_equipState.m_swapAmmoIndex)
             return;
     } else {
-        const bool extra = CGameState::IsExtraEquipLocation(location);
+        const bool extra = CGameStateEquip::IsExtraEquipLocation(location);
         int slots[3];
-        CGameState::GetEquipSlotIndices(location, slots);
+        CGameStateEquip::GetEquipSlotIndices(location, slots);
         for (int slot : slots) {
             if (slot == -1)
                 continue;
             CItemRecord held;
             if (extra)
-                g_gameState.GetSwapExtraEquipSlotItem(held, slot);
+                g_equipState.GetSwapExtraEquipSlotItem(held, slot);
             else
-                g_gameState.GetSwapEquipSlotItem(held, slot);
+                g_equipState.GetSwapEquipSlotItem(held, slot);
             if (held.m_index == index)
                 return;
         }
@@ -360,15 +364,15 @@ void CDragRequests::TakeFromSwapSet(int slot, bool extraSet) {
         return;
     CItemRecord item;
     if (extraSet)
-        g_gameState.GetSwapExtraEquipSlotItem(item, slot);
+        g_equipState.GetSwapExtraEquipSlotItem(item, slot);
     else
-        g_gameState.GetSwapEquipSlotItem(item, slot);
+        g_equipState.GetSwapEquipSlotItem(item, slot);
     if (item.m_index != 0 && item.m_count >= 1)
         gamereq::SendRequest(gamereq::SwapSetTake(item.m_index));
 }
 
 bool CDragRequests::SwapWaitOver(uint32_t now) const {
-    const uint32_t elapsed = now - g_gameState.m_lastSwapTime;
+    const uint32_t elapsed = now - g_equipState.m_lastSwapTime;
     if (elapsed >= kSwapInterval)
         return true;
     const std::string text = std::to_string(10 - static_cast<int>(elapsed / 1000)) + GetMsgString(3230);
@@ -380,7 +384,7 @@ void CDragRequests::SwapSets() {
     const uint32_t now = plat::TimeMs();
     if (!SwapWaitOver(now))
         return;
-    g_gameState.m_lastSwapTime = now;
+    g_equipState.m_lastSwapTime = now;
     gamereq::SendRequest(gamereq::SwapSets());
 }
 

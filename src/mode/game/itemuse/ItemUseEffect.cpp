@@ -5,7 +5,8 @@
 #include "app/SoundMgr.h"
 #include "data/tables/MsgString.h"
 #include "effect/EffectMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -203,12 +204,12 @@ void PlayItemUseEffect(CWorld* world, int itemId, int actorId) {
     if (!world)
         return;
     CGameActor* actor = nullptr;
-    if (static_cast<uint32_t>(actorId) == g_gameState.GetAccountId()) {
+    if (static_cast<uint32_t>(actorId) == g_identityState.GetAccountId()) {
         actor = world->m_player;
         if (!actor)
             return;
         if (itemId == kAnnouncedItem) {
-            const int job = g_gameState.GetDisplayJob();
+            const int job = g_jobState.GetDisplayJob();
             const char* text = GetMsgString(job >= 4054 && job <= 4112 ? 1796 : 1795);
             g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), 0xFFFF00, 7, 0);
         }

@@ -14,7 +14,14 @@
 #include "platform/window/Input.h"
 #include "platform/window/Window.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateParty.h"
 #include "ui/Colours.h"
 #include "ui/TextLayout.h"
 #include "ui/WindowIds.h"
@@ -98,7 +105,7 @@ void CActorMenu::OpenActorMenu(const MenuPick* pick, int flag) {
 
 bool CActorMenu::CompanionMenu(const MenuPick& pick) {
     const int job = pick.job;
-    if (!((job >= 45 && job <= 999) || IsMonsterJob(job) || CGameState::IsCompanionJob(job) || pick.kind == 4))
+    if (!((job >= 45 && job <= 999) || IsMonsterJob(job) || CGameStateJobs::IsCompanionJob(job) || pick.kind == 4))
         return false;
     MenuActor actor;
     if (!m_host.FindActor(pick.id, &actor))
@@ -107,11 +114,11 @@ bool CActorMenu::CompanionMenu(const MenuPick& pick) {
         int code, msgId;
     };
     std::vector<Entry> entries;
-    if (g_gameState.IsMyHomunId(pick.id))
+    if (g_companionState.IsMyHomunId(pick.id))
         entries = {{37, 1112}, {38, 1113}, {39, 1114}};
-    else if (g_gameState.IsMyMercId(pick.id))
+    else if (g_companionState.IsMyMercId(pick.id))
         entries = {{40, 1112}, {41, 1114}};
-    else if (g_gameState.IsMyPetId(pick.id) && actor.objectType == 7)
+    else if (g_companionState.IsMyPetId(pick.id) && actor.objectType == 7)
         entries = {{33, 596}, {29, 592}, {30, 593}, {32, 595}, {31, 594}};
     else
         return false;
@@ -123,10 +130,10 @@ bool CActorMenu::CompanionMenu(const MenuPick& pick) {
 }
 
 void CActorMenu::CharacterMenu(const MenuPick& pick) {
-    const bool admin = IsAdminAid(g_gameState.GetAccountId());
+    const bool admin = IsAdminAid(g_identityState.GetAccountId());
     CNameCaches& names = m_host.Names();
-    const bool pcJob = CGameState::IsPcJob(pick.job);
-    if (pick.id == static_cast<int>(g_gameState.GetAccountId()) || !(pcJob || admin) ||
+    const bool pcJob = CGameStateJobs::IsPcJob(pick.job);
+    if (pick.id == static_cast<int>(g_identityState.GetAccountId()) || !(pcJob || admin) ||
         CNpc::IsNpcActor(pick.id, pick.job))
         return;
     if (!names.m_nameRecords.count(static_cast<uint32_t>(pick.id)) && !admin)
@@ -155,9 +162,9 @@ void CActorMenu::CharacterMenu(const MenuPick& pick) {
         AddFormatted(42, 1360, name);
         AddFormatted(4, 391, name);
     }
-    if (!g_gameState.m_partyList.empty()) {
+    if (!g_partyState.m_partyList.empty()) {
         CPartyMemberInfo member;
-        g_gameState.FindPartyMemberByName(member, name);
+        g_partyState.FindPartyMemberByName(member, name);
         if (member.m_strName.empty())
             AddFormatted(5, 392, name);
     }
@@ -192,13 +199,13 @@ void CActorMenu::CharacterMenu(const MenuPick& pick) {
             Add(35, SubstituteOnce(GetMsgString(713), std::to_string(m_host.GetChatBanCount(pick.id))));
         }
         char identity[200];
-        std::snprintf(identity, sizeof identity, "%s : %d (GID) : %s", g_gameState.GetCharName().c_str(),
+        std::snprintf(identity, sizeof identity, "%s : %d (GID) : %s", g_characterState.GetCharName().c_str(),
                       static_cast<int>(m_menuTargetId), name.c_str());
         Add(34, identity);
     }
     Separator();
     if (actor.isPlayerCharacter)
-        Add(57, "[C-Code] : " + CGameState::FormatIdCode(actor.charId));
+        Add(57, "[C-Code] : " + CGameStateHelpers::FormatIdCode(actor.charId));
     End();
 }
 
@@ -234,13 +241,13 @@ void CActorMenu::OpenWhisperWindow(const std::string& name) {
     MenuActor actor;
     const bool found = m_host.FindActor(static_cast<int>(m_menuTargetId), &actor);
     std::string relation;
-    if (g_gameState.IsFriendNameExact(name))
+    if (g_partyState.IsFriendNameExact(name))
         relation = GetMsgString(102);
-    else if (g_gameState.IsGuildMemberAid(static_cast<int>(m_menuTargetId)))
+    else if (g_partyState.IsGuildMemberAid(static_cast<int>(m_menuTargetId)))
         relation = "GuildMember";
     std::string job;
     if (found && actor.isPlayerCharacter)
-        if (const char* jobName = g_gameState.GetJobName(actor.job))
+        if (const char* jobName = g_jobState.GetJobName(actor.job))
             job = jobName;
     g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>(name.c_str()),
                         relation.empty() ? 0 : reinterpret_cast<intptr_t>(relation.c_str()),
@@ -249,15 +256,15 @@ void CActorMenu::OpenWhisperWindow(const std::string& name) {
 
 void CActorMenu::ReturnPetToEgg() {
     m_host.SendModeMsg(150, 3, 0, 0);
-    if (g_gameState.m_petEggIndex >= 0) {
+    if (g_companionState.m_petEggIndex >= 0) {
         CItemRecord egg;
-        g_gameState.FindInventoryItemByIndex(egg, g_gameState.m_petEggIndex);
-        if (egg.m_index == g_gameState.m_petEggIndex && !egg.m_itemName.empty()) {
+        g_itemState.FindInventoryItemByIndex(egg, g_companionState.m_petEggIndex);
+        if (egg.m_index == g_companionState.m_petEggIndex && !egg.m_itemName.empty()) {
             egg.m_isDamaged = 0;
-            g_gameState.UpdateInventoryItem(egg, true);
+            g_itemState.UpdateInventoryItem(egg, true);
         }
     }
-    g_gameState.ResetPetFields();
+    g_companionState.ResetPetFields();
     if (UIWindow* inventory = g_windowMgr.GetWindow(kWndItem))
         inventory->Invalidate();
     g_windowMgr.DeleteWindow(kWndPetInfo);
@@ -301,9 +308,9 @@ void CActorMenu::RunMenuCommand(intptr_t index) {
                 blocks->Remove(name);
         }
         if (code == 12)
-            g_gameState.AddWhisperBlockId(static_cast<int>(m_menuTargetId));
+            g_partyState.AddWhisperBlockId(static_cast<int>(m_menuTargetId));
         else
-            g_gameState.RemoveWhisperBlockId(static_cast<int>(m_menuTargetId));
+            g_partyState.RemoveWhisperBlockId(static_cast<int>(m_menuTargetId));
         return;
     case 20:
         OpenWhisperWindow(name);
@@ -315,11 +322,11 @@ void CActorMenu::RunMenuCommand(intptr_t index) {
         mode(115, target);
         return;
     case 23:
-        if (IsYellowAid(g_gameState.GetAccountId()))
+        if (IsYellowAid(g_identityState.GetAccountId()))
             OpenChatBanBox(151, 389);
         return;
     case 24:
-        if (IsAdminAid(g_gameState.GetAccountId()))
+        if (IsAdminAid(g_identityState.GetAccountId()))
             OpenChatBanBox(152, 390);
         return;
     case 25:
@@ -349,7 +356,7 @@ void CActorMenu::RunMenuCommand(intptr_t index) {
         ToggleWindow(kWndPetInfo);
         return;
     case 34: {
-        const std::string identity = g_gameState.m_selectedServerName + " : " +
+        const std::string identity = g_loginState.m_selectedServerName + " : " +
                                      std::to_string(static_cast<int>(m_menuTargetId)) + " (GID)";
         if (auto* edit = dynamic_cast<UIEditCtrl*>(g_windowMgr.GetFocus()))
             edit->SetText(identity.c_str());
@@ -382,14 +389,14 @@ void CActorMenu::RunMenuCommand(intptr_t index) {
         SendTargetPacket(0x02D6, m_menuTargetId);
         return;
     case 44:
-        if (IsAdminAid(g_gameState.GetAccountId()))
+        if (IsAdminAid(g_identityState.GetAccountId()))
             SendTargetPacket(0x07F5, m_menuTargetId);
         return;
     case 57: {
         MenuActor actor;
         if (!m_host.FindActor(static_cast<int>(m_menuTargetId), &actor) || !actor.isPlayerCharacter)
             return;
-        plat::SetClipboardText(CGameState::FormatIdCode(actor.charId));
+        plat::SetClipboardText(CGameStateHelpers::FormatIdCode(actor.charId));
         g_windowMgr.SendMsg(3, 0, 0, 0, 0);
         ChatLine("C-Code copied to clipboard", kPaleYellow);
         return;

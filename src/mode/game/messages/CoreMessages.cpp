@@ -11,7 +11,9 @@
 #include "mode/game/messages/ModeMsgTable.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "net/Connection.h"
-#include "state/GameState.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSkills.h"
 #include "state/StateTypes.h"
 #include "ui/controls/UIGage.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -79,8 +81,8 @@ intptr_t TogglePlayerGauge(CGameMode& mode, intptr_t, intptr_t, intptr_t, intptr
         return 0;
     }
     auto* gauge = new UIPlayerGage;
-    gauge->SetHpSource(&g_gameState.m_hp, &g_gameState.m_maxHp);
-    gauge->SetSpSource(&g_gameState.m_sp, &g_gameState.m_maxSp);
+    gauge->SetHpSource(&g_playerState.m_hp, &g_playerState.m_maxHp);
+    gauge->SetSpSource(&g_playerState.m_sp, &g_playerState.m_maxSp);
     gauge->Create(60, 9);
     if (const CPlayer* player = mode.m_world ? mode.m_world->m_player : nullptr)
         gauge->Move(player->m_screenX - 30,
@@ -93,7 +95,7 @@ intptr_t TogglePlayerGauge(CGameMode& mode, intptr_t, intptr_t, intptr_t, intptr
 
 intptr_t RememberPartyMemberMark(CGameMode& mode, intptr_t id, intptr_t x, intptr_t y, intptr_t) {
     CPartyMemberInfo member;
-    g_gameState.FindPartyMemberById(member, static_cast<int>(id));
+    g_partyState.FindPartyMemberById(member, static_cast<int>(id));
     mode.m_partyMarks[static_cast<int>(id)] = {static_cast<int32_t>(x), static_cast<int32_t>(y),
                                                static_cast<int32_t>(member.m_color)};
     return 0;
@@ -151,7 +153,7 @@ void StepPendingLevel(CGameMode& mode, int step) {
     if (!IsLevelUseSkill(mode.m_targetSkillId))
         return;
     CSkillInfo skill;
-    g_gameState.GetPlayerSkillInfo(skill, mode.m_targetSkillId);
+    g_skillState.GetPlayerSkillInfo(skill, mode.m_targetSkillId);
     if (!skill.m_bValid)
         return;
     mode.m_targetSkillLevel = std::clamp(mode.m_targetSkillLevel + step, 1, std::max(1, skill.m_nLevel));

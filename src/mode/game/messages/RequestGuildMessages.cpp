@@ -10,7 +10,10 @@
 #include "mode/game/messages/RequestHelpers.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateShops.h"
 #include "state/GuildInfo.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
@@ -107,8 +110,8 @@ intptr_t GuildNameConfirmation(CGameMode&, intptr_t a, intptr_t, intptr_t, intpt
 /// 110: a = the reason the player gives for leaving.
 intptr_t GuildRequest0159(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
     gamereq::SendRequest(gamereq::GuildLeave(static_cast<uint32_t>(g_guildInfo.m_nGuildId),
-                                             g_gameState.GetAccountId(),
-                                             static_cast<uint32_t>(g_gameState.m_charId), Text(a), Tag()));
+                                             g_identityState.GetAccountId(),
+                                             static_cast<uint32_t>(g_characterState.m_charId), Text(a), Tag()));
     return 0;
 }
 
@@ -151,7 +154,7 @@ intptr_t CreateGuild(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
         ChatLine(GetMsgString(2605), kGuildRefusalColour);
         return 0;
     }
-    gamereq::SendRequest(gamereq::GuildCreate(static_cast<uint32_t>(g_gameState.m_charId), name));
+    gamereq::SendRequest(gamereq::GuildCreate(static_cast<uint32_t>(g_characterState.m_charId), name));
     return 0;
 }
 
@@ -160,8 +163,8 @@ intptr_t GuildInvitation(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t)
     const CGameActor* actor = m.m_world ? m.m_world->FindActor(static_cast<int>(a)) : nullptr;
     if (!actor || actor->m_clanId != 0)
         return 0;
-    gamereq::SendRequest(gamereq::ThreeU32(0x0168, static_cast<uint32_t>(a), g_gameState.GetAccountId(),
-                                           static_cast<uint32_t>(g_gameState.m_charId)));
+    gamereq::SendRequest(gamereq::ThreeU32(0x0168, static_cast<uint32_t>(a), g_identityState.GetAccountId(),
+                                           static_cast<uint32_t>(g_characterState.m_charId)));
     return 0;
 }
 
@@ -174,7 +177,7 @@ intptr_t GuildNotice(CGameMode&, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
 /// 140: a = member name, b = 1 logged in, 0 logged out.
 intptr_t GuildMemberLoginNotice(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     // The "/loginout" switch covers the guild's log-ins as well as the friends'.
-    if (g_gameState.m_friendLoginNotice != 1)
+    if (g_partyState.m_friendLoginNotice != 1)
         return 0;
     ChatLine(SubstituteOnce(GetMsgString(b == 1 ? 485 : 486), Text(a)), kCyan, kGuildChatChannel);
     return 0;
@@ -201,12 +204,12 @@ intptr_t SendMail(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
         Box(3028);
         return 0;
     }
-    const std::vector<uint8_t> packet = gamereq::SendMail(*draft, g_gameState.GetCharName());
+    const std::vector<uint8_t> packet = gamereq::SendMail(*draft, g_characterState.GetCharName());
     // A mail too long to send keeps its window and its attachments.
     if (packet.empty())
         return 0;
-    g_gameState.ReturnAttachments();
-    g_gameState.ClearAttachments();
+    g_shopState.ReturnAttachments();
+    g_shopState.ClearAttachments();
     gamereq::SendRequest(packet);
     g_windowMgr.DeleteWindow(kWndZizozCompose);
     return 0;
@@ -225,7 +228,7 @@ intptr_t MailRequest09F5(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t)
 
 intptr_t MailRequest0A04(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     gamereq::SendRequest(gamereq::TwoU16(0x0a04, static_cast<int>(a), static_cast<int>(b)));
-    g_gameState.m_mailValue = static_cast<int16_t>(b);
+    g_shopState.m_mailValue = static_cast<int16_t>(b);
     return 0;
 }
 
@@ -247,8 +250,8 @@ intptr_t CheckMailRecipient(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t
 /// 292: the mail compose form is given up; its attachments go back to the inventory.
 intptr_t MailRequest0A03(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
     SendBare(0x0a03);
-    g_gameState.ReturnAttachments();
-    g_gameState.ClearAttachments();
+    g_shopState.ReturnAttachments();
+    g_shopState.ClearAttachments();
     return 0;
 }
 

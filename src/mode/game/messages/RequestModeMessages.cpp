@@ -11,7 +11,11 @@
 #include "replay/ReplayFileList.h"
 #include "replay/ReplayMgr.h"
 #include "replay/ReplayRecording.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePosition.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -94,14 +98,14 @@ std::vector<uint8_t> NameBlock(CGameMode& m) {
         guildId = m.m_world->m_player->GetGuildId();
         version = m.m_world->m_player->GetEmblemVersion();
         modereplay::LoadEmblemForSnapshot(playerEmblem, written, guildId,
-                                          g_gameState.GetEmblemFileName(guildId, version));
+                                          g_partyState.GetEmblemFileName(guildId, version));
     }
     if (m.m_world)
         for (CGameActor* actor : m.m_world->m_actorList) {
             std::vector<uint8_t> record;
             if (actor && modereplay::LoadEmblemForSnapshot(
                              record, written, actor->GetGuildId(),
-                             g_gameState.GetEmblemFileName(actor->GetGuildId(), actor->GetEmblemVersion())))
+                             g_partyState.GetEmblemFileName(actor->GetGuildId(), actor->GetEmblemVersion())))
                 actorEmblems.push_back(std::move(record));
         }
     return modereplay::WriteNameBlock(m.m_nameRecords, playerEmblem, static_cast<uint32_t>(guildId),
@@ -190,21 +194,21 @@ std::vector<SReplayBlock> RecordingBlocks(CGameMode& m) {
 
 intptr_t StartRecordingMsg(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
     SReplayStartInfo info;
-    info.charName = g_gameState.GetCharName();
+    info.charName = g_characterState.GetCharName();
     // The header keeps the map's name without its extension: playback opens the name + ".rsw".
     size_t length = strnlen(m.m_mapName, sizeof m.m_mapName);
     if (length >= 4 && strcasecmp(m.m_mapName + length - 4, ".rsw") == 0)
         length -= 4;
     std::memcpy(info.mapName, m.m_mapName, std::min(length, sizeof info.mapName - 1));
-    info.mapType = g_gameState.m_mapType;
-    info.cellX = g_gameState.m_playerPosX;
-    info.cellY = g_gameState.m_playerPosY;
+    info.mapType = g_mapState.m_mapType;
+    info.cellX = g_positionState.m_playerPosX;
+    info.cellY = g_positionState.m_playerPosY;
     if (m.m_world && m.m_world->m_player)
         m.WorldToCell(m.m_world->m_player->m_pos.x, m.m_world->m_player->m_pos.z, &info.cellX, &info.cellY);
-    info.direction = g_gameState.m_playerDir;
+    info.direction = g_positionState.m_playerDir;
     info.serviceType = g_serviceType;
     info.serverType = g_serverType;
-    info.sex = g_gameState.GetSex();
+    info.sex = g_jobState.GetSex();
     const std::vector<SReplayBlock> blocks = RecordingBlocks(m);
     ::StartRecording(Replay(), *CReplayFileList::GetInstance(), info, blocks);
     return 0;

@@ -7,7 +7,7 @@
 #include "mode/game/messages/RequestHelpers.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateShortcuts.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -121,7 +121,7 @@ intptr_t Repair(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
 intptr_t ShortcutSlot(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
     if (a < 0 || a >= kShortcutSlotCount)
         return 0;
-    const uint8_t* entry = g_gameState.m_shortcutSlots.data() + static_cast<size_t>(a) * kShortcutEntrySize;
+    const uint8_t* entry = g_shortcutState.m_shortcutSlots.data() + static_cast<size_t>(a) * kShortcutEntrySize;
     gamereq::SendRequest(gamereq::ShortcutSlot(static_cast<int>(a), entry));
     return 0;
 }

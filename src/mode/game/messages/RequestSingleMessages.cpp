@@ -7,7 +7,10 @@
 #include "mode/game/messages/RequestHelpers.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "mode/game/requests/RequestTable.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
 
 #include <array>
 #include <utility>
@@ -17,8 +20,8 @@ namespace {
 template <int Message> intptr_t SimpleRequest(CGameMode&, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
     const gamereq::SRequestRow* row = gamereq::FindSimpleRequest(Message);
     gamereq::SRequestContext ctx;
-    ctx.accountId = g_gameState.GetAccountId();
-    ctx.charId = static_cast<uint32_t>(g_gameState.m_charId);
+    ctx.accountId = g_identityState.GetAccountId();
+    ctx.charId = static_cast<uint32_t>(g_characterState.m_charId);
     if (row)
         gamereq::SendRequest(gamereq::BuildSimpleRequest(*row, a, b, c, ctx));
     return 0;
@@ -43,7 +46,7 @@ intptr_t Request00C1(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
 intptr_t Request0197(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
     const bool skills = a == 1;
     if (skills)
-        g_gameState.ResetFirstSkillLevelUp();
+        g_partyState.ResetFirstSkillLevelUp();
     gamereq::SendRequest(gamereq::U16Request(0x0197, skills ? 1 : 0));
     return 0;
 }
@@ -53,7 +56,7 @@ intptr_t Request0197(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
 intptr_t Request01A9(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
     constexpr int kTalkingIntimacy = 900;
     const auto value = static_cast<int32_t>(a);
-    if (value == -1 || (value % 10 < 2 && g_gameState.m_petIntimacy < kTalkingIntimacy))
+    if (value == -1 || (value % 10 < 2 && g_companionState.m_petIntimacy < kTalkingIntimacy))
         return 0;
     gamereq::SendRequest(gamereq::U32Request(0x01a9, static_cast<uint32_t>(value)));
     return 0;

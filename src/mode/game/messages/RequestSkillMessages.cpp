@@ -15,7 +15,11 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSkills.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -46,7 +50,7 @@ void ChatMsg(int msg) {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(msg)), kRed, kSkillChannel, 0);
 }
 
-bool IsCompanionSkill(int skill) { return CGameState::IsHomunSkill(skill) || CGameState::IsMercSkill(skill); }
+bool IsCompanionSkill(int skill) { return CGameStateSkills::IsHomunSkill(skill) || CGameStateSkills::IsMercSkill(skill); }
 
 /// No skill of the player's own is cast from a mount; the companions' skills still are.
 bool RefusedWhileMounted(const CGameMode& m, int skill) {
@@ -66,7 +70,7 @@ intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
         return 0;
     const auto target = static_cast<uint32_t>(b);
     modereplay::RecordModeMessage(*CReplayMgr::GetInstance(), modemsg::kSkillOnTarget, a, b, c);
-    const bool self = target == g_gameState.GetAccountId();
+    const bool self = target == g_identityState.GetAccountId();
     switch (skill) {
     case kCaptureAim:
         if (!self)
@@ -93,10 +97,10 @@ intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
     int level = static_cast<int>(c);
     if (level == 0) {
         CSkillInfo info;
-        g_gameState.GetSkillInfo(info, skill);
+        g_skillState.GetSkillInfo(info, skill);
         // A skill the player does not own but was granted goes at its granted level.
         if (info.m_nId != skill)
-            g_gameState.FindGrantedSkill(info, skill);
+            g_skillState.FindGrantedSkill(info, skill);
         level = info.m_nId == skill ? info.m_nLevel : 0;
     }
     const CPlayer* player = m.m_world ? m.m_world->m_player : nullptr;
@@ -105,7 +109,7 @@ intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
     const bool hasCart = player && player->m_cartType > 0;
     if (skill == kChangeCartSkill) {
         const int refusal = player && (player->m_option & kMachineRidingBit) ? 1462
-                            : g_gameState.m_sp < 40                          ? 202
+                            : g_playerState.m_sp < 40                          ? 202
                             : !hasCart                                       ? 660
                                                                              : 0;
         if (refusal) {
@@ -114,16 +118,16 @@ intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
         }
         g_windowMgr.MakeWindow(kWndSelectCart);
     } else if (skill == kVendingSkill) {
-        const int refusal = g_gameState.m_sp < 30 ? 202 : !hasCart ? 660 : 0;
+        const int refusal = g_playerState.m_sp < 30 ? 202 : !hasCart ? 660 : 0;
         if (refusal) {
             ChatMsg(refusal);
             return 0;
         }
     }
     if (skill == kTakeSecondValueSkill)
-        g_gameState.m_pendingSkillValues[0] = g_gameState.m_pendingSkillValues[1];
+        g_skillState.m_pendingSkillValues[0] = g_skillState.m_pendingSkillValues[1];
     else if (skill == kRememberTargetSkill)
-        g_gameState.m_skillLastTargets[skill] = target;
+        g_skillState.m_skillLastTargets[skill] = target;
     gamereq::SendRequest(gamereq::SkillOnTarget(level, skill, target));
     return 0;
 }
@@ -143,7 +147,7 @@ intptr_t SkillOnCell(CGameMode& m, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     int level = record[3];
     if (level == 0) {
         CSkillInfo info;
-        g_gameState.GetPlayerSkillInfo(info, record[0]);
+        g_skillState.GetPlayerSkillInfo(info, record[0]);
         level = info.m_nLevel;
     }
     // The callers hand a found path here, never a byte: the server is told only whether one came.
@@ -165,7 +169,7 @@ intptr_t SkillWithText(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
     int level = record->level;
     if (level == 0) {
         CSkillInfo info;
-        g_gameState.GetPlayerSkillInfo(info, record->skillId);
+        g_skillState.GetPlayerSkillInfo(info, record->skillId);
         level = info.m_nLevel;
     }
     gamereq::SendRequest(gamereq::SkillText(level, record->skillId, record->x, record->y, text));
@@ -184,10 +188,10 @@ intptr_t SkillFromSlot(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
     switch (skill->m_nType) {
     case 4: {
         const int id = skill->m_nId;
-        const intptr_t target = CGameState::IsHomunSkill(id) ? g_gameState.m_homunId
-                                : CGameState::IsMercSkill(id)
-                                    ? g_gameState.m_mercId
-                                    : static_cast<intptr_t>(g_gameState.GetAccountId());
+        const intptr_t target = CGameStateSkills::IsHomunSkill(id) ? g_companionState.m_homunId
+                                : CGameStateSkills::IsMercSkill(id)
+                                    ? g_companionState.m_mercId
+                                    : static_cast<intptr_t>(g_identityState.GetAccountId());
         m.SendMsg(modemsg::kSkillOnTarget, id, target, b, c);
         m.SendMsg(modemsg::kSetPendingSkill, 0, 0, 0);
         break;
@@ -216,7 +220,7 @@ intptr_t SkillShout(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_t) 
     if (!actor)
         return 0;
     const int skill = static_cast<int>(a);
-    const bool monster = CGameState::IsMonsterActor(actor->m_job);
+    const bool monster = CGameStateSkills::IsMonsterActor(actor->m_job);
     const bool silent = a < 0 || c < 0 || skill == 389 || skill == 2290 || skill == 2342;
     if (silent && !monster)
         return 0;
@@ -248,7 +252,7 @@ intptr_t SkillShout(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_t) 
 
 /// 190: the homunculus, when its AI runs, is told to stand by.
 intptr_t HomunculusStandby(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
-    const int id = g_gameState.m_homunId;
+    const int id = g_companionState.m_homunId;
     CGameActor* actor = m.m_world && id != -1 ? m.m_world->FindActor(id) : nullptr;
     if (actor && actor->HasHomunAI()) {
         const int32_t standBy[6] = {9, 0, 0, 0, 0, 0};
@@ -260,9 +264,9 @@ intptr_t HomunculusStandby(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t)
 /// 150: a = the pet command; c = 1 when it feeds the pet, which needs the pet's food at hand.
 intptr_t PetCommand(CGameMode&, intptr_t a, intptr_t, intptr_t c, intptr_t) {
     if (c == 1) {
-        const int food = g_gameState.GetPetFood(g_gameState.m_petJob);
+        const int food = g_companionState.GetPetFood(g_companionState.m_petJob);
         CItemRecord item;
-        g_gameState.FindInventoryItemById(item, food, false);
+        g_itemState.FindInventoryItemById(item, food, false);
         if (item.m_count <= 0) {
             const std::string text = FormatMsgText(GetMsgString(591), {FindItemDesc(food).identifiedName});
             for (int message : {1, 19})

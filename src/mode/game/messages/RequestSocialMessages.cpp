@@ -11,7 +11,10 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateWindows.h"
 #include "ui/Colours.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowIds.h"
@@ -81,11 +84,11 @@ intptr_t LeaveChatRoom(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
 
 /// The checks every party creation passes: false when the party may not be made here or exists.
 bool MayStartParty() {
-    if (g_gameState.m_isPartyForbiddenMap) {
+    if (g_partyState.m_isPartyForbiddenMap) {
         ChatLine(GetMsgString(1387), kPartyRefusalColour);
         return false;
     }
-    return g_gameState.GetPartyMemberCount() == 0;
+    return g_partyState.GetPartyMemberCount() == 0;
 }
 
 /// 58: a = the name of the party to create.
@@ -101,7 +104,7 @@ intptr_t StartPartyCreation(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t
         return 0;
     g_windowMgr.DeleteWindow(kWndPartySetting);
     g_windowMgr.MakeWindow(kWndPartySetting);
-    g_gameState.m_partyName = name;
+    g_partyState.m_partyName = name;
     return 0;
 }
 
@@ -112,7 +115,7 @@ intptr_t SetPartyName(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
     const std::string name = Text(a);
     g_windowMgr.DeleteWindow(kWndPartyCreate);
     g_windowMgr.MakeWindow(kWndPartySetting);
-    g_gameState.m_partyName = name;
+    g_partyState.m_partyName = name;
     return 0;
 }
 
@@ -122,7 +125,7 @@ intptr_t InviteToPartyByName(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_
     if (RefuseLongName(name))
         return 0;
     gamereq::SendRequest(gamereq::NameRequest(0x02c4, name));
-    if (g_gameState.m_isPartyLeader) {
+    if (g_partyState.m_isPartyLeader) {
         const std::string line = name + GetMsgString(2059);
         ChatLine(line, kCyan);
     }
@@ -134,7 +137,7 @@ intptr_t AnswerPartyInvitation(CGameMode&, intptr_t a, intptr_t b, intptr_t, int
     if (b)
         g_windowMgr.MakeWindow(kWndMessengerGroup);
     else
-        g_gameState.m_partyInviteName.clear();
+        g_partyState.m_partyInviteName.clear();
     gamereq::SendRequest(gamereq::PartyInviteAnswer(static_cast<uint32_t>(a), b != 0));
     return 0;
 }
@@ -142,11 +145,11 @@ intptr_t AnswerPartyInvitation(CGameMode&, intptr_t a, intptr_t b, intptr_t, int
 /// The leader's way out: the leadership goes first to an online member on this map. False when
 /// the leave must not be sent.
 bool HandOverBeforeLeaving(CGameMode& m) {
-    const int own = static_cast<int>(g_gameState.GetAccountId());
+    const int own = static_cast<int>(g_identityState.GetAccountId());
     bool otherOnline = false;
-    for (int i = 0; i < g_gameState.GetPartyMemberCount(); ++i) {
+    for (int i = 0; i < g_partyState.GetPartyMemberCount(); ++i) {
         CPartyMemberInfo member;
-        g_gameState.GetPartyMemberAt(member, i);
+        g_partyState.GetPartyMemberAt(member, i);
         if (member.m_accountId == own || member.m_bOffline)
             continue;
         otherOnline = true;
@@ -165,11 +168,11 @@ bool HandOverBeforeLeaving(CGameMode& m) {
 
 /// 61: leave the party.
 intptr_t LeaveParty(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
-    if (g_gameState.m_memorialState == 1 || g_gameState.m_memorialState == 2)
+    if (g_windowState.m_memorialState == 1 || g_windowState.m_memorialState == 2)
         ChatLine(GetMsgString(3027), kRed);
-    if (g_gameState.m_isPartyLeader && g_gameState.GetPartyMemberCount() >= 2 && !HandOverBeforeLeaving(m))
+    if (g_partyState.m_isPartyLeader && g_partyState.GetPartyMemberCount() >= 2 && !HandOverBeforeLeaving(m))
         return 0;
-    if (g_gameState.m_partyBookingData.m_windowFlag)
+    if (g_partyState.m_partyBookingData.m_windowFlag)
         g_windowMgr.DeleteWindow(kWndPartyInvitationTo);
     SendBare(0x0100);
     return 0;
@@ -177,11 +180,11 @@ intptr_t LeaveParty(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
 
 /// 62: a = the member's name; only the leader expels.
 intptr_t ExpelPartyMember(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
-    if (!g_gameState.m_isPartyLeader)
+    if (!g_partyState.m_isPartyLeader)
         return 0;
     const std::string name = Text(a);
     CPartyMemberInfo member;
-    g_gameState.FindPartyMemberByName(member, name);
+    g_partyState.FindPartyMemberByName(member, name);
     gamereq::SendRequest(gamereq::PartyExpel(static_cast<uint32_t>(member.m_accountId), name));
     return 0;
 }
@@ -195,7 +198,7 @@ intptr_t PartyRequest0198(CGameMode&, intptr_t a, intptr_t b, intptr_t c, intptr
 /// 169: b, c = the item options of the party named before.
 intptr_t CreatePartyWithSettings(CGameMode&, intptr_t, intptr_t b, intptr_t c, intptr_t) {
     gamereq::SendRequest(
-        gamereq::PartyCreate(g_gameState.m_partyName, static_cast<int>(b), static_cast<int>(c)));
+        gamereq::PartyCreate(g_partyState.m_partyName, static_cast<int>(b), static_cast<int>(c)));
     return 0;
 }
 
@@ -224,14 +227,14 @@ uint32_t MenuTarget(CGameMode& m) { return m.Chat().menu.m_menuTargetId; }
 intptr_t LowerChatBanOfMenuActor(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
     const uint32_t target = MenuTarget(m);
     m.SendMsg(modemsg::kChatBan, target, 0, a);
-    g_gameState.GetChatBanMessage(static_cast<int>(target), static_cast<int>(a));
+    g_chatState.GetChatBanMessage(static_cast<int>(target), static_cast<int>(a));
     return 0;
 }
 /// 152: a = minutes of ban given to the menu actor.
 intptr_t RaiseChatBanOfMenuActor(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
     const uint32_t target = MenuTarget(m);
     m.SendMsg(modemsg::kChatBan, target, 1, a);
-    g_gameState.AddProhibitionLogEntry(static_cast<int>(target), static_cast<int>(a));
+    g_chatState.AddProhibitionLogEntry(static_cast<int>(target), static_cast<int>(a));
     return 0;
 }
 

@@ -48,14 +48,14 @@ std::vector<CItemRecord> ReadList(int count, ListAt at) {
     return items;
 }
 std::vector<CItemRecord> PurchaseList() {
-    return ReadList(g_gameState.GetPurchaseCount(), &CGameState::GetPurchaseItemAt);
+    return ReadList(g_itemState.GetPurchaseCount(), &CGameStateItems::GetPurchaseItemAt);
 }
-std::vector<CItemRecord> SellList() { return ReadList(g_gameState.GetSellCount(), &CGameState::GetSellItemAt); }
+std::vector<CItemRecord> SellList() { return ReadList(g_itemState.GetSellCount(), &CGameStateItems::GetSellItemAt); }
 std::vector<CItemRecord> SetupList() {
-    return ReadList(g_gameState.GetShopSetupCount(), &CGameState::GetShopSetupItemAt);
+    return ReadList(g_shopState.GetShopSetupCount(), &CGameStateShops::GetShopSetupItemAt);
 }
 std::vector<CItemRecord> VendingList() {
-    return ReadList(g_gameState.GetVendingCount(), &CGameState::GetVendingItemAt);
+    return ReadList(g_shopState.GetVendingCount(), &CGameStateShops::GetVendingItemAt);
 }
 
 /// A list packet the mode sends: an empty one is a list too long to send.
@@ -69,7 +69,7 @@ intptr_t BuyFromNpcShop(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
         return 0;
     if (!items.empty() && !m.m_isPlayerDead)
         gamereq::SendRequest(packet);
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
     DeleteWindows({kWndChooseSellBuy, kWndItemShop, kWndItemPurchase});
     return 0;
 }
@@ -82,7 +82,7 @@ intptr_t SellToNpcShop(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
         return 0;
     if (!items.empty() && !m.m_isPlayerDead)
         gamereq::SendRequest(packet);
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
     DeleteWindows({kWndChooseSellBuy, kWndItemShop, kWndItemSell});
     return 0;
 }
@@ -104,7 +104,7 @@ intptr_t TradeRequest(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
         return 0;
     }
     m.SendMsg(modemsg::kCloseNpcShopWindows, 0, 0, 0);
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
     const std::string name = m.GetActorName(static_cast<int>(a));
     if (name.empty())
         return 0;
@@ -116,7 +116,7 @@ intptr_t TradeRequest(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
 /// 50: a = the answer to a trade request.
 intptr_t AnswerTradeRequest(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
     m.SendMsg(modemsg::kCloseNpcShopWindows, 0, 0, 0);
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
     const uint8_t packet[3] = {0xe6, 0x00, static_cast<uint8_t>(a)};
     gamereq::SendRequest({packet, packet + sizeof packet});
     return 0;
@@ -125,11 +125,11 @@ intptr_t AnswerTradeRequest(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr
 /// 51: a = inventory index (0: money), b = count or amount.
 intptr_t OfferItemInTrade(CGameMode& m, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     const int index = static_cast<int>(a);
-    if (g_gameState.FindExchangeSlot(index) >= 0) {
+    if (g_shopState.FindExchangeSlot(index) >= 0) {
         ChatRefusal(51);
         return 0;
     }
-    if (index != 0 && g_gameState.CountExchangeItems() >= kExchangeKinds) {
+    if (index != 0 && g_shopState.CountExchangeItems() >= kExchangeKinds) {
         ChatRefusal(297);
         return 0;
     }
@@ -161,10 +161,10 @@ template <int Message> intptr_t MoveItem(CGameMode&, intptr_t a, intptr_t b, int
         if (move.message != Message)
             continue;
         if (move.remember == SItemMove::Remember::Index)
-            g_gameState.m_lastMovedItemIndex = static_cast<int>(a);
+            g_itemState.m_lastMovedItemIndex = static_cast<int>(a);
         else if (move.remember == SItemMove::Remember::CartIndex)
-            g_gameState.m_lastCartMovedIndex = static_cast<int>(a);
-        const uint16_t id = g_gameState.m_storageRestricted ? move.guildPacketId : move.packetId;
+            g_itemState.m_lastCartMovedIndex = static_cast<int>(a);
+        const uint16_t id = g_itemState.m_storageRestricted ? move.guildPacketId : move.packetId;
         gamereq::SendRequest(gamereq::ItemMove(id, static_cast<int>(a), static_cast<uint32_t>(b)));
     }
     return 0;
@@ -172,7 +172,7 @@ template <int Message> intptr_t MoveItem(CGameMode&, intptr_t a, intptr_t b, int
 
 /// 57: the storage closes.
 intptr_t CloseStorage(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
-    const uint16_t id = g_gameState.m_storageRestricted ? 0x09be : 0x0193;
+    const uint16_t id = g_itemState.m_storageRestricted ? 0x09be : 0x0193;
     const uint8_t packet[2] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
     gamereq::SendRequest({packet, packet + sizeof packet});
     return 0;
@@ -181,7 +181,7 @@ intptr_t CloseStorage(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
 /// The title a set-up keeps as the player's own shop's, unless a replay plays it back.
 void KeepShopTitle(const std::string& title) {
     if (!g_replayPlaying)
-        g_gameState.m_myShopTitle = title;
+        g_shopState.m_myShopTitle = title;
 }
 
 /// 82: a = title, b = 1 to open.
@@ -193,7 +193,7 @@ intptr_t VendingShopSetUp(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t
         return 0;
     KeepShopTitle(title.substr(0, std::min<size_t>(title.size(), 79)));
     gamereq::SendRequest(packet);
-    g_gameState.ClearShopSetupList();
+    g_shopState.ClearShopSetupList();
     return 0;
 }
 
@@ -258,7 +258,7 @@ intptr_t BuyFromVendingShop(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr
         gamereq::VendingBuy(static_cast<uint32_t>(a), static_cast<uint32_t>(b), items);
     if (TooLong(packet))
         return 0;
-    g_gameState.CopyShopBuyListToRequest();
+    g_shopState.CopyShopBuyListToRequest();
     gamereq::SendRequest(packet);
     return 0;
 }
@@ -269,7 +269,7 @@ intptr_t SellToBuyingStore(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_
         gamereq::BuyingStoreSell(static_cast<uint32_t>(a), static_cast<uint32_t>(b), VendingList());
     if (TooLong(packet))
         return 0;
-    g_gameState.CopyShopBuyListToRequest();
+    g_shopState.CopyShopBuyListToRequest();
     gamereq::SendRequest(packet);
     return 0;
 }
@@ -277,7 +277,7 @@ intptr_t SellToBuyingStore(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_
 /// 84 and 271: another player's shop, asked for at most once a second.
 void OpenOtherShop(CGameMode& m, intptr_t ownerId, int goodsWnd, uint16_t packetId) {
     const auto owner = static_cast<uint32_t>(ownerId);
-    if (owner == g_gameState.GetAccountId() || g_windowMgr.GetWindow(goodsWnd))
+    if (owner == g_identityState.GetAccountId() || g_windowMgr.GetWindow(goodsWnd))
         return;
     const uint32_t now = plat::TimeMs();
     if (now - m.m_lastShopOpenReqTime <= kShopOpenIntervalMs)
@@ -313,7 +313,7 @@ intptr_t SpecialShopBuyList(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t
     if (TooLong(packet))
         return 0;
     gamereq::SendRequest(packet);
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
     return 0;
 }
 
@@ -323,7 +323,7 @@ void SpecialShopPurchase(CGameMode& m, bool withIndex) {
     if (items.empty()) {
         g_windowMgr.DeleteWindow(kWndParaItemPurchase);
         m.SendMsg(modemsg::kCloseNpcShopWindows, 0, 0, 0);
-        g_gameState.ClearPurchaseList();
+        g_itemState.ClearPurchaseList();
         g_windowMgr.DeleteWindow(kWndParaItemShop);
         return;
     }
@@ -335,7 +335,7 @@ void SpecialShopPurchase(CGameMode& m, bool withIndex) {
     if (UIWindow* w = g_windowMgr.GetWindow(kWndParaItemPurchase))
         w->SetShow(0);
     g_windowMgr.DeleteWindow(kWndItemCollection);
-    g_gameState.ClearPurchaseList();
+    g_itemState.ClearPurchaseList();
     g_windowMgr.DeleteWindow(kWndParaItemShop);
 }
 intptr_t SpecialShopPurchase09D6(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
@@ -355,14 +355,14 @@ intptr_t SellList07E4(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
         return 0;
     if (!items.empty())
         gamereq::SendRequest(packet);
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
     return 0;
 }
 
 /// 266: a = value; the same answer without entries.
 intptr_t EmptyList07E4(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
     gamereq::SendRequest(gamereq::MergeSellList(static_cast<uint32_t>(a), {}));
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
     return 0;
 }
 

@@ -8,7 +8,8 @@
 #include "mode/game/names/PetNameWindow.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateParty.h"
 #include "state/GuildInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIEditVariants.h"
@@ -117,8 +118,8 @@ bool CNameCaches::OnActorName(const uint8_t* p, size_t length) {
     m_nameRecords[static_cast<uint32_t>(id)].name = name;
     ForgetActorNameRequest(id);
     // The pet's own name, which the pet window shows.
-    if (g_gameState.IsMyPetId(id)) {
-        g_gameState.m_szPetName = name;
+    if (g_companionState.IsMyPetId(id)) {
+        g_companionState.m_szPetName = name;
         ShowPetNameInWindow(name);
     }
     return true;
@@ -155,7 +156,7 @@ void CNameCaches::TakeCharName(int id, const std::string& name) {
         chat->SendMsg(nullptr, kNameArrivedMsg, text, 0, 0, 0);
         g_windowMgr.SendMsg(kNameArrivedMsg, text, 0, 0, 0);
     }
-    g_gameState.UpdateFriend(id, name);
+    g_partyState.UpdateFriend(id, name);
 }
 
 void CNameCaches::ConsumeNameWaiter(int id, const std::string& name) {

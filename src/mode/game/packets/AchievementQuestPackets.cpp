@@ -12,7 +12,8 @@
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateAchievements.h"
+#include "state/GameStateIdentity.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -42,11 +43,11 @@ ACHIEVEMENT_DATA ReadRecord(const PacketView& p, size_t at) {
 }
 
 void StoreTotals(const PacketView& p, size_t at) {
-    int* t = g_gameState.m_achievementCounters;
-    t[CGameState::kAchievementPoints] = p.I32(at);
-    t[CGameState::kAchievementLevel] = p.U16(at + 4);
-    t[CGameState::kAchievementExp] = p.I32(at + 6);
-    t[CGameState::kAchievementExpNeeded] = p.I32(at + 10);
+    int* t = g_achievementState.m_achievementCounters;
+    t[CGameStateAchievements::kAchievementPoints] = p.I32(at);
+    t[CGameStateAchievements::kAchievementLevel] = p.U16(at + 4);
+    t[CGameStateAchievements::kAchievementExp] = p.I32(at + 6);
+    t[CGameStateAchievements::kAchievementExpNeeded] = p.I32(at + 10);
 }
 
 /// The completion notice: the balloon at the top of the screen and the effect over the player.
@@ -69,7 +70,7 @@ void ShowCompletionNotice(CGameMode& mode, int achievementId) {
     balloon->Move(0, 50);
     const CPlayer* player = mode.m_world ? mode.m_world->m_player : nullptr;
     if (g_effectMgr && player)
-        g_effectMgr->LaunchEffect(static_cast<int32_t>(g_gameState.m_accountId), kCompletionEffect,
+        g_effectMgr->LaunchEffect(static_cast<int32_t>(g_identityState.m_accountId), kCompletionEffect,
                                   player->m_pos.x, player->m_pos.y, player->m_pos.z, 0, -1, false);
     SendToOpenWindow(kWndMenuIcon, 6, 263, 450, 1);
 }
@@ -79,13 +80,13 @@ void OnAchievementUpdate(CGameMode& mode, const uint8_t* packet, uint16_t length
     const int id = p.I32(16);
     const ACHIEVEMENT_DATA record = ReadRecord(p, 16);
     ACHIEVEMENT_DATA stored;
-    g_gameState.FindAchievementData(stored, id);
+    g_achievementState.FindAchievementData(stored, id);
     if (!stored.m_bCompleted && record.m_bCompleted == 1)
         ShowCompletionNotice(mode, id);
     StoreTotals(p, 2);
-    g_gameState.UpdateAchievement(id, record);
+    g_achievementState.UpdateAchievement(id, record);
     SendToOpenWindow(kWndAchievement, 60, id);
-    g_gameState.RefreshTrackedAchievement(id);
+    g_achievementState.RefreshTrackedAchievement(id);
     UIWindow* tracker = g_windowMgr.GetWindow(kWndAchTracing);
     if (!tracker)
         tracker = g_windowMgr.MakeWindow(kWndAchTracing);
@@ -103,9 +104,9 @@ void OnAchievementList(CGameMode&, const uint8_t* packet, uint16_t length) {
         const size_t at = 22 + i * kRecordSize;
         const ACHIEVEMENT_DATA record = ReadRecord(p, at);
         const int id = p.I32(at);
-        g_gameState.UpdateAchievement(id, record);
+        g_achievementState.UpdateAchievement(id, record);
         if (record.m_bRewarded == 1)
-            g_gameState.AddTitleFromAchievement(id);
+            g_achievementState.AddTitleFromAchievement(id);
     }
     SendToOpenWindow(kWndAchievement, 60);
 }
@@ -115,9 +116,9 @@ void OnAchievementReward(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (p.U8(2) != 0)
         return;
     SendToOpenWindow(kWndAchievement, 60);
-    const int title = g_gameState.AddTitleFromAchievement(p.I32(3));
+    const int title = g_achievementState.AddTitleFromAchievement(p.I32(3));
     if (title != -1)
-        g_gameState.AddNewTitle(title);
+        g_achievementState.AddNewTitle(title);
 }
 
 bool HasQuest(CRenewQuestMgr& quests, uint32_t id, bool active) {

@@ -17,7 +17,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 #include "world/World.h"
 
 #include <cstdio>
@@ -70,7 +70,7 @@ void OnActorLock(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 void OnActorEffect347(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
-    if (!g_gameState.m_isEffectOn || id == 0)
+    if (!g_displayState.m_isEffectOn || id == 0)
         return;
     if (CGameActor* a = ActorOrPlayer(mode, id))
         a->LaunchEffect(347, 0, 0, 0, 0);
@@ -78,7 +78,7 @@ void OnActorEffect347(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 void OnActorEffect228(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    if (!g_gameState.m_isEffectOn)
+    if (!g_displayState.m_isEffectOn)
         return;
     CGameActor* a = ActorOrPlayer(mode, p.U32(2));
     if (!a)

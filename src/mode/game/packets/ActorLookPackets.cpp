@@ -9,7 +9,12 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -28,57 +33,55 @@ bool HoldsTwoWeapons(int job) {
 /// A look value of the player kept in the game state, by look type; null for types it keeps
 /// elsewhere or not at all.
 int* PlayerLook(int type) {
-    CGameState& gs = g_gameState;
-    auto& v = gs.m_lookValues;
+    auto& v = g_playerState.m_lookValues;
     switch (type) {
     case 1:
-        return &gs.m_nHairStyle;
+        return &g_playerState.m_nHairStyle;
     case 2:
-        return &v[CGameState::LOOK_WEAPON];
+        return &v[CGameStatePlayer::LOOK_WEAPON];
     case 3:
-        return &v[CGameState::LOOK_ACCESSORY1];
+        return &v[CGameStatePlayer::LOOK_ACCESSORY1];
     case 4:
-        return &v[CGameState::LOOK_ACCESSORY2];
+        return &v[CGameStatePlayer::LOOK_ACCESSORY2];
     case 5:
-        return &v[CGameState::LOOK_ACCESSORY3];
+        return &v[CGameStatePlayer::LOOK_ACCESSORY3];
     case 6:
-        return &gs.m_nHairColor;
+        return &g_playerState.m_nHairColor;
     case 7:
-        return &v[CGameState::LOOK_BODY_PALETTE];
+        return &v[CGameStatePlayer::LOOK_BODY_PALETTE];
     case 8:
-        return &v[CGameState::LOOK_SHIELD];
+        return &v[CGameStatePlayer::LOOK_SHIELD];
     case 12:
-        return &v[CGameState::LOOK_ROBE];
+        return &v[CGameStatePlayer::LOOK_ROBE];
     case 13:
-        return &v[CGameState::LOOK_BODY_COSTUME];
+        return &v[CGameStatePlayer::LOOK_BODY_COSTUME];
     default:
         return nullptr;
     }
 }
 
 /// The high half of a packed weapon is a shield when it names no weapon.
-bool IsShieldHalf(int value) { return CGameState::GetItemViewId((value >> 16) & 0xFFFF) == -1; }
+bool IsShieldHalf(int value) { return CGameStateEquip::GetItemViewId((value >> 16) & 0xFFFF) == -1; }
 
 /// The player's game-state look of 0x01D7 (`wide`) or 0x00C3.
 void SetPlayerLook(int type, int value, bool wide) {
-    CGameState& gs = g_gameState;
-    auto& v = gs.m_lookValues;
+    auto& v = g_playerState.m_lookValues;
     if (type == 0) {
-        int& palette = v[CGameState::LOOK_BODY_PALETTE];
+        int& palette = v[CGameStatePlayer::LOOK_BODY_PALETTE];
         if (palette < 2)
             palette = wide && value >= 4001 && value <= 4007 ? 1 : 0;
-        if (!wide || value != gs.m_job) {
-            gs.m_job = value;
-            gs.RefreshWindows();
-            gs.OnJobChanged();
+        if (!wide || value != g_playerState.m_job) {
+            g_playerState.m_job = value;
+            g_equipState.RefreshWindows();
+            g_jobState.OnJobChanged();
         }
         return;
     }
     if (type == 2 && wide && (value & 0xFFFF) != 0 && IsShieldHalf(value))
-        v[CGameState::LOOK_SHIELD] = (value >> 16) & 0xFFFF;
+        v[CGameStatePlayer::LOOK_SHIELD] = (value >> 16) & 0xFFFF;
     if (type == 11 && wide) {
-        for (auto i : {CGameState::LOOK_ACCESSORY1, CGameState::LOOK_ACCESSORY2, CGameState::LOOK_ACCESSORY3,
-                       CGameState::LOOK_ROBE})
+        for (auto i : {CGameStatePlayer::LOOK_ACCESSORY1, CGameStatePlayer::LOOK_ACCESSORY2, CGameStatePlayer::LOOK_ACCESSORY3,
+                       CGameStatePlayer::LOOK_ROBE})
             v[i] = 0;
         return;
     }
@@ -96,7 +99,7 @@ void SetActorLook(CGameActor& a, int type, int value, bool wide, bool isPlayer) 
     case 0:
         a.SetJob(value);
         if (isPlayer && value >= 4001 && value <= 4007)
-            a.SetBodyPalette(g_gameState.m_lookValues[CGameState::LOOK_BODY_PALETTE]);
+            a.SetBodyPalette(g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_PALETTE]);
         a.UpdateImf();
         a.UpdateHeadPalette();
         a.UpdateBodyPalette();
@@ -161,14 +164,14 @@ void SetActorLook(CGameActor& a, int type, int value, bool wide, bool isPlayer) 
 
 void LookChange(CGameMode& mode, uint32_t id, int type, int value, bool wide) {
     CWorld* world = mode.m_world;
-    const bool isPlayer = id == g_gameState.m_accountId;
+    const bool isPlayer = id == g_identityState.m_accountId;
     CGameActor* actor = nullptr;
     if (isPlayer) {
         SetPlayerLook(type, value, wide);
         actor = world ? world->m_player : nullptr;
         if (!actor) {
             if (wide)
-                g_gameState.RefreshPartyWnd();
+                g_partyState.RefreshPartyWnd();
             return;
         }
     } else {
@@ -182,7 +185,7 @@ void LookChange(CGameMode& mode, uint32_t id, int type, int value, bool wide) {
     }
     SetActorLook(*actor, type, value, wide, isPlayer);
     if (wide)
-        g_gameState.RefreshPartyWnd();
+        g_partyState.RefreshPartyWnd();
 }
 
 void OnLookChange2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -205,14 +208,14 @@ struct ActorStateRecord {
 void ActorState(CGameMode& mode, uint32_t id, int body, int health, uint32_t effect, int flag, bool icons) {
     ActorStateRecord r{body, static_cast<int32_t>(effect), health, flag};
     CGameActor* actor = nullptr;
-    if (id == g_gameState.m_accountId) {
+    if (id == g_identityState.m_accountId) {
         if (icons)
             mode.ApplyBodyStateIcons(body, static_cast<uint32_t>(health));
-        g_gameState.m_bodyStates = {body, health, static_cast<int>(effect)};
+        g_playerState.m_bodyStates = {body, health, static_cast<int>(effect)};
         if (UIWindow* equipment = g_windowMgr.GetWindow(kWndEquip))
             equipment->SendMsg(nullptr, 60, 0, 0, 0, 0);
-        if (g_gameState.m_cartType < 1) {
-            g_gameState.ClearCart();
+        if (g_itemState.m_cartType < 1) {
+            g_itemState.ClearCart();
             g_windowMgr.DeleteWindow(kWndMerchantItem);
         }
         actor = mode.m_world ? mode.m_world->m_player : nullptr;
@@ -240,15 +243,15 @@ void OnResurrection(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     CWorld* world = mode.m_world;
     if (CGameActor* a = world ? world->FindActorOrPlayer(static_cast<int>(id)) : nullptr)
         a->SendMsg(nullptr, 98, 0, 0, 0, 0);
-    if (id == g_gameState.m_accountId) {
+    if (id == g_identityState.m_accountId) {
         mode.m_isNpcTalking = 0;
         mode.m_isPlayerDead = 0;
     }
     CPartyMemberInfo member;
-    g_gameState.FindPartyMemberById(member, static_cast<int>(id));
+    g_partyState.FindPartyMemberById(member, static_cast<int>(id));
     if (member.m_accountId == static_cast<int>(id) && id != 0) {
-        g_gameState.SetPartyMemberState(static_cast<int>(id), 0);
-        g_gameState.RefreshPartyWnd();
+        g_partyState.SetPartyMemberState(static_cast<int>(id), 0);
+        g_partyState.RefreshPartyWnd();
     }
 }
 

@@ -14,7 +14,12 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateOptionBits.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateShops.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
@@ -31,17 +36,16 @@ constexpr int kClosedAtDeath[] = {48, 16, 17, 25, 22, 23, 24};
 
 /// The pet says how it feels about what happened (situation 1 an attack, 3 its owner's death).
 void PetSays(CGameMode& mode, int situation) {
-    CGameState& gs = g_gameState;
-    const int hunger = CGameState::GetPetHungerLevel(gs.m_petHunger);
+    const int hunger = CGameStateCompanions::GetPetHungerLevel(g_companionState.m_petHunger);
     const int emotion =
-        gs.GetPetEmotion(hunger, CGameState::GetPetIntimacyLevel(gs.m_petIntimacy), situation);
-    mode.SendMsg(modemsg::kRequest01A9, gs.MakePetTalkKey(gs.m_petJob, situation, hunger), 0, 0);
+        g_companionState.GetPetEmotion(hunger, CGameStateCompanions::GetPetIntimacyLevel(g_companionState.m_petIntimacy), situation);
+    mode.SendMsg(modemsg::kRequest01A9, g_companionState.MakePetTalkKey(g_companionState.m_petJob, situation, hunger), 0, 0);
     mode.SendMsg(modemsg::kRequest01A9, emotion, 0, 0);
 }
 
 bool PetInWorld(CGameMode& mode) {
-    return mode.m_world && g_gameState.m_petActorId != -1 &&
-           mode.m_world->FindActor(g_gameState.m_petActorId);
+    return mode.m_world && g_companionState.m_petActorId != -1 &&
+           mode.m_world->FindActor(g_companionState.m_petActorId);
 }
 
 void ForgetRemoved(CGameMode& mode, int id) {
@@ -66,7 +70,7 @@ void PlayerDied(CGameMode& mode) {
                                    120, 0);
     else if (!g_windowMgr.DeleteWindow(155))
         g_windowMgr.MakeWindow(155);
-    g_gameState.RefreshPartyWnd();
+    g_partyState.RefreshPartyWnd();
 }
 
 /// 0x0080 by its reason byte: what the actor does as it goes, then whether it leaves the lists.
@@ -87,10 +91,10 @@ void OnActorVanish(CGameMode& mode, uint32_t id, int reason) {
                 player->m_targetId = 0;
             actor->SendMsg(nullptr, 28, 0, 0, 0, 0);
             const int job = actor->GetDisplayJob();
-            if (IsMonsterJob(job) || actor->m_actorKind == 9 || CGameState::IsCompanionJob(job) || job == 565)
+            if (IsMonsterJob(job) || actor->m_actorKind == 9 || CGameStateJobs::IsCompanionJob(job) || job == 565)
                 mode.SendMsg(modemsg::kForgetActorCell, gid, 0, 0);
         }
-        if (id == g_gameState.m_accountId)
+        if (id == g_identityState.m_accountId)
             PlayerDied(mode);
         return;
     case 2:
@@ -99,12 +103,12 @@ void OnActorVanish(CGameMode& mode, uint32_t id, int reason) {
         if (auto* shop = dynamic_cast<UIMerchantItemShopWnd*>(g_windowMgr.GetWindow(kWndMerchantItemShop));
             shop && shop->m_ownerId == id) {
             mode.SendMsg(modemsg::kCloseVendingWindows, 0, 0, 0);
-            g_gameState.ClearVendingLists();
+            g_shopState.ClearVendingLists();
         }
         ForgetRemoved(mode, gid);
         return;
     case 3:
-        if (actor && !CGameState::IsOptionBit6(actor->m_option))
+        if (actor && !CGameStateOptionBits::IsOptionBit6(actor->m_option))
             mode.SpawnEffectLauncher(actor->m_pos, 304, 300, 0);
         break;
     default:
@@ -252,7 +256,7 @@ void CGameMode::OnActorAction(uint32_t sourceId, uint32_t targetId, uint32_t ser
     r.count = count;
     r.sourceCellX = r.sourceCellY = -1;
     r.attackDelay = sourceDelay == 0 ? 1440 : sourceDelay;
-    r.damageDelay = targetDelay == 0 && !CGameState::IsAttackAction(actionType) ? 1440 : targetDelay;
+    r.damageDelay = targetDelay == 0 && !CGameStateJobs::IsAttackAction(actionType) ? 1440 : targetDelay;
     r.critical = flag != 0;
     CGameActor* source = ActorOrPlayer(*this, sourceId);
     if (!source && m_world)
@@ -261,7 +265,7 @@ void CGameMode::OnActorAction(uint32_t sourceId, uint32_t targetId, uint32_t ser
         return;
     const bool talks = actionType != 1 && actionType != 2 && actionType != 3;
     if (source->m_stateId != ACTOR_DEAD && source->m_targetId != targetId && talks) {
-        if (sourceId == g_gameState.m_accountId) {
+        if (sourceId == g_identityState.m_accountId) {
             if (PetInWorld(*this) && plat::Random() % 100 < 25)
                 PetSays(*this, 1);
         } else {

@@ -9,7 +9,13 @@
 #include "mode/game/ModeMessages.h"
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateMap.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateSprites.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -38,7 +44,7 @@ void OnGuildEmblemChange(CGameMode& mode, const uint8_t* packet, uint16_t length
 void OnActorMark(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
-    if (g_gameState.IsMyCompanionId(static_cast<int>(id)))
+    if (g_companionState.IsMyCompanionId(static_cast<int>(id)))
         return;
     if (CGameActor* a = ActorOrPlayer(mode, id))
         a->SendMsg(nullptr, 34, p.I16(30), p.I16(32), 0, 0);
@@ -47,13 +53,13 @@ void OnActorMark(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 void OnPartyMemberMark(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
-    if (id != g_gameState.m_accountId)
+    if (id != g_identityState.m_accountId)
         mode.SendMsg(modemsg::kRememberPartyMemberMark, static_cast<intptr_t>(id), p.U16(32), p.U16(34));
 }
 
 void OnEmotion(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    if (g_gameState.IsIgnoredActorId(p.U32(2)))
+    if (g_chatState.IsIgnoredActorId(p.U32(2)))
         return;
     if (CGameActor* a = ActorOrPlayer(mode, p.U32(2)))
         a->SendMsg(nullptr, 21, p.U8(6), 0, 0, 0);
@@ -73,7 +79,7 @@ void OnActorCastCancel(CGameMode& mode, const uint8_t* packet, uint16_t length) 
         return;
     for (int message : {84, 87, 83})
         a->SendMsg(nullptr, message, 0, 0, 0, 0);
-    if (id != g_gameState.m_accountId && g_effectMgr)
+    if (id != g_identityState.m_accountId && g_effectMgr)
         g_effectMgr->DeleteEffect(static_cast<int32_t>(id), 1114);
 }
 
@@ -82,15 +88,15 @@ void OnActorGroup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
     const auto group = static_cast<uint8_t>(p.U8(30));
-    if (id == g_gameState.m_accountId) {
-        g_gameState.m_playerGroup = group;
+    if (id == g_identityState.m_accountId) {
+        g_positionState.m_playerGroup = group;
         return;
     }
     CGameActor* a = Actor(mode, id);
     if (!a)
         return;
     a->m_groupValue = group;
-    if (group == g_gameState.m_playerGroup)
+    if (group == g_positionState.m_playerGroup)
         a->DeleteWordDisplayWnd();
     else
         mode.AttachWordDisplayWnd(a);
@@ -100,7 +106,7 @@ void OnActorTimedValue(CGameMode& mode, const uint8_t* packet, uint16_t length) 
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
     const uint32_t value = p.U32(6);
-    g_gameState.SetActorTimedValue(id, value);
+    g_chatState.SetActorTimedValue(id, value);
     if (CGameActor* a = ActorOrPlayer(mode, id))
         a->StartTimedValue(value);
 }
@@ -110,7 +116,7 @@ constexpr int kDevotionTargets = 5;
 
 /// 0x01CF: the source's devotion links are drawn anew, one to each target.
 void OnDevotion(CGameMode& mode, const uint8_t* packet, uint16_t length) {
-    if (!g_gameState.m_showDevotion)
+    if (!g_displayState.m_showDevotion)
         return;
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
@@ -131,13 +137,13 @@ void OnDevotion(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 }
 
 void TellSiegeMarkActor(CGameMode& mode) {
-    if (CGameActor* a = ActorOrPlayer(mode, static_cast<uint32_t>(g_gameState.m_siegeMark.actorId)))
+    if (CGameActor* a = ActorOrPlayer(mode, static_cast<uint32_t>(g_mapState.m_siegeMark.actorId)))
         a->SendMsg(nullptr, 34, 0, 0, 0, 0);
 }
 
 void OnSiegeMark(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState::SiegeMark& mark = g_gameState.m_siegeMark;
+    CGameStateMap::SiegeMark& mark = g_mapState.m_siegeMark;
     mark.actorId = static_cast<int32_t>(p.U32(2));
     for (int i = 0; i < 4; ++i)
         mark.values[i] = p.U32(6 + 4 * i);
@@ -146,7 +152,7 @@ void OnSiegeMark(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 /// 0x081E: kinds 5 to 8 replace one of the mark's four values.
 void OnSiegeMarkValue(CGameMode& mode, const uint8_t* packet, uint16_t length) {
-    CGameState::SiegeMark& mark = g_gameState.m_siegeMark;
+    CGameStateMap::SiegeMark& mark = g_mapState.m_siegeMark;
     if (mark.actorId == -1)
         return;
     const PacketView p(packet, length);
@@ -159,41 +165,40 @@ void OnSiegeMarkValue(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 /// 0x0230 by its kind: the homunculus's id, its two values and the sprite it is drawn with.
 void OnHomunState(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
     const auto id = static_cast<int>(p.U32(4));
     const auto value = static_cast<int>(p.U32(8));
     CGameActor* homun = Actor(mode, static_cast<uint32_t>(id));
     const auto takeJob = [homun] {
         if (homun)
-            g_gameState.m_homunJob = homun->GetDisplayJob();
+            g_companionState.m_homunJob = homun->GetDisplayJob();
     };
     switch (p.U8(3)) {
     case 0:
-        gs.m_homunId = id;
+        g_companionState.m_homunId = id;
         if (homun) {
-            gs.m_homunActive = 1;
+            g_companionState.m_homunActive = 1;
             takeJob();
         }
         return;
     case 1:
-        gs.m_homunKind1 = value;
+        g_companionState.m_homunKind1 = value;
         takeJob();
-        gs.RefreshHomunInfoWnd();
+        g_companionState.RefreshHomunInfoWnd();
         return;
     case 2:
-        gs.m_homunFullness = value;
-        gs.RefreshHomunInfoWnd();
+        g_companionState.m_homunFullness = value;
+        g_companionState.RefreshHomunInfoWnd();
         takeJob();
-        gs.RefreshHomunInfoWnd();
+        g_companionState.RefreshHomunInfoWnd();
         return;
     case 3:
         if (homun) {
-            gs.m_homunSpriteValue = value;
+            g_companionState.m_homunSpriteValue = value;
             if (value == 0)
                 homun->SetSprJob(homun->GetDisplayJob());
         }
-        if (gs.IsMyHomunId(id))
-            gs.RefreshHomunInfoWnd();
+        if (g_companionState.IsMyHomunId(id))
+            g_companionState.RefreshHomunInfoWnd();
         return;
     default:
         return;
@@ -208,36 +213,35 @@ void RefreshPetWindow() {
 /// 0x01A4 by its kind: the pet's id, intimacy, hunger, accessory and look.
 void OnPetValue(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
     const int kind = static_cast<int>(p.U8(2));
     const auto id = static_cast<int>(p.U32(3));
     const auto value = static_cast<int>(p.U32(7));
     CGameActor* pet = Actor(mode, static_cast<uint32_t>(id));
     switch (kind) {
     case 0:
-        gs.m_petActorId = id;
+        g_companionState.m_petActorId = id;
         if (pet) {
-            gs.m_petJob = pet->GetDisplayJob();
+            g_companionState.m_petJob = pet->GetDisplayJob();
             pet->SendMsg(nullptr, 34, 0, 0, 0, 0);
             pet->m_actorKind = 7;
         }
         return;
     case 1: {
-        gs.m_petIntimacy = value;
+        g_companionState.m_petIntimacy = value;
         if (pet)
-            gs.m_petJob = pet->GetDisplayJob();
+            g_companionState.m_petJob = pet->GetDisplayJob();
         RefreshPetWindow();
         CPlayer* player = mode.m_world ? mode.m_world->m_player : nullptr;
         const int job = player ? player->GetDisplayJob() : 0;
-        if (job >= 4050 && job <= 4052 && value < 100 && gs.m_petHunger < 30)
+        if (job >= 4050 && job <= 4052 && value < 100 && g_companionState.m_petHunger < 30)
             ShowPacketChatMsg(1188, {}, 0x3232FF);
         return;
     }
     case 2:
-        gs.m_petPrevHunger = gs.m_petHunger;
-        gs.m_petHunger = value;
+        g_companionState.m_petPrevHunger = g_companionState.m_petHunger;
+        g_companionState.m_petHunger = value;
         if (pet) {
-            gs.m_petJob = pet->GetDisplayJob();
+            g_companionState.m_petJob = pet->GetDisplayJob();
             pet->SendMsg(nullptr, 34, 0, 0, 0, 0);
         }
         RefreshPetWindow();
@@ -245,14 +249,14 @@ void OnPetValue(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     case 3:
         if (pet) {
             if (value != 0) {
-                pet->SetAct(gs.GetPetAccActName(value).c_str());
-                gs.m_petAccessory = value;
+                pet->SetAct(g_spriteState.GetPetAccActName(value).c_str());
+                g_companionState.m_petAccessory = value;
             } else {
-                gs.m_petAccessory = 0;
+                g_companionState.m_petAccessory = 0;
                 pet->SetSprJob(pet->GetDisplayJob());
             }
         }
-        if (id == gs.m_petActorId)
+        if (id == g_companionState.m_petActorId)
             RefreshPetWindow();
         return;
     case 4:

@@ -8,7 +8,9 @@
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "mode/game/requests/RequestPackets.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateWallet.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 
@@ -34,8 +36,8 @@ void ShowBankNotice(int msgId) {
 }
 
 void StoreBalance(uint32_t low, uint32_t high) {
-    g_gameState.m_bankMoney[0] = static_cast<int>(low);
-    g_gameState.m_bankMoney[1] = static_cast<int>(high);
+    g_walletState.m_bankMoney[0] = static_cast<int>(low);
+    g_walletState.m_bankMoney[1] = static_cast<int>(high);
 }
 
 void OnBankInfo(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -54,8 +56,8 @@ void OnBankResult(const uint8_t* packet, uint16_t length, std::span<const Result
     const int result = static_cast<int>(p.U16(2));
     if (result == 0) {
         StoreBalance(p.U32(4), p.U32(8));
-        g_gameState.m_money = p.I32(12);
-        g_gameState.RefreshWindows();
+        g_walletState.m_money = p.I32(12);
+        g_equipState.RefreshWindows();
         return;
     }
     int msgId = kBankFailedMsg;
@@ -137,7 +139,7 @@ void OnOpenUiRequest(CGameMode&, int kind) {
     switch (kind) {
     case 0:
         if (!g_windowMgr.GetWindow(kWndBankGuard))
-            gamereq::SendRequest(gamereq::U32Request(0x09ab, g_gameState.m_accountId));
+            gamereq::SendRequest(gamereq::U32Request(0x09ab, g_identityState.m_accountId));
         break;
     case 1:
         if (!g_windowMgr.GetWindow(kWndStylingShop))

@@ -12,7 +12,10 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateWindows.h"
 #include "ui/TextLayout.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
@@ -99,7 +102,7 @@ void OnColorChatLine(CGameMode&, const uint8_t* packet, uint16_t length) {
 void OnGroupChat(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t sender = p.U32(4);
-    if (length <= 32 || length > 288 || g_gameState.IsIgnoredActorId(sender))
+    if (length <= 32 || length > 288 || g_chatState.IsIgnoredActorId(sender))
         return;
     std::string text = p.Text(32, length - 32u);
     text = FilterBannedWords(text);
@@ -164,7 +167,7 @@ void OnFormatMsg(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnPartnerNotice(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    ShowPacketChatMsg(836, {g_gameState.GetCharName(), p.Text(2, 24)}, 0xFFFF00, 0, true);
+    ShowPacketChatMsg(836, {g_characterState.GetCharName(), p.Text(2, 24)}, 0xFFFF00, 0, true);
 }
 
 const ResultNotice kResultNotices[] = {
@@ -211,15 +214,15 @@ void OnConfigState(CGameMode&, const uint8_t* packet, uint16_t length) {
         SetEquipOpen(value);
         break;
     case 1:
-        g_gameState.m_configFlags[3] = on;
+        g_windowState.m_configFlags[3] = on;
         ShowPacketChatMsg(on ? 2979 : 2978, {}, 0x64FFFF);
         break;
     case 2:
-        g_gameState.m_petAutoFeed = on;
+        g_companionState.m_petAutoFeed = on;
         ShowPacketChatMsg(on ? 2579 : 2580, {}, 0x64FFFF);
         break;
     case 3:
-        g_gameState.m_configFlag3 = on;
+        g_windowState.m_configFlag3 = on;
         ShowPacketChatMsg(on ? 3282 : 3283, {}, 0x64FFFF);
         break;
     default:

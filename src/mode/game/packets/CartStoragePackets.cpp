@@ -7,7 +7,7 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -46,9 +46,9 @@ void OnCartOrStorageAdd(CGameMode&, const uint8_t* packet, uint16_t length) {
         CItemRecord r;
         ReadItemEntry(*row.form, p, 0, r);
         if (row.into == Into::Cart)
-            g_gameState.AddCartItem(r);
+            g_itemState.AddCartItem(r);
         else
-            g_gameState.AddStorageItem(r, true);
+            g_itemState.AddStorageItem(r, true);
         return;
     }
 }
@@ -61,18 +61,18 @@ int CountOf(uint32_t count) {
 
 void OnCartRemove(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.RemoveCartItem(p.I16(2), CountOf(p.U32(4)));
+    g_itemState.RemoveCartItem(p.I16(2), CountOf(p.U32(4)));
     mode.m_isStoreQueryReady = 1;
 }
 
 void OnStorageRemove(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.RemoveStorageItem(p.I16(2), CountOf(p.U32(4)));
+    g_itemState.RemoveStorageItem(p.I16(2), CountOf(p.U32(4)));
     mode.m_isStoreQueryReady = 1;
 }
 
 void OnCartOff(CGameMode&, const uint8_t*, uint16_t) {
-    g_gameState.ClearCart();
+    g_itemState.ClearCart();
     g_windowMgr.DeleteWindow(kWndMerchantItem);
 }
 
@@ -87,7 +87,7 @@ void OnCartAddFail(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnStorageClosed(CGameMode&, const uint8_t*, uint16_t) {
     g_windowMgr.DeleteWindow(kWndItemStore);
-    g_gameState.ClearStorage();
+    g_itemState.ClearStorage();
 }
 
 void OnStorageClose2(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -99,16 +99,14 @@ void OnStorageClose2(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (UIWindow* w = g_windowMgr.GetWindow(kWndItemStore))
         w->SendMsg(nullptr, 6, kStoreCloseButton, 0, 0, 0);
     g_windowMgr.DeleteWindow(kWndItemStore);
-    CGameState& gs = g_gameState;
-    gs.ClearStorage();
-    gs.m_storageRestricted = 0;
-    gs.m_storageRestrictValue = 0;
-    gs.m_storageLocked = 0;
+    g_itemState.ClearStorage();
+    g_itemState.m_storageRestricted = 0;
+    g_itemState.m_storageRestrictValue = 0;
+    g_itemState.m_storageLocked = 0;
 }
 
 void OnStorageAccess(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
     int msg = 0;
     switch (p.I16(2)) {
     case 0:
@@ -118,13 +116,13 @@ void OnStorageAccess(CGameMode&, const uint8_t* packet, uint16_t length) {
         msg = 2497;
         break;
     case 3:
-        gs.m_storageLocked = 1;
+        g_itemState.m_storageLocked = 1;
         msg = 2498;
         break;
     case 1:
-        gs.m_storageRestricted = 1;
-        gs.m_storageRestrictValue = p.I16(4);
-        if (gs.m_storageRestrictValue == 0)
+        g_itemState.m_storageRestricted = 1;
+        g_itemState.m_storageRestrictValue = p.I16(4);
+        if (g_itemState.m_storageRestrictValue == 0)
             msg = 2501;
         break;
     default:

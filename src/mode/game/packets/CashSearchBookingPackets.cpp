@@ -14,7 +14,11 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateShops.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/partybooking/UISeekPartyMBWnd.h"
@@ -103,18 +107,17 @@ CStoreSearchResult ReadStoreSearchResult(const PacketView& p, size_t at) {
 void OnStoreSearchResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     constexpr size_t kHead = 7, kEntry = 131;
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
     UIWindow* search = g_windowMgr.GetWindow(kWndSerachStoreInfo);
     if (p.U8(4) != 0) {
         if (search)
             search->SendMsg(nullptr, 60, 1, 364, 0, 0);
-        gs.m_storeSearchResults.clear();
+        g_shopState.m_storeSearchResults.clear();
     }
-    gs.m_storeSearchMore = static_cast<uint8_t>(p.U8(5));
-    gs.m_storeSearchLeft = static_cast<int>(p.U8(6));
+    g_shopState.m_storeSearchMore = static_cast<uint8_t>(p.U8(5));
+    g_shopState.m_storeSearchLeft = static_cast<int>(p.U8(6));
     // Only whole entries: a short tail is not a result.
     for (size_t at = kHead; at + kEntry <= p.Size(); at += kEntry)
-        gs.m_storeSearchResults.push_back(ReadStoreSearchResult(p, at));
+        g_shopState.m_storeSearchResults.push_back(ReadStoreSearchResult(p, at));
     // The window may have been closed by the first message.
     if (UIWindow* again = g_windowMgr.GetWindow(kWndSerachStoreInfo))
         again->SendMsg(nullptr, 60, 1, 161, 0, 0);
@@ -161,10 +164,10 @@ void OnPetEggList(CGameMode&, const uint8_t* packet, uint16_t length) {
     w->SendMsg(nullptr, 75, 0, 0, 0, 0);
     for (size_t at = 4; at + 2 <= length; at += 2) {
         const int index = p.I16(at);
-        if (!g_gameState.HasInventoryIndex(index))
+        if (!g_itemState.HasInventoryIndex(index))
             continue;
         CItemRecord egg;
-        g_gameState.FindInventoryItemByIndex(egg, index);
+        g_itemState.FindInventoryItemByIndex(egg, index);
         w->SendMsg(nullptr, 31, reinterpret_cast<intptr_t>(egg.m_itemName.c_str()), index, 0, 0);
     }
     w->SendMsg(nullptr, 60, 0, 0, 0, 0);
@@ -175,7 +178,7 @@ void OnPetEvolutionResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (result <= 5)
         ShowPacketChatMsg(2571 + static_cast<int>(result), {}, kRed);
     else if (result == 6)
-        g_gameState.ResetPetFields();
+        g_companionState.ResetPetFields();
 }
 
 // ---- the party booking board
@@ -194,7 +197,7 @@ void InvalidateBookingList() {
 void OnBookingRegisterResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     const int result = PacketView(packet, length).I16(2);
     if (result == 0) {
-        g_gameState.m_partyBookingData.m_registrationTick = plat::TimeMs();
+        g_partyState.m_partyBookingData.m_registrationTick = plat::TimeMs();
         g_windowMgr.MakeWindow(kWndSeekParty);
         auto* form = dynamic_cast<UISeekPartyMBWnd*>(g_windowMgr.GetWindow(kWndSeekPartyMB));
         if (g_windowMgr.GetWindow(kWndSeekParty) && form) {
@@ -210,7 +213,7 @@ void OnBookingRegisterResult(CGameMode&, const uint8_t* packet, uint16_t length)
 }
 
 void OnBookingSearchResult(CGameMode&, const uint8_t* packet, uint16_t length) {
-    CPartyBookingData& board = g_gameState.m_partyBookingData;
+    CPartyBookingData& board = g_partyState.m_partyBookingData;
     // A search was answered: new advertisements are held to its criteria from now on.
     board.m_filterActive = 1;
     if (!g_windowMgr.GetWindow(kWndSeekPartyList))
@@ -245,7 +248,7 @@ void OnBookingDeleteResult(CGameMode&, const uint8_t* packet, uint16_t length) {
 void OnBookingAdded(CGameMode&, const uint8_t* packet, uint16_t length) {
     PartyBookingEntry e;
     if (length >= 2 && PartyBookingEntry::Decode(packet + 2, length - 2u, e))
-        g_gameState.m_partyBookingData.OnNewEntry(e);
+        g_partyState.m_partyBookingData.OnNewEntry(e);
     InvalidateBookingList();
 }
 
@@ -254,12 +257,12 @@ void OnBookingUpdated(CGameMode&, const uint8_t* packet, uint16_t length) {
     int16_t jobs[6];
     for (size_t i = 0; i < 6; ++i)
         jobs[i] = p.I16(6 + i * 2);
-    g_gameState.m_partyBookingData.UpdateJobs(p.I32(2), jobs);
+    g_partyState.m_partyBookingData.UpdateJobs(p.I32(2), jobs);
     InvalidateBookingList();
 }
 
 void OnBookingDeleted(CGameMode&, const uint8_t* packet, uint16_t length) {
-    g_gameState.m_partyBookingData.RemoveEntry(PacketView(packet, length).I32(2));
+    g_partyState.m_partyBookingData.RemoveEntry(PacketView(packet, length).I32(2));
     InvalidateBookingList();
 }
 
@@ -267,7 +270,7 @@ void OnMvpEffect(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const auto id = static_cast<int>(PacketView(packet, length).U32(2));
     if (!mode.m_world)
         return;
-    if (static_cast<uint32_t>(id) == g_gameState.m_accountId && mode.m_world->m_player)
+    if (static_cast<uint32_t>(id) == g_identityState.m_accountId && mode.m_world->m_player)
         mode.m_world->m_player->SendMsg(nullptr, 36, 0, 0, 0, 0);
     else if (CGameActor* actor = mode.m_world->FindActor(id))
         actor->SendMsg(nullptr, 36, 0, 0, 0, 0);

@@ -12,7 +12,13 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -67,7 +73,7 @@ uint32_t YellowColour() {
 void OnActorChat(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t id = p.U32(4);
-    if (g_gameState.IsIgnoredActorId(id))
+    if (g_chatState.IsIgnoredActorId(id))
         return;
     std::string text = ChatText(p, 8);
     if (text.empty())
@@ -92,7 +98,7 @@ void OnPartyChat(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     if (text.empty())
         return;
     text = FilterBannedWords(text);
-    const bool own = id == g_gameState.m_accountId;
+    const bool own = id == g_identityState.m_accountId;
     SendPacketChatLine(text, own ? 0xC8FF : 0xC8C8FF,
                        {.channel = kChannelParty, .openChat = !own, .maxBytes = kChatTextBytes});
     Say(ActorOrPlayer(mode, id), text);
@@ -107,7 +113,7 @@ void OnOwnChat(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     text = FilterBannedWords(text);
     if (!ToChatRoom(text, 0x7800)) {
         SendPacketChatLine(text, 0xFF00, {.channel = kChannelChat, .maxBytes = kChatTextBytes});
-        Say(ActorOrPlayer(mode, g_gameState.m_accountId), text);
+        Say(ActorOrPlayer(mode, g_identityState.m_accountId), text);
     }
     Log(text);
 }
@@ -115,7 +121,7 @@ void OnOwnChat(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 void OnActorColorChat(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t id = p.U32(4);
-    if (g_gameState.IsIgnoredActorId(id))
+    if (g_chatState.IsIgnoredActorId(id))
         return;
     const std::string text = p.Text(12, length);
     ShowPacketChatLine(text, p.U32(8));
@@ -125,7 +131,7 @@ void OnActorColorChat(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 void OnPartyRecruitNotice(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    const char* job = g_gameState.GetJobName(static_cast<int>(p.U32(26)));
+    const char* job = g_jobState.GetJobName(static_cast<int>(p.U32(26)));
     const std::string line =
         BoundPacketText(FormatServerMsg(1930, {p.Text(2, 24), p.U32(30), std::string(job ? job : "")}));
     if (!ToChatRoom(line, 0x222222) && !TalkHidden())
@@ -221,7 +227,7 @@ void OnPremiumNotice(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 void OnPartyInviteOption(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.m_refusePartyInvite = static_cast<int>(p.U8(2));
+    g_partyState.m_refusePartyInvite = static_cast<int>(p.U8(2));
     ShowPacketChatMsg(p.U8(2) ? 1325 : 1326, {}, 0x64FFFF);
 }
 
@@ -245,7 +251,7 @@ void OnChatRoomMemberEntered(CGameMode& mode, const uint8_t* packet, uint16_t le
 void OnChatRoomMemberLeft(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const std::string name = p.Text(4, 24);
-    if (name == g_gameState.GetCharName()) {
+    if (name == g_characterState.GetCharName()) {
         g_windowMgr.DeleteWindow(kWndChatRoom);
         g_windowMgr.DeleteWindow(kWndChatRoomChange);
         return;
@@ -265,8 +271,8 @@ void OnActorFont(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
     const uint16_t font = p.U16(6);
-    if (id == g_gameState.m_accountId) {
-        g_gameState.m_playerChatFont = static_cast<uint8_t>(font);
+    if (id == g_identityState.m_accountId) {
+        g_windowState.m_playerChatFont = static_cast<uint8_t>(font);
         return;
     }
     if (CGameActor* actor = mode.m_world ? mode.m_world->FindActor(static_cast<int>(id)) : nullptr)
@@ -282,11 +288,11 @@ void OnActorTalk(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const int32_t c = p.I32(6);
     if (c % 10 == 2)
         actor->SendMsg(nullptr, 21, c / 10, 0, 0, 0);
-    const std::string talk = g_gameState.GetMonsterTalk(c / 1000, c / 10 % 10, c / 100 % 10);
+    const std::string talk = g_companionState.GetMonsterTalk(c / 1000, c / 10 % 10, c / 100 % 10);
     if (talk.empty())
         return;
     const std::string line =
-        BoundPacketText(g_gameState.FormatTalkLine(talk, static_cast<int>(id), 1 - c % 10 != 0));
+        BoundPacketText(g_companionState.FormatTalkLine(talk, static_cast<int>(id), 1 - c % 10 != 0));
     if (line.empty())
         return;
     Say(actor, line);

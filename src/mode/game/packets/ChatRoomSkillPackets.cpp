@@ -12,7 +12,12 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSkills.h"
 #include "state/GuildInfo.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
@@ -51,7 +56,7 @@ void OnChatRoomCreateResult(CGameMode& mode, const uint8_t* packet, uint16_t len
         mode.m_chatRoomInfo.values[kRoomMembers] = 1;
         room->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(&mode.m_chatRoomInfo), 0, 0, 0);
         room->SendMsg(nullptr, 43, 0, 0, 0, 0);
-        room->SendMsg(nullptr, 44, reinterpret_cast<intptr_t>(g_gameState.m_charName.c_str()), 0, 0, 0);
+        room->SendMsg(nullptr, 44, reinterpret_cast<intptr_t>(g_characterState.m_charName.c_str()), 0, 0, 0);
         return;
     }
     case 1:
@@ -252,16 +257,16 @@ void OnSkillAdded(CGameMode&, const uint8_t* packet, uint16_t length) {
     CSkillInfo r = SkillRecord(p, 2, false);
     r.m_nRange = static_cast<int>(p.U16(12));
     r.m_bUpgradable = static_cast<int>(p.U8(38));
-    g_gameState.NoteSkillLevelUp(r);
+    g_skillState.NoteSkillLevelUp(r);
     if (r.m_nId == 336)
-        g_gameState.m_hasSkill336 = 1;
-    g_gameState.UpdateSkill(r, true);
+        g_playerState.m_hasSkill336 = 1;
+    g_skillState.UpdateSkill(r, true);
 }
 
 void OnGuildSkillList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     mode.m_isSkillUpPending = 0;
-    g_gameState.m_guildSkillList.clear();
+    g_skillState.m_guildSkillList.clear();
     const size_t n = length > 6 ? (length - 6u) / 37 : 0;
     for (size_t i = 0; i < n; ++i) {
         const size_t at = 6 + i * 37;
@@ -269,10 +274,10 @@ void OnGuildSkillList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         if (r.m_nId < 10000 || r.m_nId > 10019)
             continue;
         r.m_bUpgradable = static_cast<int>(p.U8(at + 36));
-        g_gameState.AddGuildSkill(r);
+        g_skillState.AddGuildSkill(r);
     }
     g_guildInfo.m_guildSkillPoints = p.I16(4);
-    g_gameState.RefreshWindows();
+    g_equipState.RefreshWindows();
     SendToOpenWindow(kWndGuildSkill, 23);
 }
 
@@ -294,29 +299,28 @@ void OnFeedResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const bool pet = p.U16(0) == 0x01a3;
     const int itemId = static_cast<int>(p.U16(3));
-    CGameState& gs = g_gameState;
     if (p.U8(2) == 0) {
         const std::string line = FormatServerMsg(591, {ItemName(itemId, false, 1)});
         SendPacketChatLine(line, 0x1E1EF5, {.detached = true});
         if (!pet)
-            if (CGameActor* homun = ActorById(mode, gs.m_homunId))
+            if (CGameActor* homun = ActorById(mode, g_companionState.m_homunId))
                 homun->SendMsg(nullptr, 21, 4, 0, 0, 0);
         return;
     }
     CItemRecord food;
-    gs.FindInventoryItemById(food, itemId, false);
+    g_itemState.FindInventoryItemById(food, itemId, false);
     food.SetItemId(itemId);
     std::string name;
     food.GetBaseName(name);
     if (pet) {
-        const int intimacy = CGameState::GetPetIntimacyLevel(gs.m_petIntimacy);
-        const int hunger = CGameState::GetPetHungerLevel(gs.m_petPrevHunger);
-        mode.SendMsg(modemsg::kRequest01A9, gs.MakePetTalkKey(gs.m_petJob, 0, hunger), 0, 0);
-        mode.SendMsg(modemsg::kRequest01A9, gs.GetPetEmotion(hunger, intimacy, 0), 0, 0);
+        const int intimacy = CGameStateCompanions::GetPetIntimacyLevel(g_companionState.m_petIntimacy);
+        const int hunger = CGameStateCompanions::GetPetHungerLevel(g_companionState.m_petPrevHunger);
+        mode.SendMsg(modemsg::kRequest01A9, g_companionState.MakePetTalkKey(g_companionState.m_petJob, 0, hunger), 0, 0);
+        mode.SendMsg(modemsg::kRequest01A9, g_companionState.GetPetEmotion(hunger, intimacy, 0), 0, 0);
         ShowPacketChatLine(FormatServerMsg(2578, {name, food.m_count}), 0xFFFF64);
         return;
     }
-    gs.m_homunFeedState = 29;
+    g_companionState.m_homunFeedState = 29;
     ShowPacketChatLine(FormatServerMsg(3281, {name, food.m_count}), 0xFFFF64);
 }
 

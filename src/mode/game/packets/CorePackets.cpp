@@ -8,7 +8,8 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateLogin.h"
 #include "world/World.h"
 
 #include <cstdio>
@@ -38,7 +39,7 @@ void ServerTick(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 } // namespace
 
 void CGameMode::OnPlayerMove(uint32_t serverTick, const uint8_t* packedPath) {
-    g_gameState.SyncServerTick(serverTick);
+    g_clockState.SyncServerTick(serverTick);
     ACTOR_PATH_INFO path = UnpackPath(serverTick, packedPath);
     if (m_world && m_world->m_player)
         m_world->m_player->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&path), 0, 0, 0);
@@ -46,7 +47,7 @@ void CGameMode::OnPlayerMove(uint32_t serverTick, const uint8_t* packedPath) {
 
 void CGameMode::OnActorMove(uint32_t actorId, const uint8_t* packedPath, uint32_t serverTick) {
     CGameActor* actor = m_world ? m_world->FindActor(static_cast<int>(actorId)) : nullptr;
-    g_gameState.SyncServerTick(serverTick);
+    g_clockState.SyncServerTick(serverTick);
     if (!actor)
         return;
     ACTOR_PATH_INFO path = UnpackPath(serverTick, packedPath);
@@ -54,25 +55,24 @@ void CGameMode::OnActorMove(uint32_t actorId, const uint8_t* packedPath, uint32_
 }
 
 void CGameMode::OnServerTick(uint32_t serverTick) {
-    CGameState& gs = g_gameState;
     const uint32_t now = plat::TimeMs();
     // A reply with no keep-alive waiting (one the server sent of its own accord) has no round
     // trip to log.
-    if (gs.m_account.pingLogOn && !gs.m_pingSendTimes.empty()) {
-        const uint32_t sent = gs.m_pingSendTimes.front();
-        gs.m_pingSendTimes.pop_front();
+    if (g_loginState.m_account.pingLogOn && !g_clockState.m_pingSendTimes.empty()) {
+        const uint32_t sent = g_clockState.m_pingSendTimes.front();
+        g_clockState.m_pingSendTimes.pop_front();
         char line[64];
         std::snprintf(line, sizeof line, "%10.2f\t%10d\n",
-                      static_cast<double>(now - gs.m_pingBaseTime) / 1000.0, static_cast<int>(now - sent));
+                      static_cast<double>(now - g_clockState.m_pingBaseTime) / 1000.0, static_cast<int>(now - sent));
         plat::fs::AppendFile("PingLog.txt", line, std::strlen(line));
     }
     if (m_tickReplyCount == 0)
-        g_gameState.SetServerTick(serverTick);
+        g_clockState.SetServerTick(serverTick);
     else
-        g_gameState.SyncServerTick(serverTick);
+        g_clockState.SyncServerTick(serverTick);
     ++m_tickReplyCount;
     m_isTickAnswered = 1;
-    gs.AddPingSample(static_cast<int>(now - m_lastTickTime));
+    g_clockState.AddPingSample(static_cast<int>(now - m_lastTickTime));
 }
 
 void RegisterCorePacketHandlers(ZonePacketTable& table) {

@@ -10,7 +10,14 @@
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateOptionBits.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateScene.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -70,7 +77,7 @@ void OnShowEffect(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     if (id == 1021)
         LaunchSmoke(*a);
     int shown = id;
-    if (g_gameState.m_scene.newerEffects) {
+    if (g_sceneState.m_scene.newerEffects) {
         if (id == 90)
             shown = 1162;
         else if (id == 92)
@@ -79,7 +86,7 @@ void OnShowEffect(CGameMode& mode, const uint8_t* packet, uint16_t length) {
             shown = 1161;
     }
     LaunchOnActor(*a, shown, id);
-    if (id == 568 && CGameState::IsHomunJob(a->GetDisplayJob())) {
+    if (id == 568 && CGameStateJobs::IsHomunJob(a->GetDisplayJob())) {
         if (a->m_level < std::numeric_limits<int16_t>::max())
             ++a->m_level;
         a->RemoveAuraEffects();
@@ -105,15 +112,15 @@ void OnShowEffectNumber(CGameMode& mode, const uint8_t* packet, uint16_t length)
         return;
     const int effectId = p.I32(6);
     const int32_t value = p.I32(10);
-    const bool isPlayer = id == g_gameState.m_accountId;
+    const bool isPlayer = id == g_identityState.m_accountId;
     uint32_t colour = 0;
     if (effectId == 331) {
         if (isPlayer)
-            g_gameState.SetHp(AddClamped(g_gameState.m_hp, value));
+            g_playerState.SetHp(AddClamped(g_playerState.m_hp, value));
         colour = kColours[0];
     } else if (effectId == 332) {
         if (isPlayer)
-            g_gameState.SetSp(AddClamped(g_gameState.m_sp, value));
+            g_playerState.SetSp(AddClamped(g_playerState.m_sp, value));
         colour = kColours[1];
     } else if (effectId >= 657 && effectId <= 664) {
         colour = kColours[effectId - 657];
@@ -129,12 +136,12 @@ void OnActorNotice(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const int kind = p.I32(6);
     if (kind == 4) {
-        g_gameState.m_mapEntryFlag = 1;
+        g_mapState.m_mapEntryFlag = 1;
     } else if (kind >= 0 && kind <= 9) {
         if (CGameActor* a = mode.m_world ? mode.m_world->FindActor(static_cast<int>(p.U32(2))) : nullptr)
             a->LaunchEffect(kEffects[kind], 0, 0, 0, 0);
     }
-    g_gameState.RefreshPartyWnd();
+    g_partyState.RefreshPartyWnd();
 }
 
 /// 0x028a: an actor's state words.
@@ -144,7 +151,7 @@ void OnActorStateChange(CGameMode& mode, const uint8_t* packet, uint16_t length)
 }
 
 bool SpheresHidden(const CGameActor& a) {
-    return CGameState::IsOptionBit1(a.m_option) || CGameState::IsOptionBit2(a.m_option);
+    return CGameStateOptionBits::IsOptionBit1(a.m_option) || CGameStateOptionBits::IsOptionBit2(a.m_option);
 }
 
 /// The count goes to a sphere effect as message 14's first value.
@@ -157,7 +164,7 @@ void TellCount(CVelEffect* e, int count) {
 
 /// 0x01e1: the spheres of the older effect.
 void OnSphereCount(CGameMode& mode, const uint8_t* packet, uint16_t length) {
-    if (!g_gameState.m_isEffectOn)
+    if (!g_displayState.m_isEffectOn)
         return;
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);

@@ -4,7 +4,7 @@
 #include "actor/GameActor.h"
 #include "actor/Player.h"
 #include "mode/game/GameMode.h"
-#include "state/GameState.h"
+#include "state/GameStateTypes.h"
 #include "world/World.h"
 
 #include <iterator>

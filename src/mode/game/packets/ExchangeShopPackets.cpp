@@ -9,7 +9,10 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -73,8 +76,8 @@ void ExchangeReply(CGameMode& mode, uint32_t result, intptr_t valueA, intptr_t v
     }
     mode.SendMsg(modemsg::kCloseNpcShopWindows, 0, 0, 0, 0);
     mode.m_isExchanging = 1;
-    g_gameState.ClearExchangeOffer();
-    g_gameState.ClearExchangeOtherOffer();
+    g_shopState.ClearExchangeOffer();
+    g_shopState.ClearExchangeOtherOffer();
     g_windowMgr.DeleteWindow(kWndExchange);
     if (UIWindow* w = g_windowMgr.MakeWindow(kWndExchange))
         w->SendMsg(nullptr, 50, reinterpret_cast<intptr_t>(mode.m_exchangePartnerName.c_str()), valueA,
@@ -106,19 +109,18 @@ void OnExchangeAddAck(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     default:
         return;
     }
-    CGameState& gs = g_gameState;
     if (index == 0) {
-        gs.m_money -= mode.m_exchangeAddAmount;
-        gs.RefreshWindows();
-        gs.SetExchangeMoney(gs.m_exchangeMoney + mode.m_exchangeAddAmount);
+        g_walletState.m_money -= mode.m_exchangeAddAmount;
+        g_equipState.RefreshWindows();
+        g_shopState.SetExchangeMoney(g_shopState.m_exchangeMoney + mode.m_exchangeAddAmount);
         return;
     }
     CItemRecord r;
-    gs.FindInventoryItemByIndex(r, index);
+    g_itemState.FindInventoryItemByIndex(r, index);
     if (r.m_itemName.empty())
         return;
     r.m_count = mode.m_exchangeAddAmount;
-    gs.OnExchangeItemAdded(r);
+    g_shopState.OnExchangeItemAdded(r);
 }
 
 /// 0x080F and 0x0A09: what the partner puts into the trade (item id 0: money).
@@ -130,9 +132,9 @@ void OnExchangeItemAdded(CGameMode& mode, const uint8_t* packet, uint16_t length
     if (r.m_count < 0)
         mode.SendMsg(modemsg::kTradeStep00ED, 0, 0, 0, 0);
     if (r.GetItemId() == 0)
-        return g_gameState.SetExchangeOtherMoney(r.m_count);
+        return g_shopState.SetExchangeOtherMoney(r.m_count);
     r.m_index = -1;
-    g_gameState.AddExchangeOtherItem(r);
+    g_shopState.AddExchangeOtherItem(r);
 }
 
 void OnExchangeLocked(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -149,7 +151,7 @@ void OnExchangeCancelled_00ee(CGameMode& mode, const uint8_t*, uint16_t) {
     g_windowMgr.DeleteWindow(kWndExchange);
     g_windowMgr.DeleteWindow(kWndExchangeAccept);
     mode.m_isExchanging = 0;
-    g_gameState.EndExchange();
+    g_shopState.EndExchange();
     RedLine(74);
 }
 
@@ -162,7 +164,7 @@ void OnExchangeDone(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         ShowPacketChatMsg(75, {}, kCyan);
     } else if (result == 1) {
         mode.m_isExchanging = 0;
-        g_gameState.EndExchange();
+        g_shopState.EndExchange();
         ShowPacketChatMsg(76, {}, kRed);
     }
 }
@@ -183,8 +185,8 @@ void OnVendingOpenResult(CGameMode& mode, const uint8_t* packet, uint16_t length
     mode.SendMsg(modemsg::kCloseNpcShopWindows, 0, 0, 0, 0);
     g_windowMgr.DeleteWindow(kWndMerchantItemShop);
     g_windowMgr.DeleteWindow(kWndMerchantItemPurchase);
-    g_gameState.ClearVendingLists();
-    g_gameState.ClearMyVendingList();
+    g_shopState.ClearVendingLists();
+    g_shopState.ClearMyVendingList();
     if (result == 1)
         MessageBox(GetMsgString(2639));
     g_windowMgr.DeleteWindow(kWndMerchantShopMake);
@@ -197,13 +199,12 @@ void OnBuyingStoreOpenResult(CGameMode&, const uint8_t* packet, uint16_t length)
     const uint32_t result = p.U16(2);
     if (result == 1 || result == 10) {
         RedLine(result == 1 ? 1741 : 3229);
-        g_gameState.ClearShopSetupList();
+        g_shopState.ClearShopSetupList();
         g_windowMgr.DeleteWindow(kWndBuyingSetup);
         g_windowMgr.DeleteWindow(kWndBuyingStoreMakeList);
     } else if (result == 2) {
-        const CGameState& gs = g_gameState;
-        const int64_t over = static_cast<int64_t>(p.U32(4) / 10) + gs.m_weight -
-                             static_cast<int64_t>(static_cast<double>(gs.m_maxWeight) * 0.9);
+        const int64_t over = static_cast<int64_t>(p.U32(4) / 10) + g_walletState.m_weight -
+                             static_cast<int64_t>(static_cast<double>(g_walletState.m_maxWeight) * 0.9);
         MessageBox(FormatPacketMsg(1742, {static_cast<long long>(over)}));
     } else if (result == 9) {
         RedLine(1797);
@@ -228,7 +229,7 @@ void OnBuyingStoreSellResult(CGameMode&, const uint8_t* packet, uint16_t length)
         break;
     case 6: {
         CItemRecord r;
-        g_gameState.FindInventoryItemById(r, static_cast<int>(p.U16(4)), false);
+        g_itemState.FindInventoryItemById(r, static_cast<int>(p.U16(4)), false);
         g_windowMgr.SendMsg(3, 0, 0, 0, 0);
         ShowPacketChatMsg(1747, {r.GetDisplayName()}, kRed);
         break;
@@ -265,7 +266,7 @@ constexpr int kSpecialCashShopTab = 8;
 void OnCashShopItemValue(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const std::string id = std::to_string(p.U16(2));
-    for (CItemRecord& r : g_gameState.m_cashShopTabs[kSpecialCashShopTab])
+    for (CItemRecord& r : g_shopState.m_cashShopTabs[kSpecialCashShopTab])
         if (r.m_itemName == id) {
             r.m_count = static_cast<int32_t>(p.U32(4));
             if (UIWindow* w = g_windowMgr.GetWindow(kWndCashShop))
@@ -295,7 +296,7 @@ void OnCashShopTabList(CGameMode&, const uint8_t* packet, uint16_t length) {
         std::string base;
         r.GetBaseName(base);
         r.SetExtraName(base);
-        g_gameState.AddCashShopItem(tab, r);
+        g_shopState.AddCashShopItem(tab, r);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "state/GameState.h"
+#include "state/GameStateSkills.h"
 #include "world/World.h"
 
 namespace {
@@ -65,7 +65,7 @@ void OnGroundSkill(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     use.cellY = y;
     use.cell = skilluse::CellPoint(mode, x, y);
     use.level = level;
-    const bool monster = source && CGameState::IsMonsterActor(source->GetDisplayJob());
+    const bool monster = source && CGameStateSkills::IsMonsterActor(source->GetDisplayJob());
     if (!monster)
         mode.SendMsg(86, skillId, reinterpret_cast<intptr_t>(source), level);
     static const skilluse::RowTable rows(kGroundRows), monsterRows(kMonsterGroundRows);

@@ -8,7 +8,9 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
 #include "state/GuildInfo.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
@@ -21,15 +23,15 @@
 namespace {
 
 CGameActor* PlayerActor(CGameMode& mode) {
-    return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(g_gameState.m_accountId))
+    return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(g_identityState.m_accountId))
                         : nullptr;
 }
 
 /// A character's name the guild packets give only by id: the player's own, the name cache's (which
 /// asks the server for one it lacks), or the nameless mark until the answer comes.
 std::string NameOfCharId(CGameMode& mode, int charId) {
-    if (charId == g_gameState.m_charId)
-        return g_gameState.GetCharName();
+    if (charId == g_characterState.m_charId)
+        return g_characterState.GetCharName();
     std::string name = mode.GetCharName(charId);
     if (name.empty())
         name = FormatPacketMsg(581, {}) + "<NAMELESS>";
@@ -65,7 +67,7 @@ void StoreGuildInfo(const PacketView& p, bool full) {
     CGuildInfo& g = g_guildInfo;
     g.m_strName = FilterBannedWords(p.Text(46, 24));
     g.m_strMasterName = p.Text(70, 24);
-    g.m_bIsMaster = g.m_strMasterName == g_gameState.GetCharName();
+    g.m_bIsMaster = g.m_strMasterName == g_characterState.GetCharName();
     g.m_strTerritory = p.Text(94, 16);
     g.m_nGuildId = static_cast<int>(p.U32(2));
     g.m_nLevel = static_cast<int>(p.U32(6));
@@ -93,7 +95,7 @@ void OnGuildInfo2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const auto masterCharId = static_cast<int>(p.U32(90));
     const std::string master = NameOfCharId(mode, masterCharId);
     g.m_strName = FilterBannedWords(p.Text(46, 24));
-    if (master == g_gameState.GetCharName())
+    if (master == g_characterState.GetCharName())
         g.m_bIsMaster = 1;
     g.m_strMasterName = master;
     g.m_nMasterCharId = masterCharId;
@@ -109,7 +111,7 @@ void OnGuildInfo2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 void OnGuildNotice(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     std::string subject = p.Text(2, 59), text = p.Text(62, 119);
-    if (g_gameState.m_friendLoginNotice == 1) {
+    if (g_partyState.m_friendLoginNotice == 1) {
         subject = FilterBannedWords(subject);
         text = FilterBannedWords(text);
         for (const std::string* part : {&subject, &text})
@@ -220,8 +222,8 @@ void OnGuildMemberListCompact(CGameMode&, const uint8_t* packet, uint16_t length
     int n = 0;
     for (size_t at = 4; at + 34 <= length; at += 34, ++n) {
         CGuildMemberInfo m = ReadCompactMember(p, at);
-        if (m.m_charId == g_gameState.m_charId)
-            m.m_strName = g_gameState.GetCharName();
+        if (m.m_charId == g_characterState.m_charId)
+            m.m_strName = g_characterState.GetCharName();
         g_guildInfo.AddMember(m);
     }
     g_guildInfo.m_nMemberCount = n;
@@ -331,7 +333,7 @@ void OnGuildEmblem(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const auto guildId = static_cast<int>(p.U32(4));
     const auto version = static_cast<int>(p.U32(8));
-    g_gameState.CacheEmblem(packet + 12, length - 12u, guildId, version);
+    g_partyState.CacheEmblem(packet + 12, length - 12u, guildId, version);
     if (guildId != g_guildInfo.m_nGuildId)
         return;
     if (CGameActor* player = PlayerActor(mode))
@@ -427,12 +429,12 @@ void MemberGone(CGameMode& mode, const GoneMember& gone, bool expelled) {
 
 GoneMember GoneByName(const PacketView& p) {
     GoneMember gone{p.Text(2, 24), 0, p.Text(26, 40)};
-    gone.self = gone.name == g_gameState.GetCharName();
+    gone.self = gone.name == g_characterState.GetCharName();
     return gone;
 }
 GoneMember GoneById(CGameMode& mode, int charId, std::string reason) {
-    const bool self = charId == g_gameState.m_charId;
-    return {self ? g_gameState.GetCharName() : NameOfCharId(mode, charId), charId, std::move(reason), self};
+    const bool self = charId == g_characterState.m_charId;
+    return {self ? g_characterState.GetCharName() : NameOfCharId(mode, charId), charId, std::move(reason), self};
 }
 
 void OnGuildLeft(CGameMode& mode, const uint8_t* packet, uint16_t length) {

@@ -11,7 +11,10 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -25,7 +28,7 @@ namespace {
 
 CItemRecord Held(int index) {
     CItemRecord r;
-    g_gameState.FindInventoryItemByIndex(r, index);
+    g_itemState.FindInventoryItemByIndex(r, index);
     return r;
 }
 bool Found(const CItemRecord& r) { return !r.m_itemName.empty(); }
@@ -44,16 +47,16 @@ void EquipFound(int index, int location, int sprite) {
         return;
     itemfield::WearState(r) = location;
     itemfield::SpriteNumber(r) = sprite;
-    g_gameState.OnItemEquipped(r);
+    g_equipState.OnItemEquipped(r);
 }
 
 void TakeOffAt(int location, int index) {
     if (location == 0)
         return;
-    if (CGameState::IsExtraEquipLocation(location))
-        g_gameState.OnExtraItemUnequipped(location);
+    if (CGameStateEquip::IsExtraEquipLocation(location))
+        g_equipState.OnExtraItemUnequipped(location);
     else
-        g_gameState.OnItemUnequipped(location, index);
+        g_equipState.OnItemUnequipped(location, index);
 }
 
 void OnEquipResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -95,7 +98,7 @@ void OnUnequipResult2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 void OnAmmoEquipped(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.SetAmmoIndex(static_cast<int>(p.U16(2)));
+    g_equipState.SetAmmoIndex(static_cast<int>(p.U16(2)));
     mode.m_lastEquipReqTime = plat::TimeMs() - 2000;
 }
 
@@ -103,7 +106,7 @@ void OnAmmoEquipped(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 /// would remove a negative count (adding to the stack): nothing is removed then.
 void KeepRemaining(const CItemRecord& r, int remaining) {
     if (r.m_count > remaining)
-        g_gameState.RemoveInventoryItem(r.m_index, r.m_count - remaining);
+        g_itemState.RemoveInventoryItem(r.m_index, r.m_count - remaining);
 }
 
 void OnUseItemResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -122,7 +125,7 @@ void OnUseItemResult2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t user = p.U32(6);
     const bool success = p.U8(12) != 0;
-    if (user == g_gameState.m_accountId) {
+    if (user == g_identityState.m_accountId) {
         mode.m_isItemUseReplyPending = 0;
         if (!success)
             return;
@@ -171,7 +174,7 @@ void OnIdentifyResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (!Found(r))
         return;
     r.m_isIdentified = 1;
-    g_gameState.UpdateInventoryItem(r, true);
+    g_itemState.UpdateInventoryItem(r, true);
 }
 
 void OnCardInsertResult(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -191,8 +194,8 @@ void OnCardInsertResult(CGameMode&, const uint8_t* packet, uint16_t length) {
             slot = card.GetItemId();
             break;
         }
-    g_gameState.RemoveInventoryItem(card.m_index, 1);
-    g_gameState.UpdateInventoryItem(equip, true);
+    g_itemState.RemoveInventoryItem(card.m_index, 1);
+    g_itemState.UpdateInventoryItem(equip, true);
 }
 
 void OnRefineResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -201,7 +204,7 @@ void OnRefineResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     CItemRecord r = Held(static_cast<int>(p.U16(4)));
     if (Found(r)) {
         r.m_refiningLevel = static_cast<int32_t>(p.U16(6));
-        g_gameState.UpdateInventoryItem(r, true);
+        g_itemState.UpdateInventoryItem(r, true);
     }
     if (UIWindow* w = g_windowMgr.GetWindow(kWndRefining)) {
         if (auto* refining = dynamic_cast<UIRefiningWnd*>(w); refining && result <= 3)
@@ -305,7 +308,7 @@ void OnMvpItemOverweight(CGameMode&, const uint8_t*, uint16_t) {
 
 void OnExchangeCancelled_00f1(CGameMode& mode, const uint8_t*, uint16_t) {
     mode.m_isExchanging = 0;
-    g_gameState.CancelExchange();
+    g_shopState.CancelExchange();
 }
 void OnBargainSaleToolClose(CGameMode&, const uint8_t*, uint16_t) {
     g_windowMgr.DeleteWindow(kWndBargainSaleTool);

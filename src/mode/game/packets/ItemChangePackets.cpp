@@ -12,7 +12,10 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "state/ItemListOps.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
@@ -64,11 +67,11 @@ const ItemEntryForm kResultForm{"0x0AAB", 19, kResult19, false};
 void OnEquipCardChanged(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     int slots[3] = {-1, -1, -1};
-    CGameState::GetEquipSlotIndices(p.I16(2), slots);
+    CGameStateEquip::GetEquipSlotIndices(p.I16(2), slots);
     if (slots[0] < 0)
         return;
     CItemRecord item;
-    g_gameState.GetEquipSlotItem(item, slots[0]);
+    g_equipState.GetEquipSlotItem(item, slots[0]);
     if (item.GetItemId() == 0)
         return;
     const int cardSlot = p.I16(4);
@@ -80,14 +83,14 @@ void OnEquipCardChanged(CGameMode&, const uint8_t* packet, uint16_t length) {
         item.m_slot[cardSlot] = p.I16(6);
     else if (action == 2 || action == 3)
         item.m_slot[cardSlot] = 0;
-    g_gameState.SetEquipSlotItem(slots[0], item);
+    g_equipState.SetEquipSlotItem(slots[0], item);
 }
 
 void OnItemUpgraded(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const int index = static_cast<int>(p.U16(2));
     CItemRecord item;
-    g_gameState.FindInventoryItemByIndex(item, index);
+    g_itemState.FindInventoryItemByIndex(item, index);
     // An index the inventory does not hold would write an empty item over it.
     if (item.GetItemId() == 0)
         return;
@@ -95,7 +98,7 @@ void OnItemUpgraded(CGameMode&, const uint8_t* packet, uint16_t length) {
     for (size_t i = 0; i < 4; ++i)
         item.m_slot[i] = static_cast<int32_t>(p.U16(6 + 2 * i));
     SetItemOptions(item, p, 14);
-    g_gameState.UpdateInventoryItem(item, true);
+    g_itemState.UpdateInventoryItem(item, true);
     MakeWindowAndSend(kWndItemCollection, 24, reinterpret_cast<intptr_t>(&item), 1);
 }
 
@@ -106,9 +109,9 @@ void OnMailItemAttached(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (result == 0) {
         CItemRecord item;
         ReadItemEntry(kMailItemForm, p, 0, item);
-        g_gameState.AddAttachment(item);
-        g_gameState.RemoveInventoryItem(item.m_index, item.m_count);
-        g_gameState.m_weight = static_cast<int>(p.U16(46));
+        g_shopState.AddAttachment(item);
+        g_itemState.RemoveInventoryItem(item.m_index, item.m_count);
+        g_walletState.m_weight = static_cast<int>(p.U16(46));
         ShowPacketChatMsg(2594, {}, kPaleYellow);
     } else if (result <= 4) {
         ShowPacketChatMsg(kFailMsgs[result - 1], {}, kPaleYellow);
@@ -122,16 +125,16 @@ void OnTradeItemAdded(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     if (item.m_count < 0)
         mode.SendMsg(modemsg::kTradeStep00ED, 0, 0, 0, 0);
     if (item.GetItemId() == 0) {
-        g_gameState.SetExchangeOtherMoney(item.m_count);
+        g_shopState.SetExchangeOtherMoney(item.m_count);
         return;
     }
     item.m_index = -1;
-    g_gameState.AddExchangeOtherItem(item);
+    g_shopState.AddExchangeOtherItem(item);
 }
 
 /// A special shop's goods: an entry with an index already listed only adds its amount.
 void AddSpecialShopItem(const CItemRecord& item) {
-    ItemList& goods = g_gameState.m_npcShopList;
+    ItemList& goods = g_itemState.m_npcShopList;
     const auto it = std::find_if(goods.begin(), goods.end(),
                                  [&](const CItemRecord& r) { return r.m_index == item.m_index; });
     if (it != goods.end())
@@ -142,7 +145,7 @@ void AddSpecialShopItem(const CItemRecord& item) {
 
 void OnSpecialShopList(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
     const size_t n = ItemEntryCount(length, 4, 24);
     for (size_t i = 0; i < n; ++i) {
         const size_t at = 4 + i * 24;

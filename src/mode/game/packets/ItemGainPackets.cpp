@@ -9,7 +9,10 @@
 #include "mode/game/packets/ItemEntryForms.h"
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateShops.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -54,7 +57,7 @@ void CancelOpenExchange(CGameMode& mode) {
     if (!mode.m_isExchanging)
         return;
     mode.m_isExchanging = 0;
-    g_gameState.CancelExchange();
+    g_shopState.CancelExchange();
 }
 
 void ShowObtained(const CItemRecord& r, int shownCount) {
@@ -113,17 +116,17 @@ void OnItemGet(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     if (row->newItemMark)
         itemfield::IsNewItem(r) = 1;
     if (result == 0) {
-        g_gameState.AddInventoryItem(r, true);
+        g_itemState.AddInventoryItem(r, true);
         ShowObtained(r, r.m_count);
     } else {
         if (!IsEquipmentTypeForGain(r.m_type))
             r.m_location = 0;
         CItemRecord held;
-        g_gameState.FindInventoryItemByIndex(held, r.m_index);
+        g_itemState.FindInventoryItemByIndex(held, r.m_index);
         const int shown = held.m_itemName.empty() ? r.m_count : r.m_count - held.m_count;
         ShowObtained(r, shown);
         CancelOpenExchange(mode);
-        g_gameState.UpdateInventoryItem(r, true);
+        g_itemState.UpdateInventoryItem(r, true);
     }
     if (row->newItemMark)
         if (UIWindow* w = g_windowMgr.GetWindow(kWndMenuIcon))
@@ -133,7 +136,7 @@ void OnItemGet(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 /// The inventory entry of an index, or a cleared record (empty item id) when there is none.
 CItemRecord Held(int index) {
     CItemRecord r;
-    g_gameState.FindInventoryItemByIndex(r, index);
+    g_itemState.FindInventoryItemByIndex(r, index);
     return r;
 }
 
@@ -146,7 +149,7 @@ void OnItemDropResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     // A count of 0 or below removes nothing (a negative one would add to the stack).
     if (!held.m_itemName.empty() && count > 0) {
         ShowPacketChatMsg(1609, {held.GetDisplayName(), count}, kGainColour, 5);
-        g_gameState.RemoveInventoryItem(index, count);
+        g_itemState.RemoveInventoryItem(index, count);
     }
     mode.m_isItemDropPending = 0;
 }
@@ -159,16 +162,16 @@ void OnVendingItemSold(CGameMode&, const uint8_t* packet, uint16_t length) {
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
     ShowPacketChatMsg(1746, {Held(index).GetDisplayName(), count, static_cast<long long>(total)}, 0xFFFF64);
     if (count > 0)
-        g_gameState.RemoveInventoryItem(index, count);
+        g_itemState.RemoveInventoryItem(index, count);
 }
 
 void OnPartyItemGet(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const auto account = static_cast<int>(p.U32(2));
-    if (static_cast<uint32_t>(account) == g_gameState.m_accountId)
+    if (static_cast<uint32_t>(account) == g_identityState.m_accountId)
         return;
     CPartyMemberInfo member;
-    g_gameState.FindPartyMemberById(member, account);
+    g_partyState.FindPartyMemberById(member, account);
     if (!member.m_bValid)
         return;
     CItemRecord r;

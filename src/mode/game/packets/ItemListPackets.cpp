@@ -11,7 +11,10 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIStaticText.h"
@@ -105,57 +108,54 @@ void AsNormalItem(CItemRecord& r) {
 }
 
 bool IsActivePetEgg(const CItemRecord& r) {
-    return CGameState::IsPetEggItem(r.GetItemId()) && r.m_isDamaged != 0;
+    return CGameStateCompanions::IsPetEggItem(r.GetItemId()) && r.m_isDamaged != 0;
 }
 
 void CheckPetAutoFeed() {
-    CGameState& gs = g_gameState;
     CItemRecord egg;
-    gs.FindInventoryItemByIndex(egg, gs.m_petEggIndex);
+    g_itemState.FindInventoryItemByIndex(egg, g_companionState.m_petEggIndex);
     const bool autoFeeds = g_petEvolutionMgr && g_petEvolutionMgr->IsAutoFeedingPet(egg.GetItemId());
     // The server stops feeding the pet of an egg that cannot feed itself.
-    if (!autoFeeds && gs.m_petAutoFeed == 1)
+    if (!autoFeeds && g_companionState.m_petAutoFeed == 1)
         SendPetAutoFeedConfig(0);
 }
 
 void PutEquipment(const ItemListRow& row, const CItemRecord& r) {
-    CGameState& gs = g_gameState;
     const int worn = itemfield::WearState(r);
     if (worn == 0) {
-        gs.AddInventoryItem(r, false);
-        gs.UpdateInventoryItem(r, false);
-    } else if (row.extraSlots && CGameState::IsExtraEquipLocation(worn)) {
-        gs.SetExtraEquipItem(r);
+        g_itemState.AddInventoryItem(r, false);
+        g_itemState.UpdateInventoryItem(r, false);
+    } else if (row.extraSlots && CGameStateEquip::IsExtraEquipLocation(worn)) {
+        g_equipState.SetExtraEquipItem(r);
     } else {
-        gs.SetEquipItem(r);
+        g_equipState.SetEquipItem(r);
     }
 }
 
 void ReadNormalList(const ItemListRow& row, const PacketView& p) {
-    g_gameState.RemoveNormalItems();
+    g_itemState.RemoveNormalItems();
     const size_t n = ItemEntryCount(p.Size(), row.header, row.form->size);
     CItemRecord r;
     for (size_t i = 0; i < n; ++i) {
         ReadItemEntry(*row.form, p, row.header + i * row.form->size, r);
         AsNormalItem(r);
-        g_gameState.UpdateInventoryItem(r, false);
+        g_itemState.UpdateInventoryItem(r, false);
     }
     g_windowMgr.NotifyItemListChanged();
 }
 
 void ReadEquipList(const ItemListRow& row, const PacketView& p) {
-    CGameState& gs = g_gameState;
-    gs.RemoveEquipmentItems();
-    gs.ClearEquipment();
+    g_itemState.RemoveEquipmentItems();
+    g_equipState.ClearEquipment();
     if (row.extraSlots)
-        gs.ClearExtraEquipment();
+        g_equipState.ClearExtraEquipment();
     const size_t n = ItemEntryCount(p.Size(), row.header, row.form->size);
     CItemRecord r;
     for (size_t i = 0; i < n; ++i) {
         ReadItemEntry(*row.form, p, row.header + i * row.form->size, r);
         const bool egg = IsActivePetEgg(r);
         if (egg)
-            gs.m_petEggIndex = r.m_index;
+            g_companionState.m_petEggIndex = r.m_index;
         PutEquipment(row, r);
         if (egg && row.autoFeedCheck)
             CheckPetAutoFeed();
@@ -168,9 +168,9 @@ void ReadCartList(const ItemListRow& row, const PacketView& p) {
     CItemRecord r;
     for (size_t i = 0; i < n; ++i) {
         ReadItemEntry(*row.form, p, row.header + i * row.form->size, r);
-        g_gameState.AddCartItem(r);
+        g_itemState.AddCartItem(r);
     }
-    g_gameState.RefreshCartWnd();
+    g_itemState.RefreshCartWnd();
 }
 
 void ReadStorageList(const ItemListRow& row, const PacketView& p) {
@@ -186,38 +186,37 @@ void ReadStorageList(const ItemListRow& row, const PacketView& p) {
         ReadItemEntry(*row.form, p, row.header + i * row.form->size, r);
         if (!row.form->countOne)
             AsNormalItem(r);
-        g_gameState.AddStorageItem(r, row.notify);
+        g_itemState.AddStorageItem(r, row.notify);
     }
-    g_gameState.RefreshStorageWnd();
+    g_itemState.RefreshStorageWnd();
 }
 
 void ReadViewList(const ItemListRow& row, const PacketView& p) {
-    CGameState& gs = g_gameState;
-    gs.ClearViewedEquipment();
-    gs.ClearViewedExtraEquipment();
+    g_equipState.ClearViewedEquipment();
+    g_equipState.ClearViewedExtraEquipment();
     const size_t n = ItemEntryCount(p.Size(), row.header, row.form->size);
     CItemRecord r;
     for (size_t i = 0; i < n; ++i) {
         ReadItemEntry(*row.form, p, row.header + i * row.form->size, r);
         if (row.autoFeedCheck && IsActivePetEgg(r)) {
-            gs.m_petEggIndex = r.m_index;
+            g_companionState.m_petEggIndex = r.m_index;
             CheckPetAutoFeed();
         }
         const int worn = itemfield::WearState(r);
         if (worn == 0)
             continue;
-        if (CGameState::IsExtraEquipLocation(worn))
-            gs.SetViewedExtraEquipItem(r);
+        if (CGameStateEquip::IsExtraEquipLocation(worn))
+            g_equipState.SetViewedExtraEquipItem(r);
         else
-            gs.SetViewedEquipItem(r);
+            g_equipState.SetViewedEquipItem(r);
     }
     if (row.autoFeedCheck)
         g_windowMgr.NotifyItemListChanged();
-    gs.m_viewedCharName = p.Text(4, 24);
+    g_equipState.m_viewedCharName = p.Text(4, 24);
     // The order the view window reads them in.
     constexpr int kOffsets[] = {28, 44, 30, 32, 34, 36, 42, 40, 38};
     for (size_t i = 0; i < std::size(kOffsets); ++i)
-        gs.m_viewedCharValues[i] = kOffsets[i] == 44 ? static_cast<int>(p.U8(44)) : p.I16(kOffsets[i]);
+        g_equipState.m_viewedCharValues[i] = kOffsets[i] == 44 ? static_cast<int>(p.U8(44)) : p.I16(kOffsets[i]);
     // A second view while the window is open closes it.
     if (!g_windowMgr.DeleteWindow(kWndViewEquip))
         g_windowMgr.MakeWindow(kWndViewEquip);
@@ -246,11 +245,11 @@ void OnItemListPacket(CGameMode&, const uint8_t* packet, uint16_t length) {
 void OnItemTabFlag(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     CItemRecord r;
-    g_gameState.FindInventoryItemByIndex(r, static_cast<int>(p.U16(2)));
+    g_itemState.FindInventoryItemByIndex(r, static_cast<int>(p.U16(2)));
     if (r.m_itemName.empty())
         return;
     itemfield::ExtraFlag(r) = p.U8(4) == 0 ? 1 : 0;
-    g_gameState.UpdateInventoryItem(r, true);
+    g_itemState.UpdateInventoryItem(r, true);
 }
 
 void OnStorageCount(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -261,7 +260,7 @@ void OnStorageCount(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnCartInfo(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    auto& v = g_gameState.m_cartValues;
+    auto& v = g_itemState.m_cartValues;
     v[0] = p.I16(2);
     v[1] = p.I16(4);
     v[2] = static_cast<int>(p.U32(6) / 10);
@@ -282,12 +281,12 @@ void OnEquipAck(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     if (result != 0)
         return;
     CItemRecord r;
-    g_gameState.FindInventoryItemByIndex(r, static_cast<int>(p.U16(2)));
+    g_itemState.FindInventoryItemByIndex(r, static_cast<int>(p.U16(2)));
     if (r.m_itemName.empty())
         return;
     itemfield::SpriteNumber(r) = static_cast<int32_t>(p.U16(8));
     itemfield::WearState(r) = static_cast<int32_t>(p.U32(4));
-    g_gameState.OnItemEquipped(r);
+    g_equipState.OnItemEquipped(r);
 }
 
 /// 0x099A: index, location, result.
@@ -300,10 +299,10 @@ void OnTakeOffAck(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const auto location = static_cast<int>(p.U32(4));
     if (result != 0 || location == 0)
         return;
-    if (CGameState::IsExtraEquipLocation(location))
-        g_gameState.OnExtraItemUnequipped(location);
+    if (CGameStateEquip::IsExtraEquipLocation(location))
+        g_equipState.OnExtraItemUnequipped(location);
     else
-        g_gameState.OnItemUnequipped(location, static_cast<int>(p.U16(2)));
+        g_equipState.OnItemUnequipped(location, static_cast<int>(p.U16(2)));
 }
 
 void OnItemDeleted(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -315,14 +314,14 @@ void OnItemDeleted(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     }
     if (mode.m_isExchanging) {
         mode.m_isExchanging = 0;
-        g_gameState.CancelExchange();
+        g_shopState.CancelExchange();
     }
     const auto index = static_cast<int>(p.U16(4));
-    g_gameState.RemoveInventoryItem(index, static_cast<int>(p.U16(6)));
+    g_itemState.RemoveInventoryItem(index, static_cast<int>(p.U16(6)));
     mode.m_isItemDropPending = 0;
     mode.m_isStoreQueryReady = 1;
-    if (g_gameState.m_petJob != -1 && index == g_gameState.m_petEggIndex)
-        g_gameState.ResetPetFields();
+    if (g_companionState.m_petJob != -1 && index == g_companionState.m_petEggIndex)
+        g_companionState.ResetPetFields();
 }
 
 std::string ItemName(int itemId) {
@@ -338,7 +337,7 @@ void ShowYellowLine(const std::string& text) {
 
 void OnRentalExpired(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.RemoveInventoryItem(static_cast<int>(p.U16(2)), 1);
+    g_itemState.RemoveInventoryItem(static_cast<int>(p.U16(2)), 1);
     ShowYellowLine(FormatPacketMsg(1258, {ItemName(static_cast<int>(p.U16(4)))}));
 }
 

@@ -10,7 +10,9 @@
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -163,7 +165,7 @@ void OnMailItemsTaken(CGameMode&, const uint8_t* packet, uint16_t length) {
     switch (p.U8(11)) {
     case 0:
         MailLine(2588);
-        g_gameState.ClearAttachments();
+        g_shopState.ClearAttachments();
         ClearMailFlag(p, kItemsAttached);
         if (contents) {
             contents->SendMsg(nullptr, 23, 0, 0, 0, 0);
@@ -207,7 +209,7 @@ void OnMailMoneyTaken(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnMailContents(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.ClearAttachments();
+    g_shopState.ClearAttachments();
     CZizozSystemMgr* mgr = Mail();
     if (!mgr)
         return;
@@ -232,7 +234,7 @@ void OnMailContents(CGameMode&, const uint8_t* packet, uint16_t length) {
         p.Copy(at, mail->m_itemData[i].data(), kAttachmentSize);
         CItemRecord item;
         ReadItemEntry(kAttachmentForm, p, at, item);
-        g_gameState.AddAttachment(item);
+        g_shopState.AddAttachment(item);
     }
     if (g_windowMgr.DeleteWindow(kWndZizozContents))
         return;
@@ -259,8 +261,8 @@ void OnMailComposeOpen(CGameMode&, const uint8_t* packet, uint16_t length) {
     }
     if (g_windowMgr.GetWindow(kWndZizozCompose))
         return;
-    g_gameState.ReturnAttachments();
-    g_gameState.ClearAttachments();
+    g_shopState.ReturnAttachments();
+    g_shopState.ClearAttachments();
     if (auto* compose = dynamic_cast<UIZizozComposeWnd*>(g_windowMgr.MakeWindow(kWndZizozCompose)))
         compose->SetRecipientName(p.Text(2, 24));
 }
@@ -279,10 +281,10 @@ void OnMailRecipient(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 /// The attachment slot of the inventory index takes the amount; the inventory entry keeps the rest.
 void SetAttachmentAmount(int index, int amount) {
-    for (CItemRecord& slot : g_gameState.m_attachments)
+    for (CItemRecord& slot : g_shopState.m_attachments)
         if (slot.m_count != 0 && slot.m_index == index) {
             slot.m_count = amount;
-            g_gameState.RemoveInventoryItem(index, amount);
+            g_itemState.RemoveInventoryItem(index, amount);
             return;
         }
 }
@@ -294,7 +296,7 @@ void OnMailAttachResult(CGameMode&, const uint8_t* packet, uint16_t length) {
         return;
     }
     SetAttachmentAmount(static_cast<int>(p.U16(3)), static_cast<int>(p.U16(5)));
-    g_gameState.m_weight = static_cast<int>(p.U16(7));
+    g_walletState.m_weight = static_cast<int>(p.U16(7));
 }
 
 void OnNewMailNotice(CGameMode&, const uint8_t* packet, uint16_t length) {

@@ -10,7 +10,12 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePosition.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -48,12 +53,11 @@ void MapMark(CGameMode& mode, const uint8_t* packet, uint16_t length) { mode.OnM
 /// Steps 2, 4, 5 and 6 of an accepted entry: the clock and start cell, the map's mode, sending
 /// released, the ping log.
 void EnterAcceptedMap(const PacketView& p) {
-    CGameState& gs = g_gameState;
-    gs.SetServerTick(p.U32(2));
+    g_clockState.SetServerTick(p.U32(2));
     const uint32_t b0 = p.U8(6), b1 = p.U8(7), b2 = p.U8(8);
-    gs.SetStartPosition(static_cast<int>((b0 << 2) | (b1 >> 6)),
+    g_positionState.SetStartPosition(static_cast<int>((b0 << 2) | (b1 >> 6)),
                         static_cast<int>(((b1 & 0x3F) << 4) | (b2 >> 4)), static_cast<int>(b2 & 0x0F));
-    g_modeMgr.Switch(CModeMgr::MODE_GAME, (gs.m_curMapName + ".rsw").c_str());
+    g_modeMgr.Switch(CModeMgr::MODE_GAME, (g_mapState.m_curMapName + ".rsw").c_str());
     CVelConnection::GetInstance().SetBlock(false);
     AppendPingLogArrival();
 }
@@ -76,7 +80,7 @@ void CGameMode::OnAcceptEnter2(const uint8_t* packet, uint16_t length) {
             replay->SetState(8);
         }
     }
-    g_gameState.m_account.playerDisplayValue = static_cast<int>(p.U8(11));
+    g_loginState.m_account.playerDisplayValue = static_cast<int>(p.U8(11));
     EnterAcceptedMap(p);
 }
 
@@ -86,10 +90,10 @@ void CGameMode::OnCharNameResult(const uint8_t* packet, uint16_t length) {
     const uint32_t id = p.U32(4);
     std::string name = NameField(p, 8);
     if (result != 2)
-        CGameState::SetNameRetry(false, id);
+        CGameStateCompanions::SetNameRetry(false, id);
     switch (result) {
     case 2:
-        CGameState::SetNameRetry(true, id);
+        CGameStateCompanions::SetNameRetry(true, id);
         // The unknown name's stand-in text fills the name field: no more than it holds.
         name = FitName(GetMsgString(581));
         [[fallthrough]];
@@ -97,7 +101,7 @@ void CGameMode::OnCharNameResult(const uint8_t* packet, uint16_t length) {
         TakeCharName(static_cast<int>(id), name);
         return;
     case 4:
-        g_gameState.UpdateFriend(static_cast<int>(id), "");
+        g_partyState.UpdateFriend(static_cast<int>(id), "");
         return;
     default:
         return;
@@ -114,8 +118,8 @@ void CGameMode::OnActorNameTitle(const uint8_t* packet, uint16_t length) {
     record.text6 = NameField(p, 34);
     record.value = static_cast<int>(p.U32(6));
     ForgetActorNameRequest(id);
-    if (g_gameState.IsMyPetId(id)) {
-        g_gameState.m_szPetName = name;
+    if (g_companionState.IsMyPetId(id)) {
+        g_companionState.m_szPetName = name;
         ShowPetNameInWindow(name);
     }
 }
@@ -185,7 +189,7 @@ void CGameMode::OnBossInfo(const uint8_t* packet, uint16_t length) {
 
 void CGameMode::OnMapMark(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState::MapMark& mark = g_gameState.m_mapMarks[p.U32(2)];
+    CGameStateMap::MapMark& mark = g_mapState.m_mapMarks[p.U32(2)];
     mark.remaining = 120;
     mark.x = static_cast<int>(p.U16(6));
     mark.y = static_cast<int>(p.U16(8));

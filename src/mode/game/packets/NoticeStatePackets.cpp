@@ -16,7 +16,14 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateWallet.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIBarGraph.h"
@@ -62,17 +69,16 @@ void SetBars(UIINT64BarGraph* bar, int64_t current, int64_t next) {
 void OnLongStatus(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     ApplyLongValue(mode, p.U16(2), I64At(p, 4));
-    CGameState& gs = g_gameState;
     if (auto* info = dynamic_cast<UIBasicInfoWnd*>(g_windowMgr.GetWindow(WID_BASICINFO))) {
-        SetBars(info->m_baseExpBar, gs.m_baseExp, gs.m_baseExpNext);
-        SetBars(info->m_jobExpBar, gs.m_jobExp, gs.m_jobExpNext);
+        SetBars(info->m_baseExpBar, g_playerState.m_baseExp, g_playerState.m_baseExpNext);
+        SetBars(info->m_jobExpBar, g_playerState.m_jobExp, g_playerState.m_jobExpNext);
     }
 }
 
 void OnGainNotice(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const int64_t amount = I64At(p, 6);
-    if (p.U32(2) != g_gameState.m_accountId || amount == 0)
+    if (p.U32(2) != g_identityState.m_accountId || amount == 0)
         return;
     std::string text;
     const uint32_t kind = p.U16(14);
@@ -103,7 +109,7 @@ void OnRateInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         for (size_t i = 0; i < 3; ++i)
             groups[group][kLineOrder[i]] = p.I32(at + 1 + 4 * i);
     }
-    const std::string unit = g_gameState.m_rateUnitText;
+    const std::string unit = g_windowState.m_rateUnitText;
     std::string lines[3];
     for (size_t i = 0; i < 3; ++i) {
         const char* title = GetMsgString(1933 + static_cast<int>(i));
@@ -125,22 +131,21 @@ void OnRateInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 /// 0x0a95, 0x0aa8 and 0x0adc: two, three or four of the server-kept options.
 void OnConfigOptionsN(const PacketView& p, int count) {
-    CGameState& gs = g_gameState;
     const uint32_t first = p.U8(2);
     g_cmdSwitches.equipOpen = static_cast<int>(first);
     ShowPacketChatMsg(first != 0 ? 1359 : 1358, {}, kNoticeColour);
     SendToOpenWindow(kWndEquip, 60);
     const bool second = p.U8(3) == 1;
-    gs.m_configFlags[3] = second;
+    g_windowState.m_configFlags[3] = second;
     ShowPacketChatMsg(second ? 2979 : 2978, {}, kNoticeColour);
     if (count >= 3) {
         const bool third = p.U8(4) == 1;
-        gs.m_petAutoFeed = third;
+        g_companionState.m_petAutoFeed = third;
         ShowPacketChatMsg(third ? 2579 : 2580, {}, kNoticeColour);
     }
     if (count >= 4) {
         const bool fourth = p.U8(5) == 1;
-        gs.m_configFlag3 = fourth;
+        g_windowState.m_configFlag3 = fourth;
         ShowPacketChatMsg(fourth ? 3282 : 3283, {}, kNoticeColour);
     }
 }
@@ -283,9 +288,8 @@ uint32_t MarkClock() {
 
 void OnTimedMark(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
     const int markId = static_cast<int>(p.U16(2));
-    if (std::any_of(gs.m_cooldowns.begin(), gs.m_cooldowns.end(),
+    if (std::any_of(g_shortcutState.m_cooldowns.begin(), g_shortcutState.m_cooldowns.end(),
                     [markId](const RunningCooldown& c) { return c.skillId == markId; }))
         return;
     const uint32_t duration = p.U32(4), value = p.U32(8);
@@ -294,13 +298,13 @@ void OnTimedMark(CGameMode&, const uint8_t* packet, uint16_t length) {
     mark.skillId = markId;
     mark.endTime = start + duration;
     mark.total = duration;
-    for (const CooldownSlot& slot : gs.m_shortcutCooldownSlots)
+    for (const CooldownSlot& slot : g_shortcutState.m_shortcutCooldownSlots)
         if (slot.skillId == markId)
             mark.shortcutTimers.emplace_back(slot.slotIndex, slot.x, slot.y, duration, start, value, 0);
-    for (const CooldownSlot& slot : gs.m_quickCooldownSlots)
+    for (const CooldownSlot& slot : g_shortcutState.m_quickCooldownSlots)
         if (slot.skillId == markId)
             mark.quickTimers.emplace_back(slot.slotIndex, slot.x, slot.y, duration, start, value, 0);
-    gs.m_cooldowns.push_back(std::move(mark));
+    g_shortcutState.m_cooldowns.push_back(std::move(mark));
 }
 
 void OnCollectionState(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -334,30 +338,29 @@ void RegisterNoticeStatePacketHandlers(ZonePacketTable& table) {
 }
 
 bool ApplyLongValue(CGameMode& mode, int code, int64_t value) {
-    CGameState& gs = g_gameState;
     switch (code) {
     case 1:
-        gs.m_baseExp = value;
+        g_playerState.m_baseExp = value;
         break;
     case 2:
-        gs.m_jobExp = value;
+        g_playerState.m_jobExp = value;
         break;
     case 22:
-        gs.m_baseExpNext = value;
+        g_playerState.m_baseExpNext = value;
         break;
     case 23:
-        gs.m_jobExpNext = value;
+        g_playerState.m_jobExpNext = value;
         break;
     case 20:
         if (mode.m_isExchanging) {
             mode.m_isExchanging = 0;
-            gs.CancelExchange();
+            g_shopState.CancelExchange();
         }
-        gs.m_money = static_cast<int>(static_cast<uint32_t>(value));
+        g_walletState.m_money = static_cast<int>(static_cast<uint32_t>(value));
         break;
     default:
         return false;
     }
-    gs.RefreshWindows();
+    g_equipState.RefreshWindows();
     return true;
 }

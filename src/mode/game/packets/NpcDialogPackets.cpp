@@ -14,7 +14,9 @@
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateWallet.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/input/Language.h"
@@ -185,12 +187,12 @@ ItemListEntry GoodsEntry(const PacketView& p, size_t at) {
 
 void OnShopBuyList(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
     const size_t n = ItemEntryCount(length, 4, 11);
     for (size_t i = 0; i < n; ++i) {
         ItemListEntry e = GoodsEntry(p, 4 + i * 11);
         e.identified = 1;
-        g_gameState.AddNpcTradeEntry(e, false);
+        g_itemState.AddNpcTradeEntry(e, false);
     }
     ShowShopWindows({kWndItemShop, kWndItemPurchase}, 0);
 }
@@ -199,9 +201,9 @@ void OnCashShopList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     if (g_windowMgr.GetWindow(kWndnCash) || g_windowMgr.GetWindow(kWndCashShop))
         return;
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
     // An account that came through a partner portal may no longer buy paid goods.
-    if (g_gameState.m_channelCopID == 1) {
+    if (g_optionState.m_channelCopID == 1) {
         ShowPacketChatLine(
             plat::codepage::K("파트너 포털을 통해 접속한 계정은 유료 아이템을 구입할 수 없습니다."), kRed, 0,
             true);
@@ -209,9 +211,9 @@ void OnCashShopList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     }
     const size_t n = ItemEntryCount(length, 12, 11);
     for (size_t i = 0; i < n; ++i)
-        g_gameState.AddNpcShopEntry(GoodsEntry(p, 12 + i * 11), 1, 0);
-    g_gameState.m_cashPoint = p.I32(4);
-    g_gameState.m_freeCashPoint = p.I32(8);
+        g_itemState.AddNpcShopEntry(GoodsEntry(p, 12 + i * 11), 1, 0);
+    g_walletState.m_cashPoint = p.I32(4);
+    g_walletState.m_freeCashPoint = p.I32(8);
     mode.m_isNpcTalking = 1;
     MakeWindowAndSend(kWndItemShop, 36, 0, 1);
     MakeWindowAndSend(kWndItemShop, 23);
@@ -241,17 +243,16 @@ void OnShopBuyResult(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnShopSellList(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
-    gs.ClearShopLists();
+    g_itemState.ClearShopLists();
     const size_t n = ItemEntryCount(length, 4, 10);
     for (size_t i = 0; i < n; ++i) {
         const size_t at = 4 + i * 10;
         CItemRecord owned;
-        gs.FindInventoryItemByIndex(owned, p.I16(at));
-        if (!gs.HasInventoryIndex(p.I16(at)))
+        g_itemState.FindInventoryItemByIndex(owned, p.I16(at));
+        if (!g_itemState.HasInventoryIndex(p.I16(at)))
             continue;
         // The inventory's sale lock keeps its personal tab out of every NPC sale.
-        if (gs.m_bBlockPrivateTab == 1 && itemfield::ExtraFlag(owned) != 0)
+        if (g_optionState.m_bBlockPrivateTab == 1 && itemfield::ExtraFlag(owned) != 0)
             continue;
         ItemListEntry e;
         e.firstValue = p.I16(at);
@@ -260,7 +261,7 @@ void OnShopSellList(CGameMode&, const uint8_t* packet, uint16_t length) {
         e.secondPrice = p.I32(at + 6);
         e.type = owned.m_type;
         e.identified = owned.m_isIdentified;
-        gs.AddNpcTradeEntry(e, true);
+        g_itemState.AddNpcTradeEntry(e, true);
     }
     ShowShopWindows({kWndItemShop}, 1);
     MakeWindowAndSend(kWndItemSell, 23);
@@ -268,7 +269,7 @@ void OnShopSellList(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnShopSellResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     ShowShopResult(kSellResults, static_cast<int>(PacketView(packet, length).U8(2)));
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
     g_windowMgr.DeleteWindow(kWndItemShop);
     g_windowMgr.DeleteWindow(kWndItemSell);
 }

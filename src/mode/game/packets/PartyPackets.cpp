@@ -10,7 +10,11 @@
 #include "mode/game/chat/ChatLog.h"
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "state/GameState.h"
+#include "state/GameStateAchievements.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -76,9 +80,9 @@ void OnPartyList2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 void OnPartyList_00fb(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.ClearPartyList();
-    g_gameState.m_isPartyLeader = 0;
-    g_gameState.m_partyName = FilterBannedWords(p.Text(4, 24));
+    g_partyState.ClearPartyList();
+    g_partyState.m_isPartyLeader = 0;
+    g_partyState.m_partyName = FilterBannedWords(p.Text(4, 24));
     for (size_t at = 28; at + 46 <= length; at += 46) {
         CPartyMemberInfo m;
         m.m_bValid = 1;
@@ -87,11 +91,11 @@ void OnPartyList_00fb(CGameMode&, const uint8_t* packet, uint16_t length) {
         m.m_strMapName = p.Text(at + 28, 16);
         m.m_nRole = static_cast<int>(p.U8(at + 44));
         m.m_bOffline = static_cast<int>(p.U8(at + 45));
-        if (static_cast<uint32_t>(m.m_accountId) == g_gameState.m_accountId && m.m_nRole == 0)
-            g_gameState.m_isPartyLeader = 1;
-        g_gameState.AddPartyMember(m);
+        if (static_cast<uint32_t>(m.m_accountId) == g_identityState.m_accountId && m.m_nRole == 0)
+            g_partyState.m_isPartyLeader = 1;
+        g_partyState.AddPartyMember(m);
     }
-    g_gameState.RefreshPartyWnd();
+    g_partyState.RefreshPartyWnd();
 }
 
 void OnPartyMember(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -127,16 +131,16 @@ void OnPartyMemberValue(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const auto id = static_cast<int>(p.U32(2));
     CPartyMemberInfo m;
-    g_gameState.FindPartyMemberById(m, id);
+    g_partyState.FindPartyMemberById(m, id);
     if (!m.m_bValid)
         return;
-    g_gameState.SetPartyMemberState(id, static_cast<int>(p.U8(6)));
-    g_gameState.RefreshPartyWnd();
+    g_partyState.SetPartyMemberState(id, static_cast<int>(p.U8(6)));
+    g_partyState.RefreshPartyWnd();
 }
 
 void OnPartyMemberInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.m_partyName = FilterBannedWords(p.Text(15, 24));
+    g_partyState.m_partyName = FilterBannedWords(p.Text(15, 24));
     CPartyMemberInfo m;
     m.m_bValid = 1;
     m.m_accountId = static_cast<int>(p.U32(2));
@@ -144,21 +148,21 @@ void OnPartyMemberInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) 
     m.m_bOffline = static_cast<int>(p.U8(14));
     m.m_strName = p.Text(39, 24);
     m.m_strMapName = p.Text(63, 16);
-    if (p.U32(2) != g_gameState.m_accountId) {
+    if (p.U32(2) != g_identityState.m_accountId) {
         if (m.m_bOffline == 1 || MapBase(m.m_strMapName) != MapBase(mode.m_mapName))
             mode.SendMsg(modemsg::kForgetPartyMemberMark, m.m_accountId, 0, 0);
     } else if (m.m_nRole == 0) {
-        g_gameState.m_isPartyLeader = 1;
+        g_partyState.m_isPartyLeader = 1;
     }
-    g_gameState.AddPartyMember(m);
-    g_gameState.RefreshPartyWnd();
+    g_partyState.AddPartyMember(m);
+    g_partyState.RefreshPartyWnd();
 }
 
 void OnPartyMemberValues(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.SetPartyMemberPosition(static_cast<int>(p.U32(2)), static_cast<int16_t>(p.U16(6)),
+    g_partyState.SetPartyMemberPosition(static_cast<int>(p.U32(2)), static_cast<int16_t>(p.U16(6)),
                                        static_cast<int16_t>(p.U16(8)));
-    g_gameState.RefreshPartyWnd();
+    g_partyState.RefreshPartyWnd();
 }
 
 void OnPartyMemberLeft(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -171,20 +175,20 @@ void OnPartyMemberLeft(CGameMode& mode, const uint8_t* packet, uint16_t length) 
         return;
     }
     if (result <= 1) {
-        mode.SendMsg(modemsg::kForgetPartyMemberMark, g_gameState.GetPartyMemberIdByName(name), 0, 0);
-        g_gameState.RemovePartyMemberByName(name);
+        mode.SendMsg(modemsg::kForgetPartyMemberMark, g_partyState.GetPartyMemberIdByName(name), 0, 0);
+        g_partyState.RemovePartyMemberByName(name);
     }
-    if (name == g_gameState.GetCharName()) {
-        g_gameState.ClearPartyList();
-        g_gameState.m_isPartyLeader = 0;
+    if (name == g_characterState.GetCharName()) {
+        g_partyState.ClearPartyList();
+        g_partyState.m_isPartyLeader = 0;
         ShowPacketChatMsg(84, {}, 0xFFFF00, 0, true);
         g_windowMgr.DeleteWindow(kWndPartySetting);
         mode.SendMsg(modemsg::kForgetAllPartyMemberMarks, 0, 0, 0);
         if (g_windowMgr.GetWindow(kWndMemorialDun))
             g_windowMgr.DeleteWindow(kWndMemorialDun);
-        g_gameState.ClearMiniPartySlots();
+        g_partyState.ClearMiniPartySlots();
     }
-    g_gameState.RefreshPartyWnd();
+    g_partyState.RefreshPartyWnd();
     if (CGameActor* actor = FindActor(mode, id))
         actor->SetRelationFlag(0);
 }
@@ -193,14 +197,14 @@ void OnPartyLeaderChanged(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const auto oldLeader = static_cast<int>(p.U32(2)), newLeader = static_cast<int>(p.U32(6));
     CPartyMemberInfo leader;
-    g_gameState.FindPartyMemberById(leader, newLeader);
+    g_partyState.FindPartyMemberById(leader, newLeader);
     if (!leader.m_bValid)
         return;
-    g_gameState.SetPartyMemberRole(oldLeader, 1);
-    g_gameState.SetPartyMemberRole(newLeader, 0);
-    g_gameState.m_isPartyLeader = static_cast<uint32_t>(newLeader) == g_gameState.m_accountId;
+    g_partyState.SetPartyMemberRole(oldLeader, 1);
+    g_partyState.SetPartyMemberRole(newLeader, 0);
+    g_partyState.m_isPartyLeader = static_cast<uint32_t>(newLeader) == g_identityState.m_accountId;
     ShowPacketChatMsg(1552, {leader.m_strName}, 0x00FFFF, 11);
-    g_gameState.RefreshPartyWnd();
+    g_partyState.RefreshPartyWnd();
 }
 
 void OnPartyCreateResult(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -262,17 +266,17 @@ void OnEquipDamaged(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (location == 0)
         return;
     std::string text;
-    if (id == g_gameState.m_accountId) {
+    if (id == g_identityState.m_accountId) {
         int slots[3];
-        CGameState::GetEquipSlotIndices(location, slots);
+        CGameStateEquip::GetEquipSlotIndices(location, slots);
         if (slots[0] < 0)
             return;
         CItemRecord item;
-        g_gameState.GetEquipSlotItem(item, slots[0]);
+        g_equipState.GetEquipSlotItem(item, slots[0]);
         text = FormatPacketMsg(1300, {item.GetDisplayName()});
     } else {
         CPartyMemberInfo member;
-        g_gameState.FindPartyMemberById(member, static_cast<int>(id));
+        g_partyState.FindPartyMemberById(member, static_cast<int>(id));
         if (!member.m_bValid)
             return;
         const int part = location == 2 || location == 32 ? 1302 : location == 16 ? 1303 : 0;
@@ -294,8 +298,8 @@ void OnFriendAddResult(CGameMode&, const uint8_t* packet, uint16_t length) {
         f.m_accountId = static_cast<int>(p.U32(4));
         f.m_charId = static_cast<int>(p.U32(8));
         f.m_strName = name;
-        g_gameState.AddFriend(f);
-        g_gameState.RefreshFriendWindow();
+        g_partyState.AddFriend(f);
+        g_partyState.RefreshFriendWindow();
         return;
     }
     static constexpr std::pair<int, int> kRefusals[] = {{1, 822},  {2, 819},  {3, 820}, {4, 2737},
@@ -307,7 +311,7 @@ void OnFriendAddResult(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnFriendList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.ClearFriendList();
+    g_partyState.ClearFriendList();
     for (size_t at = 4; at + 8 <= length; at += 8) {
         CPartyMemberInfo f;
         f.m_bValid = 1;
@@ -315,17 +319,17 @@ void OnFriendList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         f.m_charId = static_cast<int>(p.U32(at + 4));
         f.m_strName = mode.GetCharName(f.m_charId);
         f.m_bOffline = 1;
-        g_gameState.AddFriend(f);
+        g_partyState.AddFriend(f);
     }
-    g_gameState.RefreshFriendWindow();
+    g_partyState.RefreshFriendWindow();
 }
 
 void OnFriendState(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const auto charId = static_cast<int>(p.U32(6));
-    g_gameState.UpdateFriend(charId, p.Text(11, 24));
-    if (g_gameState.SetFriendOnline(static_cast<int>(p.U32(2)), charId, static_cast<int>(p.U8(10))))
-        g_gameState.RefreshFriendWindow();
+    g_partyState.UpdateFriend(charId, p.Text(11, 24));
+    if (g_partyState.SetFriendOnline(static_cast<int>(p.U32(2)), charId, static_cast<int>(p.U8(10))))
+        g_partyState.RefreshFriendWindow();
 }
 
 void OnNameInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -338,9 +342,9 @@ void OnTitleChanged(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     if (p.U8(2) != 0)
         return;
-    g_gameState.m_titleId = static_cast<int>(p.U32(3));
-    if (const char* title = g_gameState.GetTitleString(g_gameState.m_titleId)) {
-        const auto self = g_gameState.m_accountId;
+    g_achievementState.m_titleId = static_cast<int>(p.U32(3));
+    if (const char* title = g_achievementState.GetTitleString(g_achievementState.m_titleId)) {
+        const auto self = g_identityState.m_accountId;
         if (!mode.m_nameRecords.count(self))
             mode.m_nameRecords[self] = mode.GetCharInfo(static_cast<int>(self));
         mode.m_nameRecords[self].text5 = BoundPacketText(title, 24);
@@ -373,7 +377,7 @@ void OnClanLeave(CGameMode& mode, const uint8_t*, uint16_t) {
     if (g_clanInfoMgr)
         g_clanInfoMgr->Reset();
     if (CGameActor* player = mode.m_world
-                                 ? mode.m_world->FindActorOrPlayer(static_cast<int>(g_gameState.m_accountId))
+                                 ? mode.m_world->FindActorOrPlayer(static_cast<int>(g_identityState.m_accountId))
                                  : nullptr)
         player->SetClanInfo(0, 0);
     g_windowMgr.RefreshClanWindow();
@@ -398,34 +402,34 @@ void OnClanMessage(CGameMode&, const uint8_t* packet, uint16_t length) {
 } // namespace
 
 void SetPartyList(CGameMode&, const std::string& partyName, const std::vector<PartyEntry>& entries) {
-    g_gameState.ClearPartyList();
-    g_gameState.m_partyName = FilterBannedWords(partyName);
+    g_partyState.ClearPartyList();
+    g_partyState.m_partyName = FilterBannedWords(partyName);
     for (const PartyEntry& e : entries) {
         CPartyMemberInfo m = MemberRecord(e);
-        const bool self = e.accountId == g_gameState.m_accountId;
+        const bool self = e.accountId == g_identityState.m_accountId;
         m.m_color = self && e.role == 0 ? 0x6F3007 : e.offline == 0 ? 0x493A37 : 0xA38A86;
         if (self && e.role == 0)
-            g_gameState.m_isPartyLeader = 1;
-        g_gameState.AddPartyMember(m);
+            g_partyState.m_isPartyLeader = 1;
+        g_partyState.AddPartyMember(m);
     }
-    g_gameState.LoadMiniPartyInfo();
+    g_partyState.LoadMiniPartyInfo();
     g_windowMgr.MakeMiniPartyWindows();
-    g_gameState.RefreshPartyWnd();
+    g_partyState.RefreshPartyWnd();
 }
 
 void SetPartyMember(CGameMode& mode, const PartyEntry& e, const std::string& partyName, bool option1,
                     bool option2) {
     const CPartyMemberInfo m = MemberRecord(e);
-    g_gameState.m_partyName = FilterBannedWords(partyName);
-    if (e.accountId != g_gameState.m_accountId) {
+    g_partyState.m_partyName = FilterBannedWords(partyName);
+    if (e.accountId != g_identityState.m_accountId) {
         if (e.offline || MapBase(e.mapName) != MapBase(mode.m_mapName))
             mode.SendMsg(modemsg::kForgetPartyMemberMark, m.m_accountId, 0, 0);
     } else if (e.role == 0) {
-        g_gameState.m_isPartyLeader = 1;
+        g_partyState.m_isPartyLeader = 1;
     }
-    g_gameState.m_partyOptionFlags = {option1 ? 1 : 0, option2 ? 1 : 0};
-    g_gameState.AddPartyMember(m);
-    g_gameState.RefreshPartyWnd();
+    g_partyState.m_partyOptionFlags = {option1 ? 1 : 0, option2 ? 1 : 0};
+    g_partyState.AddPartyMember(m);
+    g_partyState.RefreshPartyWnd();
     if (CGameActor* actor = FindActor(mode, e.accountId))
         actor->SetRelationFlag(1);
 }
@@ -438,8 +442,8 @@ void SetNameInfo(CGameMode& mode, const NameInfo& info) {
     record.partyName = info.partyName;
     record.guildName = info.guildName;
     record.guildPosition = info.positionName;
-    g_gameState.m_titleId = info.titleId;
-    if (const char* title = g_gameState.GetTitleString(info.titleId))
+    g_achievementState.m_titleId = info.titleId;
+    if (const char* title = g_achievementState.GetTitleString(info.titleId))
         record.text5 = BoundPacketText(title, 24);
     mode.ForgetActorNameRequest(id);
 }

@@ -9,7 +9,12 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/item/UIItemCollectionWnd.h"
@@ -26,9 +31,9 @@ void ToStatusWindow() {
 }
 
 /// A base statistic's value by its code (13 to 18).
-int& Stat(int code) { return g_gameState.m_statusPointValues[static_cast<size_t>(code - 13)]; }
+int& Stat(int code) { return g_playerState.m_statusPointValues[static_cast<size_t>(code - 13)]; }
 /// The cost of raising a statistic, by the statistic's code.
-int& Cost(int statCode) { return g_gameState.m_statusVars[static_cast<size_t>(statCode - 13 + 32)]; }
+int& Cost(int statCode) { return g_playerState.m_statusVars[static_cast<size_t>(statCode - 13 + 32)]; }
 
 void HomunInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) { mode.OnHomunInfo(packet, length); }
 void HomunInfo2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -42,9 +47,8 @@ struct HomunLayout {
 };
 
 void TakeHomunInfo(const PacketView& p, const HomunLayout& at) {
-    CGameState& gs = g_gameState;
-    HomunStatus& h = gs.m_homunStatus;
-    gs.m_homunName = p.Text(2, 24);
+    HomunStatus& h = g_companionState.m_homunStatus;
+    g_companionState.m_homunName = p.Text(2, 24);
     h.intimacy = p.I16(31);
     h.value2 = static_cast<int>(p.U16(33));
     h.flags = static_cast<uint8_t>(p.U8(26));
@@ -53,28 +57,28 @@ void TakeHomunInfo(const PacketView& p, const HomunLayout& at) {
     h.level = p.I16(27);
     const auto wide = [&](size_t off) { return at.wideHp ? static_cast<int>(p.U32(off)) : p.I16(off); };
     h.hp = wide(at.hp);
-    gs.RefreshHomunInfoWnd();
+    g_companionState.RefreshHomunInfoWnd();
     h.sp = p.I16(at.sp);
-    gs.RefreshHomunInfoWnd();
+    g_companionState.RefreshHomunInfoWnd();
     h.maxHp = wide(at.maxHp);
-    gs.RefreshHomunInfoWnd();
+    g_companionState.RefreshHomunInfoWnd();
     h.maxSp = p.I16(at.maxSp);
-    gs.RefreshHomunInfoWnd();
+    g_companionState.RefreshHomunInfoWnd();
     h.exp = static_cast<int>(p.U32(at.exp));
-    gs.RefreshHomunInfoWnd();
+    g_companionState.RefreshHomunInfoWnd();
     h.nextExp = static_cast<int>(p.U32(at.nextExp));
-    gs.RefreshHomunInfoWnd();
+    g_companionState.RefreshHomunInfoWnd();
     const int hunger = p.I16(29);
     h.fullness = hunger;
-    gs.RefreshHomunInfoWnd();
-    gs.m_homunSkillPoints = p.I16(at.skillPoints);
-    gs.RefreshWindows();
-    gs.m_homunAttackRange = p.I16(at.range);
+    g_companionState.RefreshHomunInfoWnd();
+    g_companionState.m_homunSkillPoints = p.I16(at.skillPoints);
+    g_equipState.RefreshWindows();
+    g_companionState.m_homunAttackRange = p.I16(at.range);
     if (UIWindow* w = g_windowMgr.GetWindow(kWndSkillList))
         w->SendMsg(nullptr, 23, 0, 0, 0, 0);
-    if ((hunger == 1 || hunger == 5 || hunger == 10) && hunger != gs.m_homunLastHungerWarning) {
+    if ((hunger == 1 || hunger == 5 || hunger == 10) && hunger != g_companionState.m_homunLastHungerWarning) {
         ShowPacketChatMsg(1018, {}, 0x0000FF);
-        gs.m_homunLastHungerWarning = hunger;
+        g_companionState.m_homunLastHungerWarning = hunger;
     }
 }
 
@@ -94,18 +98,17 @@ ZONE_HANDLER(AmmoNotice, OnAmmoNotice)
 
 void CGameMode::OnStatusBlock(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
     for (int i = 0; i < 6; ++i) {
         Stat(13 + i) = static_cast<int>(p.U8(4 + 2 * static_cast<size_t>(i)));
-        gs.RefreshWindows();
+        g_equipState.RefreshWindows();
         Cost(13 + i) = static_cast<int>(p.U8(5 + 2 * static_cast<size_t>(i)));
-        gs.RefreshWindows();
+        g_equipState.RefreshWindows();
     }
-    gs.m_statusVars[9] = p.I16(2);
-    gs.RefreshWindows();
+    g_playerState.m_statusVars[9] = p.I16(2);
+    g_equipState.RefreshWindows();
     for (size_t code = 41; code <= 54; ++code) {
-        gs.m_statusVars[code] = p.I16(16 + 2 * (code - 41));
-        gs.RefreshWindows();
+        g_playerState.m_statusVars[code] = p.I16(16 + 2 * (code - 41));
+        g_equipState.RefreshWindows();
     }
     ToStatusWindow();
 }
@@ -114,8 +117,8 @@ void CGameMode::OnStatusPointCost(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const int code = static_cast<int>(p.U16(2));
     if (code >= 32 && code <= 37) {
-        g_gameState.m_statusVars[static_cast<size_t>(code)] = static_cast<int>(p.U8(4));
-        g_gameState.RefreshWindows();
+        g_playerState.m_statusVars[static_cast<size_t>(code)] = static_cast<int>(p.U8(4));
+        g_equipState.RefreshWindows();
     }
     ToStatusWindow();
 }
@@ -127,17 +130,16 @@ void CGameMode::OnStatusRaiseResult(const uint8_t* packet, uint16_t length) {
         return;
     const int code = static_cast<int>(p.U16(2));
     const int value = static_cast<int>(p.U8(5));
-    CGameState& gs = g_gameState;
     if (code >= 13 && code <= 18) {
         Stat(code) = value;
-        gs.RefreshWindows();
+        g_equipState.RefreshWindows();
         ToStatusWindow();
     } else if (code >= 41 && code <= 54) {
-        gs.m_statusVars[static_cast<size_t>(code)] = value;
-        gs.RefreshWindows();
+        g_playerState.m_statusVars[static_cast<size_t>(code)] = value;
+        g_equipState.RefreshWindows();
     } else if (code == 55) {
-        gs.m_jobLevel = value;
-        gs.RefreshWindows();
+        g_playerState.m_jobLevel = value;
+        g_equipState.RefreshWindows();
         g_windowMgr.MakeWindow(kWndNotifyJobLevelUp);
     }
 }
@@ -147,39 +149,37 @@ void CGameMode::OnBaseStat(const uint8_t* packet, uint16_t length) {
     const uint32_t code = p.U32(2);
     if (code < 13 || code > 18)
         return;
-    CGameState& gs = g_gameState;
     Stat(static_cast<int>(code)) = static_cast<int>(p.U32(6));
-    gs.RefreshWindows();
-    gs.m_statBonuses[code - 13] = static_cast<int>(p.U32(10));
-    gs.RefreshWindows();
+    g_equipState.RefreshWindows();
+    g_playerState.m_statBonuses[code - 13] = static_cast<int>(p.U32(10));
+    g_equipState.RefreshWindows();
 }
 
 void CGameMode::OnScreenTimer(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
     const int mode = static_cast<int>(p.U8(2));
     // In 64 bits: a count of seconds times 1000 (or 30) does not fit 32.
     const int64_t value = p.U32(3);
     const int64_t now = plat::TimeMs();
     switch (mode) {
     case 0:
-        gs.m_screenTimerValue = value * 1000;
+        g_windowState.m_screenTimerValue = value * 1000;
         break;
     case 1:
-        gs.m_screenTimerValue = now + value * 1000;
+        g_windowState.m_screenTimerValue = now + value * 1000;
         break;
     case 2:
-        gs.m_screenTimerValue = now - value * 1000;
+        g_windowState.m_screenTimerValue = now - value * 1000;
         break;
     case 3:
-        gs.m_screenTimerValue = value * 30 + 29;
+        g_windowState.m_screenTimerValue = value * 30 + 29;
         break;
     default:
-        gs.m_screenTimerOn = 1;
+        g_windowState.m_screenTimerOn = 1;
         return;
     }
-    gs.m_screenTimerMode = mode;
-    gs.m_screenTimerOn = 1;
+    g_windowState.m_screenTimerMode = mode;
+    g_windowState.m_screenTimerOn = 1;
 }
 
 void CGameMode::OnHomunInfo(const uint8_t* packet, uint16_t length) {
@@ -192,8 +192,7 @@ void CGameMode::OnHomunInfo2(const uint8_t* packet, uint16_t length) {
 
 void CGameMode::OnPetInfo(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
-    gs.m_petJob = p.I16(35);
+    g_companionState.m_petJob = p.I16(35);
     const int level = p.I16(27);
     if (level > 9999) {
         // The packet describes the pet of an egg item: the item window's pet block shows it (its
@@ -211,19 +210,19 @@ void CGameMode::OnPetInfo(const uint8_t* packet, uint16_t length) {
         }
         return;
     }
-    gs.m_szPetName = p.Text(2, 24);
-    gs.m_petPrevHunger = gs.m_petHunger;
-    gs.m_petHunger = p.I16(29);
-    gs.m_petIntimacy = p.I16(31);
-    gs.m_petAccessory = static_cast<int>(p.U16(33));
-    ShowPetNameInWindow(gs.m_szPetName);
-    gs.m_petRenamed = static_cast<int>(p.U8(26));
-    gs.m_petLevel = level;
+    g_companionState.m_szPetName = p.Text(2, 24);
+    g_companionState.m_petPrevHunger = g_companionState.m_petHunger;
+    g_companionState.m_petHunger = p.I16(29);
+    g_companionState.m_petIntimacy = p.I16(31);
+    g_companionState.m_petAccessory = static_cast<int>(p.U16(33));
+    ShowPetNameInWindow(g_companionState.m_szPetName);
+    g_companionState.m_petRenamed = static_cast<int>(p.U8(26));
+    g_companionState.m_petLevel = level;
 }
 
 void CGameMode::OnTargetOutOfRange(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.m_attackRange = static_cast<int>(p.U16(14));
+    g_positionState.m_attackRange = static_cast<int>(p.U16(14));
     if (!m_world)
         return;
     const uint32_t target = p.U32(2);
@@ -250,7 +249,7 @@ void CGameMode::OnAmmoNotice(const uint8_t* packet, uint16_t length) {
         ShowPacketChatMsg(244, {}, kYellowish, 0, true);
         return;
     case 3: {
-        const int job = g_gameState.GetDisplayJob();
+        const int job = g_jobState.GetDisplayJob();
         int msg = 245;
         if (job == 12 || job == 4013 || job == 4035 || job == 4059 || job == 4065 || job == 4101)
             msg = 1040;

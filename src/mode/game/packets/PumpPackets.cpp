@@ -3,7 +3,10 @@
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "state/GameState.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateWindows.h"
 #include "state/GuildInfo.h"
 #include "world/World.h"
 
@@ -12,7 +15,7 @@ namespace {
 void MoveUnblocked(CGameMode& mode, const uint8_t*, uint16_t) { mode.m_isMoveBlocked = 0; }
 
 void AttackRange(CGameMode&, const uint8_t* packet, uint16_t length) {
-    g_gameState.m_attackRange = PacketView(packet, length).I16(2);
+    g_positionState.m_attackRange = PacketView(packet, length).I16(2);
 }
 
 /// The guild window's pages the player may open, kept with the guild it belongs to.
@@ -24,7 +27,7 @@ void NoEncryption(CGameMode&, const uint8_t*, uint16_t) { ErrorMsg("No Packet En
 
 void TeamScores(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.m_pumpValues = {p.I16(2), p.I16(4)};
+    g_windowState.m_pumpValues = {p.I16(2), p.I16(4)};
 }
 
 /// A skill unit on the ground gone.
@@ -35,13 +38,13 @@ void RemoveSkillUnit(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 /// A skill the player no longer has (a tree skill goes back to what its table gives).
 void DeleteSkill(CGameMode&, const uint8_t* packet, uint16_t length) {
-    g_gameState.RemoveSkill(static_cast<int>(PacketView(packet, length).U16(2)));
+    g_skillState.RemoveSkill(static_cast<int>(PacketView(packet, length).U16(2)));
 }
 
 void StoreSearchMark(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.m_storeSearchMarkX = p.I16(2);
-    g_gameState.m_storeSearchMarkY = p.I16(4);
+    g_shopState.m_storeSearchMarkX = p.I16(2);
+    g_shopState.m_storeSearchMarkY = p.I16(4);
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -221,30 +221,28 @@ void OnPlayBgm(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 /// The dungeon's state after its second time limit: 1 while it runs, else 2.
 void StoreDungeonLimit(uint32_t second) {
-    g_gameState.m_memorialLimits[1] = second;
-    g_gameState.m_memorialState = second != 0 ? 1 : 2;
+    g_windowState.m_memorialLimits[1] = second;
+    g_windowState.m_memorialState = second != 0 ? 1 : 2;
 }
 
 void ShowDungeonWindow(int oldState) {
-    CGameState& gs = g_gameState;
-    if (gs.m_memorialState == oldState && gs.m_memorialState == 2 && gs.m_memorialWndShown == 0)
+    if (g_windowState.m_memorialState == oldState && g_windowState.m_memorialState == 2 && g_windowState.m_memorialWndShown == 0)
         return;
     MakeWindowAndSend(kWndMemorialDun, 60);
 }
 
 void OnMemorialDungeonInfo(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
-    const int oldState = gs.m_memorialState;
-    gs.m_instanceName = p.Text(2, 61);
-    gs.m_memorialLimits[0] = p.U32(63);
+    const int oldState = g_windowState.m_memorialState;
+    g_windowState.m_instanceName = p.Text(2, 61);
+    g_windowState.m_memorialLimits[0] = p.U32(63);
     StoreDungeonLimit(p.U32(67));
     ShowDungeonWindow(oldState);
 }
 
 void OnMemorialDungeonState(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    const int oldState = g_gameState.m_memorialState;
+    const int oldState = g_windowState.m_memorialState;
     StoreDungeonLimit(p.U32(6));
     const uint32_t result = p.U32(2);
     if (result == 0) {
@@ -258,15 +256,15 @@ void OnMemorialDungeonState(CGameMode&, const uint8_t* packet, uint16_t length) 
 
 void OnMemorialDungeonQueue(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.m_instanceName = p.Text(2, 61);
-    g_gameState.m_memorialWaitPos = p.I16(63);
-    g_gameState.m_memorialState = 0;
+    g_windowState.m_instanceName = p.Text(2, 61);
+    g_windowState.m_memorialWaitPos = p.I16(63);
+    g_windowState.m_memorialState = 0;
     MakeWindowAndSend(kWndMemorialDun, 60);
 }
 
 void OnMemorialDungeonQueuePos(CGameMode&, const uint8_t* packet, uint16_t length) {
     const int position = PacketView(packet, length).I16(2);
-    g_gameState.m_memorialWaitPos = position;
+    g_windowState.m_memorialWaitPos = position;
     UIWindow* w = g_windowMgr.MakeWindow(kWndMemorialDun);
     if (!w)
         return;
@@ -275,7 +273,7 @@ void OnMemorialDungeonQueuePos(CGameMode&, const uint8_t* packet, uint16_t lengt
         ShowPacketChatMsg(1345, {}, kDungeonColour);
         return;
     }
-    g_gameState.m_memorialState = 0;
+    g_windowState.m_memorialState = 0;
     w->SendMsg(nullptr, 60, 0, 0, 0, 0);
 }
 

@@ -27,8 +27,8 @@ void Recover(CGameMode& mode, uint32_t kind, int32_t amount) {
         uint32_t colour;
         int effect;
     };
-    static constexpr Kind kKinds[] = {{5, &CGameState::m_hp, 0xFF00FF00u, 331},
-                                      {7, &CGameState::m_sp, 0xFF0000FFu, 332}};
+    static constexpr Kind kKinds[] = {{5, &CGameStatePlayer::m_hp, 0xFF00FF00u, 331},
+                                      {7, &CGameStatePlayer::m_sp, 0xFF0000FFu, 332}};
     for (const Kind& k : kKinds) {
         if (k.kind != kind)
             continue;
@@ -36,9 +36,9 @@ void Recover(CGameMode& mode, uint32_t kind, int32_t amount) {
         const int before = value;
         value = AddClamped(value, amount);
         if (value != before)
-            g_gameState.OnHpSpChanged();
+            g_playerState.OnHpSpChanged();
         CGameActor* player = mode.m_world
-                                 ? mode.m_world->FindActorOrPlayer(static_cast<int>(g_gameState.m_accountId))
+                                 ? mode.m_world->FindActorOrPlayer(static_cast<int>(g_identityState.m_accountId))
                                  : nullptr;
         if (!player)
             return;
@@ -60,13 +60,13 @@ void OnRecovery32(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 /// 0x0aa7: the index's mark leaves the three item lists, each list's window redrawn after it.
 void OnItemFlagClear(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const int index = PacketView(packet, length).U16(2);
-    g_gameState.UnmarkInventoryItem(index);
+    g_itemState.UnmarkInventoryItem(index);
     mode.m_isItemChanged = 1;
     g_windowMgr.NotifyItemListChanged();
-    g_gameState.UnmarkCartItem(index);
-    g_gameState.RefreshCartWnd();
-    g_gameState.UnmarkStorageItem(index);
-    g_gameState.RefreshStorageWnd();
+    g_itemState.UnmarkCartItem(index);
+    g_itemState.RefreshCartWnd();
+    g_itemState.UnmarkStorageItem(index);
+    g_itemState.RefreshStorageWnd();
 }
 
 } // namespace

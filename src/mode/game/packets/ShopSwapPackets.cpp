@@ -12,7 +12,11 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateShops.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -59,7 +63,7 @@ void StoreShopTime(int windowId, int32_t time) {
 void PlaySaleSound() {
     // The sound effects as a whole, and the shop window's own sale-sound box (off for a placed shop
     // running without its owner).
-    if (!g_gameState.m_isSoundOn || !g_gameState.m_bSoundEffectInItemSellWnd)
+    if (!g_displayState.m_isSoundOn || !g_optionState.m_bSoundEffectInItemSellWnd)
         return;
     if (CSoundMgr* sound = CSoundMgr::GetInstance())
         sound->PlayWave("effect\\ef_steal.wav", 0, 0, 0, 250, 40, 1.0f);
@@ -70,9 +74,8 @@ void PlaySaleSound() {
 /// A sale from the player's vending shop: logged, taken off the shop list, told in the chat; the
 /// shop closes when nothing is left. A sale of an entry the list does not hold changes nothing.
 void ShowVendingSale(uint32_t saleTime, int index, int count, uint32_t itemValue, uint32_t buyerId) {
-    CGameState& gs = g_gameState;
     CItemRecord item;
-    gs.FindMyShopItemByIndex(item, index);
+    g_shopState.FindMyShopItemByIndex(item, index);
     if (item.m_itemName.empty())
         return;
     item.m_count = count;
@@ -80,11 +83,11 @@ void ShowVendingSale(uint32_t saleTime, int index, int count, uint32_t itemValue
     MakeAndSend(kWndMerchantItemLog, 23, reinterpret_cast<intptr_t>(&item), static_cast<intptr_t>(buyerId),
                 static_cast<intptr_t>(saleTime));
     CItemRecord sold = item;
-    gs.SubtractMyShopItem(sold);
+    g_shopState.SubtractMyShopItem(sold);
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
     ShowPacketChatMsg(231, {item.GetDisplayName(), count}, 0xFFFF64);
     SendTo(kWndVendingList, 23);
-    if (gs.GetMyVendingCount() == 0) {
+    if (g_shopState.GetMyVendingCount() == 0) {
         ShowPacketChatMsg(311, {}, 0xFF00);
         if (g_windowMgr.GetWindow(kWndMerchantItemMyShop)) {
             SendTo(kWndMerchantItemMyShop, 23);
@@ -101,9 +104,8 @@ void ShowVendingSale(uint32_t saleTime, int index, int count, uint32_t itemValue
 /// closes when nothing is left to buy.
 void ShowBuyingStoreSale(uint32_t saleTime, int itemId, int count, uint32_t itemValue, uint32_t storeValue,
                          uint32_t sellerId) {
-    CGameState& gs = g_gameState;
     CItemRecord item;
-    gs.FindMyShopItemById(item, itemId);
+    g_shopState.FindMyShopItemById(item, itemId);
     item.SetItemId(itemId);
     item.m_count = count;
     item.m_price = static_cast<int32_t>(itemValue);
@@ -111,13 +113,13 @@ void ShowBuyingStoreSale(uint32_t saleTime, int itemId, int count, uint32_t item
                 static_cast<intptr_t>(saleTime));
     CItemRecord sold = item;
     if (count > 0)
-        gs.SubtractMyShopItemById(sold, count);
+        g_shopState.SubtractMyShopItemById(sold, count);
     SendTo(kWndBuyingSetupList, 23);
     if (g_windowMgr.GetWindow(kWndMyBuyingStore)) {
         SendTo(kWndMyBuyingStore, 119, static_cast<intptr_t>(storeValue));
         SendTo(kWndMyBuyingStore, 23);
         PlaySaleSound();
-        if (gs.GetMyVendingCount() == 0)
+        if (g_shopState.GetMyVendingCount() == 0)
             SendTo(kWndMyBuyingStore, 6, kCloseButton);
     }
 }
@@ -164,19 +166,18 @@ CItemRecord BuyingEntry(const PacketView& p, size_t at, int position) {
 }
 
 void FillGoods(bool own, const PacketView& p, size_t header, size_t entrySize, bool buying) {
-    CGameState& gs = g_gameState;
     if (own)
-        gs.ClearMyVendingList();
+        g_shopState.ClearMyVendingList();
     else
-        gs.ClearShopItemList();
+        g_shopState.ClearShopItemList();
     const size_t n = ItemEntryCount(p.Size(), header, entrySize);
     for (size_t i = 0; i < n; ++i) {
         const size_t at = header + i * entrySize;
         const CItemRecord r = buying ? BuyingEntry(p, at, static_cast<int>(i) + 1) : VendingEntry(p, at);
         if (own)
-            gs.AddMyShopItem(r);
+            g_shopState.AddMyShopItem(r);
         else
-            gs.AddShopItem(r);
+            g_shopState.AddShopItem(r);
     }
 }
 
@@ -235,8 +236,8 @@ void OnVendingSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     if (mode.m_dragInfo.m_kind != 0)
         return (void)mode.SendMsg(modemsg::kStoreRequest0A8C, 0, 0, 0, 0);
-    g_gameState.m_vendingSlots = std::clamp(static_cast<int>(p.U8(4)), 3, 13);
-    g_gameState.ClearShopSetupList();
+    g_shopState.m_vendingSlots = std::clamp(static_cast<int>(p.U8(4)), 3, 13);
+    g_shopState.ClearShopSetupList();
     if (ChatRoomOpen()) {
         ShopBusyBox();
         mode.SendMsg(modemsg::kStoreRequest0A8C, 0, 0, 0, 0);
@@ -256,8 +257,8 @@ void OnBuyingStoreSetup(CGameMode& mode, const uint8_t* packet, uint16_t length)
     const PacketView p(packet, length);
     if (mode.m_dragInfo.m_kind != 0)
         return (void)mode.SendMsg(modemsg::kStoreRequest0A94, 0, 0, 0, 0);
-    g_gameState.m_buyingSlots = std::clamp(static_cast<int>(p.U8(2)), 2, 5);
-    g_gameState.ClearShopSetupList();
+    g_shopState.m_buyingSlots = std::clamp(static_cast<int>(p.U8(2)), 2, 5);
+    g_shopState.ClearShopSetupList();
     if (ChatRoomOpen() || g_windowMgr.GetWindow(kWndVendingSetup)) {
         ShopBusyBox();
         mode.SendMsg(modemsg::kStoreRequest0A94, 0, 0, 0, 0);
@@ -281,11 +282,11 @@ void OnShopOpenResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (vending || buying) {
         if (result == 0) {
             g_windowMgr.DeleteWindow(setup);
-            g_gameState.ClearShopSetupList();
+            g_shopState.ClearShopSetupList();
         } else if ((result >= 1 && result <= 3) || (buying && result == 8)) {
             Suspend(setup);
         } else if (result == 4 || result == 6 || result == 7) {
-            g_gameState.ClearShopSetupList();
+            g_shopState.ClearShopSetupList();
             g_windowMgr.DeleteWindow(setup);
             if (buying)
                 g_windowMgr.DeleteWindow(kWndBuyingSetupList);
@@ -306,10 +307,10 @@ void SwapConfirm(const CItemRecord& item, int msg) {
 }
 
 void PutIntoSwapSet(const CItemRecord& item) {
-    if (CGameState::IsExtraEquipLocation(item.m_wearLocation))
-        g_gameState.SetSwapExtraEquipItem(item);
+    if (CGameStateEquip::IsExtraEquipLocation(item.m_wearLocation))
+        g_equipState.SetSwapExtraEquipItem(item);
     else
-        g_gameState.SetSwapEquipItem(item);
+        g_equipState.SetSwapEquipItem(item);
 }
 
 void OnSwapEquipAdd(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -319,7 +320,7 @@ void OnSwapEquipAdd(CGameMode&, const uint8_t* packet, uint16_t length) {
         return ShowPacketChatMsg(result == 3 ? 3009 : 3033, {}, kRed);
     const auto location = static_cast<int>(p.U32(4));
     CItemRecord item;
-    g_gameState.FindOwnedItem(item, static_cast<int>(p.U16(2)), location);
+    g_equipState.FindOwnedItem(item, static_cast<int>(p.U16(2)), location);
     if (item.m_itemName.empty())
         return;
     item.m_wearLocation = location;
@@ -333,23 +334,23 @@ void OnSwapEquipRemove(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (result > 1)
         return;
     CItemRecord item;
-    g_gameState.FindInventoryItemByIndex(item, static_cast<int>(p.U16(2)));
+    g_itemState.FindInventoryItemByIndex(item, static_cast<int>(p.U16(2)));
     item.m_index = static_cast<int>(p.U16(2));
     item.m_location = static_cast<int>(p.U32(4));
     itemfield::WearState(item) = item.m_location;
     if (result == 1)
         ShowPacketChatMsg(3009, {}, kRed);
-    if (CGameState::IsExtraEquipLocation(item.m_wearLocation))
-        g_gameState.OnSwapExtraItemRemoved(item);
+    if (CGameStateEquip::IsExtraEquipLocation(item.m_wearLocation))
+        g_equipState.OnSwapExtraItemRemoved(item);
     else
-        g_gameState.OnSwapItemRemoved(item);
+        g_equipState.OnSwapItemRemoved(item);
     if (result == 0)
         SwapConfirm(item, 3144);
 }
 
 void ClearSwapSet() {
-    g_gameState.ClearSwapEquipment();
-    g_gameState.ClearSwapExtraEquipment();
+    g_equipState.ClearSwapEquipment();
+    g_equipState.ClearSwapExtraEquipment();
 }
 
 void OnSwapEquipList(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -360,7 +361,7 @@ void OnSwapEquipList(CGameMode&, const uint8_t* packet, uint16_t length) {
         const size_t at = 4 + i * 6;
         const auto location = static_cast<int>(p.U32(at + 2));
         CItemRecord item;
-        g_gameState.FindOwnedItem(item, static_cast<int>(p.U16(at)), location);
+        g_equipState.FindOwnedItem(item, static_cast<int>(p.U16(at)), location);
         if (item.GetItemId() == 0)
             break;
         item.m_wearLocation = location;

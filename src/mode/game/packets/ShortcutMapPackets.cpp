@@ -12,7 +12,14 @@
 #include "mode/game/packets/StatusChange.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateMap.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateShortcuts.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
@@ -46,24 +53,23 @@ const std::map<int, int>& BodyStateIcons() {
 /// The player's status of an icon on or off, without end.
 void SetPlayerIcon(CGameMode& mode, int icon, bool on) {
     if (icon > 0)
-        ApplyStatusChange(mode, g_gameState.m_accountId, on ? 1 : 0, icon, 9999, 0, 0, 0, 0, 9999);
+        ApplyStatusChange(mode, g_identityState.m_accountId, on ? 1 : 0, icon, 9999, 0, 0, 0, 0, 9999);
 }
 
 bool IsBaseJob4047(int job) { return job == 4047 || job == 4226 || job == 4239 || job == 4241; }
 
 void OnShortcutList(int rotation, const PacketView& p, size_t slotsAt) {
-    CGameState& gs = g_gameState;
     constexpr size_t kSlot = 7;
-    gs.ClearShortcuts();
+    g_shortcutState.ClearShortcuts();
     // The older list carries 27 slots: reads past its end give zeros, so the others end empty.
-    p.Copy(slotsAt, gs.m_shortcutSlots.data(), 36 * kSlot);
-    gs.ClearShortcutTail();
-    p.Copy(slotsAt + 36 * kSlot, gs.m_shortcutSlots.data() + 36 * kSlot, 2 * kSlot);
+    p.Copy(slotsAt, g_shortcutState.m_shortcutSlots.data(), 36 * kSlot);
+    g_shortcutState.ClearShortcutTail();
+    p.Copy(slotsAt + 36 * kSlot, g_shortcutState.m_shortcutSlots.data() + 36 * kSlot, 2 * kSlot);
     // The bar turns by the rows between its own offset and the server's, so that both agree
     // afterwards: a list sent again at each map entry with the same offset turns nothing. The
     // hovered row has no part in it.
     if (UIWindow* bar = g_windowMgr.GetWindow(kWndShortCut))
-        bar->SendMsg(nullptr, 143, (rotation % 4 + 4) % 4 - gs.m_nShortcutRowOffset + 4, 0, 0, 0);
+        bar->SendMsg(nullptr, 143, (rotation % 4 + 4) % 4 - g_shortcutState.m_nShortcutRowOffset + 4, 0, 0, 0);
 }
 
 void ShortcutList_02b9(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -80,7 +86,7 @@ void ShortcutList_0a00(CGameMode&, const uint8_t* packet, uint16_t length) {
 void ActorMark2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const int id = static_cast<int>(p.U32(2));
-    if (g_gameState.IsMyCompanionId(id) || !mode.m_world)
+    if (g_companionState.IsMyCompanionId(id) || !mode.m_world)
         return;
     if (CGameActor* actor = mode.m_world->FindActor(id))
         actor->SendMsg(nullptr, 34, static_cast<int32_t>(p.U32(6)), static_cast<int32_t>(p.U32(10)), 0, 0);
@@ -115,19 +121,18 @@ void CameraInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 void MaterialList(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t kind = p.U32(2);
-    CGameState& gs = g_gameState;
-    gs.ClearShopLists();
-    for (int i = 0; i < gs.GetInventoryCount(); ++i) {
+    g_itemState.ClearShopLists();
+    for (int i = 0; i < g_itemState.GetInventoryCount(); ++i) {
         CItemRecord item;
-        gs.GetInventoryItemAt(item, i);
+        g_itemState.GetInventoryItemAt(item, i);
         const int id = std::atoi(item.m_itemName.c_str());
         if (id == 0)
             continue;
         if ((kind == 1 && (id < 994 || id > 997)) || (kind == 2 && (id < 990 || id > 993)))
             continue;
-        if (item.m_index == gs.m_excludedItemIndex)
+        if (item.m_index == g_itemState.m_excludedItemIndex)
             continue;
-        gs.AddShopItem(item);
+        g_shopState.AddShopItem(item);
     }
     if (UIWindow* shop = g_windowMgr.MakeWindow(kWndItemShop2)) {
         shop->SendMsg(nullptr, 36, 1, 0, 0, 0);
@@ -139,7 +144,6 @@ void MaterialList(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void MapProperty(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
     const int mapType = p.I16(2);
     const uint32_t bits = p.U32(4);
     CMapPropertyMgr* props = CMapPropertyMgr::GetInstance();
@@ -149,15 +153,15 @@ void MapProperty(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         for (size_t bit = 0; bit < std::size(kProperties); ++bit)
             props->SetProperty(mapType, kProperties[bit], (bits >> bit) & 1);
     }
-    gs.m_mapType = mapType;
+    g_mapState.m_mapType = mapType;
     auto prop = [&](int n) { return props ? props->GetProperty(mapType, n) : 0; };
     g_cmdSwitches.minEffect = g_cmdSwitches.minEffectLevel;
-    gs.m_mapPropertyFlags = {};
+    g_mapState.m_mapPropertyFlags = {};
     if (prop(15))
         g_cmdSwitches.minEffect = 1;
     for (int n = 16; n <= 18; ++n)
         if (prop(n))
-            gs.m_mapPropertyFlags[static_cast<size_t>(n - 16)] = 1;
+            g_mapState.m_mapPropertyFlags[static_cast<size_t>(n - 16)] = 1;
     if (mode.m_world) {
         if (prop(9))
             mode.m_world->m_isGuildWarMap = 1;
@@ -165,7 +169,7 @@ void MapProperty(CGameMode& mode, const uint8_t* packet, uint16_t length) {
             mode.m_world->m_isBattleMap = 1;
     }
     if (!prop(41)) {
-        const int job = gs.GetDisplayJob();
+        const int job = g_jobState.GetDisplayJob();
         if (IsBaseJob4047(job))
             ShowPacketChatMsg(2381, {}, kYellowish);
         if (job == 4239 || job == 4241)
@@ -201,7 +205,7 @@ int CGameMode::GetJobSex(int job, int sex) {
 }
 
 void CGameMode::ShowMonsterTalk(CGameActor* actor, int index, int a, int b, int c) {
-    const std::string line = g_gameState.GetEnemyMonsterTalk(index, a, b, c);
+    const std::string line = g_companionState.GetEnemyMonsterTalk(index, a, b, c);
     if (line.empty() || !actor)
         return;
     const std::string bounded = BoundPacketText(line);
@@ -222,7 +226,7 @@ void CGameMode::ApplyBodyStateIcons(int bodyState, uint32_t healthBits) {
         if (icon != 887 && icon != 888 && icon != 889)
             SetPlayerIcon(*this, icon, (healthBits & static_cast<uint32_t>(bit)) != 0);
     const auto& body = BodyStateIcons();
-    if (const auto old = body.find(g_gameState.m_bodyStates[0]); old != body.end())
+    if (const auto old = body.find(g_playerState.m_bodyStates[0]); old != body.end())
         SetPlayerIcon(*this, old->second, false);
     if (bodyState != 0)
         if (const auto now = body.find(bodyState); now != body.end())

@@ -15,7 +15,9 @@
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateSkills.h"
 #include "world/World.h"
 
 #include <string>
@@ -25,7 +27,7 @@ namespace {
 void Notice(CGameMode& mode, CGameActor* source, CGameActor* target, uint32_t targetId, int skillId) {
     CWorld* world = mode.m_world;
     const bool own = world && source == world->m_player;
-    const bool party = !own && g_gameState.IsPartyMemberOnline(source->m_gid, true);
+    const bool party = !own && g_partyState.IsPartyMemberOnline(source->m_gid, true);
     if (!own && !party)
         return;
     const auto nameOr1604 = [&](int id) {
@@ -69,7 +71,7 @@ void OnSkillCasting(CGameMode& mode, const PacketView& p, bool withFlag) {
         return;
     }
     int effectId = 16, motion = 8;
-    g_gameState.GetSkillCastEffect(skillId, effectId, motion, property, source->GetDisplayJob());
+    g_skillState.GetSkillCastEffect(skillId, effectId, motion, property, source->GetDisplayJob());
     source->SetState(motion, 1);
     if (skillId == 57 || skillId == 62) {
         source->m_isCasting = 1;
@@ -91,7 +93,7 @@ void OnSkillCasting(CGameMode& mode, const PacketView& p, bool withFlag) {
             if (CVelEffect* e = source->LaunchEffect(216, 0, 0, 0, 0))
                 e->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&source->m_pos), 0, 0, 0);
         }
-        if (!CGameState::IsMonsterActor(source->GetDisplayJob())) {
+        if (!CGameStateSkills::IsMonsterActor(source->GetDisplayJob())) {
             const intptr_t value = skillId == 334 || skillId == 335 ? static_cast<intptr_t>(targetId) : 0;
             mode.SendMsg(86, skillId, reinterpret_cast<intptr_t>(source), value);
         } else if (skilluse::PlayMonsterAction(source, skillId) && skillId == 193) {
@@ -116,7 +118,7 @@ void OnSkillCasting(CGameMode& mode, const PacketView& p, bool withFlag) {
         world->m_objectList.push_back(scope);
     } else if (target && target != source) {
         const bool companion =
-            CGameState::IsMercenaryJob(target->GetDisplayJob()) || target->m_actorKind == 9;
+            CGameStateJobs::IsMercenaryJob(target->GetDisplayJob()) || target->m_actorKind == 9;
         // The world's two flags read as the guild-war and battle maps.
         const bool quiet = companion && world->m_isGuildWarMap == 0 && world->m_isBattleMap == 0 &&
                            IsSkillInTargetSet(skillId);

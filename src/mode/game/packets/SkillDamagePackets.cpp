@@ -10,7 +10,8 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateSkills.h"
 #include "world/World.h"
 
 namespace {
@@ -88,7 +89,7 @@ CGameActor* Deliver(CGameMode& mode, const Hit& h, bool* fromWorld) {
     if (!world)
         return nullptr;
     CGameActor* actor = nullptr;
-    if (h.sourceId == g_gameState.m_accountId) {
+    if (h.sourceId == g_identityState.m_accountId) {
         actor = world->m_player;
     } else {
         actor = world->FindActor(static_cast<int>(h.sourceId));
@@ -117,7 +118,7 @@ CGameActor* Deliver(CGameMode& mode, const Hit& h, bool* fromWorld) {
 /// A monster plays its attack action for the skill (not for the pushed form, and only when the
 /// world's actor list held it); any other attacker calls the skill out.
 void Present(CGameMode& mode, CGameActor* attacker, bool fromWorld, const ACTOR_SKILL_RECORD& r, Form form) {
-    if (attacker && CGameState::IsMonsterActor(attacker->GetDisplayJob())) {
+    if (attacker && CGameStateSkills::IsMonsterActor(attacker->GetDisplayJob())) {
         if (form != Form::Pushed && fromWorld)
             skilluse::PlayMonsterAction(attacker, r.skillId);
         return;
@@ -129,7 +130,7 @@ void OnSkillDamageForm(CGameMode& mode, const uint8_t* packet, uint16_t length, 
     const PacketView p(packet, length);
     const Hit h = ReadHit(p, form);
     if (form == Form::Wide && h.record.skillId == 2242 &&
-        static_cast<uint32_t>(h.record.targetId) == g_gameState.m_accountId)
+        static_cast<uint32_t>(h.record.targetId) == g_identityState.m_accountId)
         return;
     bool fromWorld = false;
     CGameActor* attacker = Deliver(mode, h, &fromWorld);

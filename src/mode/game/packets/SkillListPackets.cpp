@@ -8,7 +8,8 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/shop/CooltimerMgr.h"
@@ -32,7 +33,7 @@ uint32_t Now(bool replayClock) {
 /// The skills a whole list may carry: the player's ids up to the last one known, and the
 /// homunculus's and mercenary's.
 bool IsListedSkill(int id) {
-    return (id >= 1 && id <= 5073) || CGameState::IsHomunSkill(id) || CGameState::IsMercSkill(id);
+    return (id >= 1 && id <= 5073) || CGameStateSkills::IsHomunSkill(id) || CGameStateSkills::IsMercSkill(id);
 }
 
 CSkillInfo Record(int id, int type, int level, int spCost, int range, int upgradable) {
@@ -50,32 +51,30 @@ CSkillInfo Record(int id, int type, int level, int spCost, int range, int upgrad
 }
 
 void Store(Owner owner, const CSkillInfo& r, bool refresh) {
-    CGameState& gs = g_gameState;
     switch (owner) {
     case Owner::Player:
-        gs.UpdateSkill(r, refresh);
+        g_skillState.UpdateSkill(r, refresh);
         return;
     case Owner::Homun:
-        gs.AddHomunSkill(r, refresh);
+        g_skillState.AddHomunSkill(r, refresh);
         return;
     case Owner::Merc:
-        gs.AddMercSkill(r, refresh);
+        g_skillState.AddMercSkill(r, refresh);
         return;
     }
 }
 
 void SkillList(const PacketView& p, Owner owner) {
-    CGameState& gs = g_gameState;
     switch (owner) {
     case Owner::Player:
-        gs.m_skillList.clear();
-        gs.InitSkillTreeView();
+        g_skillState.m_skillList.clear();
+        g_skillState.InitSkillTreeView();
         break;
     case Owner::Homun:
-        gs.m_homunSkillList.clear();
+        g_skillState.m_homunSkillList.clear();
         break;
     case Owner::Merc:
-        gs.m_mercSkillList.clear();
+        g_skillState.m_mercSkillList.clear();
         break;
     }
     // Whole entries only, within the packet as it came and as its length says.
@@ -91,13 +90,13 @@ void SkillList(const PacketView& p, Owner owner) {
     }
     switch (owner) {
     case Owner::Player:
-        gs.RefreshSkillWindows();
+        g_skillState.RefreshSkillWindows();
         break;
     case Owner::Homun:
-        gs.RefreshHomunSkillWindows();
+        g_skillState.RefreshHomunSkillWindows();
         break;
     case Owner::Merc:
-        gs.RefreshMercSkillWindows();
+        g_skillState.RefreshMercSkillWindows();
         break;
     }
 }
@@ -118,13 +117,13 @@ void SkillUpdate(CGameMode& mode, const PacketView& p, Owner owner) {
     CSkillInfo r;
     switch (owner) {
     case Owner::Player:
-        g_gameState.GetPlayerSkillInfo(r, id);
+        g_skillState.GetPlayerSkillInfo(r, id);
         break;
     case Owner::Homun:
-        g_gameState.GetHomunSkillInfo(r, id);
+        g_skillState.GetHomunSkillInfo(r, id);
         break;
     case Owner::Merc:
-        g_gameState.GetMercSkillInfo(r, id);
+        g_skillState.GetMercSkillInfo(r, id);
         break;
     }
     r.m_nId = id;
@@ -150,26 +149,26 @@ void OnSkillInfoUpdate(CGameMode& mode, const uint8_t* packet, uint16_t length) 
     mode.m_isSkillUpPending = 0;
     const int id = p.U16(2);
     CSkillInfo r;
-    g_gameState.GetSkillInfo(r, id);
+    g_skillState.GetSkillInfo(r, id);
     r.m_nId = id;
     r.m_nType = static_cast<int>(p.U32(4));
     r.m_nLevel = p.I16(8);
     r.m_nSpCost = p.I16(10);
     r.m_nRange = p.I16(12);
     r.m_bUpgradable = p.U8(14);
-    if (CGameState::IsHomunSkill(id))
-        g_gameState.AddHomunSkill(r, true);
-    else if (CGameState::IsMercSkill(id))
-        g_gameState.AddMercSkill(r, true);
+    if (CGameStateSkills::IsHomunSkill(id))
+        g_skillState.AddHomunSkill(r, true);
+    else if (CGameStateSkills::IsMercSkill(id))
+        g_skillState.AddMercSkill(r, true);
     else
-        g_gameState.AddSkill(r, true);
+        g_skillState.AddSkill(r, true);
 }
 
 void OnItemSkill(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const CSkillInfo r =
         Record(p.U16(2), static_cast<int>(p.U32(4)), p.I16(8), p.I16(10), p.I16(12), p.U8(38));
-    g_gameState.AddGrantedSkill(r);
+    g_skillState.AddGrantedSkill(r);
     mode.SendMsg(113, reinterpret_cast<intptr_t>(&r), r.m_nLevel, 1);
 }
 
@@ -178,7 +177,7 @@ CCooltimer TimerOf(const CooldownSlot& slot, uint32_t total, uint32_t start, uin
 }
 
 RunningCooldown* FindCooldown(int skillId) {
-    for (RunningCooldown& c : g_gameState.m_cooldowns)
+    for (RunningCooldown& c : g_shortcutState.m_cooldowns)
         if (c.skillId == skillId)
             return &c;
     return nullptr;
@@ -186,11 +185,10 @@ RunningCooldown* FindCooldown(int skillId) {
 
 void OnSkillCooldown(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
     const int skillId = p.U16(2);
     const uint32_t duration = p.U32(4);
     const uint32_t end = Now(true) + duration;
-    for (const CooldownSlot& slot : gs.m_shortcutCooldownSlots) {
+    for (const CooldownSlot& slot : g_shortcutState.m_shortcutCooldownSlots) {
         if (slot.skillId != skillId)
             continue;
         RunningCooldown* c = FindCooldown(skillId);
@@ -200,7 +198,7 @@ void OnSkillCooldown(CGameMode&, const uint8_t* packet, uint16_t length) {
             fresh.endTime = end;
             fresh.total = duration;
             fresh.shortcutTimers.push_back(TimerOf(slot, duration, end - duration, 0));
-            gs.m_cooldowns.push_back(std::move(fresh));
+            g_shortcutState.m_cooldowns.push_back(std::move(fresh));
             continue;
         }
         const bool shown = std::any_of(c->shortcutTimers.begin(), c->shortcutTimers.end(),
@@ -208,7 +206,7 @@ void OnSkillCooldown(CGameMode&, const uint8_t* packet, uint16_t length) {
         if (!shown)
             c->shortcutTimers.push_back(TimerOf(slot, duration, end - duration, 0));
     }
-    for (const CooldownSlot& slot : gs.m_quickCooldownSlots) {
+    for (const CooldownSlot& slot : g_shortcutState.m_quickCooldownSlots) {
         // Once an entry exists, the quick-slot window adds its own timers as it draws.
         if (slot.skillId != skillId || FindCooldown(skillId))
             continue;
@@ -217,7 +215,7 @@ void OnSkillCooldown(CGameMode&, const uint8_t* packet, uint16_t length) {
         fresh.endTime = end;
         fresh.total = duration;
         fresh.quickTimers.push_back(TimerOf(slot, duration, end - duration, 0));
-        gs.m_cooldowns.push_back(std::move(fresh));
+        g_shortcutState.m_cooldowns.push_back(std::move(fresh));
     }
 }
 
@@ -229,14 +227,13 @@ void OnSkillCooldownList(CGameMode&, const uint8_t* packet, uint16_t length) {
         c.skillId = p.U16(at);
         c.total = p.U32(at + 2);
         c.endTime = plat::TimeMs() + c.total;
-        g_gameState.m_cooldowns.push_back(std::move(c));
+        g_shortcutState.m_cooldowns.push_back(std::move(c));
     }
 }
 
 void OnSkillCooldownList2(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
-    gs.m_cooldowns.clear();
+    g_shortcutState.m_cooldowns.clear();
     const uint32_t now = Now(true);
     const size_t end = std::min<size_t>(p.U16(2), p.Size());
     for (size_t at = 4; at + 10 <= end; at += 10) {
@@ -245,13 +242,13 @@ void OnSkillCooldownList2(CGameMode&, const uint8_t* packet, uint16_t length) {
         c.total = p.U32(at + 2);
         const uint32_t remaining = p.U32(at + 6);
         c.endTime = now + remaining;
-        for (const CooldownSlot& slot : gs.m_shortcutCooldownSlots)
+        for (const CooldownSlot& slot : g_shortcutState.m_shortcutCooldownSlots)
             if (slot.skillId == c.skillId)
                 c.shortcutTimers.push_back(TimerOf(slot, c.total, now, c.total - remaining));
-        for (const CooldownSlot& slot : gs.m_quickCooldownSlots)
+        for (const CooldownSlot& slot : g_shortcutState.m_quickCooldownSlots)
             if (slot.skillId == c.skillId)
                 c.quickTimers.push_back(TimerOf(slot, c.total, now, c.total - remaining));
-        gs.m_cooldowns.push_back(std::move(c));
+        g_shortcutState.m_cooldowns.push_back(std::move(c));
     }
 }
 

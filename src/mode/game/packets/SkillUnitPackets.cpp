@@ -13,7 +13,8 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateJobs.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -175,7 +176,7 @@ void OnMissionNotice(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const uint32_t value = p.U32(26);
     const int index = static_cast<int>(p.U8(30));
     const int type = static_cast<int>(p.U8(31));
-    const std::string me = g_gameState.GetCharName();
+    const std::string me = g_characterState.GetCharName();
     CGameActor* player = mode.m_world ? mode.m_world->m_player : nullptr;
     const auto effect = [player](int id) {
         if (player)
@@ -202,7 +203,7 @@ void OnMissionNotice(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     case 10:
     case 11:
         if (name.empty())
-            if (const char* job = g_gameState.GetJobName(static_cast<int>(value)))
+            if (const char* job = g_jobState.GetJobName(static_cast<int>(value)))
                 name = job;
         text = DesignationText(type == 10 ? 843 : 846, index, me, name);
         if (type == 11) {

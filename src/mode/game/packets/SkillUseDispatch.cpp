@@ -14,7 +14,8 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateSkills.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -603,7 +604,7 @@ void Named(const Use& u, const std::string& name) {
         // This skill alone keeps an amount above 10.
         t->SendMsg(nullptr, 88, u.amount < 1 ? 1 : u.amount, static_cast<intptr_t>(0xFF0000FFu), 114, 0);
     } else if (name == "pc-140") {
-        if (CGameState::IsPcJob(t->GetDisplayJob()))
+        if (CGameStateJobs::IsPcJob(t->GetDisplayJob()))
             t->LaunchEffect(140, 0, 0, 0, 0);
     } else if (name == "61") {
         const int64_t v = static_cast<int64_t>(u.amount) * 400;
@@ -915,8 +916,8 @@ vector3d CellPoint(const CGameMode& mode, int x, int y) {
 
 bool PlayMonsterAction(CGameActor* source, int skillId) {
     int action = -1, loopType = 0;
-    const char* name = g_gameState.GetJobName(source->GetDisplayJob());
-    g_gameState.GetMonsterSkillInfo(name ? name : "", skillId, &action, &loopType);
+    const char* name = g_jobState.GetJobName(source->GetDisplayJob());
+    g_skillState.GetMonsterSkillInfo(name ? name : "", skillId, &action, &loopType);
     if (action == -1)
         return false;
     source->SetAction(action * 8 - 8, 1, loopType == 0 ? 1 : 0);

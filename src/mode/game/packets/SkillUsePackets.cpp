@@ -8,7 +8,8 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateSkills.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -46,7 +47,7 @@ void CGameMode::OnSkillUse(uint16_t skillId, int32_t amount, uint32_t sourceId, 
     if (source) {
         if (skillId == 249 || skillId == 8220)
             source->SetState(2, 1);
-        const bool monster = CGameState::IsMonsterActor(source->GetDisplayJob());
+        const bool monster = CGameStateSkills::IsMonsterActor(source->GetDisplayJob());
         bool acted = false;
         if (!monster && skillId != 9) {
             const intptr_t value =
@@ -59,7 +60,7 @@ void CGameMode::OnSkillUse(uint16_t skillId, int32_t amount, uint32_t sourceId, 
         }
         if (!acted && !KeepsOwnMotion(skillId)) {
             int effectId = 0, motion = 0;
-            g_gameState.GetSkillBeginEffect(skillId, effectId, motion);
+            g_skillState.GetSkillBeginEffect(skillId, effectId, motion);
             if (motion == 1 && source->m_stateId != 1)
                 motion = 7;
             source->SetState(motion, 1);
@@ -70,8 +71,8 @@ void CGameMode::OnSkillUse(uint16_t skillId, int32_t amount, uint32_t sourceId, 
         for (int wnd : {kWndHomunInfo, kWndSkillList})
             if (g_windowMgr.GetWindow(wnd))
                 g_windowMgr.DeleteWindow(wnd);
-        g_gameState.ClearHomunStatus();
-        g_gameState.m_isHomunPresent = 0;
+        g_companionState.ClearHomunStatus();
+        g_companionState.m_isHomunPresent = 0;
     }
     if (source) {
         if (IsGroundSkill(skillId)) {
@@ -97,7 +98,7 @@ void CGameMode::OnSkillUse(uint16_t skillId, int32_t amount, uint32_t sourceId, 
     use.source = source;
     use.target = target;
     if (!skilluse::Play(use))
-        g_gameState.GetSkillEffectInfo(skillId, source, target);
+        g_skillState.GetSkillEffectInfo(skillId, source, target);
 }
 
 void RegisterSkillUsePacketHandlers(ZonePacketTable& table) {

@@ -8,7 +8,8 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -27,9 +28,9 @@ void Ask(int windowId, int msg, intptr_t a, intptr_t b = 0, intptr_t c = 0) {
 
 void OnPartyInvite(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.m_partyName = FilterBannedWords(p.Text(6, 24));
+    g_partyState.m_partyName = FilterBannedWords(p.Text(6, 24));
     Ask(kWndJoinPartyAccept, 56, static_cast<intptr_t>(p.U32(2)),
-        reinterpret_cast<intptr_t>(g_gameState.m_partyName.c_str()));
+        reinterpret_cast<intptr_t>(g_partyState.m_partyName.c_str()));
 }
 
 // ---------------------------------------------------------------- the party's options
@@ -54,8 +55,8 @@ void PartyOptionsChanged() {
 void OnPartyOptions(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t exp = p.U32(2), pickup = p.U8(6), share = p.U8(7);
-    g_gameState.m_partyOption = static_cast<int>(exp);
-    g_gameState.m_partyOptionFlags = {static_cast<int>(pickup), static_cast<int>(share)};
+    g_partyState.m_partyOption = static_cast<int>(exp);
+    g_partyState.m_partyOptionFlags = {static_cast<int>(pickup), static_cast<int>(share)};
     PartyOptionsChanged();
     if (exp == 0 || exp == 1)
         ShowOptionLine(292, exp == 0 ? 287 : 288);
@@ -69,7 +70,7 @@ void OnPartyOptions(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnPartyExpOption(CGameMode&, const uint8_t* packet, uint16_t length) {
     const uint32_t exp = PacketView(packet, length).U32(2);
-    g_gameState.m_partyOption = static_cast<int>(exp);
+    g_partyState.m_partyOption = static_cast<int>(exp);
     PartyOptionsChanged();
     if (exp <= 1)
         ShowOptionLine(292, exp == 0 ? 287 : 288);
@@ -82,7 +83,7 @@ void OnPartyExpOption(CGameMode&, const uint8_t* packet, uint16_t length) {
 void OnFriendRequest(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const auto accountId = static_cast<intptr_t>(p.U32(2)), charId = static_cast<intptr_t>(p.U32(6));
-    if (IsYellowAid(g_gameState.m_accountId) || g_cmdSwitches.noTrade) {
+    if (IsYellowAid(g_identityState.m_accountId) || g_cmdSwitches.noTrade) {
         mode.SendMsg(modemsg::kAnswerFriendRequest, accountId, charId, 0);
         return;
     }
@@ -91,7 +92,7 @@ void OnFriendRequest(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 }
 
 void OnFriendRemoved(CGameMode&, const uint8_t* packet, uint16_t length) {
-    if (!g_gameState.RemoveFriend(static_cast<int>(PacketView(packet, length).U32(6))))
+    if (!g_partyState.RemoveFriend(static_cast<int>(PacketView(packet, length).U32(6))))
         return;
     if (UIWindow* friends = g_windowMgr.GetWindow(kWndMessengerGroup))
         friends->SendMsg(nullptr, 23, 0, 0, 0, 0);

@@ -17,7 +17,9 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/mail/ZizozSystemMgr.h"
 #include "ui/windows/shop/CooltimerMgr.h"
@@ -253,7 +255,7 @@ Outcome ActionOn(CGameMode& mode, CGameActor* player, bool isPlayer, int type, u
     case 675:
         if (p) {
             p->SendMsg(nullptr, 110, type, 1, val1, 0);
-            mode.RefreshPlayerStatus(g_gameState.GetAccountId());
+            mode.RefreshPlayerStatus(g_identityState.GetAccountId());
         }
         return Outcome::End;
     case 636:
@@ -261,13 +263,13 @@ Outcome ActionOn(CGameMode& mode, CGameActor* player, bool isPlayer, int type, u
         break;
     case 673:
         if (p)
-            g_gameState.SetEquipWndFlag(val1);
+            g_equipState.SetEquipWndFlag(val1);
         break;
     case 676:
     case 710:
         if (p) {
             p->SendMsg(nullptr, 110, type, 1, val1, 0);
-            mode.RefreshPlayerStatus(g_gameState.GetAccountId());
+            mode.RefreshPlayerStatus(g_identityState.GetAccountId());
         }
         break;
     case 893:
@@ -292,7 +294,7 @@ Outcome ActionOff(CGameActor* player, bool isPlayer, int type, int val1, bool sh
         switch (type) {
         case 673:
             if (p)
-                g_gameState.SetEquipWndFlag(0);
+                g_equipState.SetEquipWndFlag(0);
             return Outcome::Tail;
         case 710:
             ToPlayer(p, 128, 0);
@@ -467,7 +469,7 @@ int g_status253 = 0;
 int g_status260 = 0;
 
 void CGameMode::RefreshPlayerStatus(uint32_t actorId) {
-    if (actorId != g_gameState.GetAccountId() || g_windowMgr.m_hideState == 2 || !m_world || !m_world->m_player)
+    if (actorId != g_identityState.GetAccountId() || g_windowMgr.m_hideState == 2 || !m_world || !m_world->m_player)
         return;
     CPlayer* player = m_world->m_player;
     // The column may have ended since it was launched; only one still on the player is told.
@@ -489,7 +491,7 @@ struct Change {
 
 void Dispatch(CGameMode& mode, const Change& c) {
     CWorld* world = mode.m_world;
-    const bool isPlayer = c.id == g_gameState.GetAccountId();
+    const bool isPlayer = c.id == g_identityState.GetAccountId();
     CGameActor* player = world ? world->m_player : nullptr;
     const int type = c.type;
     if (!isPlayer && world)
@@ -497,7 +499,7 @@ void Dispatch(CGameMode& mode, const Change& c) {
             a->SendMsg(nullptr, 110, type, c.state, c.val1, c.val2);
     CPartyMemberInfo member;
     if (!isPlayer) {
-        g_gameState.FindPartyMemberById(member, static_cast<int>(c.id));
+        g_partyState.FindPartyMemberById(member, static_cast<int>(c.id));
         const bool found = member.m_accountId != 0 && member.m_accountId == static_cast<int>(c.id);
         if (!found || member.m_bOffline != 0)
             return;

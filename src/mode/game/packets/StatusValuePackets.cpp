@@ -18,7 +18,19 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateWallet.h"
 #include "state/GuildInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -60,7 +72,7 @@ void WeightMessages(int oldWeight, int newWeight, int oldLimit, int newLimit, in
     }
 }
 
-void Refresh() { g_gameState.RefreshWindows(); }
+void Refresh() { g_equipState.RefreshWindows(); }
 
 void SendTo(int wnd, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) {
     if (UIWindow* w = g_windowMgr.GetWindow(wnd))
@@ -100,10 +112,9 @@ ZONE_HANDLER(ServerMove_0092, OnServerMove_0092)
 } // namespace
 
 void CGameMode::PetTalk(int action) {
-    CGameState& gs = g_gameState;
-    const int hunger = CGameState::GetPetHungerLevel(gs.m_petHunger);
-    const int emotion = gs.GetPetEmotion(hunger, CGameState::GetPetIntimacyLevel(gs.m_petIntimacy), action);
-    SendMsg(modemsg::kRequest01A9, gs.MakePetTalkKey(gs.m_petJob, action, hunger), 0, 0);
+    const int hunger = CGameStateCompanions::GetPetHungerLevel(g_companionState.m_petHunger);
+    const int emotion = g_companionState.GetPetEmotion(hunger, CGameStateCompanions::GetPetIntimacyLevel(g_companionState.m_petIntimacy), action);
+    SendMsg(modemsg::kRequest01A9, g_companionState.MakePetTalkKey(g_companionState.m_petJob, action, hunger), 0, 0);
     SendMsg(modemsg::kRequest01A9, emotion, 0, 0);
 }
 
@@ -119,20 +130,19 @@ void CGameMode::ResetActorEffects(int which) {
 
 void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
     const int code = static_cast<int>(p.U16(2));
     const int value = p.I32(4);
     CGameActor* player = PlayerActor(*this);
     switch (code) {
     case 0:
-        if (gs.m_moveSpeed == value)
+        if (g_positionState.m_moveSpeed == value)
             return;
-        gs.m_moveSpeed = value;
+        g_positionState.m_moveSpeed = value;
         if (player)
             player->m_moveSpeed = value;
         break;
     case 3:
-        gs.m_statusVars[3] = value;
+        g_playerState.m_statusVars[3] = value;
         break;
     case 4:
         if (value < 0) {
@@ -144,36 +154,36 @@ void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
             if (player)
                 player->SendMsg(nullptr, 118, 0, 0, 0, 0);
         }
-        gs.m_statusVars[4] = value;
+        g_playerState.m_statusVars[4] = value;
         break;
     case 5:
-        if (gs.m_maxHp > 0 && static_cast<int64_t>(value) * 100 / gs.m_maxHp < 25 && m_world &&
-            m_world->FindActor(gs.m_petActorId) && plat::Random() % 100 < 50 && gs.PetTalkIntervalPassed())
+        if (g_playerState.m_maxHp > 0 && static_cast<int64_t>(value) * 100 / g_playerState.m_maxHp < 25 && m_world &&
+            m_world->FindActor(g_companionState.m_petActorId) && plat::Random() % 100 < 50 && g_companionState.PetTalkIntervalPassed())
             PetTalk(2);
-        gs.SetHp(value);
+        g_playerState.SetHp(value);
         break;
     case 6:
-        gs.SetMaxHp(value);
-        SendTo(kWndMessengerGroup, 6, kWndMessengerGroup, static_cast<intptr_t>(gs.m_accountId), 0, 0);
+        g_playerState.SetMaxHp(value);
+        SendTo(kWndMessengerGroup, 6, kWndMessengerGroup, static_cast<intptr_t>(g_identityState.m_accountId), 0, 0);
         break;
     case 7:
-        gs.SetSp(value);
+        g_playerState.SetSp(value);
         break;
     case 8:
-        gs.SetMaxSp(value);
+        g_playerState.SetMaxSp(value);
         break;
     case 9:
-        gs.m_statusVars[9] = value;
+        g_playerState.m_statusVars[9] = value;
         SendTo(kWndStatus, 35);
         break;
     case 11: {
-        gs.m_baseLevel = value;
+        g_playerState.m_baseLevel = value;
         if (player)
             player->m_level = static_cast<int16_t>(value);
         PlayPlayerSound("levelup.wav");
-        const int job = gs.GetDisplayJob();
+        const int job = g_jobState.GetDisplayJob();
         int effect = 371;
-        if (CGameState::IsAnySuperNoviceJob(job) || (job >= 4050 && job <= 4052))
+        if (CGameStateJobs::IsAnySuperNoviceJob(job) || (job >= 4050 && job <= 4052))
             effect = 338;
         else if ((job >= 4046 && job <= 4049) || (job >= 4225 && job <= 4227) || (job >= 4238 && job <= 4244))
             effect = 582;
@@ -181,15 +191,15 @@ void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
             player->LaunchEffect(effect, 0, 0, 0, 0);
         if (!PlaybackRunning())
             g_windowMgr.MakeWindow(kWndNotifyLevelUp);
-        if (m_world && m_world->FindActor(gs.m_petActorId))
+        if (m_world && m_world->FindActor(g_companionState.m_petActorId))
             PetTalk(6);
         ResetActorEffects(1);
         SendTo(kWndMenuIcon, 6, 263, 1, 169);
         break;
     }
     case 12:
-        gs.m_statusVars[12] = value;
-        gs.RefreshSkillWindows();
+        g_playerState.m_statusVars[12] = value;
+        g_skillState.RefreshSkillWindows();
         break;
     case 13:
     case 14:
@@ -197,29 +207,29 @@ void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
     case 16:
     case 17:
     case 18:
-        gs.m_statusPointValues[code - 13] = value;
+        g_playerState.m_statusPointValues[code - 13] = value;
         break;
     case 24: {
         const int weight = value / 10;
-        WeightMessages(gs.m_weight, weight, gs.m_maxWeight, gs.m_maxWeight,
-                       gs.m_account.weightWarningPercent);
-        gs.m_weight = weight;
+        WeightMessages(g_walletState.m_weight, weight, g_walletState.m_maxWeight, g_walletState.m_maxWeight,
+                       g_loginState.m_account.weightWarningPercent);
+        g_walletState.m_weight = weight;
         break;
     }
     case 25: {
         const int limit = value / 10;
         if (limit != 0) {
-            const int64_t before = Percent(gs.m_weight, gs.m_maxWeight), now = Percent(gs.m_weight, limit);
+            const int64_t before = Percent(g_walletState.m_weight, g_walletState.m_maxWeight), now = Percent(g_walletState.m_weight, limit);
             if (now < 50 && 50 <= before)
                 ShowPacketChatMsg(308, {}, kChatCyan, kWeightChannel);
             if (now < 90 && 90 <= before)
                 ShowPacketChatMsg(309, {}, kChatCyan, kWeightChannel);
         }
-        gs.m_maxWeight = limit;
+        g_walletState.m_maxWeight = limit;
         break;
     }
     case 55:
-        gs.m_jobLevel = value;
+        g_playerState.m_jobLevel = value;
         if (player)
             player->LaunchEffect(value > 50 ? 337 : 158, 0, 0, 0, 0);
         if (!PlaybackRunning())
@@ -232,7 +242,7 @@ void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
         return;
     default:
         if (code >= 41 && code <= 54)
-            gs.m_statusVars[static_cast<size_t>(code)] = value;
+            g_playerState.m_statusVars[static_cast<size_t>(code)] = value;
         else
             return;
     }
@@ -251,7 +261,7 @@ void CGameMode::OnLongValue(const uint8_t* packet, uint16_t length) {
 
 void CGameMode::OnHomunValue(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    HomunStatus& h = g_gameState.m_homunStatus;
+    HomunStatus& h = g_companionState.m_homunStatus;
     const int value = p.I32(4);
     switch (p.U16(2)) {
     case 5:
@@ -266,20 +276,19 @@ void CGameMode::OnHomunValue(const uint8_t* packet, uint16_t length) {
     default:
         break;
     }
-    g_gameState.RefreshHomunInfoWnd();
+    g_companionState.RefreshHomunInfoWnd();
 }
 
 void CGameMode::OnMercInfo(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
-    gs.m_mercSkillList.clear();
-    gs.m_mercId = static_cast<int>(p.U32(2));
-    gs.m_hasMerc = 1;
-    MercStatus& m = gs.m_mercStatus;
+    g_skillState.m_mercSkillList.clear();
+    g_companionState.m_mercId = static_cast<int>(p.U32(2));
+    g_companionState.m_hasMerc = 1;
+    MercStatus& m = g_companionState.m_mercStatus;
     if (m_world)
-        if (CGameActor* actor = m_world->FindActor(gs.m_mercId))
+        if (CGameActor* actor = m_world->FindActor(g_companionState.m_mercId))
             m.job = actor->GetDisplayJob();
-    gs.m_mercName = p.Text(22, 24);
+    g_companionState.m_mercName = p.Text(22, 24);
     // The slots with a value code (0x02a2); the packet names no attack range of the mercenary,
     // so the one the mercenary's script reads stays as it was.
     m.values[0] = p.I16(6);
@@ -300,15 +309,14 @@ void CGameMode::OnMercInfo(const uint8_t* packet, uint16_t length) {
     m.summonCount = static_cast<int>(p.U32(70));
     m.killCount = static_cast<int>(p.U32(74));
     m.value2 = p.I16(78);
-    gs.RefreshMercInfoWnd();
+    g_companionState.RefreshMercInfoWnd();
 }
 
 void CGameMode::OnMercValue(const uint8_t* packet, uint16_t length) {
-    CGameState& gs = g_gameState;
-    if (!gs.m_hasMerc)
+    if (!g_companionState.m_hasMerc)
         return;
     const PacketView p(packet, length);
-    MercStatus& m = gs.m_mercStatus;
+    MercStatus& m = g_companionState.m_mercStatus;
     const int value = p.I32(4);
     switch (p.U16(2)) {
     case 5:
@@ -344,7 +352,7 @@ void CGameMode::OnMercValue(const uint8_t* packet, uint16_t length) {
     default:
         break;
     }
-    gs.RefreshMercInfoWnd();
+    g_companionState.RefreshMercInfoWnd();
 }
 
 namespace {
@@ -362,7 +370,7 @@ void MemberHpTo(CGameMode& mode, uint32_t id, int hp, int maxHp) {
 void CGameMode::OnMemberHp(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
-    if (g_gameState.IsMyCompanionId(static_cast<int>(id)))
+    if (g_companionState.IsMyCompanionId(static_cast<int>(id)))
         return;
     MemberHpTo(*this, id, p.I32(6), p.I32(10));
 }
@@ -370,7 +378,7 @@ void CGameMode::OnMemberHp(const uint8_t* packet, uint16_t length) {
 void CGameMode::OnMemberHpShort(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
-    if (g_gameState.IsMyMercId(static_cast<int>(id)))
+    if (g_companionState.IsMyMercId(static_cast<int>(id)))
         return;
     MemberHpTo(*this, id, p.I16(6), p.I16(8));
 }
@@ -382,7 +390,7 @@ void CGameMode::OnPartyMemberPos(const uint8_t* packet, uint16_t length) {
 
 void CGameMode::OnGuildMemberPos(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    if (p.U32(2) == g_gameState.m_accountId)
+    if (p.U32(2) == g_identityState.m_accountId)
         return;
     SendMsg(modemsg::kRememberGuildMemberMark, static_cast<intptr_t>(p.U32(2)), p.I16(6), p.I16(8));
 }
@@ -390,8 +398,8 @@ void CGameMode::OnGuildMemberPos(const uint8_t* packet, uint16_t length) {
 void CGameMode::OnMemberMapInfo(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const int id = static_cast<int>(p.U32(6));
-    const bool elsewhere = MapNameWithoutExtension(p.Text(10, 16)) != g_gameState.m_curMapName &&
-                           p.Text(10, 16) != g_gameState.m_curMapName;
+    const bool elsewhere = MapNameWithoutExtension(p.Text(10, 16)) != g_mapState.m_curMapName &&
+                           p.Text(10, 16) != g_mapState.m_curMapName;
     CGameActor* actor = m_world ? m_world->FindActor(id) : nullptr;
     if (elsewhere) {
         SendMsg(modemsg::kForgetGuildMemberMark, id, 0, 0);
@@ -405,7 +413,7 @@ void CGameMode::OnMemberMapInfo(const uint8_t* packet, uint16_t length) {
 void CGameMode::OnExpNotice(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const int amount = p.I32(6);
-    if (p.U32(2) != g_gameState.m_accountId || amount == 0)
+    if (p.U32(2) != g_identityState.m_accountId || amount == 0)
         return;
     const int kind = p.I16(10);
     std::string text;
@@ -424,8 +432,8 @@ void CGameMode::OnMvpExp(const uint8_t*, uint16_t) {
 void CGameMode::OnGuildMoneyResult(const uint8_t* packet, uint16_t length) {
     switch (PacketView(packet, length).U8(2)) {
     case 1:
-        g_guildInfo.m_nMoney += g_gameState.m_guildDepositPending;
-        g_gameState.m_guildDepositPending = 0;
+        g_guildInfo.m_nMoney += g_partyState.m_guildDepositPending;
+        g_partyState.m_guildDepositPending = 0;
         if (UIWindow* w = g_windowMgr.GetWindow(kWndGuildInfoManage))
             w->Invalidate();
         break;
@@ -447,17 +455,16 @@ void CGameMode::OnRankChange(const uint8_t* packet, uint16_t length) {
     if (!m_world || !m_world->m_isPvpMap)
         return;
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
     const uint32_t id = p.U32(2);
     const int rank = p.I32(6), points = p.I32(10);
     CGameActor* actor = nullptr;
-    if (id == gs.m_accountId) {
+    if (id == g_identityState.m_accountId) {
         actor = m_world->m_player;
-        if (rank == 1 && gs.m_pkRank[0] != 1)
-            gs.m_firstPlaceTime = plat::TimeMs();
+        if (rank == 1 && g_positionState.m_pkRank[0] != 1)
+            g_playerState.m_firstPlaceTime = plat::TimeMs();
         else if (rank != 1)
-            gs.m_firstPlaceTime = 0;
-        const int old = gs.m_pkRank[0];
+            g_playerState.m_firstPlaceTime = 0;
+        const int old = g_positionState.m_pkRank[0];
         if (old != rank) {
             int msg = 0;
             if (old > 10 && rank <= 10)
@@ -465,17 +472,17 @@ void CGameMode::OnRankChange(const uint8_t* packet, uint16_t length) {
             else if (old <= 10 && rank > 10)
                 msg = 583;
             if (msg)
-                ShowPacketChatMsg(msg, {gs.GetCharName(), rank}, kChatYellow);
+                ShowPacketChatMsg(msg, {g_characterState.GetCharName(), rank}, kChatYellow);
             PlayPlayerSound("effect\\number_change.wav");
         }
-        gs.m_pkRank[1] = points;
-        gs.m_pkRank[0] = rank;
+        g_positionState.m_pkRank[1] = points;
+        g_positionState.m_pkRank[0] = rank;
     } else {
         actor = m_world->FindActor(static_cast<int>(id));
         if (!actor || (actor->m_option & (0x04 | 0x02 | 0x40)))
             return;
     }
-    if (!actor || (IsAdminAid(id) && !gs.IsAdminAccount(7)))
+    if (!actor || (IsAdminAid(id) && !g_loginState.IsAdminAccount(7)))
         return;
     actor->SendMsg(nullptr, 114, points, rank, 0, 0);
     actor->SendMsg(nullptr, 109, 159, 0, 0, 0);
@@ -486,8 +493,7 @@ void CGameMode::OnRankChange(const uint8_t* packet, uint16_t length) {
 
 void CGameMode::OnMapType(const uint8_t* packet, uint16_t length) {
     const int type = static_cast<int>(PacketView(packet, length).U16(2));
-    CGameState& gs = g_gameState;
-    gs.m_mapType = type;
+    g_mapState.m_mapType = type;
     g_cmdSwitches.minEffect = g_cmdSwitches.minEffectLevel;
     const CMapPropertyMgr* props = CMapPropertyMgr::GetInstance();
     auto prop = [&](int n) { return props ? props->GetProperty(type, n) : 0; };
@@ -531,16 +537,15 @@ void CGameMode::OnMapZone(const uint8_t* packet, uint16_t length) {
     if (kind == 4)
         ShowPacketChatMsg(855, {}, 0x9B9BFF);
     CMapPropertyMgr* props = CMapPropertyMgr::GetInstance();
-    if (props && props->GetProperty(g_gameState.m_mapType, 15))
+    if (props && props->GetProperty(g_mapState.m_mapType, 15))
         g_cmdSwitches.minEffect = 1;
     if (g_serviceType != 0 && props)
         props->Clear();
 }
 
 void CGameMode::ChangeMap(const std::string& mapFileName, int x, int y) {
-    CGameState& gs = g_gameState;
-    gs.m_playerPosX = x;
-    gs.m_playerPosY = y;
+    g_positionState.m_playerPosX = x;
+    g_positionState.m_playerPosY = y;
     const std::string name = MapNameWithoutExtension(mapFileName);
     if (CReplayMgr* replay = CReplayMgr::GetInstance()) {
         if (replay->GetState() == 2) {
@@ -551,20 +556,20 @@ void CGameMode::ChangeMap(const std::string& mapFileName, int x, int y) {
             replay->SetState(8);
         }
     }
-    if (name != gs.m_curMapName) {
-        gs.m_curMapName = name;
+    if (name != g_mapState.m_curMapName) {
+        g_mapState.m_curMapName = name;
         g_modeMgr.Switch(CModeMgr::MODE_GAME, (name + ".rsw").c_str());
         if (auto* wait = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(kWndWait)))
             wait->SetMessage(GetMsgString(121));
         g_windowMgr.m_modalResult = 162;
-        gs.ClearStoreSearchResults();
+        g_shopState.ClearStoreSearchResults();
     } else {
         ResetWorldObjects();
         ApplyMapSettings();
         FadeOut(false);
     }
-    gs.ReturnAttachments();
-    gs.ClearAttachments();
+    g_shopState.ReturnAttachments();
+    g_shopState.ClearAttachments();
 }
 
 void CGameMode::OnMapChange(const uint8_t* packet, uint16_t length) {

@@ -17,7 +17,9 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
@@ -47,8 +49,8 @@ void ShowBusyBox() {
 void OnVendingSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     CGameMode* current = g_modeMgr.GetGameMode() ? &mode : nullptr;
     if (!current || current->m_dragInfo.m_kind == 0) {
-        g_gameState.m_vendingSlots = std::clamp<int>(PacketView(packet, length).I16(2), 3, 13);
-        g_gameState.ClearShopSetupList();
+        g_shopState.m_vendingSlots = std::clamp<int>(PacketView(packet, length).I16(2), 3, 13);
+        g_shopState.ClearShopSetupList();
         if (!ShopSetUpBlocked()) {
             g_windowMgr.MakeWindow(kWndVendingSetup);
             return;
@@ -60,13 +62,13 @@ void OnVendingSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 void OnVendingItemList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.ClearShopItemList();
+    g_shopState.ClearShopItemList();
     // A packet shorter than its head lists nothing.
     const size_t n = ItemEntryCount(length, 12, 53);
     for (size_t i = 0; i < n; ++i) {
         CItemRecord r;
         ReadItemEntry(itemform::Goods53, p, 12 + i * 53, r);
-        g_gameState.AddShopItem(r);
+        g_shopState.AddShopItem(r);
     }
     const auto owner = static_cast<intptr_t>(p.U32(4));
     MakeWindowAndSend(kWndMerchantItemShop, 23);
@@ -81,19 +83,19 @@ void OnMyVendingList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     if (g_replayPlaying)
         if (CMode* current = g_modeMgr.GetGameMode())
             current->SendMsg(modemsg::kVendingShopSetUp, 0, 0, 0);
-    g_gameState.ClearMyVendingList();
+    g_shopState.ClearMyVendingList();
     const size_t n = ItemEntryCount(length, 8, 47);
     if (n == 0) {
         mode.SendMsg(modemsg::kCloseNpcShopWindows, 0, 0, 0);
         g_windowMgr.DeleteWindow(kWndMerchantItemShop);
         g_windowMgr.DeleteWindow(kWndMerchantItemPurchase);
-        g_gameState.ClearVendingLists();
+        g_shopState.ClearVendingLists();
         return;
     }
     for (size_t i = 0; i < n; ++i) {
         CItemRecord r;
         ReadItemEntry(itemform::Goods47, p, 8 + i * 47, r);
-        g_gameState.AddMyShopItem(r);
+        g_shopState.AddMyShopItem(r);
     }
 }
 
@@ -113,7 +115,7 @@ void OnVendingBuyFailed(CGameMode&, const uint8_t* packet, uint16_t length) {
         return;
     }
     CItemRecord goods;
-    g_gameState.FindShopBuyRequestItem(goods, p.I16(2));
+    g_shopState.FindShopBuyRequestItem(goods, p.I16(2));
     if (goods.m_index == 0)
         return;
     for (const BuyFailRow& row : kBuyFailRows)
@@ -130,7 +132,7 @@ void OnVendingBuyFailed(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnMarketList(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
     const size_t n = ItemEntryCount(length, 4, 13);
     for (size_t i = 0; i < n; ++i) {
         const size_t at = 4 + i * 13;
@@ -146,7 +148,7 @@ void OnMarketList(CGameMode&, const uint8_t* packet, uint16_t length) {
         // The market's stock and weight (a tenth of the wire's) go with its goods; a stock beyond
         // what a count holds is as good as endless.
         const int held = static_cast<int>(std::min<uint32_t>(stock, INT32_MAX));
-        g_gameState.AddMarketItem(e, held, static_cast<int>(p.U16(at + 11) / 10));
+        g_itemState.AddMarketItem(e, held, static_cast<int>(p.U16(at + 11) / 10));
     }
     for (int id : {kWndParaItemShop, kWndParaItemPurchase}) {
         MakeWindowAndSend(id, 36);
@@ -191,8 +193,8 @@ void OnCashBuyResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const int result = static_cast<int>(p.U16(10));
     if (result == 0 || result == 8) {
-        g_gameState.m_cashPoint = p.I32(2);
-        g_gameState.m_freeCashPoint = p.I32(6);
+        g_walletState.m_cashPoint = p.I32(2);
+        g_walletState.m_freeCashPoint = p.I32(6);
         if (UIWindow* shop = g_windowMgr.GetWindow(kWndItemShop))
             shop->Invalidate();
     }
@@ -218,7 +220,7 @@ void ShowCashSale(CGameMode& mode, const CItemRecord* entry, int itemId, int msg
 void OnCashSaleStarted(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const int itemId = static_cast<int>(p.U16(2));
-    CItemRecord* entry = g_gameState.FindCashShopItem(kSpecialCashTab, itemId);
+    CItemRecord* entry = g_shopState.FindCashShopItem(kSpecialCashTab, itemId);
     if (entry) {
         itemfield::CashTab(*entry) = kSpecialCashTab;
         // Milliseconds of the clock the cash shop counts down on; it wraps as that clock does.
@@ -235,7 +237,7 @@ void OnCashSaleStarted(CGameMode& mode, const uint8_t* packet, uint16_t length) 
 
 void OnCashSaleEnded(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const int itemId = static_cast<int>(PacketView(packet, length).U16(2));
-    CItemRecord* entry = g_gameState.FindCashShopItem(kSpecialCashTab, itemId);
+    CItemRecord* entry = g_shopState.FindCashShopItem(kSpecialCashTab, itemId);
     if (entry)
         itemfield::CashTab(*entry) = -1;
     ShowCashSale(mode, entry, itemId, 2526, 0xFF3200);
@@ -265,11 +267,11 @@ void OnBuyingStoreOpened(CGameMode& mode, const uint8_t* packet, uint16_t length
     if (!g_replayPlaying)
         if (auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(kWndBuyingSetup)))
             setup->PrintBuyList();
-    g_gameState.ClearShopSetupList();
+    g_shopState.ClearShopSetupList();
     g_windowMgr.DeleteWindow(kWndBuyingSetup);
     g_windowMgr.DeleteWindow(kWndBuyingSetupList);
-    g_gameState.ClearMyVendingList();
-    ReadBuyingStoreEntries(p, length, 12, [](const CItemRecord& r) { g_gameState.AddMyShopItem(r); });
+    g_shopState.ClearMyVendingList();
+    ReadBuyingStoreEntries(p, length, 12, [](const CItemRecord& r) { g_shopState.AddMyShopItem(r); });
     MakeWindowAndSend(kWndMyBuyingStore, 23);
     MakeWindowAndSend(kWndMyBuyingStore, 119, static_cast<intptr_t>(p.U32(8)));
     mode.m_isNpcTalking = 1;
@@ -278,8 +280,8 @@ void OnBuyingStoreOpened(CGameMode& mode, const uint8_t* packet, uint16_t length
 /// Another player's buying store: what it wants, at which price, as many as it asks.
 void OnBuyingStoreList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.ClearShopItemList();
-    ReadBuyingStoreEntries(p, length, 16, [](const CItemRecord& r) { g_gameState.AddShopItem(r); });
+    g_shopState.ClearShopItemList();
+    ReadBuyingStoreEntries(p, length, 16, [](const CItemRecord& r) { g_shopState.AddShopItem(r); });
     const auto valueA = static_cast<intptr_t>(p.U32(4));
     MakeWindowAndSend(kWndStoreGoods, 23);
     MakeWindowAndSend(kWndStoreGoods, 28, valueA);
@@ -295,8 +297,8 @@ void OnBuyingStoreSetup(CGameMode& mode, const uint8_t* packet, uint16_t length)
         mode.SendMsg(modemsg::kCloseVendingShop, 0, 0, 0);
         return;
     }
-    g_gameState.m_buyingSlots = std::clamp<int>(static_cast<int>(PacketView(packet, length).U8(2)), 2, 5);
-    g_gameState.ClearShopSetupList();
+    g_shopState.m_buyingSlots = std::clamp<int>(static_cast<int>(PacketView(packet, length).U8(2)), 2, 5);
+    g_shopState.ClearShopSetupList();
     if (!ShopSetUpBlocked() && !g_windowMgr.GetWindow(kWndVendingSetup)) {
         g_windowMgr.MakeWindow(kWndBuyingSetup);
         return;
@@ -307,8 +309,8 @@ void OnBuyingStoreSetup(CGameMode& mode, const uint8_t* packet, uint16_t length)
 
 void OnStoreSearchOpen(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.m_storeSearchConfirmOpen = static_cast<uint16_t>(p.U16(2));
-    g_gameState.m_storeSearchLeft = static_cast<int>(p.U8(4));
+    g_shopState.m_storeSearchConfirmOpen = static_cast<uint16_t>(p.U16(2));
+    g_shopState.m_storeSearchLeft = static_cast<int>(p.U8(4));
     g_windowMgr.MakeWindow(kWndSerachStoreInfo);
 }
 

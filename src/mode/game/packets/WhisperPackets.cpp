@@ -23,7 +23,12 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -42,7 +47,7 @@ constexpr int kChannelSpecial = 22;
 std::string CodeSuffix(uint32_t id, char open, char close) {
     if (id == 0)
         return std::string();
-    return std::string(" ") + open + CGameState::FormatIdCode(id) + close;
+    return std::string(" ") + open + CGameStateHelpers::FormatIdCode(id) + close;
 }
 
 void FillSpecialBalloon(CGameMode& mode, const std::string& text) {
@@ -54,13 +59,13 @@ void FillSpecialBalloon(CGameMode& mode, const std::string& text) {
 }
 
 void AutoReply(CGameMode& mode, const std::string& name, const std::string& text) {
-    if (!g_gameState.m_autoMessageOn)
+    if (!g_windowState.m_autoMessageOn)
         return;
     const std::string prefix = FormatPacketMsg(941, {});
     const size_t n = std::min<size_t>(prefix.size(), 23);
     if (text.compare(0, n, prefix, 0, n) == 0)
         return;
-    g_windowMgr.SetLastChatInput(prefix + g_gameState.m_autoMessageText);
+    g_windowMgr.SetLastChatInput(prefix + g_windowState.m_autoMessageText);
     mode.SendMsg(modemsg::kWhisper, reinterpret_cast<intptr_t>(name.c_str()), 0, 0);
 }
 
@@ -78,9 +83,9 @@ void OnWhisper(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 /// A line the silent-whisper counter may swallow: the answers to the greetings sent to friends.
 bool TakeSilentWhisper() {
-    if (g_gameState.m_whispersAwaitingResult <= 0)
+    if (g_chatState.m_whispersAwaitingResult <= 0)
         return false;
-    --g_gameState.m_whispersAwaitingResult;
+    --g_chatState.m_whispersAwaitingResult;
     return true;
 }
 
@@ -105,11 +110,11 @@ void OnWhisperResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const CChatSender* s = Sender(mode);
     const std::string& name = s->m_lastWhisperName;
     if (result == 0) {
-        const std::string own = BoundPacketText(g_gameState.GetCharName() + " : " + s->m_lastWhisperText);
+        const std::string own = BoundPacketText(g_characterState.GetCharName() + " : " + s->m_lastWhisperText);
         if (g_windowMgr.OnWhisperReceived(name.c_str(), own.c_str(), 0x7800, id))
             return;
-        const bool known = g_gameState.IsFriendNameExact(name) || g_gameState.IsGuildMemberName(name);
-        const std::string code = CGameState::FormatIdCode(id);
+        const bool known = g_partyState.IsFriendNameExact(name) || g_partyState.IsGuildMemberName(name);
+        const std::string code = CGameStateHelpers::FormatIdCode(id);
         const std::string line = known ? "[ To " + name + " (" + code + ") ] : " + s->m_lastWhisperText
                                        : "( To " + name + " (" + code + ") : " + s->m_lastWhisperText;
         const std::string bounded = BoundPacketText(line);
@@ -236,7 +241,7 @@ void OnBillingNotice(CGameMode&, const uint8_t* packet, uint16_t length) {
 void OnUserCount(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const auto count = static_cast<int>(p.U32(2));
-    const std::string line = g_serviceType == 3 && !IsAdminAid(g_gameState.m_accountId)
+    const std::string line = g_serviceType == 3 && !IsAdminAid(g_identityState.m_accountId)
                                  ? std::string(GetUserCountText(count))
                                  : FormatPacketMsg(178, {count});
     ShowPacketChatLine(line, 0x00FFFF, 0, true);
@@ -257,22 +262,22 @@ void ShowWhisper(CGameMode& mode, uint32_t id, const std::string& name, std::str
         return;
     }
     std::string line;
-    if (g_gameState.IsFriendNameExact(name)) {
+    if (g_partyState.IsFriendNameExact(name)) {
         line = "[ Friend " + name + CodeSuffix(id, '(', ')') + " ] : " + text;
     } else if (special) {
         line = "[ " + name + CodeSuffix(id, '(', ')') + " ] : " + text;
-    } else if (g_gameState.IsGuildMemberName(name)) {
+    } else if (g_partyState.IsGuildMemberName(name)) {
         line = "[ Member " + name + CodeSuffix(id, '(', ')') + " ] : " + text;
     } else {
-        const int warning = g_gameState.LooksLikeFriendName(name)        ? 917
-                            : g_gameState.LooksLikeGuildMemberName(name) ? 919
+        const int warning = g_partyState.LooksLikeFriendName(name)        ? 917
+                            : g_partyState.LooksLikeGuildMemberName(name) ? 919
                                                                          : 0;
         if (warning)
             SendPacketChatLine(FormatPacketMsg(warning, {}), kNoticeColour, {.detached = true});
         line = "( From " + name + CodeSuffix(id, '[', ']') + " ) : " + text;
     }
     line = BoundPacketText(line);
-    if (name != g_gameState.GetCharName()) {
+    if (name != g_characterState.GetCharName()) {
         SendPacketChatLine(line, kWhisperColour,
                            {.channel = special ? kChannelSpecial : kChannelWhisper,
                             .openChat = true,

@@ -85,13 +85,13 @@ void CGameMode::ConnectZoneServer(const ZoneServerEntry& entry) {
     CGameState& gs = g_gameState;
     m_actorNames.clear();
     m_charNames.clear();
-    gs.ClearStoreSearchResults();
-    gs.ClearShortcuts();
-    gs.m_status856Value = 0;
+    g_shopState.ClearStoreSearchResults();
+    g_shortcutState.ClearShortcuts();
+    g_positionState.m_status856Value = 0;
     gs.ClearInventoryAndEquipment();
-    gs.m_curMapName = MapNameWithoutExtension(entry.mapName);
-    gs.m_playerPosX = entry.x;
-    gs.m_playerPosY = entry.y;
+    g_mapState.m_curMapName = MapNameWithoutExtension(entry.mapName);
+    g_positionState.m_playerPosX = entry.x;
+    g_positionState.m_playerPosY = entry.y;
     // The address comes first octet in the lowest byte.
     const uint32_t ip = entry.ip;
     const std::string text = std::to_string(ip & 0xFF) + "." + std::to_string((ip >> 8) & 0xFF) + "." +
@@ -142,11 +142,11 @@ void CGameMode::ConnectZoneServer(const ZoneServerEntry& entry) {
     };
     enter[0] = 0x36;
     enter[1] = 0x04;
-    put32(2, gs.GetAccountId());
-    put32(6, static_cast<uint32_t>(gs.m_charId));
-    put32(10, gs.m_account.loginId1);
+    put32(2, g_identityState.GetAccountId());
+    put32(6, static_cast<uint32_t>(g_characterState.m_charId));
+    put32(10, g_loginState.m_account.loginId1);
     put32(14, plat::TimeMs());
-    enter[18] = static_cast<uint8_t>(gs.GetSex());
+    enter[18] = static_cast<uint8_t>(g_jobState.GetSex());
     conn.SendPacket(conn.GetPacketSize(0x0436), enter);
     conn.SetBlock(true);
     ShowWaitBox(kMsgWaitingForServer);

@@ -10,7 +10,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateLogin.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIBalloonText.h"
@@ -39,7 +39,7 @@ uint32_t g_lastPlayTimeNoticeHours = 0;
 
 void CGameMode::ShowPlayTimeNotice() {
     const uint32_t now = plat::TimeMs();
-    const uint32_t hours = (now - g_gameState.m_account.loginTime) / 3600000u;
+    const uint32_t hours = (now - g_loginState.m_account.loginTime) / 3600000u;
     if (hours == 0 || hours == g_lastPlayTimeNoticeHours)
         return;
     m_noticeBalloonTime = now;

@@ -10,7 +10,12 @@
 #include "mode/game/packets/PackedCells.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateSprites.h"
+#include "state/GameStateWindows.h"
 #include "ui/controls/UISigns.h"
 #include "world/World.h"
 
@@ -138,7 +143,7 @@ void TakeEntryNames(CGameMode& mode, const ActorAppearance& r, bool replace) {
 
 /// A non-player keeps its sex only as a character of kinds 1 and 6 of the newer layouts.
 int NpcSex(const ActorAppearance& r, int generation, int sex) {
-    return generation >= 1 && (r.kind == 1 || r.kind == 6) && CGameState::IsPcJob(r.job) ? sex : 0;
+    return generation >= 1 && (r.kind == 1 || r.kind == 6) && CGameStateJobs::IsPcJob(r.job) ? sex : 0;
 }
 
 void LaunchChampionEffects(CGameActor* actor, const ActorAppearance& r) {
@@ -149,13 +154,13 @@ void LaunchChampionEffects(CGameActor* actor, const ActorAppearance& r) {
 /// A pet's act by its accessory, unless the actor shows a guild.
 void DressPet(CGameActor* actor, int accessory) {
     if (accessory != 0 && actor->GetGuildId() == 0)
-        actor->SetAct(g_gameState.GetPetAccActName(accessory).c_str());
+        actor->SetAct(g_spriteState.GetPetAccActName(accessory).c_str());
 }
 
 bool ShowsEmblem(CGameActor* actor) {
     const int job = actor->GetDisplayJob();
-    return g_gameState.IsGuildWarMap() && !actor->m_emblemWnd &&
-           (CGameState::IsPcJob2(job) || CGameState::IsGuardianJob(job));
+    return g_partyState.IsGuildWarMap() && !actor->m_emblemWnd &&
+           (CGameStateJobs::IsPcJob2(job) || CGameStateJobs::IsGuardianJob(job));
 }
 
 /// What every actor entry packet ends with.
@@ -168,15 +173,14 @@ void EntryTail(CGameMode& mode, CGameActor* actor, const ActorAppearance& r, boo
     }
     actor->m_level = static_cast<int16_t>(r.level);
     actor->m_balloonStyle = static_cast<int16_t>(r.balloonStyle);
-    CGameState& gs = g_gameState;
     if (r.kind == 7) {
-        if (gs.IsMyPetId(id))
-            gs.m_petAccessory = r.accessory1;
+        if (g_companionState.IsMyPetId(id))
+            g_companionState.m_petAccessory = r.accessory1;
         DressPet(actor, r.accessory1);
-    } else if (r.kind == 8 && gs.IsMyHomunId(id)) {
-        gs.m_isHomunPresent = 1;
-    } else if (r.kind == 9 && gs.IsMyMercId(id)) {
-        gs.m_isMercPresent = 1;
+    } else if (r.kind == 8 && g_companionState.IsMyHomunId(id)) {
+        g_companionState.m_isHomunPresent = 1;
+    } else if (r.kind == 9 && g_companionState.IsMyMercId(id)) {
+        g_companionState.m_isMercPresent = 1;
     } else if (ShowsEmblem(actor)) {
         mode.AttachEmblemWnd(actor, static_cast<int>(r.guildId), r.emblemVersion);
     }
@@ -233,7 +237,7 @@ void StandOrNew(CGameMode& mode, const ActorAppearance& r, int generation, bool 
 
 bool IsNpcJob(int job) {
     return (job >= 45 && job <= 999) || (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999) ||
-           CGameState::IsCompanionJob(job);
+           CGameStateJobs::IsCompanionJob(job);
 }
 
 } // namespace
@@ -252,7 +256,7 @@ void CGameMode::ApplyMoveEntry(const ActorAppearance& r, int generation, bool na
     }
     const int id = static_cast<int>(r.gameId);
     int sex = GetJobSex(r.job, r.sex);
-    g_gameState.SyncServerTick(r.moveStartTime);
+    g_clockState.SyncServerTick(r.moveStartTime);
     CGameActor* actor = m_world->FindActor(id);
     if (actor) {
         ACTOR_APPEAR_INFO info = MoveEntryInfo(r, sex);
@@ -293,8 +297,7 @@ void CGameMode::ApplyActorEntry(const ActorAppearance& r, EntryForm form, bool h
     const int id = static_cast<int>(r.gameId);
     int sex = GetJobSex(r.job, r.sex);
     if (walking)
-        g_gameState.SyncServerTick(r.moveStartTime);
-    CGameState& gs = g_gameState;
+        g_clockState.SyncServerTick(r.moveStartTime);
     const bool pet = hasKind ? r.kind == 7 : r.head == 30;
     const auto emblem = [&](CGameActor* actor) {
         if (!pet && ShowsEmblem(actor))
@@ -312,8 +315,8 @@ void CGameMode::ApplyActorEntry(const ActorAppearance& r, EntryForm form, bool h
         ACTOR_APPEAR_INFO info = walking ? MoveEntryInfo(r, sex) : StandEntryInfo(r, sex, r.state);
         Send(actor, message(actor, true), info);
         if (pet) {
-            if (gs.IsMyPetId(id))
-                gs.m_petAccessory = r.accessory1;
+            if (g_companionState.IsMyPetId(id))
+                g_companionState.m_petAccessory = r.accessory1;
             DressPet(actor, r.accessory1);
         }
         emblem(actor);
@@ -328,20 +331,20 @@ void CGameMode::ApplyActorEntry(const ActorAppearance& r, EntryForm form, bool h
         if (npc) {
             actor = CreateNpcActor(r.job);
             sex = 0;
-            if (gs.IsMyHomunId(id))
-                gs.m_isHomunPresent = 1;
-            if (gs.IsMyMercId(id))
-                gs.m_isMercPresent = 1;
+            if (g_companionState.IsMyHomunId(id))
+                g_companionState.m_isHomunPresent = 1;
+            if (g_companionState.IsMyMercId(id))
+                g_companionState.m_isMercPresent = 1;
         } else {
             actor = MakeActor(*this, 0, r.job);
         }
         if (!actor)
             return;
         if (pet) {
-            if (gs.IsMyPetId(id))
-                gs.m_petAccessory = r.accessory1;
+            if (g_companionState.IsMyPetId(id))
+                g_companionState.m_petAccessory = r.accessory1;
             if (r.accessory1 != 0)
-                actor->SetAct(gs.GetPetAccActName(r.accessory1).c_str());
+                actor->SetAct(g_spriteState.GetPetAccActName(r.accessory1).c_str());
         }
         if (hasKind)
             actor->m_actorKind = static_cast<uint8_t>(r.kind);
@@ -435,5 +438,5 @@ void OnProgressBar(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     if (!mode.m_world || !mode.m_world->m_player)
         return;
     mode.m_world->m_player->SendMsg(nullptr, 82, static_cast<intptr_t>(p.U32(6)) * 1000, 0, 0, 0);
-    g_gameState.m_progressBarOn = 1;
+    g_windowState.m_progressBarOn = 1;
 }

@@ -13,7 +13,7 @@
 #include "mode/game/replay/ActorEntryPacket.h"
 #include "mode/game/replay/ReplayUiEvents.h"
 #include "navi/NavigationMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateShops.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -133,7 +133,7 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
     case replayui::kShopTitle:
         // Only the two shop set-up windows keep a title.
         if (e.windowId == kWndMerchantShopMake || e.windowId == kWndBuyingSetup)
-            g_gameState.m_myShopTitle = e.text1;
+            g_shopState.m_myShopTitle = e.text1;
         break;
     case replayui::kRouteResult:
         g_windowMgr.DeleteWindow(kWndComboBox);

@@ -3,6 +3,8 @@
 #include "app/ClientInfo.h"
 #include "file/LineFile.h"
 #include "platform/fs/Fs.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateOptions.h"
 #include "ui/UIWindow.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/chat/UISubChatHisWnd.h"
@@ -61,8 +63,8 @@ bool ShowsLine(const ChatTabInfo& tab, int channel, uint32_t colour) {
     return channel >= 0 && channel < kSwitchCount && tab.options[static_cast<size_t>(channel)] != 0;
 }
 
-std::map<int, ChatTabInfo>& AttachedTabs() { return g_gameState.m_subChatWndDefs[0]; }
-std::map<int, ChatTabInfo>& DetachedTabs() { return g_gameState.m_subChatWndDefs[1]; }
+std::map<int, ChatTabInfo>& AttachedTabs() { return g_chatState.m_subChatWndDefs[0]; }
+std::map<int, ChatTabInfo>& DetachedTabs() { return g_chatState.m_subChatWndDefs[1]; }
 int TabCount() { return static_cast<int>(AttachedTabs().size() + DetachedTabs().size()); }
 
 ChatTabInfo* FindTab(bool attached, int key) {
@@ -161,7 +163,7 @@ std::string MakeLayoutFile(int canDragWnd, const std::map<int, ChatTabInfo>& att
 bool SaveLayoutFile() {
     if (!plat::fs::IsDirectory("SaveData") && !plat::fs::CreateDirectory("SaveData"))
         return false;
-    const std::string text = MakeLayoutFile(g_gameState.m_bCanDragWnd, AttachedTabs(), DetachedTabs());
+    const std::string text = MakeLayoutFile(g_optionState.m_bCanDragWnd, AttachedTabs(), DetachedTabs());
     return WriteWholeFile("SaveData\\ChatWndInfo_U.lua", text) != 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 /// The chat tabs as the chat windows see them: the game state's attached and detached lists kept
 /// numbered 0 … n − 1, the channel table, and the layout file they are saved to between runs.
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateWindows.h"
 
 #include <array>
 #include <cstdint>
@@ -11,11 +12,11 @@
 #include <vector>
 
 /// One chat tab: its name, its 22 channel switches and, when detached, its window's rectangle.
-using ChatTabInfo = CGameState::SubChatWndDef;
+using ChatTabInfo = CGameStateChat::SubChatWndDef;
 
 /// The group ordinary chat goes to (0 everybody, 1 party, 2 guild, 3 clan); the game mode reads
 /// it when it sends a line, under the game state's name.
-inline int& g_chatTarget = g_gameState.m_chatChannelMode;
+inline int& g_chatTarget = g_windowState.m_chatChannelMode;
 /// Sets the chat target; values outside 0 … 3 are refused (false).
 bool SetChatTarget(int target);
 

@@ -14,7 +14,9 @@
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateOptions.h"
 #include "ui/Colours.h"
 #include "ui/TextLayout.h"
 #include "ui/WindowIds.h"
@@ -315,7 +317,7 @@ void UINewChatWnd::RenameTab(UIWindow* sender, const char* name, int index, int 
 }
 
 void UINewChatWnd::TearOff(UIWindow* sender, int index) {
-    if (!g_gameState.m_bCanDragWnd || chat::AttachedTabs().size() < 2)
+    if (!g_optionState.m_bCanDragWnd || chat::AttachedTabs().size() < 2)
         return;
     const int cur = m_curTab;
     ChatTabInfo* tab = chat::FindTab(true, cur);
@@ -351,7 +353,7 @@ void UINewChatWnd::TearOff(UIWindow* sender, int index) {
 }
 
 void UINewChatWnd::PutBack(UIWindow* sender) {
-    if (!g_gameState.m_bCanDragWnd || m_tabWidth + m_tabCtrl->m_w > m_w - 90)
+    if (!g_optionState.m_bCanDragWnd || m_tabWidth + m_tabCtrl->m_w > m_w - 90)
         return;
     auto* sub = dynamic_cast<UISubChatHisWnd*>(sender);
     if (!sub)
@@ -404,7 +406,7 @@ void UINewChatWnd::OnChatLine(const char* text, uint32_t colour, int channel, co
         if (p != std::string_view::npos && p > 0 && p < line.size() && p < kMaxSpeakerBytes)
             name.assign(line.substr(0, p));
     }
-    if (!name.empty() && name == g_gameState.GetCharName())
+    if (!name.empty() && name == g_characterState.GetCharName())
         name.clear();
     const std::string shown = StripColorCodes(line);
     const bool linkLine = CTagCodec::HasLinkTag(shown);
@@ -502,7 +504,7 @@ void UINewChatWnd::SendLine() {
     m_chatEdit->m_sendText.clear();
     if (line.empty())
         return;
-    if (g_serviceType == 1 && !CGameState::IsAsciiText(line.c_str())) {
+    if (g_serviceType == 1 && !CGameStateChat::IsAsciiText(line.c_str())) {
         ChatLine(kMsgEnglishOnly, kRed);
         return;
     }
@@ -515,11 +517,11 @@ void UINewChatWnd::SendLine() {
             mode->SendMsg(modemsg::kWhisper, reinterpret_cast<intptr_t>(name.c_str()), 0, 0);
         return;
     }
-    if (g_gameState.IsEmotionCommand(line.c_str()))
+    if (g_chatState.IsEmotionCommand(line.c_str()))
         return;
     int code = 0;
     std::array<std::string, 3> texts;
-    const int at = g_gameState.ParseChatCommand(line.c_str(), &code, texts);
+    const int at = g_chatState.ParseChatCommand(line.c_str(), &code, texts);
     if ((code == 55 || code == 26 || code == 18) && HasItemLinkTag(line)) {
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(kMsgNoTagInName)), 0x64FFFF, 0, 0);
         return;

@@ -5,7 +5,7 @@
 #include "3dlib/Renderer.h"
 #include "3dlib/ScreenQuad.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateOptions.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIChatHisBox.h"
@@ -194,7 +194,7 @@ void UINewChatWnd::OnDraw() {
                 DrawBitmap(m_chatModeIconX, 4, icon, true);
         }
         if (CBitmapRes* lock =
-                Bitmap(BasicInterface(g_gameState.m_bCanDragWnd ? "unlock_dragwnd.bmp" : "lock_dragwnd.bmp")))
+                Bitmap(BasicInterface(g_optionState.m_bCanDragWnd ? "unlock_dragwnd.bmp" : "lock_dragwnd.bmp")))
             DrawBitmap(m_rightEdge, 4, lock, true);
     }
 }
@@ -227,7 +227,7 @@ void UINewChatWnd::OnLBtnDown(int x, int y) {
     if (m_state == 0)
         return;
     if (y < 14 && x > m_rightEdge && x < m_rightEdge + 9) {
-        g_gameState.m_bCanDragWnd = g_gameState.m_bCanDragWnd ? 0 : 1;
+        g_optionState.m_bCanDragWnd = g_optionState.m_bCanDragWnd ? 0 : 1;
         ClearKeyed(m_rightEdge, 4, m_rightEdge + 15, 13);
         Invalidate();
     } else if (ChatModeOption() && y < 14 && x > m_chatModeIconX && x < m_chatModeIconX + 14) {

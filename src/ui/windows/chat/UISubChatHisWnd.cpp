@@ -6,7 +6,7 @@
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateOptions.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -158,7 +158,7 @@ void UISubChatHisWnd::TellOptionWindow(int reason) {
 }
 
 void UISubChatHisWnd::OnLBtnDown(int x, int y) {
-    if (!g_gameState.m_bCanDragWnd)
+    if (!g_optionState.m_bCanDragWnd)
         return;
     TellOptionWindow(2);
     UIFrameWnd::OnLBtnDown(x, y);
@@ -171,7 +171,7 @@ void UISubChatHisWnd::OnMouseMove(int x, int y) {
 
 void UISubChatHisWnd::OnLBtnUp(int x, int y) {
     UIFrameWnd::OnLBtnUp(x, y);
-    if (!g_gameState.m_bCanDragWnd)
+    if (!g_optionState.m_bCanDragWnd)
         return;
     UIWindow* main = g_windowMgr.GetWindow(kMainChat);
     if (!main)
@@ -185,7 +185,7 @@ void UISubChatHisWnd::OnLBtnUp(int x, int y) {
 }
 
 void UISubChatHisWnd::OnLBtnDblClk(int x, int y) {
-    if (!g_gameState.m_bCanDragWnd || !m_renameEdit || x <= 0 || x >= m_tabWidth || y <= 0 || y >= 16)
+    if (!g_optionState.m_bCanDragWnd || !m_renameEdit || x <= 0 || x >= m_tabWidth || y <= 0 || y >= 16)
         return;
     m_renameEdit->SetText("");
     m_renameEdit->Resize(m_tabWidth - 10, 14);
@@ -273,7 +273,7 @@ intptr_t UISubChatHisWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
         }
         break;
     case kMsgResize:
-        if (g_gameState.m_bCanDragWnd && a == 7) {
+        if (g_optionState.m_bCanDragWnd && a == 7) {
             const int w = Snap(static_cast<int>(b), 280, 512), h = Snap(static_cast<int>(c), 74, 384);
             if (w != m_w || h != m_h) {
                 Resize(w, h);

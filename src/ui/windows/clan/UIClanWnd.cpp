@@ -6,7 +6,7 @@
 #include "data/tables/MsgString.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -119,7 +119,7 @@ void UIClanInfoManageWnd::OnDraw() {
         if (const size_t at = territory.find(".gat"); at != std::string::npos)
             territory.replace(at, 4, ".rsw");
     line(8, 113,
-         FormatMsgText("%s : %s", {GetMsgString(2364), g_gameState.GetMapDisplayName(territory.c_str())}));
+         FormatMsgText("%s : %s", {GetMsgString(2364), g_mapState.GetMapDisplayName(territory.c_str())}));
 
     const std::string fallback = UiName("illust\\펫_포포링.bmp");
     if (clan.clanId != 0) {

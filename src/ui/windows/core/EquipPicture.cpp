@@ -8,7 +8,10 @@
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateOptionBits.h"
+#include "state/GameStateSprites.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/windows/core/UIEquipWnd.h"
 #include "ui/windows/item/SpriteClipDraw.h"
@@ -64,9 +67,8 @@ bool UIEquipWnd::IsSpecialLowerHeadgear(int layer, int lowerHeadgear) {
 }
 
 int UIEquipWnd::GetDismountedHeadOffsetY(const CMotion& head) const {
-    const CGameState& gs = g_gameState;
     // The dismounted job (`GetDismountedJob`) is the game state's unmounted job.
-    CActRes* body = Fetch<CActRes>(gs.GetBodyActName(CGameState::GetUnmountedJob(m_job), m_sex, m_costume));
+    CActRes* body = Fetch<CActRes>(g_spriteState.GetBodyActName(CGameStateJobs::GetUnmountedJob(m_job), m_sex, m_costume));
     const CMotion* b = Frame0(body);
     if (!SameAttach(b, &head))
         return 0;
@@ -74,23 +76,22 @@ int UIEquipWnd::GetDismountedHeadOffsetY(const CMotion& head) const {
 }
 
 void UIEquipWnd::DrawCharacterPicture() {
-    CGameState& gs = g_gameState;
     enum { BODY, HEAD, LOWER, MIDDLE, UPPER, LAYERS };
     std::string spr[LAYERS], act[LAYERS];
     const int views[LAYERS] = {0, 0, m_headLow, m_headMid, m_headTop};
-    spr[BODY] = gs.GetBodySprName(m_job, m_sex, m_costume);
-    act[BODY] = gs.GetBodyActName(m_job, m_sex, m_costume);
+    spr[BODY] = g_spriteState.GetBodySprName(m_job, m_sex, m_costume);
+    act[BODY] = g_spriteState.GetBodyActName(m_job, m_sex, m_costume);
     int head = m_head;
-    spr[HEAD] = gs.GetHeadSprName(m_job, m_sex, head);
-    act[HEAD] = gs.GetHeadActName(m_job, m_sex, head);
+    spr[HEAD] = g_spriteState.GetHeadSprName(m_job, m_sex, head);
+    act[HEAD] = g_spriteState.GetHeadActName(m_job, m_sex, head);
     for (int layer = LOWER; layer <= UPPER; ++layer) {
         if (views[layer] == 0)
             continue;
         int style = head;
-        spr[layer] = gs.GetAccessorySprName(m_job, m_sex, style, views[layer]);
-        act[layer] = gs.GetAccessoryActName(m_job, m_sex, style, views[layer]);
+        spr[layer] = g_spriteState.GetAccessorySprName(m_job, m_sex, style, views[layer]);
+        act[layer] = g_spriteState.GetAccessoryActName(m_job, m_sex, style, views[layer]);
     }
-    if (m_headTop != 0 && gs.GetMohicanAccessory(m_headTop, nullptr, nullptr)) {
+    if (m_headTop != 0 && g_spriteState.GetMohicanAccessory(m_headTop, nullptr, nullptr)) {
         spr[HEAD] = spr[UPPER];
         act[HEAD] = act[UPPER];
         spr[UPPER].clear();
@@ -113,7 +114,7 @@ void UIEquipWnd::DrawCharacterPicture() {
     for (const auto& [priority, layer] : byPriority)
         order[position++] = layer;
 
-    const bool doram = CGameState::IsDoramJob(m_job);
+    const bool doram = CGameStateJobs::IsDoramJob(m_job);
     const CMotion* bodyMotion = Frame0(Fetch<CActRes>(act[BODY]));
     CActRes* headAct = Fetch<CActRes>(act[HEAD]);
     const uint32_t option = GetPlayerOption();
@@ -127,13 +128,13 @@ void UIEquipWnd::DrawCharacterPicture() {
         const CMotion* m = Frame0(a);
         int dx = 0, dy = 0;
         if (doram && gametables::HasFunction(lua, "OffsetItemPos_GetOffsetForDoram"))
-            LuaCallFunction(lua, "OffsetItemPos_GetOffsetForDoram", "ddd>dd", views[layer], 0, gs.GetSex(),
+            LuaCallFunction(lua, "OffsetItemPos_GetOffsetForDoram", "ddd>dd", views[layer], 0, g_jobState.GetSex(),
                             &dx, &dy);
         if (layer == HEAD) {
             if (SameAttach(m, bodyMotion)) {
                 const CAttachPoint& b = bodyMotion->m_attachInfo.front();
                 const CAttachPoint& h = m->m_attachInfo.front();
-                if (CGameState::IsOptionBit22(option)) {
+                if (CGameStateOptionBits::IsOptionBit22(option)) {
                     const CSprClip& zoom = bodyMotion->GetClip(0);
                     dx = static_cast<int>(static_cast<float>(b.x) / Divisor(zoom.zoomx) -
                                           static_cast<float>(h.x) + static_cast<float>(dx));
@@ -150,7 +151,7 @@ void UIEquipWnd::DrawCharacterPicture() {
             const CMotion* h = Frame0(headAct);
             int frame = 0;
             if (headAct)
-                if (const CMotion* synced = gs.GetSyncedFrame(headAct, a, 0, 0, m_creationTime, &frame))
+                if (const CMotion* synced = g_clockState.GetSyncedFrame(headAct, a, 0, 0, m_creationTime, &frame))
                     m = synced;
             if (SameAttach(m, h)) {
                 dx += h->m_attachInfo.front().x - m->m_attachInfo.front().x;
@@ -161,17 +162,17 @@ void UIEquipWnd::DrawCharacterPicture() {
             if (layer == MIDDLE) {
                 if (views[layer] == 181 || views[layer] == 197)
                     dy -= 7;
-                else if (views[layer] == 200 && gs.GetSex() == 0)
+                else if (views[layer] == 200 && g_jobState.GetSex() == 0)
                     dy -= 4;
             }
         }
         const uint32_t* palette = s->m_pal;
         if (layer == BODY && m_bodyPalette != 0)
             if (CPaletteRes* p =
-                    Fetch<CPaletteRes>(gs.GetBodyPaletteName(m_job, m_sex, m_bodyPalette, m_costume)))
+                    Fetch<CPaletteRes>(g_spriteState.GetBodyPaletteName(m_job, m_sex, m_bodyPalette, m_costume)))
                 palette = p->m_pal1555;
         if (layer == HEAD && m_headPalette != 0)
-            if (CPaletteRes* p = Fetch<CPaletteRes>(gs.GetHeadPaletteName(head, m_job, m_sex, m_headPalette)))
+            if (CPaletteRes* p = Fetch<CPaletteRes>(g_spriteState.GetHeadPaletteName(head, m_job, m_sex, m_headPalette)))
                 palette = p->m_pal1555;
         const CSprClip& clip = m->GetClip(layer <= HEAD ? layer : 0);
         DrawClip(*this, s, clip, palette, m_w / 2 + clip.x + dx + 1, 149 + clip.y + dy);
@@ -182,9 +183,8 @@ void UIFrameWnd::DrawSpriteLayer(int job, int sex, int garment, int x, int y, in
                                  int frame) {
     if (garment <= 0)
         return;
-    CGameState& gs = g_gameState;
-    const std::string sprName = gs.GetRobeSprName(job, sex, garment, false);
-    const std::string actName = gs.GetRobeActName(job, sex, garment, false);
+    const std::string sprName = g_spriteState.GetRobeSprName(job, sex, garment, false);
+    const std::string actName = g_spriteState.GetRobeActName(job, sex, garment, false);
     if (!InstanceCResMgr().IsExist(sprName.c_str()) || !InstanceCResMgr().IsExist(actName.c_str()))
         return;
     CActRes* act = Fetch<CActRes>(actName);
@@ -196,7 +196,7 @@ void UIFrameWnd::DrawSpriteLayer(int job, int sex, int garment, int x, int y, in
         return;
     if (queued) {
         if (const CSprImage* image = spr->GetImage(clip.clipType, clip.sprIndex))
-            QueueSpriteRender(x, y, image, clip, CGameState::GetJobSpriteScale(job), 0.0f, GetFadeColor(),
+            QueueSpriteRender(x, y, image, clip, CGameStateJobs::GetJobSpriteScale(job), 0.0f, GetFadeColor(),
                               spr->m_pal, 1.0f);
         return;
     }

@@ -12,7 +12,12 @@
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateAchievements.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateOptionBits.h"
+#include "state/GameStatePlayer.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
@@ -65,7 +70,7 @@ constexpr int kTitleStrip = kFoldedHeight;
 constexpr int kMadeHeight = 167;
 constexpr int kAmmoSlot = 15;
 
-bool HasCart() { return g_gameState.m_cartValues[1] > 0; }
+bool HasCart() { return g_itemState.m_cartValues[1] > 0; }
 
 CMode* Mode() { return g_modeMgr.m_mode; }
 
@@ -80,7 +85,7 @@ constexpr int kRightColumn[5] = {9, 4, 5, 6, 7};
 
 int FirstSlotOf(int location) {
     int slots[3];
-    CGameState::GetEquipSlotIndices(location, slots);
+    CGameStateEquip::GetEquipSlotIndices(location, slots);
     return slots[0];
 }
 } // namespace
@@ -101,7 +106,7 @@ void UIEquipWnd::OnCreate(int /*cx*/, int /*cy*/) {
     if (own) {
         m_showEquipBox =
             AddCheckBox(kCtlShowEquip, 80, 12, GetMsgString(1362), 10, m_h - 15,
-                        g_gameState.m_equipWndFlag != 0 ? 1 : 0, nullptr, 12, kBlack, nullptr, nullptr);
+                        g_equipState.m_equipWndFlag != 0 ? 1 : 0, nullptr, 12, kBlack, nullptr, nullptr);
     }
     AddBaseButton();
     AddCloseButton("Alt+Q", 0);
@@ -174,12 +179,11 @@ CItemRecord UIEquipWnd::GetSlotItem(int slot) const {
     CItemRecord item;
     if (slot < 0)
         return item;
-    const CGameState& gs = g_gameState;
     const bool extra = m_tab == 1;
     if (m_otherPlayer == 0)
-        extra ? gs.GetExtraEquipSlotItem(item, slot) : gs.GetEquipSlotItem(item, slot);
+        extra ? g_equipState.GetExtraEquipSlotItem(item, slot) : g_equipState.GetEquipSlotItem(item, slot);
     else
-        extra ? gs.GetViewedExtraEquipSlotItem(item, slot) : gs.GetViewedEquipSlotItem(item, slot);
+        extra ? g_equipState.GetViewedExtraEquipSlotItem(item, slot) : g_equipState.GetViewedEquipSlotItem(item, slot);
     return item;
 }
 
@@ -201,8 +205,8 @@ CItemRecord UIEquipWnd::HitTestSlot(int x, int y) const {
     const int slot = HitTestSlotIndex(x, y);
     if (slot == kAmmoSlot) {
         CItemRecord ammo;
-        if (m_otherPlayer == 0 && g_gameState.m_ammoIndex != 0)
-            g_gameState.FindInventoryItemByIndex(ammo, g_gameState.m_ammoIndex);
+        if (m_otherPlayer == 0 && g_equipState.m_ammoIndex != 0)
+            g_itemState.FindInventoryItemByIndex(ammo, g_equipState.m_ammoIndex);
         return ammo;
     }
     return GetSlotItem(slot);
@@ -214,17 +218,17 @@ std::string UIEquipWnd::GetReleaseTooltip() const {
     if (HasCart())
         return GetMsgString(223);
     const uint32_t option = GetPlayerOption();
-    if (CGameState::IsOptionBit4(option))
+    if (CGameStateOptionBits::IsOptionBit4(option))
         return GetMsgString(441);
-    if (CGameState::IsOptionBit5(option)) {
-        const int job = g_gameState.GetDisplayJob();
+    if (CGameStateOptionBits::IsOptionBit5(option)) {
+        const int job = g_jobState.GetDisplayJob();
         return GetMsgString(job == 4082 || job == 4083 || job == 4110 ? 2096 : 442);
     }
-    if (CGameState::IsOptionBit19(option) || CGameState::IsOptionBit23(option) ||
-        CGameState::IsOptionBit24(option) || CGameState::IsOptionBit25(option) ||
-        CGameState::IsOptionBit26(option))
+    if (CGameStateOptionBits::IsOptionBit19(option) || CGameStateOptionBits::IsOptionBit23(option) ||
+        CGameStateOptionBits::IsOptionBit24(option) || CGameStateOptionBits::IsOptionBit25(option) ||
+        CGameStateOptionBits::IsOptionBit26(option))
         return GetMsgString(1463);
-    if (CGameState::IsOptionBit22(option))
+    if (CGameStateOptionBits::IsOptionBit22(option))
         return GetMsgString(1464);
     return std::string();
 }
@@ -238,8 +242,8 @@ void UIEquipWnd::FillTitleList() {
         return;
     m_titleList->ClearItems();
     m_titleList->AddItem(GetMsgString(2686), 0);
-    for (int id : g_gameState.m_vecTitleIds) {
-        const char* name = g_gameState.GetTitleString(id);
+    for (int id : g_achievementState.m_vecTitleIds) {
+        const char* name = g_achievementState.GetTitleString(id);
         if (name && *name)
             m_titleList->AddItem(name, static_cast<uint32_t>(id));
     }
@@ -269,7 +273,7 @@ void UIEquipWnd::OnDraw() {
     const int tabWidth = m_tabs ? m_tabs->m_w : 0;
     FillBox(tabWidth, 34, m_w - tabWidth, 1, 0xFFC3C3C3);
     const std::string title = m_otherPlayer
-                                  ? FormatMsgText(GetMsgString(1361), {g_gameState.m_viewedCharName})
+                                  ? FormatMsgText(GetMsgString(1361), {g_equipState.m_viewedCharName})
                                   : std::string(GetMsgString(104));
     TextOut(17, 4, title.c_str(), 0, 0, 12, kWhite, 0);
     TextOut(16, 3, title.c_str(), 0, 0, 12, kBlack, 0);
@@ -282,7 +286,7 @@ void UIEquipWnd::OnDraw() {
     if (m_tab == 2) {
         FillBox(1, m_contentTop + 15, m_w - 2, 131, 0xFFFFFFFF);
         DrawBox(2, m_contentTop + 38, m_w - 4, 107, 0xFF646464);
-        if (const char* current = g_gameState.GetTitleString(g_gameState.m_titleId))
+        if (const char* current = g_achievementState.GetTitleString(g_achievementState.m_titleId))
             TextOutCentered(1, m_contentTop + 20, current, m_w - 2, 0, 13, kBlack, 700);
         if (m_releaseButton)
             m_releaseButton->Activate(true);
@@ -302,8 +306,8 @@ void UIEquipWnd::OnDraw() {
         DrawCharacterPicture();
         if (m_otherPlayer == 0 && m_tab == 0) {
             CItemRecord ammo;
-            if (g_gameState.m_ammoIndex != 0)
-                g_gameState.FindInventoryItemByIndex(ammo, g_gameState.m_ammoIndex);
+            if (g_equipState.m_ammoIndex != 0)
+                g_itemState.FindInventoryItemByIndex(ammo, g_equipState.m_ammoIndex);
             if (ammo.m_index != 0) {
                 DrawItemIcon(m_w / 2 - 25, m_contentTop + 44, ammo, 0);
                 DrawItemName(m_w / 2 - 25, m_contentTop + 68, ammo, 0, 0, 12, 0);
@@ -344,23 +348,22 @@ void UIEquipWnd::DrawSlotItems() {
 }
 
 void UIEquipWnd::FillPreviewLook() {
-    const CGameState& gs = g_gameState;
     if (m_otherPlayer) {
-        const auto& v = gs.m_viewedCharValues;
+        const auto& v = g_equipState.m_viewedCharValues;
         m_job = v[0], m_sex = v[1], m_head = v[2], m_costume = v[6], m_bodyPalette = v[7],
         m_headPalette = v[8];
     } else {
-        m_job = gs.m_job;
-        m_sex = gs.m_sex;
-        m_head = gs.m_nHairStyle;
-        m_headPalette = gs.m_nHairColor;
-        m_bodyPalette = gs.m_lookValues[CGameState::LOOK_BODY_PALETTE];
-        m_costume = gs.m_lookValues[CGameState::LOOK_BODY_COSTUME];
+        m_job = g_playerState.m_job;
+        m_sex = g_playerState.m_sex;
+        m_head = g_playerState.m_nHairStyle;
+        m_headPalette = g_playerState.m_nHairColor;
+        m_bodyPalette = g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_PALETTE];
+        m_costume = g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_COSTUME];
     }
     const auto view = [](const CItemRecord& item) {
         if (item.m_index == 0)
             return 0;
-        return item.m_viewValue != 0 ? item.m_viewValue : CGameState::GetItemViewId(item.GetItemId());
+        return item.m_viewValue != 0 ? item.m_viewValue : CGameStateEquip::GetItemViewId(item.GetItemId());
     };
     const CItemRecord top = GetSlotItem(8), mid = GetSlotItem(9), low = GetSlotItem(0), robe = GetSlotItem(2);
     // One item worn on several places is drawn once, as its highest piece.
@@ -382,15 +385,14 @@ void UIEquipWnd::OnDrop(int x, int y, const CDragInfo* info) {
         UIFrameWnd::OnDrop(x, y, info);
         return;
     }
-    CGameState& gs = g_gameState;
     CItemRecord item;
     const bool fromSwap = info->m_kind == kDragSwap || info->m_kind == kDragSwapExtra;
     if (info->m_kind == kDragInventory)
-        gs.FindInventoryItemByIndex(item, info->m_index);
+        g_itemState.FindInventoryItemByIndex(item, info->m_index);
     else if (info->m_kind == kDragSwap)
-        gs.GetSwapEquipSlotItem(item, info->m_extra);
+        g_equipState.GetSwapEquipSlotItem(item, info->m_extra);
     else if (info->m_kind == kDragSwapExtra)
-        gs.GetSwapExtraEquipSlotItem(item, info->m_extra);
+        g_equipState.GetSwapExtraEquipSlotItem(item, info->m_extra);
     if (item.m_index != 0) {
         const int type = item.m_type;
         if (type == 10 || type == 16 || type == 17 || type == 19)
@@ -464,14 +466,14 @@ void UIEquipWnd::OnMouseHover(int x, int y) {
                 item.m_optionCount > 0 ? FormatMsgText(GetMsgString(2600), {name, item.m_optionCount}) : name;
         int sx = bx, sy = by;
         LocalToScreen(&sx, &sy);
-        mode->ShowHelpBalloon(text.c_str(), sx, sy, CGameState::GetItemNameColor(item), 0);
+        mode->ShowHelpBalloon(text.c_str(), sx, sy, CGameStateItems::GetItemNameColor(item), 0);
     }
     int targets[3] = {-1, -1, -1};
     CGameMode* game = CurrentGameMode();
     if (game && game->m_dragInfo.m_kind == kDragInventory && x >= 0 && y >= 0 && x < m_w && y < m_h) {
         CItemRecord dragged;
-        g_gameState.FindInventoryItemByIndex(dragged, game->m_dragInfo.m_index);
-        CGameState::GetEquipSlotIndices(dragged.m_location, targets);
+        g_itemState.FindInventoryItemByIndex(dragged, game->m_dragInfo.m_index);
+        CGameStateEquip::GetEquipSlotIndices(dragged.m_location, targets);
     }
     if (!std::equal(std::begin(targets), std::end(targets), std::begin(m_dropTargets))) {
         std::copy(std::begin(targets), std::end(targets), std::begin(m_dropTargets));
@@ -514,7 +516,7 @@ void UIEquipWnd::ReleaseStep() {
     const uint32_t option = GetPlayerOption();
     if (HasCart())
         ToMode(kModeReleaseCart, 0, 0);
-    else if (CGameState::IsOptionBit5(option))
+    else if (CGameStateOptionBits::IsOptionBit5(option))
         ToMode(kModeReleaseMount, 0, 0);
     else if (!IsReleaseHidden())
         ToMode(kModeReleaseOther, 0, 0);
@@ -583,7 +585,7 @@ intptr_t UIEquipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
             FillTitleList();
         } else if (m_otherPlayer == 0) {
             if (m_showEquipBox)
-                m_showEquipBox->SetCheckSilent(g_gameState.m_equipWndFlag != 0 ? 1 : 0);
+                m_showEquipBox->SetCheckSilent(g_equipState.m_equipWndFlag != 0 ? 1 : 0);
             PlaceReleaseAndCart(127, 107);
         }
         Invalidate();

@@ -6,7 +6,8 @@
 #include "data/DataHooks.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/SkillQuery.h"
-#include "state/GameState.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSkills.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
@@ -71,7 +72,7 @@ intptr_t UISkillDescribeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
     m_skillName = name ? name : "";
     m_title = m_skillName;
     CSkillInfo info;
-    g_gameState.GetSkillInfo(info, skillId);
+    g_skillState.GetSkillInfo(info, skillId);
     if (info.m_nLevel > 0 && info.m_nSpCost > 0)
         m_title += " (Sp : " + std::to_string(info.m_nSpCost) + ")";
     m_skillId = skillId;
@@ -81,7 +82,7 @@ intptr_t UISkillDescribeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
     m_textViewer->ClearItems();
     const int tooltip = b == 0 && c == 0 && d == 1 ? 1 : 0;
     if (const auto text = gametables::AskText(DataMainScript(), "GetSkillDescript", "ddd>s",
-                                              g_gameState.m_job, skillId, tooltip)) {
+                                              g_playerState.m_job, skillId, tooltip)) {
         if (!text->empty()) {
             const std::string tagged = (g_language ? g_language->GetCharsetTag(true) : "") + *text;
             m_textViewer->SendMsg(this, kMsgAddText, reinterpret_cast<intptr_t>(tagged.c_str()), 0, 0, 1);

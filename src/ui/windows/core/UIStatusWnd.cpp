@@ -4,7 +4,7 @@
 #include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStatePlayer.h"
 #include "state/GuildInfo.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
@@ -42,8 +42,8 @@ enum : size_t {
     kVarAttackDelay,
 };
 
-int Var(size_t n) { return g_gameState.m_statusVars[n]; }
-int Stat(int i) { return g_gameState.m_statusPointValues[i]; }
+int Var(size_t n) { return g_playerState.m_statusVars[n]; }
+int Stat(int i) { return g_playerState.m_statusPointValues[i]; }
 int Cost(int i) { return Var(kVarFirstCost + static_cast<size_t>(i)); }
 int RowY(int i) { return 6 + 16 * i; }
 
@@ -88,11 +88,10 @@ void UIStatusWnd::OnDraw() {
         return;
     DrawBitmap(0, m_statOffsetY, GetUiBitmap(UiName("basic_interface\\statwin_bg.bmp")), false);
 
-    const CGameState& gs = g_gameState;
     for (int i = 0; i < 6; ++i) {
         const int y = RowY(i) + m_statOffsetY - 1;
         TextOut(54 - m_statColumnShift, y, Num(Stat(i)).c_str(), 0, 1, 14, kBlack, 0);
-        if (const int bonus = gs.m_statBonuses[static_cast<size_t>(i)]; bonus != 0) {
+        if (const int bonus = g_playerState.m_statBonuses[static_cast<size_t>(i)]; bonus != 0) {
             // From 100 on the base value takes a third digit: the bonus moves right, smaller.
             if (Stat(i) < 100) {
                 TextOut(67 - m_statColumnShift, y, "+", 0, 1, 14, kBlack, 0);

@@ -14,7 +14,10 @@
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateWindows.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
@@ -120,10 +123,9 @@ void StoreLayoutRecord(UIRectInfo* layout, const UIWindow& w) {
 /// The homunculus' job: its status block's when set, else the one its state packet took from
 /// the actor (that packet writes no status block).
 int HomunJob() {
-    const CGameState& gs = g_gameState;
-    if (gs.m_homunStatus.job != -1)
-        return gs.m_homunStatus.job;
-    return gs.m_homunId != -1 ? gs.m_homunJob : -1;
+    if (g_companionState.m_homunStatus.job != -1)
+        return g_companionState.m_homunStatus.job;
+    return g_companionState.m_homunId != -1 ? g_companionState.m_homunJob : -1;
 }
 
 /// Feeding is refused while a mail is being written: the item chosen as food could be the one
@@ -187,7 +189,7 @@ void UICompanionFrameWnd::TakeLayout(intptr_t record, int kind) {
 
 void UICompanionFrameWnd::AddNameField(int x, int y, std::string& storedName, int job) {
     if (storedName.empty())
-        if (const char* jobName = g_gameState.GetJobName(job))
+        if (const char* jobName = g_jobState.GetJobName(job))
             storedName = jobName;
     m_nameEdit = new UIEditCtrl2();
     m_nameEdit->Create(80, 16);
@@ -247,7 +249,7 @@ void UICompanionFrameWnd::OpenFeedBox() {
 
 void UIPetInfoWnd::OnCreate(int, int) {
     AddCloseButton("", 0);
-    AddNameField(135, 24, g_gameState.m_szPetName, g_gameState.m_petJob);
+    AddNameField(135, 24, g_companionState.m_szPetName, g_companionState.m_petJob);
     m_renameButton = AddInterfaceButton(kRenameId, 230, 21, "btn_rewrite");
     m_commandArea = new UINoneVisibleButton();
     m_commandArea->Create(120, 18);
@@ -264,7 +266,6 @@ void UIPetInfoWnd::OnCreate(int, int) {
 }
 
 void UIPetInfoWnd::OnDraw() {
-    const CGameState& gs = g_gameState;
     ClearBitmap(ColorChipColour(2, 2));
     const int top = DrawTitleBar(0, "", 0);
     DrawBackground(top, 0, "");
@@ -272,22 +273,22 @@ void UIPetInfoWnd::OnDraw() {
         DrawBitmap(0, m_h - ld->GetHeight(), ld, false);
     if (CBitmapRes* rd = InterfaceBitmap("sysboxs_rd.bmp"))
         DrawBitmap(m_w - rd->GetWidth(), m_h - rd->GetHeight(), rd, false);
-    if (gs.m_petRenamed) {
-        Text(this, 135, 24, gs.m_szPetName, 0x00FF00);
-        Text(this, 136, 24, gs.m_szPetName, 0x1E1E1E);
+    if (g_companionState.m_petRenamed) {
+        Text(this, 135, 24, g_companionState.m_szPetName, 0x00FF00);
+        Text(this, 136, 24, g_companionState.m_szPetName, 0x1E1E1E);
     }
     Text(this, 5, 2, GetMsgString(584));
     const std::pair<int, int> labels[] = {{407, 24}, {408, 44}, {585, 69}, {586, 89}};
     for (const auto& [msg, y] : labels)
         Text(this, 100, y, GetMsgString(msg));
-    Text(this, 135, 44, std::to_string(gs.m_petLevel));
-    Text(this, 145, 69, GetMsgString(PetFullnessMsg(gs.m_petHunger)));
-    Text(this, 145, 89, GetMsgString(PetIntimacyMsg(gs.m_petIntimacy, gs.GetDisplayJob())));
-    if (gs.m_petJob == -1 || !IsMonsterJob(gs.m_petJob))
+    Text(this, 135, 44, std::to_string(g_companionState.m_petLevel));
+    Text(this, 145, 69, GetMsgString(PetFullnessMsg(g_companionState.m_petHunger)));
+    Text(this, 145, 89, GetMsgString(PetIntimacyMsg(g_companionState.m_petIntimacy, g_jobState.GetDisplayJob())));
+    if (g_companionState.m_petJob == -1 || !IsMonsterJob(g_companionState.m_petJob))
         return;
     // A pet without its picture draws none; asking for the missing file would report it at every
     // draw.
-    const std::string illust = ResolveUiPath(gs.GetPetIllustName(gs.m_petJob).c_str());
+    const std::string illust = ResolveUiPath(g_companionState.GetPetIllustName(g_companionState.m_petJob).c_str());
     if (InstanceCResMgr().IsExist(illust.c_str()))
         if (CBitmapRes* picture = GetBitmapRes(illust.c_str()))
             DrawBitmap(5, 21, picture, false);
@@ -296,7 +297,7 @@ void UIPetInfoWnd::OnDraw() {
     const int w = GetTextWidth(command.c_str(), static_cast<int>(command.size()), 0, 12);
     Text(this, 206 - w / 2, 48, command);
     Text(this, 100, 119, GetMsgString(597));
-    Text(this, 100, 139, GetMsgString(gs.m_petAccessory ? 598 : 600));
+    Text(this, 100, 139, GetMsgString(g_companionState.m_petAccessory ? 598 : 600));
 }
 
 void UIPetInfoWnd::OpenCommandList() {
@@ -312,17 +313,16 @@ void UIPetInfoWnd::OpenCommandList() {
     add(GetMsgString(593), kPerform, 0);
     add(GetMsgString(595), kUnequip, 0);
     add(GetMsgString(594), kReturn, 0);
-    CGameState& gs = g_gameState;
     CItemRecord egg;
-    gs.FindInventoryItemByIndex(egg, gs.m_petEggIndex);
+    g_itemState.FindInventoryItemByIndex(egg, g_companionState.m_petEggIndex);
     const int eggId = egg.GetItemId();
     if (g_petEvolutionMgr) {
         const auto [found, targets] = g_petEvolutionMgr->GetEvolutionTargets(eggId);
         if (found)
             for (int target : targets) {
-                const int petJob = gs.GetPetJobByEgg(target);
-                const char* petText = gs.GetPetString(petJob);
-                const char* name = petText && *petText ? petText : gs.GetJobName(petJob);
+                const int petJob = g_companionState.GetPetJobByEgg(target);
+                const char* petText = g_companionState.GetPetString(petJob);
+                const char* name = petText && *petText ? petText : g_jobState.GetJobName(petJob);
                 add(FormatMsgText(GetMsgString(2568), {name ? name : ""}), kEvolve, target);
             }
         if (g_petEvolutionMgr->IsAutoFeedingPet(eggId))
@@ -337,7 +337,6 @@ void UIPetInfoWnd::OpenCommandList() {
 }
 
 void UIPetInfoWnd::RunCommand(int id, int data) {
-    CGameState& gs = g_gameState;
     switch (id) {
     case kFeed:
         if (MailComposeOpen())
@@ -354,32 +353,32 @@ void UIPetInfoWnd::RunCommand(int id, int data) {
     case kReturn: {
         ModeMsg(modemsg::kPetCommand, 3);
         CItemRecord egg;
-        gs.FindInventoryItemByIndex(egg, gs.m_petEggIndex);
+        g_itemState.FindInventoryItemByIndex(egg, g_companionState.m_petEggIndex);
         if (egg.GetItemId() != 0) {
             egg.m_isDamaged = 0;
-            gs.UpdateInventoryItem(egg, true);
+            g_itemState.UpdateInventoryItem(egg, true);
         }
-        gs.ResetPetFields();
+        g_companionState.ResetPetFields();
         if (UIWindow* items = g_windowMgr.GetWindow(kWndItem))
             items->Invalidate();
         g_windowMgr.DeleteWindow(kWndPetInfo);
         break;
     }
     case kEvolve: {
-        if (gs.m_petIntimacy < 901) {
+        if (g_companionState.m_petIntimacy < 901) {
             RedLine(2576);
             break;
         }
         g_windowMgr.DeleteWindow(kWndComboBoxID);
         CItemRecord egg;
-        gs.FindInventoryItemByIndex(egg, gs.m_petEggIndex);
+        g_itemState.FindInventoryItemByIndex(egg, g_companionState.m_petEggIndex);
         if (UIWindow* evolution = g_windowMgr.MakeWindow(kWndPetEvolution))
             evolution->SendMsg(this, 142, egg.GetItemId(), data, 0, 0);
         SendMsg(this, kMsgControl, kCtlClose, 0, 0, 0);
         break;
     }
     case kAutoFeed:
-        SendPetAutoFeedConfig(gs.m_petAutoFeed != 1 ? 1 : 0);
+        SendPetAutoFeedConfig(g_companionState.m_petAutoFeed != 1 ? 1 : 0);
         break;
     default:
         break;
@@ -395,7 +394,7 @@ intptr_t UIPetInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
             RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
                               static_cast<int32_t>(d));
         if (a == kRenameId) {
-            Rename(g_gameState.m_szPetName, 682, 2931, modemsg::kRequest01A5);
+            Rename(g_companionState.m_szPetName, 682, 2931, modemsg::kRequest01A5);
         } else if (a == kCtlClose) {
             g_windowMgr.DeleteWindow(kWndPetInfo);
         } else if (a == kCommandId) {
@@ -422,10 +421,9 @@ intptr_t UIPetInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
 // ---------------------------------------------------------------- homunculus
 
 void UIHomunInfoWnd::OnCreate(int, int) {
-    CGameState& gs = g_gameState;
-    HomunStatus& h = gs.m_homunStatus;
+    HomunStatus& h = g_companionState.m_homunStatus;
     AddCloseButton("", 0);
-    AddNameField(135, 22, gs.m_homunName, HomunJob());
+    AddNameField(135, 22, g_companionState.m_homunName, HomunJob());
     AddInterfaceButton(kDeleteId, 187, 44, "btn_del");
     AddInterfaceButton(kSkillId, 232, 44, "btn_skill");
     AddInterfaceButton(kFeedId, 210, 105, "btn_feed");
@@ -435,7 +433,7 @@ void UIHomunInfoWnd::OnCreate(int, int) {
     m_autoFeed->Move(210, 142);
     m_autoFeed->SetBitmaps(syswnd::Ui("checkbox_1.bmp").c_str(), syswnd::Ui("checkbox_0.bmp").c_str());
     m_autoFeed->m_id = kAutoFeedId;
-    m_autoFeed->SetCheckSilent(gs.m_configFlag3 ? 1 : 0);
+    m_autoFeed->SetCheckSilent(g_windowState.m_configFlag3 ? 1 : 0);
     AddChild(m_autoFeed);
     m_hpBar = AddBar<UIBarGraphPlayerHp>(this, 117, 73, 85, 9, &h.hp, &h.maxHp);
     m_spBar = AddBar<UIBarGraphPlayerSp>(this, 117, 88, 85, 9, &h.sp, &h.maxSp);
@@ -445,8 +443,7 @@ void UIHomunInfoWnd::OnCreate(int, int) {
 }
 
 void UIHomunInfoWnd::OnDraw() {
-    const CGameState& gs = g_gameState;
-    const HomunStatus& h = gs.m_homunStatus;
+    const HomunStatus& h = g_companionState.m_homunStatus;
     if (CBitmapRes* bg = InterfaceBitmap("basic_interface\\homuninfo_bg.bmp"))
         DrawBitmap(0, 0, bg, false);
     FillBox(0, m_h - 40, m_w, 40, 0xFFFFFFFF);
@@ -457,8 +454,8 @@ void UIHomunInfoWnd::OnDraw() {
     Text(this, 140, 159, ":");
     DrawStatusColumn(this, h.values);
     if (h.flags & 1) {
-        Text(this, 135, 24, gs.m_homunName, 0x00FF00);
-        Text(this, 136, 24, gs.m_homunName, 0x1E1E1E);
+        Text(this, 135, 24, g_companionState.m_homunName, 0x00FF00);
+        Text(this, 136, 24, g_companionState.m_homunName, 0x1E1E1E);
     }
     Text(this, 135, 47, std::to_string(h.level));
     if (HomunJob() == -1)
@@ -475,14 +472,13 @@ void UIHomunInfoWnd::OnDraw() {
 intptr_t UIHomunInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (BlockedByFeedBox(sender) || msg == kMsgEnter)
         return 0;
-    CGameState& gs = g_gameState;
     switch (msg) {
     case kMsgControl:
         RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
                           static_cast<int32_t>(d));
         switch (a) {
         case kRenameId:
-            Rename(gs.m_homunName, 938, 2977, modemsg::kRequest0231);
+            Rename(g_companionState.m_homunName, 938, 2977, modemsg::kRequest0231);
             break;
         case kCtlClose:
             g_windowMgr.DeleteWindow(kWndHomunInfo);
@@ -506,8 +502,8 @@ intptr_t UIHomunInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
                 g_windowMgr.FindWindowBySerial(serial) == this) {
                 ModeMsg(modemsg::kHomunculusCommand, 2);
                 g_windowMgr.DeleteWindow(kWndSkillList);
-                gs.ClearHomunStatus();
-                gs.m_isHomunPresent = 0;
+                g_companionState.ClearHomunStatus();
+                g_companionState.m_isHomunPresent = 0;
                 g_windowMgr.DeleteWindow(kWndHomunInfo);
             }
             break;
@@ -536,7 +532,7 @@ intptr_t UIHomunInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
 // ---------------------------------------------------------------- mercenary
 
 void UIMerInfoWnd::OnCreate(int, int) {
-    MercStatus& m = g_gameState.m_mercStatus;
+    MercStatus& m = g_companionState.m_mercStatus;
     AddCloseButton("", 0);
     syswnd::AddButton(this, kDismissId, 187, 44, syswnd::Ui("btn_fired.bmp"), syswnd::Ui("btn_fired_a.bmp"),
                       syswnd::Ui("btn_fired_b.bmp"));
@@ -548,8 +544,7 @@ void UIMerInfoWnd::OnCreate(int, int) {
 }
 
 void UIMerInfoWnd::OnDraw() {
-    const CGameState& gs = g_gameState;
-    const MercStatus& m = gs.m_mercStatus;
+    const MercStatus& m = g_companionState.m_mercStatus;
     if (CBitmapRes* bg = InterfaceBitmap("basic_interface\\homuninfo_bg.bmp"))
         DrawBitmap(0, 0, bg, false);
     Text(this, 5, 2, GetMsgString(MercTitleMsg(m.job)));
@@ -558,8 +553,8 @@ void UIMerInfoWnd::OnDraw() {
         Text(this, 100, y, GetMsgString(msg));
     Text(this, 230, 133, GetMsgString(1187));
     DrawStatusColumn(this, m.values);
-    Text(this, 136, 24, gs.m_mercName, 0x646464);
-    Text(this, 135, 24, gs.m_mercName);
+    Text(this, 136, 24, g_companionState.m_mercName, 0x646464);
+    Text(this, 135, 24, g_companionState.m_mercName);
     Text(this, 135, 47, std::to_string(m.level));
     if (m.job == -1)
         return;
@@ -578,7 +573,6 @@ void UIMerInfoWnd::OnDraw() {
 void UIMerInfoWnd::StoreInfo() { StoreLayoutRecord(m_layout, *this); }
 
 intptr_t UIMerInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    CGameState& gs = g_gameState;
     switch (msg) {
     case kMsgEnter:
         return 0;
@@ -600,8 +594,8 @@ intptr_t UIMerInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
                 g_windowMgr.FindWindowBySerial(serial) == this) {
                 ModeMsg(modemsg::kMercenaryCommand, 2);
                 g_windowMgr.DeleteWindow(kWndMercSkill);
-                gs.ClearMercStatus();
-                gs.m_isMercPresent = 0;
+                g_companionState.ClearMercStatus();
+                g_companionState.m_isMercPresent = 0;
                 g_windowMgr.DeleteWindow(kWndMerInfo);
             }
         }

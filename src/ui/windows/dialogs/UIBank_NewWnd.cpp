@@ -4,7 +4,8 @@
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateWallet.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
@@ -40,9 +41,8 @@ constexpr ButtonRow kButtons[] = {
 };
 
 int64_t BankMoney() {
-    const CGameState& gs = g_gameState;
-    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(gs.m_bankMoney[1])) << 32 |
-                                static_cast<uint32_t>(gs.m_bankMoney[0]));
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(g_walletState.m_bankMoney[1])) << 32 |
+                                static_cast<uint32_t>(g_walletState.m_bankMoney[0]));
 }
 
 bool AllDigits(const std::string& text) {
@@ -64,7 +64,7 @@ int64_t DigitsValue(const std::string& text) {
 
 void SendMoneyRequest(uint16_t id, int64_t amount) {
     uint8_t packet[10] = {};
-    const uint32_t account = g_gameState.m_accountId, value = static_cast<uint32_t>(amount);
+    const uint32_t account = g_identityState.m_accountId, value = static_cast<uint32_t>(amount);
     for (int i = 0; i < 2; ++i)
         packet[i] = static_cast<uint8_t>(id >> (8 * i));
     for (int i = 0; i < 4; ++i) {
@@ -109,7 +109,7 @@ void UIBank_NewWnd::OnDraw() {
     char line[48];
     std::snprintf(line, sizeof line, "%s z", FormatInt64WithCommas(BankMoney(), digits, sizeof digits));
     TextOut(x, 29, line, 0, 0, 11, 0);
-    std::snprintf(line, sizeof line, "%s z", FormatIntWithCommas(g_gameState.m_money, digits));
+    std::snprintf(line, sizeof line, "%s z", FormatIntWithCommas(g_walletState.m_money, digits));
     TextOut(x, 46, line, 0, 0, 11, 0);
     if (!m_statusText.empty()) {
         const int w = GetTextWidth(m_statusText.c_str(), 0, 0, 11);
@@ -140,7 +140,7 @@ int64_t UIBank_NewWnd::ReadAmount(bool deposit) {
         return 0;
     const std::string text = m_amountEdit->GetText();
     m_amountEdit->SetText("");
-    const int64_t onHand = g_gameState.m_money, bank = BankMoney();
+    const int64_t onHand = g_walletState.m_money, bank = BankMoney();
     if (text == GetMsgString(kMaxMsg)) {
         const int64_t over = std::max<int64_t>(onHand + bank - kMoneyLimit, 0);
         if (deposit) {
@@ -193,7 +193,7 @@ void UIBank_NewWnd::Deposit() {
     // A negative "Max" (money on hand below zero) has nothing to deposit either.
     if (amount <= 0)
         return;
-    if (amount > g_gameState.m_money) {
+    if (amount > g_walletState.m_money) {
         Refuse(2456, 2785);
         return;
     }
@@ -214,7 +214,7 @@ void UIBank_NewWnd::Withdraw() {
         Refuse(2455, 2786);
         return;
     }
-    if (g_gameState.m_money + amount > kMoneyLimit) {
+    if (g_walletState.m_money + amount > kMoneyLimit) {
         Refuse(2459, 2787);
         return;
     }

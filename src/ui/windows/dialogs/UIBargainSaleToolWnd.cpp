@@ -6,7 +6,7 @@
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/time/LocalClock.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -153,7 +153,7 @@ void UIBargainSaleToolWnd::Register() {
     m_startTime = plat::LocalTimeToEpoch(when);
     PacketWriter w(18);
     w.U16(0, 0x0a3d)
-        .U32(2, g_gameState.m_accountId)
+        .U32(2, g_identityState.m_accountId)
         .U16(6, static_cast<uint32_t>(ItemNumber()))
         .U32(8, static_cast<uint32_t>(std::atoi(EditText(m_edits[kCount]).c_str())))
         .U32(12, static_cast<uint32_t>(m_startTime))
@@ -236,7 +236,7 @@ intptr_t UIBargainSaleToolWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
     case kCtlClose: {
         // The server closes the window when it answers.
         PacketWriter w(6);
-        w.U16(0, 0x09bc).U32(2, g_gameState.m_accountId);
+        w.U16(0, 0x09bc).U32(2, g_identityState.m_accountId);
         Send(w.Get());
         return 0;
     }
@@ -248,7 +248,7 @@ intptr_t UIBargainSaleToolWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
             return 0;
         }
         PacketWriter w(8 + name.size());
-        w.U16(0, 0x09ac).U16(2, static_cast<uint32_t>(8 + name.size())).U32(4, g_gameState.m_accountId);
+        w.U16(0, 0x09ac).U16(2, static_cast<uint32_t>(8 + name.size())).U32(4, g_identityState.m_accountId);
         w.Bytes(8, name.data(), name.size());
         Send(w.Get());
         return 0;
@@ -258,7 +258,7 @@ intptr_t UIBargainSaleToolWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
         return 0;
     case kDeleteId: {
         PacketWriter w(8);
-        w.U16(0, 0x09b0).U32(2, g_gameState.m_accountId).U16(6, static_cast<uint32_t>(ItemNumber()));
+        w.U16(0, 0x09b0).U32(2, g_identityState.m_accountId).U16(6, static_cast<uint32_t>(ItemNumber()));
         Send(w.Get());
         return 0;
     }

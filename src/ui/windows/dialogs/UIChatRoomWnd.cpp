@@ -11,7 +11,8 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateChat.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
 #include "ui/TextLayout.h"
@@ -119,7 +120,7 @@ std::string UIChatRoomWnd::SpeakerOf(const std::string& text) {
         name = CutTextToBytes(name.c_str(), static_cast<int>(kSpeakerBytes));
     if (name.size() > kSpeakerBytes)
         name.clear();
-    if (name == g_gameState.GetCharName())
+    if (name == g_characterState.GetCharName())
         name.clear();
     return name;
 }
@@ -227,18 +228,18 @@ void UIChatRoomWnd::SendLine() {
     // The line is sent from 256 bytes: one whose links in tag form need more stays in the input.
     if (text.size() > kSendBytes)
         return;
-    if (g_serviceType == kServiceEnglishOnly && !CGameState::IsAsciiText(text.c_str())) {
+    if (g_serviceType == kServiceEnglishOnly && !CGameStateChat::IsAsciiText(text.c_str())) {
         ChatLine(GetMsgString(190), kRed);
         return;
     }
     const std::string member = SelectedMember();
-    if (!member.empty() && text[0] != '/' && member != g_gameState.GetCharName()) {
+    if (!member.empty() && text[0] != '/' && member != g_characterState.GetCharName()) {
         g_windowMgr.SetLastChatInput(text);
         ToMode(modemsg::kWhisper, reinterpret_cast<intptr_t>(member.c_str()));
-    } else if (!g_gameState.IsEmotionCommand(text.c_str())) {
+    } else if (!g_chatState.IsEmotionCommand(text.c_str())) {
         int code = 0;
         std::array<std::string, 3> args;
-        const int at = g_gameState.ParseChatCommand(text.c_str(), &code, args);
+        const int at = g_chatState.ParseChatCommand(text.c_str(), &code, args);
         if (at >= 0 && static_cast<size_t>(at) <= text.size())
             g_windowMgr.SetLastChatInput(text.substr(static_cast<size_t>(at)));
         code = code == 0 ? 50 : code == 51 ? 52 : code;
@@ -277,7 +278,7 @@ void UIChatRoomWnd::RebuildMemberList() {
 void UIChatRoomWnd::OpenMenu() {
     m_menuEntries.clear();
     g_windowMgr.DeleteWindow(kWndMenu);
-    const std::string self = g_gameState.GetCharName();
+    const std::string self = g_characterState.GetCharName();
     const auto own = m_members.find(self);
     if (own == m_members.end() || own->second == -1)
         return;

@@ -8,7 +8,8 @@
 #include "res/ActRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateSkills.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -41,8 +42,8 @@ void MonsterText(UIWindow* w, int x, int y, const std::string& text, uint32_t co
 
 std::string UIMonsterInfoWnd::ShownName() {
     std::string name;
-    const auto target = g_gameState.m_skillLastTargets.find(kSenseSkill);
-    if (target != g_gameState.m_skillLastTargets.end())
+    const auto target = g_skillState.m_skillLastTargets.find(kSenseSkill);
+    if (target != g_skillState.m_skillLastTargets.end())
         if (auto* mode = dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode()))
             name = mode->GetActorName(static_cast<int>(target->second));
     if (const size_t hash = name.find('#'); hash != std::string::npos)
@@ -65,7 +66,7 @@ std::string UIMonsterInfoWnd::ElementText(int element) {
 }
 
 std::string UIMonsterInfoWnd::SpriteBase(int monsterClass) {
-    const std::vector<std::string>& names = g_gameState.m_jobNames;
+    const std::vector<std::string>& names = g_jobState.m_jobNames;
     if (monsterClass < 0 || static_cast<size_t>(monsterClass) >= names.size())
         return "";
     return plat::codepage::K("몬스터\\") + names[static_cast<size_t>(monsterClass)];

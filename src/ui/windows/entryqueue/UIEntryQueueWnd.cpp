@@ -6,7 +6,8 @@
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
 #include "state/GuildInfo.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -155,7 +156,7 @@ bool UIEntryQueueWnd::MayApply(int type) const {
         ShowBox(msgId);
         return false;
     };
-    if (g_gameState.IsMapTypeProperty19())
+    if (g_mapState.IsMapTypeProperty19())
         return refuse(2155);
     if (HasPlayerStatus(kStatusApplyCooldown))
         return refuse(2156);
@@ -163,11 +164,11 @@ bool UIEntryQueueWnd::MayApply(int type) const {
     // Without a queue there is nothing to compare the team with; the question then asks nothing.
     const uint32_t teamSize = queue ? static_cast<uint32_t>(queue->teamSize) : UINT32_MAX;
     if (type == CEntryQueueMgr::APPLY_PARTY) {
-        if (g_gameState.GetPartyMemberCount() == 0)
+        if (g_partyState.GetPartyMemberCount() == 0)
             return refuse(2157);
-        if (!g_gameState.m_isPartyLeader)
+        if (!g_partyState.m_isPartyLeader)
             return refuse(2158);
-        if (teamSize < static_cast<uint32_t>(g_gameState.CountOnlinePartyMembers()))
+        if (teamSize < static_cast<uint32_t>(g_partyState.CountOnlinePartyMembers()))
             return refuse(2159);
     } else if (type == CEntryQueueMgr::APPLY_GUILD) {
         if (g_guildInfo.m_nGuildId < 1)

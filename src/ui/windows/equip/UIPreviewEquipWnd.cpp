@@ -7,7 +7,8 @@
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStatePlayer.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -155,7 +156,7 @@ void UIPreviewEquipWnd::LoadPlayerLook() {
     r.m_sex = player->m_sex;
     r.m_head = player->m_head;
     // The actor keeps no body palette number of its own: the look the server gave is the game state's.
-    r.m_bodyPalette = g_gameState.m_lookValues[CGameState::LOOK_BODY_PALETTE];
+    r.m_bodyPalette = g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_PALETTE];
     r.m_headPalette = player->m_headPalette;
     for (int layer = 0; layer < kLayers; ++layer)
         LayerView(r, layer) = player->m_accessory[layer];
@@ -180,9 +181,9 @@ void UIPreviewEquipWnd::RestoreHeadgearLocations() {
         for (const bool extra : {false, true}) {
             CItemRecord item;
             if (extra)
-                g_gameState.GetExtraEquipSlotItem(item, source.slot);
+                g_equipState.GetExtraEquipSlotItem(item, source.slot);
             else
-                g_gameState.GetEquipSlotItem(item, source.slot);
+                g_equipState.GetEquipSlotItem(item, source.slot);
             if (item.m_viewValue != view)
                 continue;
             if (layer == 0) {

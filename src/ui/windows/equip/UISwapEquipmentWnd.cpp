@@ -19,7 +19,12 @@
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSprites.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
@@ -107,7 +112,7 @@ bool AmmunitionType(int type) { return type == 10 || type == 16 || type == 17 ||
 
 int FirstSlotOf(int wearLocation) {
     int slots[3];
-    CGameState::GetEquipSlotIndices(wearLocation, slots);
+    CGameStateEquip::GetEquipSlotIndices(wearLocation, slots);
     return slots[0];
 }
 
@@ -142,7 +147,7 @@ std::string SwapPicture(const char* name) { return UiFolderPrefix() + "swap_equi
 // ---- the CHANGE button ---------------------------------------------------------------------------
 
 void UISwapBitmapButton::UpdateCooldown() {
-    const bool ready = plat::TimeMs() - g_gameState.m_lastSwapTime >= kSwapWaitMs;
+    const bool ready = plat::TimeMs() - g_equipState.m_lastSwapTime >= kSwapWaitMs;
     const std::string normal = SwapPicture("btn_change2_normal.bmp");
     const std::string names[3] = {
         ready ? normal : SwapPicture("btn_change2_disable.bmp"),
@@ -189,15 +194,15 @@ CItemRecord UISwapEquipmentWnd::GetSlotItem(int slot, bool* fallback) const {
     bool worn = false;
     if (slot >= 0) {
         if (m_page == 2)
-            g_gameState.GetSwapExtraEquipSlotItem(item, slot);
+            g_equipState.GetSwapExtraEquipSlotItem(item, slot);
         else
-            g_gameState.GetSwapEquipSlotItem(item, slot);
+            g_equipState.GetSwapEquipSlotItem(item, slot);
         if (item.m_index == 0) {
             item = CItemRecord();
             if (m_page == 2)
-                g_gameState.GetExtraEquipSlotItem(item, slot);
+                g_equipState.GetExtraEquipSlotItem(item, slot);
             else
-                g_gameState.GetEquipSlotItem(item, slot);
+                g_equipState.GetEquipSlotItem(item, slot);
             worn = true;
         }
     }
@@ -255,12 +260,12 @@ void UISwapEquipmentWnd::OnDrop(int, int, const CDragInfo* info) {
     CItemRecord item;
     bool fromEquipment = false;
     if (info->m_kind == kDragInventory) {
-        g_gameState.FindInventoryItemByIndex(item, info->m_index);
+        g_itemState.FindInventoryItemByIndex(item, info->m_index);
     } else if (info->m_kind == kDragEquipment) {
-        g_gameState.GetEquipSlotItem(item, info->m_extra);
+        g_equipState.GetEquipSlotItem(item, info->m_extra);
         fromEquipment = true;
     } else if (info->m_kind == kDragExtraEquipment) {
-        g_gameState.GetExtraEquipSlotItem(item, info->m_extra);
+        g_equipState.GetExtraEquipSlotItem(item, info->m_extra);
         fromEquipment = true;
     }
     if (item.m_index != 0) {
@@ -314,7 +319,7 @@ void UISwapEquipmentWnd::OnMouseHover(int x, int y) {
         return;
     int bx = x < m_w / 3 ? 6 : x > 2 * m_w / 3 ? 251 : m_w / 2 - 20, by = y;
     LocalToScreen(&bx, &by);
-    mode->ShowHelpBalloon(BalloonText(item).c_str(), bx, by, CGameState::GetItemNameColor(item), 0);
+    mode->ShowHelpBalloon(BalloonText(item).c_str(), bx, by, CGameStateItems::GetItemNameColor(item), 0);
 }
 
 // ---- drawing -------------------------------------------------------------------------------------
@@ -327,15 +332,15 @@ void UISwapEquipmentWnd::NoteLayerView(int slot, const CItemRecord& item) {
 
 bool UISwapEquipmentWnd::SetCoversWornItem(const CItemRecord& worn) const {
     int slots[3];
-    CGameState::GetEquipSlotIndices(worn.m_wearLocation, slots);
+    CGameStateEquip::GetEquipSlotIndices(worn.m_wearLocation, slots);
     for (int slot : slots) {
         if (slot < 0)
             continue;
         CItemRecord set;
         if (m_page == 2)
-            g_gameState.GetSwapExtraEquipSlotItem(set, slot);
+            g_equipState.GetSwapExtraEquipSlotItem(set, slot);
         else
-            g_gameState.GetSwapEquipSlotItem(set, slot);
+            g_equipState.GetSwapEquipSlotItem(set, slot);
         if (set.m_index != 0)
             return true;
     }
@@ -358,7 +363,7 @@ void UISwapEquipmentWnd::DrawSlots() {
                 DrawItemIcon(s.iconX, s.iconY, item, 0);
                 DrawItemNameFitted(s.nameX, s.nameY, 70, item, 0, 0, 12);
             } else if (secondPass && !SetCoversWornItem(item)) {
-                const std::string icon = g_gameState.GetItemBitmapName(item.m_itemName, true);
+                const std::string icon = g_spriteState.GetItemBitmapName(item.m_itemName, true);
                 DrawBitmapTinted(0, s.iconX, s.iconY, GetBitmapRes(icon.c_str()), true, false);
                 DrawItemNameFitted(s.nameX, s.nameY, 70, item, 0, 0, 12);
             }
@@ -366,10 +371,9 @@ void UISwapEquipmentWnd::DrawSlots() {
 }
 
 void UISwapEquipmentWnd::DrawCharacter() {
-    CGameState& gs = g_gameState;
     enum { GARMENT, BODY, HAIR, HEAD3, HEAD2, HEAD1, GARMENT_TOP, LAYERS };
-    const int job = gs.m_job, sex = gs.m_sex, costume = gs.m_lookValues[CGameState::LOOK_BODY_COSTUME];
-    int hair = gs.m_nHairStyle;
+    const int job = g_playerState.m_job, sex = g_playerState.m_sex, costume = g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_COSTUME];
+    int hair = g_playerState.m_nHairStyle;
     std::string act[LAYERS], spr[LAYERS];
     const int views[LAYERS] = {m_layerView[kLayerGarment],
                                0,
@@ -379,25 +383,25 @@ void UISwapEquipmentWnd::DrawCharacter() {
                                m_layerView[kLayerHeadgear1],
                                m_layerView[kLayerGarment]};
     bool onTop = true;
-    if (!CGameState::IsDoramJob(job) && views[GARMENT] > 0) {
+    if (!CGameStateJobs::IsDoramJob(job) && views[GARMENT] > 0) {
         for (int layer : {GARMENT, GARMENT_TOP}) {
-            act[layer] = gs.GetRobeActName(job, sex, views[layer], false);
-            spr[layer] = gs.GetRobeSprName(job, sex, views[layer], false);
+            act[layer] = g_spriteState.GetRobeActName(job, sex, views[layer], false);
+            spr[layer] = g_spriteState.GetRobeSprName(job, sex, views[layer], false);
         }
-        onTop = gs.IsDrawOnTop(0, 0, false);
+        onTop = g_spriteState.IsDrawOnTop(0, 0, false);
     }
-    act[BODY] = gs.GetBodyActName(job, sex, costume);
-    spr[BODY] = gs.GetBodySprName(job, sex, costume);
-    act[HAIR] = gs.GetHeadActName(job, sex, hair);
-    spr[HAIR] = gs.GetHeadSprName(job, sex, hair);
+    act[BODY] = g_spriteState.GetBodyActName(job, sex, costume);
+    spr[BODY] = g_spriteState.GetBodySprName(job, sex, costume);
+    act[HAIR] = g_spriteState.GetHeadActName(job, sex, hair);
+    spr[HAIR] = g_spriteState.GetHeadSprName(job, sex, hair);
     for (int layer : {HEAD3, HEAD2, HEAD1}) {
         if (views[layer] == 0)
             continue;
         int style = hair;
-        act[layer] = gs.GetAccessoryActName(job, sex, style, views[layer]);
-        spr[layer] = gs.GetAccessorySprName(job, sex, style, views[layer]);
+        act[layer] = g_spriteState.GetAccessoryActName(job, sex, style, views[layer]);
+        spr[layer] = g_spriteState.GetAccessorySprName(job, sex, style, views[layer]);
     }
-    if (views[HEAD1] != 0 && gs.GetMohicanAccessory(views[HEAD1], nullptr, nullptr)) {
+    if (views[HEAD1] != 0 && g_spriteState.GetMohicanAccessory(views[HEAD1], nullptr, nullptr)) {
         act[HAIR] = act[HEAD1];
         spr[HAIR] = spr[HEAD1];
         act[HEAD1].clear();
@@ -405,11 +409,11 @@ void UISwapEquipmentWnd::DrawCharacter() {
     }
 
     std::string palette[LAYERS];
-    const int bodyPalette = gs.m_lookValues[CGameState::LOOK_BODY_PALETTE], hairPalette = gs.m_nHairColor;
+    const int bodyPalette = g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_PALETTE], hairPalette = g_playerState.m_nHairColor;
     if (bodyPalette != 0)
-        palette[BODY] = gs.GetBodyPaletteName(job, sex, bodyPalette, costume);
+        palette[BODY] = g_spriteState.GetBodyPaletteName(job, sex, bodyPalette, costume);
     if (hairPalette != 0 && !(hair == 29 && hairPalette == 2))
-        palette[HAIR] = gs.GetHeadPaletteName(hair, job, sex, hairPalette);
+        palette[HAIR] = g_spriteState.GetHeadPaletteName(hair, job, sex, hairPalette);
 
     // The headgear in the order of the priorities the scripts give; a priority met twice keeps
     // its first layer, and the position left over keeps its preset layer.
@@ -428,7 +432,7 @@ void UISwapEquipmentWnd::DrawCharacter() {
     for (const auto& entry : byPriority)
         order[position++] = entry.second;
 
-    const bool doram = CGameState::IsDoramJob(job);
+    const bool doram = CGameStateJobs::IsDoramJob(job);
     const CMotion* bodyMotion = FirstMotion(Fetch<CActRes>(act[BODY]));
     const CActRes* hairAct = Fetch<CActRes>(act[HAIR]);
     const CMotion* hairMotion = FirstMotion(hairAct);
@@ -456,7 +460,7 @@ void UISwapEquipmentWnd::DrawCharacter() {
         } else if (headgear) {
             int frame = 0;
             if (hairAct)
-                if (const CMotion* synced = gs.GetSyncedFrame(hairAct, a, 0, 0, m_createTime, &frame))
+                if (const CMotion* synced = g_clockState.GetSyncedFrame(hairAct, a, 0, 0, m_createTime, &frame))
                     m = synced;
             if (SameAttach(m, hairMotion)) {
                 dx += hairMotion->m_attachInfo.front().x - m->m_attachInfo.front().x;
@@ -498,8 +502,8 @@ void UISwapEquipmentWnd::OnDraw() {
     DrawSlots();
     DrawCharacter();
     CItemRecord ammo;
-    if (g_gameState.m_swapAmmoIndex != 0)
-        g_gameState.FindInventoryItemByIndex(ammo, g_gameState.m_swapAmmoIndex);
+    if (g_equipState.m_swapAmmoIndex != 0)
+        g_itemState.FindInventoryItemByIndex(ammo, g_equipState.m_swapAmmoIndex);
     if (ammo.m_index != 0) {
         DrawItemIcon(m_w / 2 - 24, 27, ammo, 0);
         DrawItemName(m_w / 2 - 24, 51, ammo, 0, 0, 12, 0);

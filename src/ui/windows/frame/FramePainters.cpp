@@ -1,6 +1,6 @@
 #include "data/tables/ItemRecord.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateSprites.h"
 #include "ui/Colours.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
@@ -111,7 +111,7 @@ void UIFrameWnd::DrawItemIcon(int x, int y, const CItemRecord& item, int forceId
 }
 
 void UIFrameWnd::DrawItemIconByName(int x, int y, const char* itemId, int identified) {
-    const std::string name = g_gameState.GetItemBitmapName(itemId ? itemId : "", identified != 0);
+    const std::string name = g_spriteState.GetItemBitmapName(itemId ? itemId : "", identified != 0);
     if (CBitmapRes* icon = GetBitmapRes(name.c_str()))
         DrawBitmap(x, y, icon, true);
 }
@@ -124,7 +124,7 @@ void UIFrameWnd::DrawItemIconWithCount(int x, int y, const CItemRecord& item, in
 
 void UIFrameWnd::DrawItemIconGreyWithCount(int tint, int x, int y, const CItemRecord& item, int identified,
                                            int compact) {
-    const std::string name = g_gameState.GetItemBitmapName(item.m_itemName, identified != 0);
+    const std::string name = g_spriteState.GetItemBitmapName(item.m_itemName, identified != 0);
     if (CBitmapRes* icon = GetBitmapRes(name.c_str()))
         DrawBitmapTinted(tint, x, y, icon, true, false);
     DrawItemCount(x, y, item.m_count, compact);

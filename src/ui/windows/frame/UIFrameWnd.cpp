@@ -2,7 +2,9 @@
 
 #include "3dlib/Renderer.h"
 #include "data/tables/ItemRecord.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateOptions.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -75,7 +77,7 @@ void UIFrameWnd::OnMouseMove(int x, int y) {
     if (g_windowMgr.GetCapture() != this)
         return;
     // Pointer positions far outside the game screen are dropped.
-    if (x <= -g_gameState.m_screenWidth || y <= -g_gameState.m_screenHeight)
+    if (x <= -g_displayState.m_screenWidth || y <= -g_displayState.m_screenHeight)
         return;
     LocalToScreen(&x, &y);
     const int dx = x - m_dragOriginX;
@@ -142,8 +144,8 @@ intptr_t UIFrameWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
             return 0;
         if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
             description->SendMsg(this, kMsgShowItem, c, 0, 0, 0);
-        const CItemRecord* equipped = g_gameState.FindEquippedItem(*item);
-        if (g_gameState.m_itemCompareOn && equipped && d == 0) {
+        const CItemRecord* equipped = g_equipState.FindEquippedItem(*item);
+        if (g_optionState.m_itemCompareOn && equipped && d == 0) {
             if (UIWindow* comparison = g_windowMgr.MakeWindow(kWndItemCollection_Comparison))
                 comparison->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(equipped), 1, 0, 0);
             else

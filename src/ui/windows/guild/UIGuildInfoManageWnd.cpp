@@ -11,7 +11,7 @@
 #include "res/BitmapRes.h"
 #include "res/EmblemRes.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateParty.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -88,7 +88,7 @@ void UIGuildInfoManageWnd::PlaceButtons() {
 }
 
 void UIGuildInfoManageWnd::UpdateEmblemFileName() {
-    m_emblemFileName = g_gameState.GetEmblemFileName(m_guildId, m_emblemVersion);
+    m_emblemFileName = g_partyState.GetEmblemFileName(m_guildId, m_emblemVersion);
 }
 
 void UIGuildInfoManageWnd::ListEmblemFiles() {

@@ -10,7 +10,12 @@
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateSprites.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -99,7 +104,7 @@ void UIGuildMemberManageWnd::OnCreate(int, int) {
                                         Msg(2864));
     m_onlineFirstBox->FitToText();
     m_onlineFirstBox->Move(12, m_h - 18);
-    m_onlineFirstBox->SetCheckSilent(g_gameState.m_bGuildMemberListSort ? 1 : 0);
+    m_onlineFirstBox->SetCheckSilent(g_optionState.m_bGuildMemberListSort ? 1 : 0);
     AddChild(m_onlineFirstBox);
     UpdateScrollRange();
 }
@@ -128,9 +133,9 @@ void UIGuildMemberManageWnd::UpdateScrollRange() {
 void UIGuildMemberManageWnd::DrawHead(const CGuildMemberInfo& m, int top, bool* drawn) {
     *drawn = false;
     int style = m.m_nHairStyle;
-    CActRes* act = Fetch<CActRes>(g_gameState.GetHeadActName(m.m_nJob, m.m_nSex, style));
+    CActRes* act = Fetch<CActRes>(g_spriteState.GetHeadActName(m.m_nJob, m.m_nSex, style));
     style = m.m_nHairStyle;
-    CSprRes* spr = Fetch<CSprRes>(g_gameState.GetHeadSprName(m.m_nJob, m.m_nSex, style));
+    CSprRes* spr = Fetch<CSprRes>(g_spriteState.GetHeadSprName(m.m_nJob, m.m_nSex, style));
     if (!act || !spr)
         return;
     const CSprClip& clip = act->GetMotion(0, 0).GetClip(1);
@@ -142,7 +147,7 @@ void UIGuildMemberManageWnd::DrawHead(const CGuildMemberInfo& m, int top, bool* 
     const uint32_t* palette = spr->m_pal;
     if (m.m_nHairColor != 0)
         if (CPaletteRes* pal = Fetch<CPaletteRes>(
-                g_gameState.GetHeadPaletteName(m.m_nHairStyle, m.m_nJob, m.m_nSex, m.m_nHairColor)))
+                g_spriteState.GetHeadPaletteName(m.m_nHairStyle, m.m_nJob, m.m_nSex, m.m_nHairColor)))
             palette = pal->m_pal1555;
     // The frame unscaled, its top-left where the row wants it.
     CSprClip plain;
@@ -224,7 +229,7 @@ void UIGuildMemberManageWnd::OnDraw() {
             if (w)
                 w->Move(-200, -200);
     }
-    if (g_gameState.m_bGuildMemberListSort)
+    if (g_optionState.m_bGuildMemberListSort)
         SortGuildMembersOnlineFirst(m_members);
     const int e = m_extraRowHeight;
     const uint32_t frame = Chip(14, 6);
@@ -355,10 +360,10 @@ void UIGuildMemberManageWnd::OpenMemberMenu() {
     m_menu.clear();
     CGuildMemberInfo m;
     if (m_paging.selected >= 0 && GetMemberAt(m_paging.selected, m)) {
-        const int a = m.m_charId, b = g_gameState.m_charId, master = g_guildInfo.m_nMasterCharId;
+        const int a = m.m_charId, b = g_characterState.m_charId, master = g_guildInfo.m_nMasterCharId;
         const std::string& masterName = g_guildInfo.m_strMasterName;
         const bool memberIsMaster = master != 0 ? a == master : m.m_strName == masterName;
-        const bool playerIsMaster = master != 0 ? b == master : masterName == g_gameState.GetCharName();
+        const bool playerIsMaster = master != 0 ? b == master : masterName == g_characterState.GetCharName();
         if (a == b) {
             if (!memberIsMaster)
                 m_menu.push_back({Msg(508), kCmdLeave});
@@ -371,8 +376,8 @@ void UIGuildMemberManageWnd::OpenMemberMenu() {
             }
             if (m.m_nOnline) {
                 CPartyMemberInfo party;
-                g_gameState.FindPartyMemberByName(party, m.m_strName);
-                if (!g_gameState.m_partyList.empty() && !party.m_bValid)
+                g_partyState.FindPartyMemberByName(party, m.m_strName);
+                if (!g_partyState.m_partyList.empty() && !party.m_bValid)
                     m_menu.push_back({Msg(1330), kCmdParty});
                 m_menu.push_back({Msg(2043), kCmdWhisper});
             }
@@ -402,16 +407,16 @@ void UIGuildMemberManageWnd::DoMenuCommand(int index) {
         }
         break;
     case kCmdLeave:
-        if (static_cast<uint32_t>(m.m_accountId) == g_gameState.GetAccountId())
+        if (static_cast<uint32_t>(m.m_accountId) == g_identityState.GetAccountId())
             g_windowMgr.MakeWindow(kWndGuildLeaveReasonDesc);
         break;
     case kCmdWhisper: {
         std::string tag;
-        if (g_gameState.IsFriendNameExact(m.m_strName))
+        if (g_partyState.IsFriendNameExact(m.m_strName))
             tag = Msg(102);
-        else if (g_gameState.IsGuildMemberGid(m.m_charId))
+        else if (g_partyState.IsGuildMemberGid(m.m_charId))
             tag = "GuildMember";
-        const std::string id = CGameState::FormatIdCode(static_cast<uint32_t>(m.m_charId));
+        const std::string id = CGameStateHelpers::FormatIdCode(static_cast<uint32_t>(m.m_charId));
         g_windowMgr.SendMsg(kMsgWhisper, reinterpret_cast<intptr_t>(m.m_strName.c_str()),
                             reinterpret_cast<intptr_t>(tag.c_str()), reinterpret_cast<intptr_t>(id.c_str()),
                             0);
@@ -455,7 +460,7 @@ intptr_t UIGuildMemberManageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, 
             g_windowMgr.DeleteWindow(kWndGuild);
             return 0;
         case kCtlCheckBox:
-            g_gameState.m_bGuildMemberListSort = g_gameState.m_bGuildMemberListSort ? 0 : 1;
+            g_optionState.m_bGuildMemberListSort = g_optionState.m_bGuildMemberListSort ? 0 : 1;
             Invalidate();
             return 0;
         case kPositionButton:

@@ -3,7 +3,7 @@
 #include "base/MsgFormat.h"
 #include "mode/game/ModeMessages.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateTypes.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"

@@ -4,7 +4,8 @@
 #include "base/MsgFormat.h"
 #include "data/tables/SkillQuery.h"
 #include "mode/game/ModeMessages.h"
-#include "state/GameState.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateSprites.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -96,7 +97,7 @@ void UIGuildSkillWnd::OnDraw() {
                                                          : Chip(6, 2);
             FillBox(104, t + 43, 164, 28, fill);
         }
-        if (CBitmapRes* icon = GetUiBitmap(CGameState::GetUiItemBitmapPath(skill.m_pszIdName)))
+        if (CBitmapRes* icon = GetUiBitmap(CGameStateSprites::GetUiItemBitmapPath(skill.m_pszIdName)))
             DrawBitmap(44, t + 45, icon, true);
         if (skill.m_nLevel > 0) {
             const std::string level =
@@ -125,7 +126,7 @@ void UIGuildSkillWnd::OnWheel(int delta) { WheelRows(m_paging, delta); }
 
 void UIGuildSkillWnd::Rebuild() {
     m_skills.clear();
-    for (const CSkillInfo& s : g_gameState.m_guildSkillList)
+    for (const CSkillInfo& s : g_skillState.m_guildSkillList)
         if (s.m_bValid && (s.m_bUpgradable || s.m_nLevel > 0))
             m_skills.push_back(s);
     Invalidate();
@@ -189,7 +190,7 @@ intptr_t UIGuildSkillWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
     case kMsgUseSkill: {
         const auto* skill = reinterpret_cast<const CSkillInfo*>(a);
         if (skill && skill->m_nLevel != 0)
-            ToMode(modemsg::kSkillFromSlot, a, g_gameState.GetSkillUseLevel(skill->m_nId));
+            ToMode(modemsg::kSkillFromSlot, a, g_skillState.GetSkillUseLevel(skill->m_nId));
         return 0;
     }
     default:

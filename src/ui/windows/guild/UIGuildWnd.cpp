@@ -7,7 +7,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
@@ -136,14 +136,14 @@ constexpr JobNameRow kJobNames[] = {
 };
 
 bool JobNamesMatch(int job, const std::string& name) {
-    const char* other = g_gameState.GetJobName(job);
+    const char* other = g_jobState.GetJobName(job);
     return other && name == other;
 }
 
 } // namespace
 
 std::string UIGuildWnd::GetJobDisplayName(int job, int sex) {
-    const char* plain = g_gameState.GetJobName(job);
+    const char* plain = g_jobState.GetJobName(job);
     std::string name = plain ? plain : "";
     if (g_serviceType == 0) {
         if (job == 4046)
@@ -291,7 +291,7 @@ std::u16string Wide(const std::string& text) {
 }
 
 const char* JobNameOf(int job) {
-    const char* name = g_gameState.GetJobName(job);
+    const char* name = g_jobState.GetJobName(job);
     return name ? name : "";
 }
 

@@ -7,7 +7,8 @@
 #include "data/tables/MsgString.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
+#include "state/GameStateOptions.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/Colours.h"
 #include "ui/controls/UIBalloonText.h"
@@ -25,7 +26,7 @@ constexpr int kYes = 164;
 constexpr int kBalloonWrap = 60;
 const char kUserKeysFile[] = "SaveData\\UserKeys";
 
-CLuaScript* Script() { return g_gameState.m_luaScript.get(); }
+CLuaScript* Script() { return g_dataState.m_luaScript.get(); }
 
 /// A binding record as a script answers it ("dd>ddss"); false when the call fails.
 bool AskBinding(const char* function, int list, int index, SHotKeyInfo& out) {
@@ -51,14 +52,14 @@ UIHotKeyWnd::Binding UIHotKeyWnd::GetBinding(int list, int visibleRow) const {
     Binding b;
     if (list < 0 || list >= kLists)
         return b;
-    b.index = g_gameState.MapHotKeySlot(list, visibleRow);
+    b.index = g_optionState.MapHotKeySlot(list, visibleRow);
     if (b.index == -1)
         return b;
     const auto& pending = m_pending[static_cast<size_t>(list)];
     if (auto it = pending.find(b.index); it != pending.end())
         b.info = it->second;
     if (b.info.name.empty()) {
-        const HOTKEY_INFO stored = g_gameState.GetHotKey(list, b.index);
+        const HOTKEY_INFO stored = g_optionState.GetHotKey(list, b.index);
         b.info.key = stored.key;
         b.info.modifier = stored.modifier;
         b.info.keyText = stored.texts[0];
@@ -123,7 +124,7 @@ bool UIHotKeyWnd::OnCaptureKey(int code) {
 
 int UIHotKeyWnd::CheckKeyRule(int code) const {
     if (m_currentList != kInterfaceList ||
-        g_gameState.MapHotKeySlot(kInterfaceList, SelectedVisibleRow()) != kChatModeKey)
+        g_optionState.MapHotKeySlot(kInterfaceList, SelectedVisibleRow()) != kChatModeKey)
         return code;
     const int k = g_windowMgr.m_lastHotKey, m = g_windowMgr.m_lastModifierKey;
     if (IsModifierKey(k) || IsModifierKey(m))
@@ -140,7 +141,7 @@ int UIHotKeyWnd::CheckKeyRule(int code) const {
 int UIHotKeyWnd::ResolveDuplicateKey() {
     const int key = g_windowMgr.m_lastHotKey, modifier = g_windowMgr.m_lastModifierKey;
     for (int i = 0; i < kLists; ++i) {
-        const int rows = g_gameState.GetHotKeyListSize(i);
+        const int rows = g_optionState.GetHotKeyListSize(i);
         for (int j = 0; j < rows; ++j) {
             Binding b = GetBinding(i, j);
             if (b.info.key != key || b.info.modifier != modifier)
@@ -166,9 +167,9 @@ void UIHotKeyWnd::ResetToOriginal() {
     Invalidate();
     for (int i = 0; i < kLists; ++i) {
         m_pending[static_cast<size_t>(i)].clear();
-        const int rows = g_gameState.GetHotKeyListSize(i);
+        const int rows = g_optionState.GetHotKeyListSize(i);
         for (int j = 0; j < rows; ++j) {
-            const int index = g_gameState.MapHotKeySlot(i, j);
+            const int index = g_optionState.MapHotKeySlot(i, j);
             if (index == -1)
                 continue;
             SHotKeyInfo user, original;

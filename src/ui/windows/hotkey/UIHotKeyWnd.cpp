@@ -3,7 +3,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
-#include "state/GameState.h"
+#include "state/GameStateOptions.h"
 #include "ui/Colours.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIBalloonText.h"
@@ -109,7 +109,7 @@ int UIHotKeyWnd::HitTestRow(int x, int y) const {
     int r = (y - top) / m_rowHeight;
     if (x > m_w / 2)
         r += kRowsPerColumn;
-    return r < g_gameState.GetHotKeyListSize(m_currentList) ? r : -1;
+    return r < g_optionState.GetHotKeyListSize(m_currentList) ? r : -1;
 }
 
 void UIHotKeyWnd::UpdatePageArrows() {
@@ -133,7 +133,7 @@ void UIHotKeyWnd::OnTab(int list) {
     // A short list has one page: a page left over from a long list would put every selected row
     // past the list's end, where no key can be bound.
     m_page = 1;
-    const int n = g_gameState.GetHotKeyListSize(list);
+    const int n = g_optionState.GetHotKeyListSize(list);
     if (n > kRowsPerPage) {
         m_paging = true;
         m_page = 1;
@@ -149,7 +149,7 @@ void UIHotKeyWnd::OnLBtnDown(int x, int y) {
         UIFrameWnd::OnLBtnDown(x, y);
     const int old = m_selectedRow;
     m_selectedRow = HitTestRow(x, y);
-    if (SelectedVisibleRow() < g_gameState.GetHotKeyListSize(m_currentList)) {
+    if (SelectedVisibleRow() < g_optionState.GetHotKeyListSize(m_currentList)) {
         if (m_selectedRow < 0) {
             if (m_balloon)
                 m_balloon->SetShow(0);
@@ -231,7 +231,7 @@ void UIHotKeyWnd::OnDraw() {
     m_titleHeight = DrawTitleBar(0, GetMsgString(1494), 0);
     DrawBackground(m_titleHeight, 0, "");
     m_bottomHeight = DrawButtonBar(2, 0, 1);
-    const int rows = g_gameState.GetHotKeyListSize(m_currentList);
+    const int rows = g_optionState.GetHotKeyListSize(m_currentList);
     int place = 0;
     for (int i = 0; i < rows; ++i) {
         const Binding b = GetBinding(m_currentList, i);

@@ -7,7 +7,13 @@
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLevels.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateWallet.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
@@ -41,9 +47,9 @@ enum {
 };
 constexpr int kTitleStrip = 17;
 
-using enum CGameState::MaxLevelKey;
+using enum CGameStateLevels::MaxLevelKey;
 
-int Limit(int index) { return g_gameState.m_maxLevelTable[static_cast<size_t>(index)]; }
+int Limit(int index) { return g_levelState.m_maxLevelTable[static_cast<size_t>(index)]; }
 
 uint32_t Chip(int column, int row) {
     int r = 0, g = 0, b = 0;
@@ -80,68 +86,67 @@ bool Open(int id) { return g_windowMgr.GetWindow(id) != nullptr; }
 
 /// The server sends the cart's capacity (the second value of its cart packet) only for a
 /// character that has a cart.
-bool HasCart() { return g_gameState.m_cartValues[1] > 0; }
+bool HasCart() { return g_itemState.m_cartValues[1] > 0; }
 } // namespace
 
 int UIBasicInfoWnd::MaxBaseLevel() {
-    const int job = g_gameState.GetDisplayJob();
-    if (CGameState::IsThirdJob(job))
+    const int job = g_jobState.GetDisplayJob();
+    if (CGameStateJobs::IsThirdJob(job))
         return Limit(kBaseLevel3rd);
-    if (CGameState::IsExpandedSuperNoviceJob(job))
+    if (CGameStateJobs::IsExpandedSuperNoviceJob(job))
         return Limit(kBaseLevelExtend2);
-    if (CGameState::IsExpandedClassJob(job))
+    if (CGameStateJobs::IsExpandedClassJob(job))
         return Limit(kBaseLevelUpperJob);
-    if (CGameState::IsDoramJob(job))
+    if (CGameStateJobs::IsDoramJob(job))
         return Limit(kBaseLevelDoram);
     return Limit(kBaseLevel);
 }
 
 int UIBasicInfoWnd::MaxJobLevel() {
-    const int job = g_gameState.GetDisplayJob();
-    if (CGameState::IsSuperNoviceJob(job))
+    const int job = g_jobState.GetDisplayJob();
+    if (CGameStateJobs::IsSuperNoviceJob(job))
         return Limit(kJobLevelSuperNovice);
     if ((job >= 4008 && job <= 4022) || job == 24 || job == 25 || job == 4228 || job == 4222)
         return Limit(kJobLevel2nd);
     if (job == 0 || job == 4023 || job == 4001)
         return Limit(kJobLevelNovice);
-    if (CGameState::IsThirdJob(job))
+    if (CGameStateJobs::IsThirdJob(job))
         return Limit(kJobLevel3rd);
-    if (CGameState::IsExpandedClassJob(job))
+    if (CGameStateJobs::IsExpandedClassJob(job))
         return Limit(kJobLevelUpperJob);
-    if (CGameState::IsDoramJob(job))
+    if (CGameStateJobs::IsDoramJob(job))
         return Limit(kJobLevelDoram);
     return Limit(kJobLevelBase);
 }
 
 float UIBasicInfoWnd::ExpPercent() {
-    const int64_t current = std::max<int64_t>(g_gameState.m_baseExp, 0);
-    int64_t next = g_gameState.m_baseExpNext;
+    const int64_t current = std::max<int64_t>(g_playerState.m_baseExp, 0);
+    int64_t next = g_playerState.m_baseExpNext;
     if (next <= 0)
         next = current + 1;
-    if (g_gameState.m_baseLevel == MaxBaseLevel())
+    if (g_playerState.m_baseLevel == MaxBaseLevel())
         return 100.0f;
     const double tenths = std::trunc(static_cast<double>(current) / static_cast<double>(next) * 1000.0);
     return static_cast<float>(tenths) * 0.1f;
 }
 
 void UIBasicInfoWnd::OnCreate(int cx, int cy) {
-    CGameState& gs = g_gameState;
     AddBaseButton();
     if (UIBitmapButton* mini = AddMiniButton("Alt+V, Ctrl+V", 0))
         mini->Move(cx - 14, 3);
     m_nameText = new UIStaticText();
     m_nameText->Create(cx - 20, 15);
     m_nameText->SetFont(0, 12, 0);
-    m_nameText->SetTextFit(gs.GetCharName().c_str());
+    m_nameText->SetTextFit(g_characterState.GetCharName().c_str());
     m_nameText->Move(9, 23);
     AddChild(m_nameText);
     m_hpBar = new UIBarGraphPlayerHp();
-    m_hpBar->SetSource(&gs.m_hp, &gs.m_maxHp);
+    m_hpBar->SetSource(&g_playerState.m_hp, &g_playerState.m_maxHp);
     m_hpBar->Create(135, 9);
     m_hpBar->Move(-100, -100);
     AddChild(m_hpBar);
     m_spBar = new UIBarGraphPlayerSp();
-    m_spBar->SetSource(&gs.m_sp, &gs.m_maxSp);
+    m_spBar->SetSource(&g_playerState.m_sp, &g_playerState.m_maxSp);
     m_spBar->Create(135, 9);
     m_spBar->Move(-100, -100);
     AddChild(m_spBar);
@@ -155,8 +160,8 @@ void UIBasicInfoWnd::OnCreate(int cx, int cy) {
         AddChild(bar);
         return bar;
     };
-    m_baseExpBar = expBar(gs.m_baseExp, gs.m_baseExpNext, 76);
-    m_jobExpBar = expBar(gs.m_jobExp, gs.m_jobExpNext, 86);
+    m_baseExpBar = expBar(g_playerState.m_baseExp, g_playerState.m_baseExpNext, 76);
+    m_jobExpBar = expBar(g_playerState.m_jobExp, g_playerState.m_jobExpNext, 86);
     SetLayout(cy);
 }
 
@@ -167,7 +172,7 @@ void UIBasicInfoWnd::PlaceUnder(UIWindow* w) {
 }
 
 void UIBasicInfoWnd::SetLayout(int height) {
-    const char* name = g_gameState.GetCharName().c_str();
+    const char* name = g_characterState.GetCharName().c_str();
     UIWindow* row = g_windowMgr.GetWindow(kWndButtonsOfBasic);
     if (height == m_miniHeight) {
         Resize(m_w, m_miniHeight);
@@ -192,11 +197,11 @@ void UIBasicInfoWnd::SetLayout(int height) {
         m_nameText->Resize(m_w - 20, 15);
         m_nameText->SetTextFit(name);
         m_nameText->Move(9, 22);
-        if (g_gameState.m_baseLevel == MaxBaseLevel())
+        if (g_playerState.m_baseLevel == MaxBaseLevel())
             m_baseExpBar->Move(-200, 78);
         else
             m_baseExpBar->Move(85, m_lineOffset + 76);
-        if (g_gameState.m_jobLevel >= MaxJobLevel())
+        if (g_playerState.m_jobLevel >= MaxJobLevel())
             m_jobExpBar->Move(-200, 88);
         else
             m_jobExpBar->Move(85, m_lineOffset + 88);
@@ -213,7 +218,6 @@ void UIBasicInfoWnd::OnDraw() {
 }
 
 void UIBasicInfoWnd::DrawMini() {
-    const CGameState& gs = g_gameState;
     const uint32_t edge = Chip(14, 6), body = Chip(2, 2);
     DrawRoundBox(0, kTitleStrip, m_w, m_h - kTitleStrip, edge);
     FillBox(0, kTitleStrip, m_w, 5, edge);
@@ -221,21 +225,21 @@ void UIBasicInfoWnd::DrawMini() {
     FillBox(2, m_h - 2, m_w - 4, 1, body);
     DrawTitleBar(0, "", 0);
 
-    const char* job = gs.GetJobName(gs.GetDisplayJob());
+    const char* job = g_jobState.GetJobName(g_jobState.GetDisplayJob());
     const double percent = ExpPercent();
     int font = 1, size = 14, x = 9;
     std::string line;
     if (g_serviceType == 12) {
-        line = Format("Nv. %2d / %s / Nv. %2d / Exp. %lld %%", gs.m_baseLevel, job, gs.m_jobLevel,
+        line = Format("Nv. %2d / %s / Nv. %2d / Exp. %lld %%", g_playerState.m_baseLevel, job, g_playerState.m_jobLevel,
                       static_cast<long long>(percent));
     } else {
-        const int displayJob = gs.GetDisplayJob();
+        const int displayJob = g_jobState.GetDisplayJob();
         if (g_serviceType == 0 &&
             ((displayJob >= 4046 && displayJob <= 4049) || (displayJob >= 4239 && displayJob <= 4244)))
             font = 0, size = 11;
-        line = Format("Lv.%2d / %s / Lv.%2d / Exp. %.1lf %%", gs.m_baseLevel, job, gs.m_jobLevel, percent);
+        line = Format("Lv.%2d / %s / Lv.%2d / Exp. %.1lf %%", g_playerState.m_baseLevel, job, g_playerState.m_jobLevel, percent);
         if (GetTextWidth(line.c_str(), 0, font, size) + 9 > m_w) {
-            line = Format("Lv%2d / %s / Lv%2d / Exp%.1lf%%", gs.m_baseLevel, job, gs.m_jobLevel, percent);
+            line = Format("Lv%2d / %s / Lv%2d / Exp%.1lf%%", g_playerState.m_baseLevel, job, g_playerState.m_jobLevel, percent);
             const int width = GetTextWidth(line.c_str(), 0, font, size);
             x = width > m_w ? 3 : (m_w - width) / 2;
         }
@@ -245,52 +249,51 @@ void UIBasicInfoWnd::DrawMini() {
     // The SP text starts where the HP pieces end, or at the line's start without them.
     const bool longForms = x == 9;
     int at = x;
-    if (gs.m_maxHp != 0) {
-        const std::string hp = Format(longForms ? "HP. %d / %d" : "HP %d / %d", gs.m_hp, gs.m_maxHp);
-        TextOut(at, 36, hp.c_str(), 0, 1, 14, VitalColour(gs.m_hp, gs.m_maxHp));
+    if (g_playerState.m_maxHp != 0) {
+        const std::string hp = Format(longForms ? "HP. %d / %d" : "HP %d / %d", g_playerState.m_hp, g_playerState.m_maxHp);
+        TextOut(at, 36, hp.c_str(), 0, 1, 14, VitalColour(g_playerState.m_hp, g_playerState.m_maxHp));
         at += GetTextWidth(hp.c_str(), 0, 1, 14);
         TextOut(at, 36, " | ", 0, 1, 14, kBlack);
         at += GetTextWidth(" | ", 0, 1, 14);
     }
-    if (gs.m_maxSp < 0)
+    if (g_playerState.m_maxSp < 0)
         return;
-    const std::string sp = Format(longForms ? "SP. %d / %d" : "SP %d / %d", gs.m_sp, gs.m_maxSp);
-    TextOut(at, 36, sp.c_str(), 0, 1, 14, VitalColour(gs.m_sp, gs.m_maxSp));
+    const std::string sp = Format(longForms ? "SP. %d / %d" : "SP %d / %d", g_playerState.m_sp, g_playerState.m_maxSp);
+    TextOut(at, 36, sp.c_str(), 0, 1, 14, VitalColour(g_playerState.m_sp, g_playerState.m_maxSp));
 }
 
 void UIBasicInfoWnd::DrawFull() {
-    const CGameState& gs = g_gameState;
     DrawBitmap(0, 0, GetUiBitmap(UiName("basic_interface\\basewin_bg2.bmp")), false);
     DrawTitleBar(0, "", 0);
 
     const bool smallJob = g_serviceType == 0 || g_serviceType == 14;
-    TextOut(9, 36, gs.GetJobName(gs.GetDisplayJob()), 0, smallJob ? 0 : 1, smallJob ? 12 : 14, kBlack);
+    TextOut(9, 36, g_jobState.GetJobName(g_jobState.GetDisplayJob()), 0, smallJob ? 0 : 1, smallJob ? 12 : 14, kBlack);
     const char* title = g_serviceType == 1 ? "Basic Info" : GetMsgString(238);
     TextOut(18, 3, title, 0, 0, 12, kWhite);
     TextOut(17, 2, title, 0, 0, 12, kBlack);
 
     TextOut(17, 51, "HP", 0, 1, 14, kBlack);
     TextOut(17, 65, "SP", 0, 1, 14, kBlack);
-    if (gs.m_maxHp != 0)
-        TextOut(173, 51, Format("%d%%", Percent(gs.m_hp, gs.m_maxHp)).c_str(), 0, 1, 14, kBlack);
-    if (gs.m_maxSp != 0)
-        TextOut(173, 65, Format("%d%%", Percent(gs.m_sp, gs.m_maxSp)).c_str(), 0, 1, 14, kBlack);
+    if (g_playerState.m_maxHp != 0)
+        TextOut(173, 51, Format("%d%%", Percent(g_playerState.m_hp, g_playerState.m_maxHp)).c_str(), 0, 1, 14, kBlack);
+    if (g_playerState.m_maxSp != 0)
+        TextOut(173, 65, Format("%d%%", Percent(g_playerState.m_sp, g_playerState.m_maxSp)).c_str(), 0, 1, 14, kBlack);
 
     const bool portuguese = g_serviceType == 12;
-    TextOut(17, m_lineOffset + 71, Format(portuguese ? "Base. %d" : "Base Lv. %d", gs.m_baseLevel).c_str(), 0,
+    TextOut(17, m_lineOffset + 71, Format(portuguese ? "Base. %d" : "Base Lv. %d", g_playerState.m_baseLevel).c_str(), 0,
             1, 14, kBlack);
-    TextOut(17, m_lineOffset + 83, Format(portuguese ? "Classe. %d" : "Job Lv. %d", gs.m_jobLevel).c_str(), 0,
+    TextOut(17, m_lineOffset + 83, Format(portuguese ? "Classe. %d" : "Job Lv. %d", g_playerState.m_jobLevel).c_str(), 0,
             1, 14, kBlack);
 
     char digits[16] = {};
-    const std::string money = Format("Diru : %s", FormatIntWithCommas(gs.m_money, digits));
+    const std::string money = Format("Diru : %s", FormatIntWithCommas(g_walletState.m_money, digits));
     const int y = m_lineOffset + 103;
     TextOutRight(m_w - 5, y, money.c_str(), 0, 1, 14, kBlack, 0);
     const int moneyWidth = GetTextWidth(money.c_str(), 0, 1, 14);
     const std::string weight =
-        Format(portuguese ? "Peso : %3d / %3d" : "Weight : %3d / %3d", gs.m_weight, gs.m_maxWeight);
+        Format(portuguese ? "Peso : %3d / %3d" : "Weight : %3d / %3d", g_walletState.m_weight, g_walletState.m_maxWeight);
     const bool heavy =
-        int64_t{gs.m_weight} * 100 / std::max(gs.m_maxWeight, 1) >= gs.m_account.weightWarningPercent;
+        int64_t{g_walletState.m_weight} * 100 / std::max(g_walletState.m_maxWeight, 1) >= g_loginState.m_account.weightWarningPercent;
     TextOutRight(m_w - moneyWidth - 10, y, weight.c_str(), 0, 1, 14, heavy ? kRed : kBlack, 0);
 }
 
@@ -317,7 +320,7 @@ void UIBasicInfoWnd::OnMouseHover(int x, int y) {
     CMode* mode = g_modeMgr.m_mode;
     if (!mode)
         return;
-    const std::string text = Format("Weight %d%%", Percent(g_gameState.m_weight, g_gameState.m_maxWeight));
+    const std::string text = Format("Weight %d%%", Percent(g_walletState.m_weight, g_walletState.m_maxWeight));
     int sx = 0, sy = m_h - 39;
     LocalToScreen(&sx, &sy);
     mode->ShowHelpBalloon(text.c_str(), sx, sy, 0xFFFFFFFFu, 0);

@@ -5,7 +5,8 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateOptions.h"
 #include "state/GuildInfo.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
@@ -67,7 +68,7 @@ constexpr B::Button kFlow[] = {B::kInfo,   B::kSkill,       B::kItem,  B::kBooki
                                B::kGuild,  B::kBattleField, B::kQuest, B::kMap,     B::kNavigation,
                                B::kOption, B::kBank,        B::kRec,   B::kMail};
 
-bool ShowsBattleField() { return g_gameState.m_bShowBattleFieldIcon != 0; }
+bool ShowsBattleField() { return g_optionState.m_bShowBattleFieldIcon != 0; }
 
 void ToggleWindow(int id) {
     if (!g_windowMgr.DeleteWindow(id))
@@ -76,7 +77,7 @@ void ToggleWindow(int id) {
 
 /// The bank request, padded with zeros to the length the packet table gives.
 void SendBankRequest() {
-    const uint32_t aid = g_gameState.GetAccountId();
+    const uint32_t aid = g_identityState.GetAccountId();
     std::vector<uint8_t> packet = {static_cast<uint8_t>(kPacketBank), static_cast<uint8_t>(kPacketBank >> 8),
                                    static_cast<uint8_t>(aid),         static_cast<uint8_t>(aid >> 8),
                                    static_cast<uint8_t>(aid >> 16),   static_cast<uint8_t>(aid >> 24)};

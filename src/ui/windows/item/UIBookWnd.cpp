@@ -9,7 +9,8 @@
 #include "platform/text/Codepage.h"
 #include "platform/text/Hex.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateLogin.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -38,8 +39,8 @@ std::string KeyPart(std::string s) {
 }
 
 std::string BookmarkKey() {
-    return g_setupKey + "\\BookMark\\" + KeyPart(g_gameState.m_selectedServerName) + "\\" +
-           KeyPart(g_gameState.GetCharName());
+    return g_setupKey + "\\BookMark\\" + KeyPart(g_loginState.m_selectedServerName) + "\\" +
+           KeyPart(g_characterState.GetCharName());
 }
 
 bool Blank(const std::string& line) { return line.empty() || line == " "; }

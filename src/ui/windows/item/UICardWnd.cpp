@@ -7,7 +7,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -83,7 +83,7 @@ void UICardWnd::OnLBtnDown(int x, int y) {
         UIFrameWnd::OnLBtnDown(x, y);
     const int slot = SlotAt(x, y);
     CItemRecord item;
-    g_gameState.FindInventoryItemById(item, m_cardSlots.count(slot) ? m_cardSlots[slot] : -1, false);
+    g_itemState.FindInventoryItemById(item, m_cardSlots.count(slot) ? m_cardSlots[slot] : -1, false);
     if (CGameMode* mode = itemlist::GameMode())
         mode->BeginDragItem(kDragCardSlot, item, 1, slot);
 }

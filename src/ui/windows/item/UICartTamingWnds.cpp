@@ -10,7 +10,7 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStatePlayer.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -92,7 +92,7 @@ void UISelectCartWnd::AddCartButton(int slot, int design) {
 }
 
 void UISelectCartWnd::AddCartsForLevel() {
-    m_count = CartCountForLevel(g_gameState.m_baseLevel);
+    m_count = CartCountForLevel(g_playerState.m_baseLevel);
     for (int i = 0; i < m_count; ++i)
         AddCartButton(i, i);
     if (m_count > 0)

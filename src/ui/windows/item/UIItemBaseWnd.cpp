@@ -8,7 +8,8 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/window/Input.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateItems.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -113,7 +114,7 @@ void ShowBalloon(UIWindow& window, const CItemRecord& item, const std::string& t
         return;
     int sx = kLeft + kCell * ((x - kLeft) / kCell), sy = 1 + kCell * ((y - kTitle) / kCell);
     window.LocalToScreen(&sx, &sy);
-    mode->ShowHelpBalloon(text.c_str(), sx, sy, CGameState::GetItemNameColor(item), 0);
+    mode->ShowHelpBalloon(text.c_str(), sx, sy, CGameStateItems::GetItemNameColor(item), 0);
 }
 
 } // namespace itemlist
@@ -132,7 +133,7 @@ int SnapItemWindowHeight(int requested, int base) {
 UIItemBaseWnd::~UIItemBaseWnd() { m_itemList.clear(); }
 
 bool UIItemBaseWnd::IsHiddenEntry(const CItemRecord& item) {
-    return item.m_isDamaged && CGameState::IsPetEggItem(item.GetItemId());
+    return item.m_isDamaged && CGameStateCompanions::IsPetEggItem(item.GetItemId());
 }
 
 std::vector<int> UIItemBaseWnd::VisibleCells() const {

@@ -12,7 +12,10 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
@@ -76,7 +79,7 @@ CItemRecord CardRecord(int cardId) {
 }
 
 bool HoldsInInventory(const CItemRecord& item) {
-    for (const CItemRecord& r : g_gameState.m_inventoryList)
+    for (const CItemRecord& r : g_itemState.m_inventoryList)
         if (r.m_itemName == item.m_itemName)
             return true;
     return false;
@@ -521,8 +524,8 @@ void UIItemCollectionWnd::ShowItem(const CItemRecord& item, intptr_t comparison,
             params->SendMsg(this, kMsgCompare, reinterpret_cast<intptr_t>(m_item.m_itemName.c_str()),
                             m_item.m_isIdentified, 0, 0);
     if (m_ownId == kWndItemCollection) {
-        const CItemRecord* worn = g_gameState.FindEquippedItem(m_item);
-        if (g_gameState.m_itemCompareOn && noPane == 0 && worn) {
+        const CItemRecord* worn = g_equipState.FindEquippedItem(m_item);
+        if (g_optionState.m_itemCompareOn && noPane == 0 && worn) {
             const CItemRecord copy = *worn;
             if (UIWindow* pane = g_windowMgr.MakeWindow(kWndItemCollection_Comparison))
                 pane->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&copy), 1, 0, 0);
@@ -565,10 +568,10 @@ intptr_t UIItemCollectionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
             m_textViewer->AddText(plat::codepage::K(m_petRenamed ? "이름 변경됨" : "이름 변경되지않음"), 26,
                                   0, 0);
             m_textViewer->AddText(plat::codepage::K("레벨 : ") + std::to_string(m_petLevel), 26, 0, 0);
-            m_textViewer->AddText(plat::codepage::K("만복도 : ") + g_gameState.GetPetHungerText(m_petHunger),
+            m_textViewer->AddText(plat::codepage::K("만복도 : ") + g_companionState.GetPetHungerText(m_petHunger),
                                   26, 0, 0);
             m_textViewer->AddText(
-                plat::codepage::K("친밀도 : ") + g_gameState.GetPetIntimacyText(m_petIntimacy), 26, 0, 0);
+                plat::codepage::K("친밀도 : ") + g_companionState.GetPetIntimacyText(m_petIntimacy), 26, 0, 0);
             m_textViewer->AddText(
                 plat::codepage::K(m_petAccessory ? "악세사리 : 장착됨" : "악세사리 : 장착안됨"), 26, 0, 0);
         }

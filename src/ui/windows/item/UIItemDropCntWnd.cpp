@@ -7,7 +7,8 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
 #include "state/ItemListOps.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
@@ -59,8 +60,8 @@ const SDropCntPurpose kPurposes[] = {
 // clang-format on
 
 int InventoryCount(int index, bool* found) {
-    auto it = state::FindIndex(g_gameState.m_inventoryList, index);
-    *found = it != g_gameState.m_inventoryList.end();
+    auto it = state::FindIndex(g_itemState.m_inventoryList, index);
+    *found = it != g_itemState.m_inventoryList.end();
     return *found ? it->m_count : 0;
 }
 
@@ -96,16 +97,16 @@ int DropCntHeld(const SDropCntPurpose& p, const CDragInfo& d, bool* refused) {
         return n;
     }
     case L::Purchase:
-        return g_gameState.GetPurchaseItemCount(d.m_name);
+        return g_itemState.GetPurchaseItemCount(d.m_name);
     case L::NpcShop:
-        return g_gameState.GetNpcShopItemCount(d.m_index);
+        return g_itemState.GetNpcShopItemCount(d.m_index);
     case L::IntoInventory:
         if (d.m_kind == kDragStorage)
-            return g_gameState.GetStorageItemCount(d.m_index);
+            return g_itemState.GetStorageItemCount(d.m_index);
         if (d.m_kind == kDragCart) {
             // The cart's items are on offer while the vending setup is open.
             *refused = g_windowMgr.GetWindow(kWndMerchantShopMake) != nullptr;
-            return *refused ? 0 : g_gameState.GetCartItemCount(d.m_index);
+            return *refused ? 0 : g_itemState.GetCartItemCount(d.m_index);
         }
         if (d.m_kind == kDragMail)
             return d.m_amount;
@@ -114,7 +115,7 @@ int DropCntHeld(const SDropCntPurpose& p, const CDragInfo& d, bool* refused) {
     case L::IntoStorage: {
         int n = 0;
         if (d.m_kind == kDragCart)
-            n = g_gameState.GetCartItemCount(d.m_index);
+            n = g_itemState.GetCartItemCount(d.m_index);
         else if (d.m_kind == kDropCntDragInventory)
             n = InventoryCount(d.m_index, &found);
         *refused = n <= 0;
@@ -125,18 +126,18 @@ int DropCntHeld(const SDropCntPurpose& p, const CDragInfo& d, bool* refused) {
         if (d.m_kind == kDropCntDragInventory)
             n = InventoryCount(d.m_index, &found);
         else if (d.m_kind == kDragStorage)
-            n = g_gameState.GetStorageItemCount(d.m_index);
+            n = g_itemState.GetStorageItemCount(d.m_index);
         *refused = n <= 0;
         return n;
     }
     case L::Candidate:
-        return g_gameState.GetShopCandidateItemCount(d.m_index);
+        return g_shopState.GetShopCandidateItemCount(d.m_index);
     case L::Setup:
-        return g_gameState.GetShopSetupItemCount(d.m_index);
+        return g_shopState.GetShopSetupItemCount(d.m_index);
     case L::BuyById:
-        return g_gameState.GetShopBuyItemCountById(d.m_name);
+        return g_shopState.GetShopBuyItemCountById(d.m_name);
     case L::BuyByIndex:
-        return g_gameState.GetShopBuyItemCount(d.m_index);
+        return g_shopState.GetShopBuyItemCount(d.m_index);
     }
     return 0;
 }

@@ -7,7 +7,8 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateItems.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -217,7 +218,7 @@ void UIItemIdentifyWnd::OnCancel() {
 
 void UIItemIdentifyWnd::AddRow(intptr_t, intptr_t b) {
     CItemRecord r;
-    g_gameState.FindInventoryItemByIndex(r, static_cast<int>(b));
+    g_itemState.FindInventoryItemByIndex(r, static_cast<int>(b));
     // An index the inventory does not hold adds no row.
     if (r.m_itemName.empty())
         return;
@@ -392,7 +393,7 @@ intptr_t UIItemCompositionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
         m_cardIndex = static_cast<int>(a);
         if (a != 0) {
             CItemRecord card;
-            g_gameState.FindInventoryItemByIndex(card, m_cardIndex);
+            g_itemState.FindInventoryItemByIndex(card, m_cardIndex);
             m_title = std::string(GetMsgString(522)) + " (" + card.GetDisplayName() + ")";
             Invalidate();
         }
@@ -420,8 +421,8 @@ void UIPetEggListWnd::OnOk() {
     if (m_selected == -1 || !found)
         return;
     egg.m_isDamaged = 1; // the egg of the pet that is out
-    g_gameState.UpdateInventoryItem(egg, true);
-    g_gameState.m_petEggIndex = egg.m_index;
+    g_itemState.UpdateInventoryItem(egg, true);
+    g_companionState.m_petEggIndex = egg.m_index;
     if (UIWindow* items = g_windowMgr.GetWindow(kWndItem))
         items->Invalidate();
     ToMode(kModeHatchEgg, egg.m_index);

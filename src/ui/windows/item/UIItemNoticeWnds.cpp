@@ -5,7 +5,7 @@
 #include "data/tables/ItemTables.h"
 #include "data/tables/MsgString.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/manager/UIRectInfo.h"
@@ -91,7 +91,7 @@ void UIItemParamChangeDisplayWnd::SumWornValues() {
     int mask = 0;
     for (int slot = 0; slot < 8; ++slot) {
         CItemRecord r;
-        g_gameState.GetEquipSlotItem(r, slot);
+        g_equipState.GetEquipSlotItem(r, slot);
         if (r.m_index == 0 || r.m_count != 1)
             continue;
         const int places = FindItemDesc(r.GetItemId()).equipLocation;
@@ -112,7 +112,7 @@ CItemRecord UIItemParamChangeDisplayWnd::FindWornItem(int mask) const {
         return none;
     for (int slot = 0; slot < 8; ++slot) {
         CItemRecord r;
-        g_gameState.GetEquipSlotItem(r, slot);
+        g_equipState.GetEquipSlotItem(r, slot);
         if (r.m_index != 0 && r.m_count == 1 && (FindItemDesc(r.GetItemId()).equipLocation & mask) != 0)
             return r;
     }

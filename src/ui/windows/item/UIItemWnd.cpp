@@ -14,7 +14,10 @@
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
 #include "state/ItemListOps.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
@@ -142,18 +145,18 @@ int UIItemWnd::SortGroupOf(int type) {
 
 int UIItemWnd::CountItemKinds() {
     std::set<int> worn, swapped;
-    AddDistinct(g_gameState.m_equipSlots, worn);
-    AddDistinct(g_gameState.m_swapEquipSlots, swapped);
-    return g_gameState.GetInventoryCount() + static_cast<int>(worn.size()) + static_cast<int>(swapped.size());
+    AddDistinct(g_equipState.m_equipSlots, worn);
+    AddDistinct(g_equipState.m_swapEquipSlots, swapped);
+    return g_itemState.GetInventoryCount() + static_cast<int>(worn.size()) + static_cast<int>(swapped.size());
 }
 
 void UIItemWnd::RebuildList() {
-    if (m_currentTab == kPersonalTab && g_gameState.m_personalTabSorted == 1) {
+    if (m_currentTab == kPersonalTab && g_itemState.m_personalTabSorted == 1) {
         BuildSortedPersonalList();
         return;
     }
     m_itemList.clear();
-    for (const CItemRecord& r : g_gameState.m_inventoryList)
+    for (const CItemRecord& r : g_itemState.m_inventoryList)
         if (r.m_index != 0 && ShowsOnTab(r, m_currentTab, m_useFilter, m_equipFilter, m_etcFilter))
             m_itemList.push_back(r);
     Invalidate();
@@ -162,7 +165,7 @@ void UIItemWnd::RebuildList() {
 
 void UIItemWnd::BuildSortedPersonalList() {
     m_itemList.clear();
-    for (const CItemRecord& r : g_gameState.m_inventoryList)
+    for (const CItemRecord& r : g_itemState.m_inventoryList)
         if (itemfield::ExtraFlag(r) == 1)
             m_itemList.push_back(r);
     // The list's own sort is a stable merge sort, which keeps equal keys in the state's order.
@@ -180,7 +183,7 @@ void UIItemWnd::ClearNewMarks(bool keep) {
     if (keep)
         return;
     for (CItemRecord& r : m_itemList) {
-        g_gameState.ClearNewItemFlags(r.m_index);
+        g_itemState.ClearNewItemFlags(r.m_index);
         itemfield::IsNewItem(r) = 0;
     }
     if (UIWindow* menu = g_windowMgr.GetWindow(kWndMenuIcon))
@@ -222,7 +225,7 @@ void UIItemWnd::OnCreate(int cx, int cy) {
     m_dropLockCheck->Create(14, 11);
     m_dropLockCheck->SetBitmaps(Inv("item_drop_lock_on.bmp").c_str(), Inv("item_drop_lock_off.bmp").c_str());
     m_dropLockCheck->Move(79, cy - 16);
-    m_dropLockCheck->SetCheckSilent(g_gameState.m_bLockItemDropFromItemWnd);
+    m_dropLockCheck->SetCheckSilent(g_optionState.m_bLockItemDropFromItemWnd);
     m_dropLockCheck->SetToolTip(GetMsgString(2843));
     AddChild(m_dropLockCheck);
 
@@ -231,7 +234,7 @@ void UIItemWnd::OnCreate(int cx, int cy) {
     m_compareCheck->SetBitmaps(Inv("item_compare_on.bmp").c_str(), Inv("item_compare_off.bmp").c_str());
     m_compareCheck->m_id = kCtlCompare;
     m_compareCheck->Move(103, cy - 17);
-    m_compareCheck->SetCheckSilent(g_gameState.m_itemCompareOn);
+    m_compareCheck->SetCheckSilent(g_optionState.m_itemCompareOn);
     m_compareCheck->SetToolTip(GetMsgString(2842));
     AddChild(m_compareCheck);
 
@@ -263,7 +266,7 @@ void UIItemWnd::OnCreate(int cx, int cy) {
 }
 
 void UIItemWnd::SetSellLockBitmaps() {
-    const bool on = g_gameState.m_bBlockPrivateTab == 1;
+    const bool on = g_optionState.m_bBlockPrivateTab == 1;
     m_sellLockButton->SetBitmapName(Inv(on ? "bt_itemdeal_lock_on.bmp" : "bt_itemDeal_lock_off.bmp").c_str(),
                                     0);
     m_sellLockButton->SetBitmapName(
@@ -355,10 +358,10 @@ void UIItemWnd::StoreInfo() {
 }
 
 void UIItemWnd::ToggleSellLock() {
-    if (g_gameState.m_bBlockPrivateTab == 1) {
+    if (g_optionState.m_bBlockPrivateTab == 1) {
         if (m_sellLockNotice)
             SendMsg(m_sellLockNotice, kMsgControl, kCtlClose, 0, 0, 0);
-        g_gameState.m_bBlockPrivateTab = 0;
+        g_optionState.m_bBlockPrivateTab = 0;
     } else {
         if (!m_sellLockNotice) {
             m_sellLockNotice = new UINoticeMessageBox_LockSellItem();
@@ -367,7 +370,7 @@ void UIItemWnd::ToggleSellLock() {
             m_sellLockNotice->Move(30, m_h - 50);
             AddChild(m_sellLockNotice);
         }
-        g_gameState.m_bBlockPrivateTab = 1;
+        g_optionState.m_bBlockPrivateTab = 1;
     }
     SetSellLockBitmaps();
     m_sellLockButton->Invalidate();
@@ -389,7 +392,7 @@ void UIItemWnd::OnProcess() {
 // ---------------------------------------------------------------- drawing
 
 bool UIItemWnd::SellLockShown() const {
-    return m_currentTab == kPersonalTab && g_gameState.m_bBlockPrivateTab == 1;
+    return m_currentTab == kPersonalTab && g_optionState.m_bBlockPrivateTab == 1;
 }
 
 void UIItemWnd::OnDraw() {
@@ -436,7 +439,7 @@ void UIItemWnd::OnDraw() {
                 DrawNewItemMark(cx, cy);
         }
         DrawItemIconWithCount(cx + 4, cy + 4, *it, 0, 0);
-        if (g_gameState.IsInSwapSet(it->m_index))
+        if (g_equipState.IsInSwapSet(it->m_index))
             DrawSwapSetMark(cx + 4, cy + 4);
     }
 
@@ -485,7 +488,7 @@ void UIItemWnd::OnLBtnDown(int x, int y) {
         return;
     CItemRecord item = GetItemAtPoint(x, y);
     if (item.m_index != 0 && state::MarkFlag(item) == 0) {
-        g_gameState.FindInventoryItemByIndex(item, item.m_index);
+        g_itemState.FindInventoryItemByIndex(item, item.m_index);
         if (CGameMode* mode = GameMode())
             mode->BeginDragItem(kDragInventory, item, item.m_count, -1);
     }
@@ -501,7 +504,7 @@ void UIItemWnd::UseByDoubleClick(const CItemRecord& item) {
             return;
         ModeMsg(modemsg::kUseItem, item.m_index);
     } else if (type == 18) {
-        if (g_gameState.m_boxOpenPermit < 0)
+        if (g_itemState.m_boxOpenPermit < 0)
             return;
         if (YesNo(FormatMsgText(GetMsgString(1226), {item.GetDisplayName()})) == kAnswerYes)
             ModeMsg(modemsg::kUseItem, item.m_index);
@@ -516,7 +519,7 @@ void UIItemWnd::UseByDoubleClick(const CItemRecord& item) {
         if (!item.m_isIdentified)
             return;
         if ((item.m_index == 0 || item.m_location == 0 || item.m_wearLocation != 0) &&
-            !g_gameState.IsPetAccessory(item.GetItemId()))
+            !g_companionState.IsPetAccessory(item.GetItemId()))
             return;
         if (swapPanel)
             ModeMsg(modemsg::kIntoSwapSet, item.m_index, item.m_location);
@@ -554,7 +557,7 @@ void UIItemWnd::OnRBtnDown(int x, int y) {
         CGameMode* mode = GameMode();
         if (!mode)
             return;
-        g_gameState.FindInventoryItemByIndex(item, item.m_index);
+        g_itemState.FindInventoryItemByIndex(item, item.m_index);
         mode->BeginDragItem(kDragInventory, item, item.m_count, -1);
         if (mode->CheckEquippedAmmoDrag() || !mode->m_isStoreQueryReady)
             return;
@@ -573,10 +576,10 @@ void UIItemWnd::OnRBtnDown(int x, int y) {
         return;
     }
     if (itemlist::KeyHeld(plat::VK_CONTROL)) {
-        if (CGameState::IsPetEggItem(item.GetItemId()))
+        if (CGameStateCompanions::IsPetEggItem(item.GetItemId()))
             return;
         int magnifiers = 0;
-        for (const CItemRecord& r : g_gameState.m_inventoryList)
+        for (const CItemRecord& r : g_itemState.m_inventoryList)
             if (std::find(std::begin(kMagnifiers), std::end(kMagnifiers), r.GetItemId()) !=
                 std::end(kMagnifiers))
                 magnifiers += r.m_count;
@@ -685,16 +688,16 @@ intptr_t UIItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
             ToggleMinimised();
             return 0;
         case kCtlDropLock:
-            g_gameState.m_bLockItemDropFromItemWnd = g_gameState.m_bLockItemDropFromItemWnd ? 0 : 1;
+            g_optionState.m_bLockItemDropFromItemWnd = g_optionState.m_bLockItemDropFromItemWnd ? 0 : 1;
             return 0;
         case kCtlSort:
             if (m_currentTab == kPersonalTab) {
-                g_gameState.m_personalTabSorted = 1;
+                g_itemState.m_personalTabSorted = 1;
                 BuildSortedPersonalList();
             }
             return 0;
         case kCtlCompare:
-            g_gameState.m_itemCompareOn = m_compareCheck && m_compareCheck->m_state > 0 ? 1 : 0;
+            g_optionState.m_itemCompareOn = m_compareCheck && m_compareCheck->m_state > 0 ? 1 : 0;
             return 0;
         case kCtlSellLock:
             ToggleSellLock();

@@ -8,7 +8,9 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateSprites.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
@@ -65,23 +67,23 @@ bool Learned(const CSkillInfo& s) { return s.m_bValid && s.m_nLevel > 0; }
 // ---------------------------------------------------------------- the companion
 
 const std::list<CSkillInfo>& UISkillListWnd::CompanionSkills() const {
-    return m_ownerKind == kMercenary ? g_gameState.m_mercSkillList : g_gameState.m_homunSkillList;
+    return m_ownerKind == kMercenary ? g_skillState.m_mercSkillList : g_skillState.m_homunSkillList;
 }
 
 int UISkillListWnd::SkillPoints() const {
-    return m_ownerKind == kMercenary ? g_gameState.m_mercSkillPoints : g_gameState.m_homunSkillPoints;
+    return m_ownerKind == kMercenary ? g_companionState.m_mercSkillPoints : g_companionState.m_homunSkillPoints;
 }
 
 int UISkillListWnd::UseLevelOf(int id) const {
-    return m_ownerKind == kMercenary ? g_gameState.GetMercSkillUseLevel(id)
-                                     : g_gameState.GetHomunSkillUseLevel(id);
+    return m_ownerKind == kMercenary ? g_skillState.GetMercSkillUseLevel(id)
+                                     : g_skillState.GetHomunSkillUseLevel(id);
 }
 
 void UISkillListWnd::SetUseLevel(int id, int level) {
     if (m_ownerKind == kMercenary)
-        g_gameState.SetMercSkillUseLevel(id, level);
+        g_skillState.SetMercSkillUseLevel(id, level);
     else
-        g_gameState.SetHomunSkillUseLevel(id, level);
+        g_skillState.SetHomunSkillUseLevel(id, level);
 }
 
 // ---------------------------------------------------------------- creation and layout
@@ -240,7 +242,7 @@ void UISkillListWnd::OnDraw() {
             const uint32_t fill = s.m_nLevel == 0 ? Chip(10, 2) : s.m_nSpCost == 0 ? Chip(14, 2) : Chip(6, 2);
             FillBox(104, y + 2, 164, 28, fill);
         }
-        if (CBitmapRes* icon = GetUiBitmap(CGameState::GetUiItemBitmapPath(s.m_pszIdName)))
+        if (CBitmapRes* icon = GetUiBitmap(CGameStateSprites::GetUiItemBitmapPath(s.m_pszIdName)))
             DrawBitmap(44, y + 4, icon, true);
         const bool perLevel = s.m_nLevel > 0 && IsLevelUseSkill(s.m_nId);
         int use = 0;
@@ -314,7 +316,7 @@ void UISkillListWnd::OnLBtnDown(int x, int y) {
     if (!Learned(s) || s.m_nType == 0)
         return;
     if (CGameMode* mode = itemlist::GameMode())
-        mode->BeginDragSkill(kDragSkillList, s.m_nId, s.m_pszIdName, g_gameState.GetAnySkillUseLevel(s.m_nId),
+        mode->BeginDragSkill(kDragSkillList, s.m_nId, s.m_pszIdName, g_skillState.GetAnySkillUseLevel(s.m_nId),
                              -1);
 }
 

@@ -12,7 +12,9 @@
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
@@ -110,7 +112,7 @@ void OkBox(const std::string& text) {
 UInCashWnd::~UInCashWnd() { m_cart.clear(); }
 
 int UInCashWnd::TabCount() const { return static_cast<int>(m_itemCount); }
-int UInCashWnd::CartCount() const { return g_gameState.GetPurchaseCount(); }
+int UInCashWnd::CartCount() const { return g_itemState.GetPurchaseCount(); }
 
 void UInCashWnd::ToMode(int msg, intptr_t a) {
     if (CMode* mode = g_modeMgr.m_mode)
@@ -118,11 +120,11 @@ void UInCashWnd::ToMode(int msg, intptr_t a) {
 }
 
 void UInCashWnd::OnCreate(int cx, int cy) {
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
     m_cart.clear();
     m_pageCount = 1;
     m_page = 1;
-    g_gameState.ClearCashShopTab(kSearchTab);
+    g_shopState.ClearCashShopTab(kSearchTab);
     SendMsg(this, kMsgRefresh, 0, 0, 0, 0);
     AddCloseButton("Alt+X", 0);
 
@@ -320,7 +322,7 @@ void UInCashWnd::OnDrop(int x, int y, const CDragInfo* info) {
     }
     const int kind = info ? info->m_kind : 0;
     if (kind == kCashDragCart && x <= 444) {
-        const int held = g_gameState.GetPurchaseItemCount(info->m_name);
+        const int held = g_itemState.GetPurchaseItemCount(info->m_name);
         if (held <= 1) {
             SendMsg(this, kMsgDragEnd, 0, 0, 0, 0);
         } else {
@@ -345,7 +347,7 @@ void UInCashWnd::OnLBtnDblClk(int x, int y) {
     if (r.GetItemId() == 0 || m_selection >= 0)
         return;
     m_selection = -1 - m_selection;
-    g_gameState.RemovePurchaseItem(r);
+    g_itemState.RemovePurchaseItem(r);
     m_total -= static_cast<int64_t>(r.m_count) * r.m_price;
     RebuildCart();
     CartScrollAfterRemove();
@@ -379,10 +381,10 @@ void UInCashWnd::StoreInfo() {
 
 void UInCashWnd::RebuildShown() {
     m_itemList.clear();
-    const int n = g_gameState.GetCashShopTabCount(m_tab);
+    const int n = g_shopState.GetCashShopTabCount(m_tab);
     for (int i = 0; i < n; ++i) {
         CItemRecord r;
-        g_gameState.GetCashShopItemAt(r, m_tab, i);
+        g_shopState.GetCashShopItemAt(r, m_tab, i);
         if (r.GetItemId() == 0)
             continue;
         if (m_tab == kLimitedTab && static_cast<uint16_t>(itemfield::BindType(r)) == 0xFFFF)
@@ -398,7 +400,7 @@ void UInCashWnd::RebuildCart() {
     const int n = CartCount();
     for (int i = 0; i < n; ++i) {
         CItemRecord r;
-        g_gameState.GetPurchaseItemAt(r, i);
+        g_itemState.GetPurchaseItemAt(r, i);
         if (r.GetItemId() != 0)
             m_cart.push_back(r);
     }
@@ -422,7 +424,7 @@ void UInCashWnd::CartScrollAfterRemove() {
 
 void UInCashWnd::ClearCart() {
     m_total = 0;
-    g_gameState.ClearPurchaseList();
+    g_itemState.ClearPurchaseList();
     m_cart.clear();
     m_cartFirstRow = 0;
     m_cartScroll->SetPos(0);
@@ -460,18 +462,18 @@ void UInCashWnd::Search() {
     const std::string text = m_searchEdit->GetText() ? m_searchEdit->GetText() : "";
     if (text.empty())
         return;
-    g_gameState.ClearCashShopTab(kSearchTab);
+    g_shopState.ClearCashShopTab(kSearchTab);
     for (int tab = 0; tab < 8; ++tab) {
-        const int n = g_gameState.GetCashShopTabCount(tab);
+        const int n = g_shopState.GetCashShopTabCount(tab);
         for (int i = 0; i < n; ++i) {
             CItemRecord r;
-            g_gameState.GetCashShopItemAt(r, tab, i);
+            g_shopState.GetCashShopItemAt(r, tab, i);
             if (r.GetDisplayName().find(text) != std::string::npos &&
-                !g_gameState.IsCashShopItem(r.GetItemId()))
-                g_gameState.AddCashShopItem(kSearchTab, r);
+                !g_shopState.IsCashShopItem(r.GetItemId()))
+                g_shopState.AddCashShopItem(kSearchTab, r);
         }
     }
-    if (g_gameState.GetCashShopTabCount(kSearchTab) == 0)
+    if (g_shopState.GetCashShopTabCount(kSearchTab) == 0)
         OkBox(GetMsgString(1069));
     m_searchEdit->SetText("");
     SendMsg(this, kMsgControl, kCtlFirstTab + kSearchTab, 0, 0, 0);
@@ -504,7 +506,7 @@ std::vector<uint8_t> UInCashWnd::BuildBuyPacket(int32_t freeCash) const {
     CashPut32(p, static_cast<uint32_t>(freeCash));
     for (int i = 0; i < entries; ++i) {
         CItemRecord r;
-        g_gameState.GetPurchaseItemAt(r, i);
+        g_itemState.GetPurchaseItemAt(r, i);
         CashPut32(p, static_cast<uint32_t>(r.GetItemId()));
         CashPut32(p, static_cast<uint32_t>(r.m_count));
         CashPut16(p, 0);
@@ -545,10 +547,10 @@ void UInCashWnd::EndDrag() {
     const int entries = CartCount();
     if (drag.m_kind == kCashDragCart) {
         CItemRecord r;
-        g_gameState.FindPurchaseItem(r, drag.m_name);
+        g_itemState.FindPurchaseItem(r, drag.m_name);
         const int count = std::min(std::max(drag.m_amount, 0), r.m_count);
         r.m_count = count;
-        g_gameState.RemovePurchaseItem(r);
+        g_itemState.RemovePurchaseItem(r);
         m_total -= static_cast<int64_t>(r.m_price) * count;
         CartScrollAfterRemove();
     } else if (drag.m_kind == kDragGrid) {
@@ -572,7 +574,7 @@ void UInCashWnd::EndDrag() {
                 ToMode(kModeDrop);
                 return;
             }
-            const int already = g_gameState.GetPurchaseItemCount(listed->m_itemName);
+            const int already = g_itemState.GetPurchaseItemCount(listed->m_itemName);
             if (static_cast<int64_t>(already) + count > listed->m_count) {
                 OkBox(FormatMsgText(GetMsgString(2524), {listed->m_count}));
                 count = listed->m_count - already;
@@ -587,7 +589,7 @@ void UInCashWnd::EndDrag() {
         }
         entry.m_count = count;
         itemfield::BindType(entry) = 0;
-        g_gameState.AddPurchaseItem(entry);
+        g_itemState.AddPurchaseItem(entry);
         m_total += static_cast<int64_t>(entry.m_price) * count;
         const int now = CartCount();
         if (now == 4) {
@@ -648,7 +650,7 @@ intptr_t UInCashWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
             for (const CItemRecord& r : m_itemList) {
                 std::vector<uint8_t> p;
                 CashPut16(p, kPacketStock);
-                CashPut32(p, g_gameState.GetAccountId());
+                CashPut32(p, g_identityState.GetAccountId());
                 CashPut16(p, static_cast<uint32_t>(r.GetItemId()));
                 CashSendBytes(std::move(p));
             }
@@ -714,7 +716,7 @@ intptr_t UInCashWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
         return 0;
     }
     case kMsgTabChosen:
-        m_pageCount = std::max((g_gameState.GetCashShopTabCount(m_tab) + 7) / 8, 1);
+        m_pageCount = std::max((g_shopState.GetCashShopTabCount(m_tab) + 7) / 8, 1);
         m_page = 1;
         SendMsg(this, kMsgRefresh, 0, 0, 0, 0);
         return 0;

@@ -3,7 +3,7 @@
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "platform/window/Input.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
 #include "ui/Colours.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -38,7 +38,7 @@ UIBitmapButton* MakeButton(const char* stem, int id) {
 
 CItemRecord HeldStack(int index) {
     CItemRecord r;
-    g_gameState.FindInventoryItemByIndex(r, index);
+    g_itemState.FindInventoryItemByIndex(r, index);
     return r;
 }
 
@@ -214,9 +214,9 @@ void CMergeItemWnd::SetStackCount(int index, int count) {
     CItemRecord copy = HeldStack(index);
     if (copy.m_index == 0)
         return;
-    g_gameState.RemoveInventoryItem(index, copy.m_count);
+    g_itemState.RemoveInventoryItem(index, copy.m_count);
     copy.m_count = count;
-    g_gameState.AddInventoryItem(copy, true);
+    g_itemState.AddInventoryItem(copy, true);
 }
 
 void CMergeItemWnd::ShowItemToolTip(int x, int y, int index) {
@@ -225,7 +225,7 @@ void CMergeItemWnd::ShowItemToolTip(int x, int y, int index) {
         return;
     const std::string text =
         FormatMsgText(GetMsgString(kMsgCountBalloon), {entry.GetDisplayName(), entry.m_count});
-    itemwork::ShowBalloon(*this, text, x, y, CGameState::GetItemNameColor(entry));
+    itemwork::ShowBalloon(*this, text, x, y, CGameStateItems::GetItemNameColor(entry));
 }
 
 void CMergeItemWnd::DrawCells() {

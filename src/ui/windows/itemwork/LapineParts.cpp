@@ -5,7 +5,7 @@
 #include "data/tables/MsgString.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
 #include "ui/DragInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/core/ItemNamePieces.h"
@@ -58,7 +58,7 @@ int AskNumber(const char* table, const char* function, int boxItemId, int previo
 // ---------------------------------------------------------------- a row
 
 void Row::SetItem(int index) {
-    g_gameState.FindInventoryItemByIndex(m_item, index);
+    g_itemState.FindInventoryItemByIndex(m_item, index);
     m_name = itemwork::NameWithOptions(this, m_item);
     m_item.SetExtraName(m_name);
     Invalidate();
@@ -149,7 +149,7 @@ void List::AppendRow(Row* row) {
 void List::DropVanishedRows() {
     for (Row* row : m_rows) {
         CItemRecord entry;
-        g_gameState.FindInventoryItemByIndex(entry, row->m_item.m_index);
+        g_itemState.FindInventoryItemByIndex(entry, row->m_item.m_index);
         if (entry.m_index == 0)
             row->SetShow(0);
     }

@@ -7,7 +7,8 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/ModeMessages.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStatePlayer.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -101,7 +102,7 @@ void UIMakeTargetListWnd::Choose() {
     if (selected < 0 || selected >= static_cast<int>(m_itemIds.size()))
         return;
     const int itemId = m_itemIds[static_cast<size_t>(selected)];
-    if (MakesWithoutMaterials(g_gameState.m_job)) {
+    if (MakesWithoutMaterials(g_playerState.m_job)) {
         const CItemRecord none[UIMakeTargetProcessWnd::kSlots]{};
         SendMakeRequest(itemId, none);
         g_windowMgr.DeleteWindow(kWindowId);
@@ -171,7 +172,7 @@ bool UIMakeTargetProcessWnd::ReturnMaterials(bool notify) {
     for (CItemRecord& r : m_materials) {
         if (!Filled(r))
             continue;
-        g_gameState.AddInventoryItem(r, notify);
+        g_itemState.AddInventoryItem(r, notify);
         r.Clear();
         any = true;
     }
@@ -190,12 +191,12 @@ void UIMakeTargetProcessWnd::OnDrop(int, int, const CDragInfo* info) {
         for (const CItemRecord& r : m_materials)
             elementTaken = elementTaken || (Filled(r) && r.IsForgeElementItem());
         CItemRecord item;
-        g_gameState.FindInventoryItemByIndex(item, info->m_index);
+        g_itemState.FindInventoryItemByIndex(item, info->m_index);
         if (slot >= 0 && Filled(item) && item.IsForgeAddition() &&
             !(item.IsForgeElementItem() && elementTaken)) {
             m_materials[slot] = item;
             m_materials[slot].m_count = 1;
-            g_gameState.RemoveInventoryItem(info->m_index, 1);
+            g_itemState.RemoveInventoryItem(info->m_index, 1);
             RefreshInventoryWindow();
             Invalidate();
         }
@@ -281,7 +282,7 @@ intptr_t UIMakeTargetProcessWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, 
         for (int i = kSlots - 1; i >= 0; --i) {
             CItemRecord& r = m_materials[i];
             if (Filled(r) && r.m_itemName == idText) {
-                g_gameState.AddInventoryItem(r, true);
+                g_itemState.AddInventoryItem(r, true);
                 r.Clear();
                 break;
             }

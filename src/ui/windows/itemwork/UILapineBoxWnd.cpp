@@ -6,7 +6,9 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
 #include "ui/DragInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -68,12 +70,12 @@ const CItemRecord* UILapineBox_IngredientListWnd::FindIngredient(int itemId) con
 
 bool UILapineBox_IngredientListWnd::AddStackRow(int index) {
     CItemRecord entry;
-    g_gameState.FindInventoryItemByIndex(entry, index);
+    g_itemState.FindInventoryItemByIndex(entry, index);
     if (entry.m_index == 0)
         return false;
-    if (CGameState::IsPetEggItem(entry.GetItemId()) && entry.m_isDamaged)
+    if (CGameStateCompanions::IsPetEggItem(entry.GetItemId()) && entry.m_isDamaged)
         return false;
-    if (g_gameState.IsInSwapSet(index))
+    if (g_equipState.IsInSwapSet(index))
         return false;
     const CItemRecord* ingredient = FindIngredient(entry.GetItemId());
     if (!ingredient)
@@ -154,7 +156,7 @@ intptr_t UILapineBox_IngredientListWnd::SendMsg(UIWindow* sender, int msg, intpt
                                                  intptr_t d) {
     if (msg == kMsgFill) {
         for (const CItemRecord& ingredient : std::vector<CItemRecord>(m_ingredients))
-            for (int index : g_gameState.GetInventoryIndicesOfItem(ingredient.GetItemId(), true))
+            for (int index : g_itemState.GetInventoryIndicesOfItem(ingredient.GetItemId(), true))
                 AddStackRow(index);
         DropVanishedRows();
     } else if (msg == kMsgGiveBack) {
@@ -180,7 +182,7 @@ void UILapineBoxWnd::SetBoxItem(int boxItemId) {
     m_boxItemId = static_cast<uint16_t>(boxItemId);
     const int id = m_boxItemId;
     CItemRecord box;
-    g_gameState.FindInventoryItemById(box, id, false);
+    g_itemState.FindInventoryItemById(box, id, false);
     m_title = TitleOf(this, box);
     LuaCallTableFunction(DataMainScript(), kTable, "set_resource_item_list", "d", id);
     m_minRefine = AskNumber(kTable, "get_min_need_refine", id, m_minRefine);
@@ -215,7 +217,7 @@ bool UILapineBoxWnd::AddMaterial(int index, int count) {
     if (!CanTakeMaterial(index))
         return false;
     CItemRecord material;
-    g_gameState.FindInventoryItemByIndex(material, index);
+    g_itemState.FindInventoryItemByIndex(material, index);
     if (material.m_index == 0)
         return false;
     material.m_count = count;

@@ -4,7 +4,9 @@
 #include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
 #include "ui/DragInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -42,12 +44,12 @@ bool UILapineUpgradeBox_IngredientListWnd::Qualifies(const CItemRecord& item) co
 
 bool UILapineUpgradeBox_IngredientListWnd::AddStackRow(int index) {
     CItemRecord entry;
-    g_gameState.FindInventoryItemByIndex(entry, index);
+    g_itemState.FindInventoryItemByIndex(entry, index);
     if (entry.m_index == 0 || !Qualifies(entry))
         return false;
-    if (CGameState::IsPetEggItem(entry.GetItemId()) && entry.m_isDamaged)
+    if (CGameStateCompanions::IsPetEggItem(entry.GetItemId()) && entry.m_isDamaged)
         return false;
-    if (g_gameState.IsInSwapSet(index) || !IsCandidate(entry.GetItemId()))
+    if (g_equipState.IsInSwapSet(index) || !IsCandidate(entry.GetItemId()))
         return false;
     if (FindRow(index))
         return true;
@@ -79,7 +81,7 @@ intptr_t UILapineUpgradeBox_IngredientListWnd::SendMsg(UIWindow* sender, int msg
     switch (msg) {
     case kMsgFill:
         for (const CItemRecord& candidate : std::vector<CItemRecord>(m_candidates))
-            for (int index : g_gameState.GetInventoryIndicesOfItem(candidate.GetItemId(), true))
+            for (int index : g_itemState.GetInventoryIndicesOfItem(candidate.GetItemId(), true))
                 AddStackRow(index);
         DropVanishedRows();
         break;
@@ -138,7 +140,7 @@ void UILapineUpgradeBoxWnd::AddCandidate(int itemId) {
 
 bool UILapineUpgradeBoxWnd::SetEquipment(int index) {
     CItemRecord entry;
-    g_gameState.FindInventoryItemByIndex(entry, index);
+    g_itemState.FindInventoryItemByIndex(entry, index);
     if (entry.m_index == 0)
         return false;
     entry.SetExtraName(itemwork::NameWithOptions(this, entry));

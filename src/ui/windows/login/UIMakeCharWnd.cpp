@@ -12,7 +12,9 @@
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateSprites.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -85,7 +87,7 @@ UIScrollBar* AddHorizontalBar(UIWindow* parent, int x, int y, int range, int pos
 UIMakeCharWnd::UIMakeCharWnd() {
     if (auto* values = reinterpret_cast<const int32_t*>(ModeMsg(kModeCreationValues)))
         std::memcpy(m_creationValues, values, sizeof m_creationValues);
-    const int sex = g_gameState.m_account.accountSex;
+    const int sex = g_loginState.m_account.accountSex;
     uint8_t* r = m_newChar.data();
     Put32(r + 4, 0);
     Put32(r + 8, 0);
@@ -109,8 +111,8 @@ UIMakeCharWnd::UIMakeCharWnd() {
     r[kOffSlot] = static_cast<uint8_t>(g_curCharInfo.GetSlot());
     r[kOffSex] = static_cast<uint8_t>(sex);
     m_hairColor = 0;
-    m_bodyAct = g_gameState.GetBodyActName(0, sex, 0);
-    m_bodySpr = g_gameState.GetBodySprName(0, sex, 0);
+    m_bodyAct = g_spriteState.GetBodyActName(0, sex, 0);
+    m_bodySpr = g_spriteState.GetBodySprName(0, sex, 0);
     m_hairStyle = static_cast<int16_t>(style);
     LookUpHead();
     Put16(r + kOffHairStyle, m_hairStyle);
@@ -119,12 +121,12 @@ UIMakeCharWnd::UIMakeCharWnd() {
 void UIMakeCharWnd::LookUpHead() {
     const int sex = m_newChar[kOffSex];
     int style = m_hairStyle;
-    m_headAct = g_gameState.GetHeadActName(0, sex, style);
-    m_headSpr = g_gameState.GetHeadSprName(0, sex, style);
+    m_headAct = g_spriteState.GetHeadActName(0, sex, style);
+    m_headSpr = g_spriteState.GetHeadSprName(0, sex, style);
     m_hairStyle = static_cast<int16_t>(style);
-    m_imfName = g_gameState.GetImfName(0, sex, 0);
+    m_imfName = g_spriteState.GetImfName(0, sex, 0);
     if (m_hairColor != 0)
-        m_headPalette = g_gameState.GetHeadPaletteName(m_hairStyle, 0, sex, m_hairColor);
+        m_headPalette = g_spriteState.GetHeadPaletteName(m_hairStyle, 0, sex, m_hairColor);
 }
 
 void UIMakeCharWnd::OnCreate(int, int cy) {
@@ -230,9 +232,9 @@ void UIMakeCharWnd::CheckName() {
         SendNameAndValues();
         return;
     }
-    const bool clean = g_wordFilter.IsClean(n.c_str()) && !CGameState::HasForbiddenChar(n);
-    const bool allowed = g_serviceType != 1 || CGameState::IsAsciiText(n.c_str());
-    const bool blank = CGameState::HasEdgeBlank(n);
+    const bool clean = g_wordFilter.IsClean(n.c_str()) && !CGameStateChat::HasForbiddenChar(n);
+    const bool allowed = g_serviceType != 1 || CGameStateChat::IsAsciiText(n.c_str());
+    const bool blank = CGameStateChat::HasEdgeBlank(n);
     if (!clean)
         AskBox(GetMsgString(20), 0);
     if (!allowed)
@@ -278,7 +280,7 @@ int UIMakeCharWnd::MoveBar(UIScrollBar* bar, int msg, int a) {
     } else {
         m_hairColor = static_cast<int16_t>(pos);
         if (m_hairColor != 0)
-            m_headPalette = g_gameState.GetHeadPaletteName(m_hairStyle, 0, sex, m_hairColor);
+            m_headPalette = g_spriteState.GetHeadPaletteName(m_hairStyle, 0, sex, m_hairColor);
         Put16(m_newChar.data() + kOffHairColour, m_hairColor);
     }
     return pos - old;

@@ -6,7 +6,8 @@
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -88,14 +89,14 @@ void AttachmentSlots::ShowBalloon(UIFrameWnd& window, const CItemRecord& item, i
             : item.GetDisplayName();
     int x = kIconX + kSlotPitch * slot, y = kBalloonY;
     window.LocalToScreen(&x, &y);
-    mode->ShowHelpBalloon(text.c_str(), x, y, CGameState::GetItemNameColor(item), 0);
+    mode->ShowHelpBalloon(text.c_str(), x, y, CGameStateItems::GetItemNameColor(item), 0);
 }
 
 std::vector<CItemRecord> CurrentAttachments() {
     std::vector<CItemRecord> out;
     for (int slot = 0; slot < AttachmentSlots::kSlots; ++slot) {
         CItemRecord item;
-        g_gameState.GetAttachmentAt(item, slot);
+        g_shopState.GetAttachmentAt(item, slot);
         if (item.m_count > 0)
             out.push_back(item);
     }

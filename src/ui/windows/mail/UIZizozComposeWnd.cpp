@@ -9,7 +9,12 @@
 #include "mode/game/requests/RequestPackets.h"
 #include "net/Connection.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -117,7 +122,7 @@ int64_t UIZizozComposeWnd::GetDiruAmount() {
         return 0;
     std::string text = m_diruEdit->GetText();
     text.erase(std::remove(text.begin(), text.end(), ','), text.end());
-    if (text.empty() || !CGameState::IsDigitText(text) || text.size() > 18)
+    if (text.empty() || !CGameStateHelpers::IsDigitText(text) || text.size() > 18)
         return 0;
     return std::stoll(text);
 }
@@ -145,14 +150,14 @@ void UIZizozComposeWnd::OnDraw() {
         DrawBitmap(19, 342, b, true);
     TextOut(135, 350, "/", 0, 0, 11, kGrey, 0);
     char amount[40];
-    FormatInt64WithCommas(g_gameState.m_money, amount, sizeof amount);
+    FormatInt64WithCommas(g_walletState.m_money, amount, sizeof amount);
     std::snprintf(text, sizeof text, "%s Diru", amount);
     TextOut(144, 350, text, 0, 0, 11, kGrey, 1);
     if (CBitmapRes* b = Bitmap("bg_tax.bmp"))
         DrawBitmap(9, 377, b, true);
     const int64_t sent = GetDiruAmount();
-    const int64_t own = g_gameState.m_money;
-    m_fee = Fee(g_gameState.CountAttachments(), sent);
+    const int64_t own = g_walletState.m_money;
+    m_fee = Fee(g_shopState.CountAttachments(), sent);
     FormatInt64WithCommas(m_fee, amount, sizeof amount);
     TextOutRight(104, 382, amount, 0, 0, 11, sent + m_fee > own ? kOverColour : 0, 0);
     if (m_diruEdit && m_diruEdit->GetTextLength() > 0) {
@@ -229,10 +234,10 @@ void UIZizozComposeWnd::ShowRecipientInfo(int charId, int job, int level, const 
     char text[32];
     std::snprintf(text, sizeof text, "Lv%d", level);
     ShowFitted(m_levelText, text);
-    const std::string jobName = job == 4046 || job == 4225 ? GetMsgString(3388) : g_gameState.GetJobName(job);
+    const std::string jobName = job == 4046 || job == 4225 ? GetMsgString(3388) : g_jobState.GetJobName(job);
     ShowFitted(m_jobText, jobName);
     m_recipientCharId = charId;
-    ShowFitted(m_codeText, CGameState::FormatIdCode(static_cast<uint32_t>(charId)));
+    ShowFitted(m_codeText, CGameStateHelpers::FormatIdCode(static_cast<uint32_t>(charId)));
     m_recipientEdit->SetShow(0);
     m_confirmButton->Activate(false);
     m_recipientShown->SetShow(1);
@@ -282,7 +287,7 @@ void UIZizozComposeWnd::Send() {
     const std::string title = m_titleEdit->GetText();
     std::string body = m_bodyEdit->GetText();
     const int64_t amount = GetDiruAmount();
-    const int64_t own = g_gameState.m_money;
+    const int64_t own = g_walletState.m_money;
     if (typed.empty() && shown.empty())
         return ChatLine(GetMsgString(2595));
     if (title.size() < 4 || title.size() > 51)
@@ -343,8 +348,8 @@ intptr_t UIZizozComposeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         if (UIWindow* w = g_windowMgr.MakeWindow(kWndItemCollection))
             w->SendMsg(nullptr, kMsgShowItem, c, 0, 0, 0);
         // With the comparison switch on, the worn item of the same place shows beside it.
-        const CItemRecord* worn = g_gameState.FindEquippedItem(*item);
-        UIWindow* compare = g_gameState.m_itemCompareOn && worn && d == 0
+        const CItemRecord* worn = g_equipState.FindEquippedItem(*item);
+        UIWindow* compare = g_optionState.m_itemCompareOn && worn && d == 0
                                 ? g_windowMgr.MakeWindow(kWndItemCollection_Comparison)
                                 : nullptr;
         if (compare)

@@ -7,7 +7,9 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStatePlayer.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -75,7 +77,7 @@ UIEscOptionWnd::UIEscOptionWnd() {
     const CGameMode* mode = CurrentGameMode();
     if (!mode || !mode->m_isPlayerDead)
         m_mode = kAlive;
-    else if (mode->CanResurrectInPlace() || g_gameState.HasStatus(kReviveStatus))
+    else if (mode->CanResurrectInPlace() || g_playerState.HasStatus(kReviveStatus))
         m_mode = kDeadMayRevive;
     else
         m_mode = kDead;
@@ -119,7 +121,7 @@ void UIEscOptionWnd::LayoutButtons() {
 void UIEscOptionWnd::OnDraw() {
     const std::string title =
         FormatMsgText("%s (%s)", {GetMsgString(1483),
-                                  CGameState::FormatIdCode(static_cast<uint32_t>(g_gameState.m_charId))});
+                                  CGameStateHelpers::FormatIdCode(static_cast<uint32_t>(g_characterState.m_charId))});
     m_titleHeight = DrawTitleBar(0, title.c_str(), 0);
     DrawBackground(m_titleHeight, 0, "");
 }

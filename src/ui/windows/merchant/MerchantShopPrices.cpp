@@ -6,7 +6,10 @@
 #include "data/tables/MsgString.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/ModeMessages.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
@@ -63,7 +66,7 @@ void ChatLine(const std::string& text, uint32_t colour) {
 /// What the player holds of an item id in the inventory.
 int64_t HeldOf(const std::string& itemId) {
     int64_t held = 0;
-    for (const CItemRecord& r : g_gameState.m_inventoryList)
+    for (const CItemRecord& r : g_itemState.m_inventoryList)
         if (r.m_itemName == itemId)
             held += r.m_count;
     return held;
@@ -181,7 +184,7 @@ void UIMerchantShopMakeWnd::WatchPriceEdit(int row) {
 }
 
 bool UIMerchantShopMakeWnd::ConfirmPriceEdit(int newRow) {
-    if (m_focusedRow < 0 || m_focusedRow >= m_rowCount || !g_gameState.m_bWarningPriceCheck ||
+    if (m_focusedRow < 0 || m_focusedRow >= m_rowCount || !g_optionState.m_bWarningPriceCheck ||
         !m_priceEdits[static_cast<size_t>(m_focusedRow)]) {
         m_focusedRow = newRow;
         return true;
@@ -238,8 +241,8 @@ bool UIMerchantShopMakeWnd::ConfirmPriceEdit(int newRow) {
 // ---------------------------------------------------------------- OK and Cancel
 
 bool UIMerchantShopMakeWnd::ReadRowValues(std::vector<std::pair<int32_t, int32_t>>* values) const {
-    const size_t rows = std::min(g_gameState.m_shopSetupList.size(), static_cast<size_t>(m_rowCount));
-    auto entry = g_gameState.m_shopSetupList.begin();
+    const size_t rows = std::min(g_itemState.m_shopSetupList.size(), static_cast<size_t>(m_rowCount));
+    auto entry = g_itemState.m_shopSetupList.begin();
     int64_t total = 0;
     bool zeroPrice = false, largePrice = false;
     for (size_t i = 0; i < rows; ++i, ++entry) {
@@ -259,7 +262,7 @@ bool UIMerchantShopMakeWnd::ReadRowValues(std::vector<std::pair<int32_t, int32_t
                 return false;
             }
             zeroPrice = zeroPrice || price == 0;
-            largePrice = largePrice || (!g_gameState.m_bWarningPriceCheck && price > kBillion);
+            largePrice = largePrice || (!g_optionState.m_bWarningPriceCheck && price > kBillion);
         } else {
             if (price == 0 || price > kMaxBuyingPrice) {
                 shop::Box(
@@ -276,7 +279,7 @@ bool UIMerchantShopMakeWnd::ReadRowValues(std::vector<std::pair<int32_t, int32_t
             return false;
         return true;
     }
-    entry = g_gameState.m_shopSetupList.begin();
+    entry = g_itemState.m_shopSetupList.begin();
     for (size_t i = 0; i < rows; ++i, ++entry) {
         int64_t count = 0;
         const char* countText = m_countEdits[i] ? m_countEdits[i]->GetText() : "";
@@ -305,7 +308,7 @@ bool UIMerchantShopMakeWnd::ReadRowValues(std::vector<std::pair<int32_t, int32_t
         Box(kMsgEnterLimit);
         return false;
     }
-    if (limit > std::max(g_gameState.m_money, 0)) {
+    if (limit > std::max(g_walletState.m_money, 0)) {
         Box(kMsgLimitAboveMoney);
         return false;
     }
@@ -317,7 +320,7 @@ bool UIMerchantShopMakeWnd::ReadRowValues(std::vector<std::pair<int32_t, int32_t
 }
 
 void UIMerchantShopMakeWnd::StoreRowValues(const std::vector<std::pair<int32_t, int32_t>>& values) {
-    auto entry = g_gameState.m_shopSetupList.begin();
+    auto entry = g_itemState.m_shopSetupList.begin();
     for (const auto& [price, count] : values) {
         entry->m_price = price;
         if (m_kind == 1)
@@ -337,7 +340,7 @@ void UIMerchantShopMakeWnd::OnOk() {
     }
     if (m_kind == 0 && !ConfirmPriceEdit(-1))
         return;
-    if (g_gameState.GetShopSetupCount() == 0) {
+    if (g_shopState.GetShopSetupCount() == 0) {
         Box(m_kind == 1 ? kMsgNoItemsToBuy : kMsgNoItemsToSell);
         return;
     }
@@ -399,7 +402,7 @@ void UIMerchantShopMakeWnd::PrintSaleList() {
                  kLineColour);
     }
     ChatLine(FormatMsgText("                                          Current Diru : %s Z",
-                           {shop::Commas(g_gameState.m_money)}),
+                           {shop::Commas(g_walletState.m_money)}),
              kMoneyColour);
     ChatLine("============================ ============================", kHeadColour);
 }
@@ -423,7 +426,7 @@ void UIMerchantShopMakeWnd::PrintBuyList() {
                  kLineColour);
     }
     ChatLine(FormatMsgText("                                          Current Diru : %s Z",
-                           {shop::Commas(g_gameState.m_money)}),
+                           {shop::Commas(g_walletState.m_money)}),
              kMoneyColour);
     ChatLine("============================ ============================", kHeadColour);
 }

@@ -8,7 +8,10 @@
 #include "platform/text/Codepage.h"
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/Colours.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
@@ -101,7 +104,7 @@ void UIMerchantShopMakeWnd::OnCreate(int, int) {
     m_scrollBar->Create(w - 15, 17, 1, std::max(h - 58, 0));
     AddChild(m_scrollBar);
 
-    m_rowCount = std::min(m_kind == 1 ? g_gameState.m_buyingSlots : g_gameState.m_vendingSlots,
+    m_rowCount = std::min(m_kind == 1 ? g_shopState.m_buyingSlots : g_shopState.m_vendingSlots,
                           m_kind == 1 ? static_cast<int>(kMaxBuyingRows) : static_cast<int>(kMaxVendingRows));
     m_rowCount = std::max(m_rowCount, 0);
     m_columns = 1;
@@ -128,7 +131,7 @@ void UIMerchantShopMakeWnd::OnCreate(int, int) {
     m_enterControlId = kOk;
 
     if (!ReplayPlaysBack())
-        g_gameState.ClearShopSetupList();
+        g_shopState.ClearShopSetupList();
     if (m_kind == 0) {
         m_safetyCheck = new UICheckBox();
         m_safetyCheck->Create(140, 12);
@@ -138,7 +141,7 @@ void UIMerchantShopMakeWnd::OnCreate(int, int) {
         m_safetyCheck->FitToText();
         m_safetyCheck->m_id = kCtlSafety;
         m_safetyCheck->Move(12, h - 20);
-        m_safetyCheck->SetCheckSilent(g_gameState.m_bWarningPriceCheck);
+        m_safetyCheck->SetCheckSilent(g_optionState.m_bWarningPriceCheck);
         AddChild(m_safetyCheck);
     }
     m_baseHeight = h;
@@ -236,7 +239,7 @@ CItemRecord UIMerchantShopMakeWnd::GetItemAtPoint(int x, int y) const {
 
 void UIMerchantShopMakeWnd::Refresh(int removedRow) {
     m_itemList.clear();
-    for (const CItemRecord& r : g_gameState.m_shopSetupList)
+    for (const CItemRecord& r : g_itemState.m_shopSetupList)
         if (r.m_index != 0)
             m_itemList.push_back(r);
     if (m_kind == 0 && removedRow > 0) {
@@ -301,31 +304,31 @@ void UIMerchantShopMakeWnd::TakeDragged() {
     }
     const CDragInfo& drag = mode->m_dragInfo;
     CItemRecord item = shop::RecordFromDrag(drag);
-    const int size = g_gameState.GetShopSetupCount();
+    const int size = g_shopState.GetShopSetupCount();
     if (drag.m_kind == kDragVendingList && m_kind == 0) {
-        const int held = g_gameState.GetShopSetupItemCount(item.m_index);
+        const int held = g_shopState.GetShopSetupItemCount(item.m_index);
         if (int64_t(held) + item.m_count > kSameItemLimit) {
             item.m_count = kSameItemLimit - held;
             shop::RedLine(FormatMsgText(GetMsgString(kMsgSameItemLimit), {kSameItemLimit}));
         }
         if (item.m_count != 0) {
             const bool room = size < m_rowCount;
-            const bool accepted = room ? g_gameState.GetShopCandidateItemCount(item.m_index) > 0 : held > 0;
+            const bool accepted = room ? g_shopState.GetShopCandidateItemCount(item.m_index) > 0 : held > 0;
             if (accepted) {
-                g_gameState.AddShopSetupItem(item, false);
-                g_gameState.TakeShopCandidate(item, 0);
+                g_shopState.AddShopSetupItem(item, false);
+                g_shopState.TakeShopCandidate(item, 0);
             }
-            const int rows = g_gameState.GetShopSetupCount();
+            const int rows = g_shopState.GetShopSetupCount();
             FocusPriceRow(std::min(std::max(rows - 1, 0), kMaxVendingRows - 1));
         }
     } else if (drag.m_kind == kDragBuyingList && m_kind == 1) {
         if (size < m_rowCount) {
             // A buying store lists an item once: a second drag of it is refused.
-            if (!g_gameState.AddShopSetupItem(item, true))
+            if (!g_shopState.AddShopSetupItem(item, true))
                 shop::Box(GetMsgString(kMsgDuplicate));
             else
-                g_gameState.TakeShopCandidate(item, 1);
-            const int row = std::min(std::max(g_gameState.GetShopSetupCount() - 1, 0), kMaxBuyingRows - 1);
+                g_shopState.TakeShopCandidate(item, 1);
+            const int row = std::min(std::max(g_shopState.GetShopSetupCount() - 1, 0), kMaxBuyingRows - 1);
             UIEditCtrlWheel* price = row < m_rowCount ? m_priceEdits[static_cast<size_t>(row)] : nullptr;
             UIEditCtrlWheel* count = row < m_rowCount ? m_countEdits[static_cast<size_t>(row)] : nullptr;
             UIEditCtrlWheel* empty = price && IsBlankPrice(price->GetText())   ? price
@@ -352,7 +355,7 @@ void UIMerchantShopMakeWnd::OnLBtnDown(int x, int y) {
     if (item.m_index == 0)
         return;
     CItemRecord listed;
-    g_gameState.FindShopSetupItem(listed, item.m_index);
+    g_shopState.FindShopSetupItem(listed, item.m_index);
     if (listed.m_index == 0)
         return;
     if (CGameMode* mode = itemlist::GameMode())
@@ -364,7 +367,7 @@ void UIMerchantShopMakeWnd::OnRBtnDown(int x, int y) {
     if (!itemlist::AltMoves(item))
         return;
     CItemRecord listed;
-    g_gameState.FindShopSetupItem(listed, item.m_index);
+    g_shopState.FindShopSetupItem(listed, item.m_index);
     CGameMode* mode = itemlist::GameMode();
     UIWindow* list = g_windowMgr.GetWindow(ListWindowId());
     if (listed.m_index == 0 || !mode || !list)
@@ -438,9 +441,9 @@ void UIMerchantShopMakeWnd::OnDraw() {
             TextOut(m_limitEdit->m_x + m_limitEdit->m_w + 4, m_h - bar + 5, "Diru", 0, 0, 12, 0);
         }
         TextOut(5, m_h - 2 * bar + 5, GetMsgString(kMsgMoneyHeld), 0, 0, 12, 0);
-        const std::string money = FormatMsgText("%s Diru", {shop::Commas(g_gameState.m_money)});
+        const std::string money = FormatMsgText("%s Diru", {shop::Commas(g_walletState.m_money)});
         TextOutRight(155, m_h - 2 * bar + 5, money.c_str(), 0, 0, 12, 0, 0);
-        const int current = g_gameState.m_weight, most = g_gameState.m_maxWeight;
+        const int current = g_walletState.m_weight, most = g_walletState.m_maxWeight;
         const std::string weight = m_placeMode ? FormatMsgText("Max Weight : %3d", {most})
                                                : FormatMsgText("Weight : %3d / %3d", {current, most});
         const bool heavy = int64_t(current) * 100 / std::max(most, 1) >= 50;
@@ -510,7 +513,7 @@ intptr_t UIMerchantShopMakeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
         else if (a == kCancel)
             OnCancel();
         else if (a == kCtlSafety)
-            g_gameState.m_bWarningPriceCheck = g_gameState.m_bWarningPriceCheck ? 0 : 1;
+            g_optionState.m_bWarningPriceCheck = g_optionState.m_bWarningPriceCheck ? 0 : 1;
         else if (a == kCtlShopInfo)
             OpenShopInfo();
         return 0;
@@ -585,12 +588,12 @@ void UIMerchantShopMakeWnd::SendPlacedOpenRequest() {
 void UIMerchantShopMakeWnd::ApplyItemList(int count, const uint16_t* indexes) {
     m_placeMode = 1;
     if (m_kind == 0) {
-        g_gameState.m_shopCandidateList.clear();
+        g_itemState.m_shopCandidateList.clear();
         for (int i = 0; indexes && i < count; ++i) {
             CItemRecord cart;
-            g_gameState.FindCartItemByIndex(cart, indexes[i]);
+            g_itemState.FindCartItemByIndex(cart, indexes[i]);
             if (cart.m_index != 0)
-                g_gameState.m_shopCandidateList.push_back(cart);
+                g_itemState.m_shopCandidateList.push_back(cart);
         }
     }
     if (UIWindow* list = g_windowMgr.GetWindow(ListWindowId()))

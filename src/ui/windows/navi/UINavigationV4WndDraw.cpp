@@ -10,7 +10,8 @@
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateSprites.h"
 #include "ui/TextLayout.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -195,7 +196,7 @@ void UINavigationV4Wnd::DrawPlayerLocation(int x, int y, int size) {
     int cx = 0, cy = 0;
     if (!g_navigationMgr.GetPlayerCell(cx, cy))
         return;
-    const auto [px, py] = g_navigationMgr.MapCellToPictureByName(g_gameState.m_curMapName, cx, cy, size);
+    const auto [px, py] = g_navigationMgr.MapCellToPictureByName(g_mapState.m_curMapName, cx, cy, size);
     DrawBitmap(x + px - 9, y + py - 17, UiBitmap(DrawNavi3("ico_location.bmp")), true);
 }
 
@@ -222,8 +223,8 @@ void UINavigationV4Wnd::DrawNpcFigure(int x, int y, int w, int h, const char* ba
                            UiBitmap(background));
         return;
     }
-    CActRes* bodyAct = Fetch<CActRes>(g_gameState.GetBodyActName(job, sex, 0));
-    CSprRes* bodySpr = Fetch<CSprRes>(g_gameState.GetBodySprName(job, sex, 0));
+    CActRes* bodyAct = Fetch<CActRes>(g_spriteState.GetBodyActName(job, sex, 0));
+    CSprRes* bodySpr = Fetch<CSprRes>(g_spriteState.GetBodySprName(job, sex, 0));
     if (!bodyAct || !bodySpr || bodyAct->GetAction(0).empty() || !m_dc)
         return;
     const CMotion& body = bodyAct->GetAction(0).front();
@@ -252,23 +253,23 @@ void UINavigationV4Wnd::DrawNpcFigure(int x, int y, int w, int h, const char* ba
         return res ? res->m_pal1555 : nullptr;
     };
     if (robe != 0)
-        draw(Fetch<CActRes>(g_gameState.GetRobeActName(job, sex, robe, false)),
-             Fetch<CSprRes>(g_gameState.GetRobeSprName(job, sex, robe, false)), nullptr, false);
+        draw(Fetch<CActRes>(g_spriteState.GetRobeActName(job, sex, robe, false)),
+             Fetch<CSprRes>(g_spriteState.GetRobeSprName(job, sex, robe, false)), nullptr, false);
     draw(bodyAct, bodySpr,
-         bodyPalette > 0 ? paletteOf(g_gameState.GetBodyPaletteName(job, sex, bodyPalette, 0)) : nullptr,
+         bodyPalette > 0 ? paletteOf(g_spriteState.GetBodyPaletteName(job, sex, bodyPalette, 0)) : nullptr,
          false);
     int headStyle = head;
-    const std::string headAct = g_gameState.GetHeadActName(job, sex, headStyle);
-    const std::string headSpr = g_gameState.GetHeadSprName(job, sex, head);
+    const std::string headAct = g_spriteState.GetHeadActName(job, sex, headStyle);
+    const std::string headSpr = g_spriteState.GetHeadSprName(job, sex, head);
     draw(Fetch<CActRes>(headAct), Fetch<CSprRes>(headSpr),
-         palette > 0 ? paletteOf(g_gameState.GetHeadPaletteName(head, job, sex, palette)) : nullptr, true);
+         palette > 0 ? paletteOf(g_spriteState.GetHeadPaletteName(head, job, sex, palette)) : nullptr, true);
     for (int view : {p[5], p[6], p[7]}) {
         if (view == 0)
             continue;
         int style = head;
-        const std::string act = g_gameState.GetAccessoryActName(job, sex, style, view);
+        const std::string act = g_spriteState.GetAccessoryActName(job, sex, style, view);
         style = head;
-        const std::string spr = g_gameState.GetAccessorySprName(job, sex, style, view);
+        const std::string spr = g_spriteState.GetAccessorySprName(job, sex, style, view);
         draw(Fetch<CActRes>(act), Fetch<CSprRes>(spr), nullptr, true);
     }
 }

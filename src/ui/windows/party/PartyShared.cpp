@@ -8,7 +8,11 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -38,7 +42,7 @@ CBitmapRes* PartyBitmap(const std::string& name) {
 }
 
 bool IsOwnRecord(const CPartyMemberInfo& member) {
-    return member.m_accountId == static_cast<int>(g_gameState.GetAccountId());
+    return member.m_accountId == static_cast<int>(g_identityState.GetAccountId());
 }
 
 std::string JobIconName(const CPartyMemberInfo& member) {
@@ -51,8 +55,8 @@ CBitmapRes* JobIcon(const CPartyMemberInfo& member) { return PartyBitmap(JobIcon
 
 bool MemberHp(const CPartyMemberInfo& member, int* hp, int* maxHp) {
     if (IsOwnRecord(member)) {
-        *hp = g_gameState.m_hp;
-        *maxHp = g_gameState.m_maxHp;
+        *hp = g_playerState.m_hp;
+        *maxHp = g_playerState.m_maxHp;
         return true;
     }
     CGameMode* mode = GameMode();
@@ -97,14 +101,14 @@ void OpenMenu(const std::vector<MenuEntry>& entries, int ownerId, int key) {
 }
 
 void WhisperTo(const CPartyMemberInfo& member) {
-    if (!member.m_bValid || member.m_strName == g_gameState.GetCharName())
+    if (!member.m_bValid || member.m_strName == g_characterState.GetCharName())
         return;
     std::string tag;
     if (g_windowMgr.IsFriendName(member.m_strName))
         tag = GetMsgString(kMsgFriendTag);
-    else if (g_gameState.IsGuildMemberGid(member.m_charId))
+    else if (g_partyState.IsGuildMemberGid(member.m_charId))
         tag = "GuildMember";
-    const std::string code = CGameState::FormatIdCode(static_cast<uint32_t>(member.m_charId));
+    const std::string code = CGameStateHelpers::FormatIdCode(static_cast<uint32_t>(member.m_charId));
     g_windowMgr.SendMsg(kMsgWhisper, reinterpret_cast<intptr_t>(member.m_strName.c_str()),
                         reinterpret_cast<intptr_t>(tag.c_str()), reinterpret_cast<intptr_t>(code.c_str()), 0);
 }

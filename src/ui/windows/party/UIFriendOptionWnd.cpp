@@ -1,7 +1,7 @@
 #include "ui/windows/party/UIFriendOptionWnd.h"
 
 #include "data/tables/MsgString.h"
-#include "state/GameState.h"
+#include "state/GameStateOptions.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/manager/UIRectInfo.h"
@@ -35,9 +35,9 @@ void UIFriendOptionWnd::OnCreate(int cx, int) {
         UICheckBox** box;
         int message, y;
         int value;
-    } rows[] = {{&m_strangerCheck, 361, 21, g_gameState.m_isShowWhisperWnd},
-                {&m_friendCheck, 359, 37, g_gameState.m_isShowWhisperWnd_Friend},
-                {&m_soundCheck, 362, 53, g_gameState.m_isPlayWhisperOpenSound}};
+    } rows[] = {{&m_strangerCheck, 361, 21, g_optionState.m_isShowWhisperWnd},
+                {&m_friendCheck, 359, 37, g_optionState.m_isShowWhisperWnd_Friend},
+                {&m_soundCheck, 362, 53, g_optionState.m_isPlayWhisperOpenSound}};
     for (const Row& r : rows) {
         auto* box = new UICheckBox();
         const int width = std::min(GetTextWidth(GetMsgString(r.message), 0, 0, 12, 0) + 12, cx - 15);
@@ -81,11 +81,11 @@ intptr_t UIFriendOptionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
     if (msg == kMsgControl && a == kCheckId) {
         const int value = b != 0 ? 1 : 0;
         if (sender && sender == m_strangerCheck)
-            g_gameState.m_isShowWhisperWnd = value;
+            g_optionState.m_isShowWhisperWnd = value;
         else if (sender && sender == m_friendCheck)
-            g_gameState.m_isShowWhisperWnd_Friend = value;
+            g_optionState.m_isShowWhisperWnd_Friend = value;
         else if (sender && sender == m_soundCheck)
-            g_gameState.m_isPlayWhisperOpenSound = value;
+            g_optionState.m_isPlayWhisperOpenSound = value;
         return 0;
     }
     return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

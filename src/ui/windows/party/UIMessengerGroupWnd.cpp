@@ -8,7 +8,10 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -129,7 +132,7 @@ void UIDragMiniPartyWnd::OnDraw() {
             DrawBitmap(l.iconX + 2, 0, crown, true);
     const std::string text =
         FormatMsgText("%d %s(%s)", {static_cast<int>(m_member.m_level), m_member.m_strName,
-                                    g_gameState.GetMapDisplayName(m_member.m_strMapName.c_str())});
+                                    g_mapState.GetMapDisplayName(m_member.m_strMapName.c_str())});
     std::string cut;
     FitTextToWidth(cut, m_w - 67, text.c_str(), 0, 12, 1);
     TextOut(l.iconX + 28, l.iconY + 3, cut.c_str(), 0, 0, 12, 0xB07F72, 1);
@@ -308,9 +311,9 @@ void UIMessengerGroupWnd::SetTitle() {
         return;
     std::string text;
     if (m_currentTab == kPartyTab)
-        text = g_gameState.m_partyName.empty()
+        text = g_partyState.m_partyName.empty()
                    ? std::string(GetMsgString(kMsgParty))
-                   : FormatMsgText("%s(%s)", {GetMsgString(kMsgParty), g_gameState.m_partyName});
+                   : FormatMsgText("%s(%s)", {GetMsgString(kMsgParty), g_partyState.m_partyName});
     else
         text = FormatMsgText("%s(%d/%d)", {GetMsgString(kMsgFriends), m_memberCount, kMaxRows});
     m_title->SetTextFit(text.c_str());
@@ -356,20 +359,20 @@ void UIMessengerGroupWnd::RebuildList() {
         if (g)
             g->Move(-100, -100);
     if (m_currentTab == kPartyTab) {
-        const int n = g_gameState.GetPartyMemberCount();
+        const int n = g_partyState.GetPartyMemberCount();
         for (int i = 0; i < n; ++i) {
             CPartyMemberInfo m;
-            g_gameState.GetPartyMemberAt(m, i);
+            g_partyState.GetPartyMemberAt(m, i);
             if (m.m_bValid)
                 m_members.push_back(m);
         }
         if (n > 0)
             m_rowHeight = Layout().partyRowHeight;
     } else {
-        const int n = g_gameState.GetFriendCount();
+        const int n = g_partyState.GetFriendCount();
         for (int i = 0; i < n; ++i) {
             CPartyMemberInfo m;
-            g_gameState.GetFriendAt(m, i);
+            g_partyState.GetFriendAt(m, i);
             if (m.m_bValid)
                 m_members.push_back(m);
         }
@@ -509,7 +512,7 @@ void UIMessengerGroupWnd::OnHpChange(int accountId, int hp, int maxHp, intptr_t*
 
 std::string UIMessengerGroupWnd::PartyRowText(const CPartyMemberInfo& m) const {
     if (!m.m_strMapName.empty() && !m.m_bOffline)
-        return FormatMsgText("%s(%s)", {m.m_strName, g_gameState.GetMapDisplayName(m.m_strMapName.c_str())});
+        return FormatMsgText("%s(%s)", {m.m_strName, g_mapState.GetMapDisplayName(m.m_strMapName.c_str())});
     return m.m_strName;
 }
 
@@ -555,14 +558,14 @@ void UIMessengerGroupWnd::DrawPartyRow(const CPartyMemberInfo& m, int position, 
     const RowLayout& l = Layout();
     MINI_PARTY_SLOT slot;
     slot.m_bValid = 0;
-    g_gameState.FindMiniPartySlot(slot, m.m_accountId);
+    g_partyState.FindMiniPartySlot(slot, m.m_accountId);
     if (slot.m_bValid)
         FillBox(0, y + 2, m_w, m_rowHeight, 0xFF000000u | kPanelRowColour);
     if (position == m_selectedRow)
         FillBox(0, y + 2, m_w, m_rowHeight, Chip(6, 2));
     if (position < kMaxRows) {
         UIJobIconButton* icon = m_jobIcons[static_cast<size_t>(position)];
-        icon->SetToolTip(g_gameState.GetJobName(static_cast<int>(m.m_job)));
+        icon->SetToolTip(g_jobState.GetJobName(static_cast<int>(m.m_job)));
         icon->Move(l.iconX, y + l.iconY);
     }
     if (m.m_nRole == 0)
@@ -594,21 +597,21 @@ void UIMessengerGroupWnd::DrawPartyRow(const CPartyMemberInfo& m, int position, 
     if (CBitmapRes* b = PartyBitmap("bg_partymember.bmp"))
         DrawBitmap(m_w - 58, m_h - 18, b, true);
     char count[24];
-    std::snprintf(count, sizeof count, "%d/%d", g_gameState.GetPartyMemberCount(), 12);
+    std::snprintf(count, sizeof count, "%d/%d", g_partyState.GetPartyMemberCount(), 12);
     TextOut(m_w - 51, m_h - 16, count, 0, 0, 12, 0xFFFFFF, 0);
 }
 
 void UIMessengerGroupWnd::DrawFriendRow(int position, int y) {
     CPartyMemberInfo m;
-    g_gameState.GetFriendAt(m, position);
+    g_partyState.GetFriendAt(m, position);
     const RowLayout& l = Layout();
     std::string name = m.m_strName;
     if (CGameMode* mode = GameMode(); mode && m.m_bValid) {
         // The mode's name cache knows the friend's current name (asking the server meanwhile);
         // a new one renames the friend.
         name = mode->GetCharName(m.m_charId);
-        if (!name.empty() && !g_gameState.IsFriendNameExact(name))
-            g_gameState.UpdateFriend(m.m_charId, name);
+        if (!name.empty() && !g_partyState.IsFriendNameExact(name))
+            g_partyState.UpdateFriend(m.m_charId, name);
     }
     // A friend whose name is not known yet is shown as nameless.
     if (name.empty())
@@ -632,7 +635,7 @@ void UIMessengerGroupWnd::PlacePartyButtons() {
         b->Move(-100, -100);
     if (m_currentTab != kPartyTab)
         return;
-    if (g_gameState.GetPartyMemberCount() > 0) {
+    if (g_partyState.GetPartyMemberCount() > 0) {
         invite->Move(161, m_h - 40);
         leave->Move(187, m_h - 40);
     } else {
@@ -762,7 +765,7 @@ void UIMessengerGroupWnd::DropPartyMember(int x, int y, int sourceRow) {
         return;
     MINI_PARTY_SLOT saved;
     saved.m_bValid = 0;
-    g_gameState.FindMiniPartySlot(saved, m.m_accountId);
+    g_partyState.FindMiniPartySlot(saved, m.m_accountId);
     if (saved.m_bValid)
         return;
     UIWindow* menu = g_windowMgr.GetWindow(kWndMenuIcon);
@@ -783,7 +786,7 @@ void UIMessengerGroupWnd::OpenMiniPartyWnd(int slot, const CPartyMemberInfo& mem
     panel->m_slot = slot;
     g_windowMgr.AddMiniPartyWindow(panel);
     panel->SendMsg(this, kMsgRebuild, reinterpret_cast<intptr_t>(&member), 0, 0, 0);
-    g_gameState.AddMiniPartySlot(member.m_accountId, slot);
+    g_partyState.AddMiniPartySlot(member.m_accountId, slot);
     Invalidate();
 }
 
@@ -877,7 +880,7 @@ void UIMessengerGroupWnd::OnControl(UIWindow* sender, int id) {
                 g_windowMgr.MakeWindow(kWndFriendOption);
             g_windowMgr.DeleteWindow(kWndPartySetting);
         } else {
-            if (!g_windowMgr.DeleteWindow(kWndPartySetting) && g_gameState.GetPartyMemberCount() > 0)
+            if (!g_windowMgr.DeleteWindow(kWndPartySetting) && g_partyState.GetPartyMemberCount() > 0)
                 g_windowMgr.MakeWindow(kWndPartySetting);
             g_windowMgr.DeleteWindow(kWndFriendOption);
         }
@@ -889,12 +892,12 @@ void UIMessengerGroupWnd::OnControl(UIWindow* sender, int id) {
         if (m_currentTab == kFriendTab) {
             if (Ask(356))
                 ModeMsg(modemsg::kFriendRequest0203, row.m_accountId, row.m_charId);
-        } else if (row.m_strName != g_gameState.GetCharName() && Ask(363)) {
+        } else if (row.m_strName != g_characterState.GetCharName() && Ask(363)) {
             ModeMsg(modemsg::kExpelPartyMember, reinterpret_cast<intptr_t>(row.m_strName.c_str()));
         }
         return;
     case kCtlLeave:
-        if (!g_partyWndLocked && row.m_bValid && row.m_strName == g_gameState.GetCharName() && Ask(357))
+        if (!g_partyWndLocked && row.m_bValid && row.m_strName == g_characterState.GetCharName() && Ask(357))
             ModeMsg(modemsg::kLeaveParty);
         return;
     case kCtlLock: {
@@ -914,7 +917,7 @@ void UIMessengerGroupWnd::OnControl(UIWindow* sender, int id) {
         if (g_partyWndLocked)
             return;
         g_windowMgr.DeleteWindow(kWndFriendOption);
-        if (!g_windowMgr.DeleteWindow(kWndPartySetting) && g_gameState.GetPartyMemberCount() == 0 &&
+        if (!g_windowMgr.DeleteWindow(kWndPartySetting) && g_partyState.GetPartyMemberCount() == 0 &&
             m_currentTab == kPartyTab)
             g_windowMgr.MakeWindow(kWndPartyCreate);
         if (m_currentTab == kPartyTab)
@@ -932,7 +935,7 @@ void UIMessengerGroupWnd::OnControl(UIWindow* sender, int id) {
         g_windowMgr.DeleteWindow(kWndFriendOption);
         g_windowMgr.DeleteWindow(kWndPartySetting);
         if (!g_windowMgr.DeleteWindow(kWndPartyInvitationTo)) {
-            if (g_gameState.m_isPartyLeader)
+            if (g_partyState.m_isPartyLeader)
                 g_windowMgr.MakeWindow(kWndPartyInvitationTo);
             else
                 g_windowMgr.ShowMessageBox(GetMsgString(2070), 4, 1, 0, 0, "", 280, 120, 0);
@@ -958,16 +961,16 @@ void UIMessengerGroupWnd::OpenRowMenu() {
         add(2808, kActMail);
         add(351, kActDeleteFriend);
         CPartyMemberInfo inParty;
-        g_gameState.FindPartyMemberByName(inParty, row.m_strName);
-        if (OnlineAndValid(row) && g_gameState.m_isPartyLeader && !inParty.m_bValid)
+        g_partyState.FindPartyMemberByName(inParty, row.m_strName);
+        if (OnlineAndValid(row) && g_partyState.m_isPartyLeader && !inParty.m_bValid)
             m_menuEntries.push_back({FormatMsgText(GetMsgString(1330), {row.m_strName}), kActInvite});
     } else if (row.m_bValid) {
         add(2808, kActMail);
-        if (row.m_strName == g_gameState.GetCharName()) {
+        if (row.m_strName == g_characterState.GetCharName()) {
             add(96, kActLeave);
         } else {
             add(360, kActWhisper);
-            if (g_gameState.m_isPartyLeader) {
+            if (g_partyState.m_isPartyLeader) {
                 add(97, kActExpel);
                 add(1532, kActLeader);
             }
@@ -1013,7 +1016,7 @@ void UIMessengerGroupWnd::OnMenuChoice(int line) {
     case kActOpenPanel: {
         MINI_PARTY_SLOT saved;
         saved.m_bValid = 0;
-        g_gameState.FindMiniPartySlot(saved, row.m_accountId);
+        g_partyState.FindMiniPartySlot(saved, row.m_accountId);
         if (!saved.m_bValid)
             OpenMiniPartyWnd(g_windowMgr.FindFreeMiniPartySlot(), row);
         break;

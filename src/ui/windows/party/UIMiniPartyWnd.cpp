@@ -5,7 +5,8 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/SnapMgr.h"
@@ -105,7 +106,7 @@ void UIMiniPartyWnd::OnLBtnUp(int x, int y) {
                 // Whatever holds the target moves one slot on, and the chain behind it.
                 g_windowMgr.ReorderMiniParty(nullptr, nullptr, target, m_member.m_accountId);
                 m_slot = target;
-                g_gameState.SetMiniPartySlot(m_member.m_accountId, target);
+                g_partyState.SetMiniPartySlot(m_member.m_accountId, target);
             }
         }
     }
@@ -168,7 +169,7 @@ std::string UIMiniPartyInfoWnd::ShownText(const CPartyMemberInfo& m) {
     const std::string whole =
         mode == 1 ? m.m_strName
                   : FormatMsgText("Lv.%d %s(%s)", {static_cast<int>(m.m_level), m.m_strName,
-                                                   g_gameState.GetMapDisplayName(m.m_strMapName.c_str())});
+                                                   g_mapState.GetMapDisplayName(m.m_strMapName.c_str())});
     return whole;
 }
 
@@ -257,7 +258,7 @@ void UIMiniPartyInfoWnd::OpenMenu() {
         add(96, kActLeave);
     } else {
         add(360, kActWhisper);
-        if (g_gameState.m_isPartyLeader) {
+        if (g_partyState.m_isPartyLeader) {
             add(97, kActExpel);
             add(1532, kActLeader);
         }

@@ -4,7 +4,7 @@
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateLevels.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIComboBox.h"
@@ -21,7 +21,7 @@ int32_t g_bookingLevel = 0;
 
 namespace party_booking_wnd {
 
-int MaxBaseLevel() { return g_gameState.m_baseLevel3rdLimit; }
+int MaxBaseLevel() { return g_levelState.m_baseLevel3rdLimit; }
 
 void ShowNotice(const std::string& text) {
     g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);

@@ -3,7 +3,7 @@
 #include "app/ClientInfo.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -18,7 +18,7 @@ void UIPartyBookingHelpWnd::OnCreate(int cx, int cy) {
     m_textViewer->Create(10, 25, cx - 20, cy - 35, 1);
     AddChild(m_textViewer);
     const char* text = nullptr;
-    if (!LuaCallFunction(g_gameState.m_luaScript.get(), "GetPartyBookingHelp", "d>s", -1, &text) || !text ||
+    if (!LuaCallFunction(g_dataState.m_luaScript.get(), "GetPartyBookingHelp", "d>s", -1, &text) || !text ||
         !*text)
         return;
     const std::string tagged = (g_language ? g_language->GetCharsetTag(true) : "") + std::string(text);

@@ -4,7 +4,9 @@
 #include "data/tables/PartyBookingData.h"
 #include "data/tables/TableHooks.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateData.h"
+#include "state/GameStateParty.h"
 #include "ui/NumberFormat.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -28,7 +30,7 @@ namespace {
 constexpr int kRowsDrawn = 5;
 constexpr uint32_t kOpaque = 0xFF000000u;
 
-CPartyBookingData& Store() { return g_gameState.m_partyBookingData; }
+CPartyBookingData& Store() { return g_partyState.m_partyBookingData; }
 
 const char* Checkbox(bool checked) {
     static const std::string on = UiFolderPrefix() + "checkbox_1.bmp",
@@ -89,7 +91,7 @@ void UISeekPartyListWnd::OnCreate(int, int) {
     m_visibleRows = 5;
     m_scrolling = 0;
 
-    m_regionTable = LoadPartyBookingRegions(g_gameState.m_luaScript.get(), 1);
+    m_regionTable = LoadPartyBookingRegions(g_dataState.m_luaScript.get(), 1);
     for (const std::string& name : m_regionTable.names)
         m_regionCombo->AddItem(name.c_str(), 0);
     m_regionCombo->Select(0);
@@ -314,7 +316,7 @@ void UISeekPartyListWnd::OnChat() {
         return;
     }
     const std::string name = it->second.name2;
-    if (name != g_gameState.GetCharName())
+    if (name != g_characterState.GetCharName())
         g_windowMgr.SendMsg(kMsgManagerWhisper, reinterpret_cast<intptr_t>(name.c_str()), 0, 0, 0);
 }
 

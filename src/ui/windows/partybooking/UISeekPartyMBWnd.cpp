@@ -2,7 +2,7 @@
 
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
@@ -61,7 +61,7 @@ void UISeekPartyMBWnd::OnCreate(int, int) {
     m_regionCombo = AddCombo(this, 100, 50, 43);
     m_mapCombo = AddCombo(this, 190, 155, 43);
 
-    m_regionTable = LoadPartyBookingRegions(g_gameState.m_luaScript.get(), kFirstRegion);
+    m_regionTable = LoadPartyBookingRegions(g_dataState.m_luaScript.get(), kFirstRegion);
     for (const std::string& name : m_regionTable.names)
         m_regionCombo->AddItem(name.c_str(), 0);
     m_regionCombo->Select(0);

@@ -7,7 +7,7 @@
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateParty.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
@@ -30,7 +30,7 @@ struct AnimationSet {
 constexpr AnimationSet kAnimations[5] = {
     {"bibibic", 5}, {"bibibic", 5}, {"달기린", 17}, {"달기린", 11}, {"boya", 11}};
 
-uint32_t SinceRegistration() { return plat::TimeMs() - g_gameState.m_partyBookingData.m_registrationTick; }
+uint32_t SinceRegistration() { return plat::TimeMs() - g_partyState.m_partyBookingData.m_registrationTick; }
 } // namespace
 
 void UISeekPartyWnd::TakeWantedJobs(const int16_t (&codes)[6]) {

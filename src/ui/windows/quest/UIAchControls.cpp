@@ -5,7 +5,7 @@
 #include "data/tables/ItemRecord.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateSprites.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -151,7 +151,7 @@ void UIToolTipBitmapWnd::DrawItemIcon(int itemId, int x, int y) {
     CItemRecord item;
     item.SetItemId(itemId);
     item.m_isIdentified = 1;
-    const std::string name = g_gameState.GetItemBitmapName(item.m_itemName, true);
+    const std::string name = g_spriteState.GetItemBitmapName(item.m_itemName, true);
     if (CBitmapRes* icon = GetBitmapRes(name.c_str()))
         DrawBitmap(x, y, icon, true);
 }

@@ -1,7 +1,8 @@
 #include "ui/windows/quest/UIAchPages.h"
 
 #include "net/Connection.h"
-#include "state/GameState.h"
+#include "state/GameStateAchievements.h"
+#include "state/GameStateData.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIButton.h"
@@ -25,7 +26,7 @@ int PagesLen(const std::string& s) { return static_cast<int>(s.size()); }
 
 ACHIEVEMENT_DATA DataOf(int id) {
     ACHIEVEMENT_DATA d;
-    g_gameState.FindAchievementData(d, id);
+    g_achievementState.FindAchievementData(d, id);
     return d;
 }
 
@@ -157,7 +158,7 @@ void UIAchListWnd::OnDraw() {
             DrawBitmap(0, y, b, false);
         if (CBitmapRes* icon = AchBitmap(("icon_" + e.iconName + ".bmp").c_str()))
             DrawBitmap(8, y + 3, icon, true);
-        if (g_gameState.IsTrackedAchievement(id))
+        if (g_achievementState.IsTrackedAchievement(id))
             if (CBitmapRes* pin = AchBitmap("list_pin.bmp"))
                 DrawBitmap(8, y + 3, pin, true);
         TextOut(53, y + 14, e.title.c_str(), PagesLen(e.title), 0, 12, kAchTitleColour, 1);
@@ -211,7 +212,7 @@ intptr_t UIAchListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t, 
             if (sender && sender == m_rowBtns[i]) {
                 const int id = IdAt(m_first + i);
                 if (id != -1)
-                    g_gameState.ToggleTrackedAchievement(id);
+                    g_achievementState.ToggleTrackedAchievement(id);
                 if (UIWindow* tracer = g_windowMgr.MakeWindow(kWndAchTracing))
                     tracer->Invalidate();
             }
@@ -329,12 +330,12 @@ void UIAchViewWnd::Refresh() {
             tv->Invalidate();
         }
         if (e.rewardTitle > 0) {
-            const char* title = g_gameState.GetTitleString(e.rewardTitle);
+            const char* title = g_achievementState.GetTitleString(e.rewardTitle);
             m_rewards[0]->SetData("reward_title.bmp", title ? title : "", 0);
             m_rewards[0]->SetShow(1);
         }
         if (e.rewardBuff > 0) {
-            const std::string text = gametables::AskText(g_gameState.m_luaScript.get(),
+            const std::string text = gametables::AskText(g_dataState.m_luaScript.get(),
                                                          "GetStateIconDescript", "dd>s", e.rewardBuff, 1)
                                          .value_or("");
             m_rewards[1]->SetData("reward_buff.bmp", text.c_str(), 0);

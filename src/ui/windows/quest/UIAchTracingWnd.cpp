@@ -2,7 +2,7 @@
 
 #include "3dlib/Renderer.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateAchievements.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UITextButton.h"
@@ -30,7 +30,7 @@ UITextButton* MakeButton(UIWindow* parent, const char* caption, int id) {
 }
 
 TrackedAchievement* FindEntry(int id) {
-    for (TrackedAchievement& t : g_gameState.m_vecTrackedAchievements)
+    for (TrackedAchievement& t : g_achievementState.m_vecTrackedAchievements)
         if (t.m_nId == id)
             return &t;
     return nullptr;
@@ -57,7 +57,7 @@ void UIAchTracingWnd::OnDraw() {
         m_titleBtns[k]->Activate(false);
         m_openBtns[k]->Activate(false);
     }
-    const auto& list = g_gameState.m_vecTrackedAchievements;
+    const auto& list = g_achievementState.m_vecTrackedAchievements;
     int y = 10, k = 0;
     for (int pass = 0; pass < 2; ++pass)
         for (const TrackedAchievement& t : list) {

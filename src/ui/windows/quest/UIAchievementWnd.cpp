@@ -1,7 +1,7 @@
 #include "ui/windows/quest/UIAchievementWnd.h"
 
 #include "data/tables/MsgString.h"
-#include "state/GameState.h"
+#include "state/GameStateAchievements.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UITextButton.h"
@@ -303,10 +303,10 @@ void UIAchUpperWnd::OnDraw() {
         m_tabGage->SetShow(categoryPage);
     const std::string exp = Counts("%d/%d", m_exp, m_expNeeded);
     TextOutRight(130, 13, exp.c_str(), AchLen(exp), 0, 11, 0, 0);
-    const int* counters = g_gameState.m_achievementCounters;
-    const std::string points = std::to_string(counters[CGameState::kAchievementPoints]);
+    const int* counters = g_achievementState.m_achievementCounters;
+    const std::string points = std::to_string(counters[CGameStateAchievements::kAchievementPoints]);
     TextOutCentered(353, 6, points.c_str(), 46, 0, 12, kBrown, 1);
-    const std::string level = std::to_string(counters[CGameState::kAchievementLevel]);
+    const std::string level = std::to_string(counters[CGameStateAchievements::kAchievementLevel]);
     TextOutCentered(16, 19, level.c_str(), 15, 0, 12, 0x044C58, 1);
 }
 
@@ -351,7 +351,7 @@ void UIAchSummaryWnd::OnCreate(int, int) {
 
 void UIAchSummaryWnd::Refresh() {
     int earlier = 0, latest = 0;
-    g_gameState.GetLatestAchievements(&earlier, &latest);
+    g_achievementState.GetLatestAchievements(&earlier, &latest);
     m_recent.clear();
     CAchievementMgr* mgr = Mgr();
     // The earlier one is listed first and takes the right button; the latest the left one.
@@ -410,7 +410,7 @@ void UIAchSummaryWnd::OnDraw() {
         const std::string summary = mgr ? mgr->GetSummary(id) : info.summary;
         TextOut(b - 241, 365, summary.c_str(), AchLen(summary), 0, 12, 0xC9977D, 0);
         ACHIEVEMENT_DATA d;
-        g_gameState.FindAchievementData(d, id);
+        g_achievementState.FindAchievementData(d, id);
         if (info.HasReward() && d.m_bRewarded == 0)
             if (CBitmapRes* box = AchBitmap("list_rewardbox_not_receive.bmp"))
                 DrawBitmap(b + 12, 360, box, true);
@@ -523,8 +523,8 @@ void UIAchievementWnd::Refresh() {
     CAchievementMgr* mgr = Mgr();
     m_upper->SetTabProgress(mgr ? mgr->GetCompletedCount(m_category, m_sub) : 0,
                             mgr ? mgr->GetCount(m_category, m_sub) : 0);
-    const int* counters = g_gameState.m_achievementCounters;
-    m_upper->SetLevelExp(counters[CGameState::kAchievementExp], counters[CGameState::kAchievementExpNeeded]);
+    const int* counters = g_achievementState.m_achievementCounters;
+    m_upper->SetLevelExp(counters[CGameStateAchievements::kAchievementExp], counters[CGameStateAchievements::kAchievementExpNeeded]);
     m_upper->Invalidate();
     Invalidate();
 }

@@ -10,7 +10,7 @@
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateLogin.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -134,7 +134,7 @@ void UICheckAttendanceWnd::OnProcess() {
 
 void UICheckAttendanceWnd::OnDraw() {
     DrawBitmap(0, 0, GetUiBitmap(Picture("attendance_bg.bmp")), false);
-    const std::string heading = FormatMsgText(GetMsgString(3465), {MsgArg(g_gameState.m_selectedServerName)});
+    const std::string heading = FormatMsgText(GetMsgString(3465), {MsgArg(g_loginState.m_selectedServerName)});
     TextOutCentered(0, 41, heading.c_str(), m_w, 0, 13, 0x203F66, kBold);
     const int start = g_checkAttendanceMgr ? g_checkAttendanceMgr->GetStartDate() : 0;
     const int end = g_checkAttendanceMgr ? g_checkAttendanceMgr->GetEndDate() : 0;

@@ -6,7 +6,7 @@
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateWindows.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -35,17 +35,17 @@ intptr_t UIMileageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
     if (msg != kMsgValues)
         return UIWindow::SendMsg(sender, msg, a, b, c, d);
     // The game state keeps what the window shows: the map set-up makes the window again from it.
-    g_gameState.m_mileageActive = a ? 1 : 0;
-    SetShow(g_gameState.m_mileageActive);
+    g_windowState.m_mileageActive = a ? 1 : 0;
+    SetShow(g_windowState.m_mileageActive);
     if (a) {
-        m_points = g_gameState.m_mileagePoints = static_cast<int32_t>(b);
-        m_grade = g_gameState.m_mileageGrade = static_cast<int32_t>(d);
+        m_points = g_windowState.m_mileagePoints = static_cast<int32_t>(b);
+        m_grade = g_windowState.m_mileageGrade = static_cast<int32_t>(d);
         // Clamped both ways: a negative elapsed time must not grant more than the hour either.
         const int64_t elapsed = std::clamp<int64_t>(static_cast<int64_t>(c), 0, kHour);
-        g_gameState.m_mileageElapsed = static_cast<int>(elapsed);
+        g_windowState.m_mileageElapsed = static_cast<int>(elapsed);
         m_remaining = kHour - static_cast<int32_t>(elapsed);
         m_lastTick = plat::TimeMs();
-        SetShow(g_gameState.m_mileageIconShown);
+        SetShow(g_windowState.m_mileageIconShown);
     }
     Invalidate();
     return 0;
@@ -62,7 +62,7 @@ void UIMileageWnd::OnProcess() {
         std::max<int32_t>(0, m_remaining - static_cast<int32_t>(std::min<uint32_t>(seconds, kHour)));
     // Only whole seconds are spent: the rest of the gap counts toward the next one.
     m_lastTick += seconds * 1000;
-    g_gameState.m_mileageElapsed = kHour - m_remaining;
+    g_windowState.m_mileageElapsed = kHour - m_remaining;
     Invalidate();
 }
 

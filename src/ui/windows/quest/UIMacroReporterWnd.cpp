@@ -7,7 +7,7 @@
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
 #include "ui/Colours.h"
 #include "ui/NumberFormat.h"
 #include "ui/WindowMessages.h"
@@ -139,7 +139,7 @@ void UIMacroReporterWnd::SetTarget(uint32_t actorId) {
     if (!actor)
         return;
     const int job = actor->GetDisplayJob();
-    if (!CGameState::IsPcJob(job))
+    if (!CGameStateJobs::IsPcJob(job))
         return;
     const std::string name = mode->GetActorName(static_cast<int>(actorId));
     if (std::none_of(m_targets.begin(), m_targets.end(),
@@ -430,7 +430,7 @@ void UIMacroUserInfoWnd::OnDraw() {
 
 void UIMacroUserInfoWnd::SetInfo(const std::string& name, int job) {
     m_name = name;
-    const char* jobName = g_gameState.GetJobName(job);
+    const char* jobName = g_jobState.GetJobName(job);
     m_jobName = jobName ? jobName : "";
     Invalidate();
 }

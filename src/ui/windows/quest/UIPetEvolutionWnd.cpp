@@ -5,7 +5,8 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateItems.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -41,7 +42,7 @@ void Put16(std::vector<uint8_t>& out, int value) {
 
 /// The pet's picture, or the no-image picture when it has none; null when neither loads.
 CBitmapRes* PetPicture(int petJob) {
-    if (CBitmapRes* b = GetBitmapRes(g_gameState.GetPetIllustName(petJob).c_str()))
+    if (CBitmapRes* b = GetBitmapRes(g_companionState.GetPetIllustName(petJob).c_str()))
         return b;
     return GetBitmapRes("userinterface\\illust\\pet_noimage.bmp");
 }
@@ -79,7 +80,7 @@ void UIPetEvolutionWnd::BuildItemButtons() {
     }
     const struct { int eggId, x; } pets[] = {{m_currentEggId, 10}, {m_evolvedEggId, m_w - 100}};
     for (const auto& pet : pets) {
-        const char* name = g_gameState.GetPetString(g_gameState.GetPetJobByEgg(pet.eggId));
+        const char* name = g_companionState.GetPetString(g_companionState.GetPetJobByEgg(pet.eggId));
         if (!name || !*name)
             continue;
         UITextButton* b = AddItemButton(name, pet.eggId, pet.x, 171);
@@ -98,7 +99,7 @@ void UIPetEvolutionWnd::BuildItemButtons() {
 }
 
 void UIPetEvolutionWnd::DrawPet(int eggId, bool right) {
-    const int job = g_gameState.GetPetJobByEgg(eggId);
+    const int job = g_companionState.GetPetJobByEgg(eggId);
     if (job == -1)
         return;
     CBitmapRes* picture = PetPicture(job);
@@ -140,7 +141,7 @@ std::vector<uint8_t> UIPetEvolutionWnd::BuildRequest() const {
     Put16(packet, m_evolvedEggId);
     for (const CEvolutionMaterial& m : m_materials) {
         CItemRecord entry;
-        g_gameState.FindInventoryItemById(entry, m.itemId, true);
+        g_itemState.FindInventoryItemById(entry, m.itemId, true);
         if (entry.m_count < m.count) {
             ChatRed(2574);
             return {};
@@ -148,7 +149,7 @@ std::vector<uint8_t> UIPetEvolutionWnd::BuildRequest() const {
         Put16(packet, entry.m_index);
         Put16(packet, m.count);
     }
-    if (g_gameState.m_petAccessory != 0) {
+    if (g_companionState.m_petAccessory != 0) {
         ChatRed(2607);
         return {};
     }

@@ -6,7 +6,8 @@
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateItems.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -69,7 +70,7 @@ void Park(UIWindow* w) {
 
 } // namespace
 
-bool UIRoulletteWnd::SpriteMode() const { return g_gameState.m_spriteMode == 2; }
+bool UIRoulletteWnd::SpriteMode() const { return g_displayState.m_spriteMode == 2; }
 
 void UIRoulletteWnd::OnCreate(int, int) {
     AddCloseButton("", 0);
@@ -294,7 +295,7 @@ void UIRoulletteWnd::OnMouseHover(int x, int y) {
     std::string text = item.GetDisplayName();
     if (item.m_isIdentified && item.m_optionCount > 0)
         text = FormatMsgText(GetMsgString(2600), {MsgArg(text), MsgArg(item.m_optionCount)});
-    mode->ShowHelpBalloon(text.c_str(), bx, by, CGameState::GetItemNameColor(item), 0);
+    mode->ShowHelpBalloon(text.c_str(), bx, by, CGameStateItems::GetItemNameColor(item), 0);
 }
 
 void UIRoulletteWnd::OnRBtnDown(int x, int y) {

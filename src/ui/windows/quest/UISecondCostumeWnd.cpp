@@ -12,7 +12,10 @@
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSprites.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -107,8 +110,7 @@ void UISecondCostumeWnd::OnCreate(int, int) {
 
 void UISecondCostumeWnd::LoadChoices() {
     CLuaScript* lua = DataMainScript();
-    CGameState& gs = g_gameState;
-    const int sex = gs.GetSex(), job = gs.GetDisplayJob();
+    const int sex = g_jobState.GetSex(), job = g_jobState.GetDisplayJob();
     const char* functions[CATEGORY_COUNT] = {"_get_DressHeadPaletteList", "_get_Headstylelist",
                                              "_get_DressBodyPaletteList", "_get_dresslist"};
     for (int category = 0; category < CATEGORY_COUNT; ++category) {
@@ -132,10 +134,9 @@ void UISecondCostumeWnd::LoadChoices() {
 }
 
 void UISecondCostumeWnd::SelectCurrentLook() {
-    const CGameState& gs = g_gameState;
-    const int current[CATEGORY_COUNT] = {gs.m_nHairColor, gs.m_nHairStyle,
-                                         gs.m_lookValues[CGameState::LOOK_BODY_PALETTE],
-                                         gs.m_lookValues[CGameState::LOOK_BODY_COSTUME]};
+    const int current[CATEGORY_COUNT] = {g_playerState.m_nHairColor, g_playerState.m_nHairStyle,
+                                         g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_PALETTE],
+                                         g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_COSTUME]};
     for (int category = 0; category < CATEGORY_COUNT; ++category) {
         const auto& list = m_choices[static_cast<size_t>(category)];
         auto it = std::find_if(list.begin(), list.end(),
@@ -177,38 +178,37 @@ UISecondCostumeWnd::LayerOrder(const std::array<int, 3>& headgearPriorities) {
 }
 
 void UISecondCostumeWnd::BuildLayerNames(bool& garmentOnTop) {
-    CGameState& gs = g_gameState;
     m_actNames = {};
     m_sprNames = {};
-    const int job = gs.GetDisplayJob(), sex = gs.GetSex();
+    const int job = g_jobState.GetDisplayJob(), sex = g_jobState.GetSex();
     const bool riding = PlayerRides();
-    const int garment = gs.m_lookValues[CGameState::LOOK_ROBE];
+    const int garment = g_playerState.m_lookValues[CGameStatePlayer::LOOK_ROBE];
     garmentOnTop = false;
     if (garment > 0) {
-        garmentOnTop = gs.IsDrawOnTop(m_direction, 0, riding);
-        m_actNames[GARMENT_UNDER] = m_actNames[GARMENT_OVER] = gs.GetRobeActName(job, sex, garment, riding);
-        m_sprNames[GARMENT_UNDER] = m_sprNames[GARMENT_OVER] = gs.GetRobeSprName(job, sex, garment, riding);
+        garmentOnTop = g_spriteState.IsDrawOnTop(m_direction, 0, riding);
+        m_actNames[GARMENT_UNDER] = m_actNames[GARMENT_OVER] = g_spriteState.GetRobeActName(job, sex, garment, riding);
+        m_sprNames[GARMENT_UNDER] = m_sprNames[GARMENT_OVER] = g_spriteState.GetRobeSprName(job, sex, garment, riding);
     }
-    const int bodyJob = riding ? CGameState::GetRidingJob(job) : job;
+    const int bodyJob = riding ? CGameStateJobs::GetRidingJob(job) : job;
     const int costume = ChosenValue(COSTUME_BODY);
-    m_actNames[BODY] = gs.GetBodyActName(bodyJob, sex, costume);
-    m_sprNames[BODY] = gs.GetBodySprName(bodyJob, sex, costume);
+    m_actNames[BODY] = g_spriteState.GetBodyActName(bodyJob, sex, costume);
+    m_sprNames[BODY] = g_spriteState.GetBodySprName(bodyJob, sex, costume);
     int style = ChosenValue(HAIR_STYLE);
-    m_actNames[HAIR] = gs.GetHeadActName(job, sex, style);
+    m_actNames[HAIR] = g_spriteState.GetHeadActName(job, sex, style);
     style = ChosenValue(HAIR_STYLE);
-    m_sprNames[HAIR] = gs.GetHeadSprName(job, sex, style);
-    const int views[3] = {gs.m_lookValues[CGameState::LOOK_ACCESSORY1],
-                          gs.m_lookValues[CGameState::LOOK_ACCESSORY2],
-                          gs.m_lookValues[CGameState::LOOK_ACCESSORY3]};
+    m_sprNames[HAIR] = g_spriteState.GetHeadSprName(job, sex, style);
+    const int views[3] = {g_playerState.m_lookValues[CGameStatePlayer::LOOK_ACCESSORY1],
+                          g_playerState.m_lookValues[CGameStatePlayer::LOOK_ACCESSORY2],
+                          g_playerState.m_lookValues[CGameStatePlayer::LOOK_ACCESSORY3]};
     for (int i = 0; i < 3; ++i) {
         if (views[i] == 0)
             continue;
         int headStyle = ChosenValue(HAIR_STYLE);
         m_actNames[static_cast<size_t>(HEADGEAR1 + i)] =
-            gs.GetAccessoryActName(job, sex, headStyle, views[i]);
+            g_spriteState.GetAccessoryActName(job, sex, headStyle, views[i]);
         headStyle = ChosenValue(HAIR_STYLE);
         m_sprNames[static_cast<size_t>(HEADGEAR1 + i)] =
-            gs.GetAccessorySprName(job, sex, headStyle, views[i]);
+            g_spriteState.GetAccessorySprName(job, sex, headStyle, views[i]);
     }
     // One headgear worn in several places is drawn once.
     if (m_actNames[HEADGEAR2] == m_actNames[HEADGEAR1])
@@ -223,16 +223,15 @@ void UISecondCostumeWnd::OnDraw() {
     const int titleHeight = 17;
     DrawBitmap(m_w - 204, titleHeight + 3, GetUiBitmap(UiName("basic_interface\\dressroomback.bmp")), false);
 
-    CGameState& gs = g_gameState;
     bool garmentOnTop = false;
     BuildLayerNames(garmentOnTop);
-    const int job = gs.GetDisplayJob(), sex = gs.GetSex();
+    const int job = g_jobState.GetDisplayJob(), sex = g_jobState.GetSex();
     const bool riding = PlayerRides();
     const int hairColour = ChosenValue(HAIR_COLOUR), hairStyle = ChosenValue(HAIR_STYLE);
     const int bodyColour = ChosenValue(BODY_COLOUR), costume = ChosenValue(COSTUME_BODY);
-    const int views[3] = {gs.m_lookValues[CGameState::LOOK_ACCESSORY1],
-                          gs.m_lookValues[CGameState::LOOK_ACCESSORY2],
-                          gs.m_lookValues[CGameState::LOOK_ACCESSORY3]};
+    const int views[3] = {g_playerState.m_lookValues[CGameStatePlayer::LOOK_ACCESSORY1],
+                          g_playerState.m_lookValues[CGameStatePlayer::LOOK_ACCESSORY2],
+                          g_playerState.m_lookValues[CGameStatePlayer::LOOK_ACCESSORY3]};
 
     std::array<int, 3> priorities{-1, -1, -1};
     CLuaScript* lua = DataMainScript();
@@ -262,12 +261,12 @@ void UISecondCostumeWnd::OnDraw() {
             continue;
         const uint32_t* palette = spr->m_pal;
         if (slot == HAIR && hairColour != 0) {
-            if (CPaletteRes* p = Load<CPaletteRes>(gs.GetHeadPaletteName(hairStyle, job, sex, hairColour)))
+            if (CPaletteRes* p = Load<CPaletteRes>(g_spriteState.GetHeadPaletteName(hairStyle, job, sex, hairColour)))
                 palette = p->m_pal1555;
         } else if (slot == BODY && bodyColour != 0) {
-            const int paletteJob = riding && costume > 0 ? CGameState::GetRidingJob(job) : job;
+            const int paletteJob = riding && costume > 0 ? CGameStateJobs::GetRidingJob(job) : job;
             if (CPaletteRes* p =
-                    Load<CPaletteRes>(gs.GetBodyPaletteName(paletteJob, sex, bodyColour, costume)))
+                    Load<CPaletteRes>(g_spriteState.GetBodyPaletteName(paletteJob, sex, bodyColour, costume)))
                 palette = p->m_pal1555;
         }
         int dx = 0, dy = 0;
@@ -282,7 +281,7 @@ void UISecondCostumeWnd::OnDraw() {
         } else if (slot >= HEADGEAR1 && slot <= HEADGEAR3) {
             if (hairAct)
                 if (const CMotion* synced =
-                        gs.GetSyncedFrame(hairAct, act, m_direction, 0, m_clockStart, nullptr))
+                        g_clockState.GetSyncedFrame(hairAct, act, m_direction, 0, m_clockStart, nullptr))
                     motion = synced;
             const CMotion* hair = motionOf(hairAct);
             if (SameAttach(motion, hair)) {

@@ -9,7 +9,9 @@
 #include "mode/game/ModeMessages.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateWallet.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -41,7 +43,7 @@ bool InBox(int x, int y, int left, int top) {
 
 int HeldCount(int itemId) {
     CItemRecord held;
-    g_gameState.FindInventoryItemById(held, itemId, false);
+    g_itemState.FindInventoryItemById(held, itemId, false);
     return held.m_count;
 }
 
@@ -260,7 +262,7 @@ void UIRefiningWnd::Reset() {
 }
 
 bool UIRefiningWnd::TakeItem(int index, CItemRecord& out) {
-    g_gameState.FindInventoryItemByIndex(out, index);
+    g_itemState.FindInventoryItemByIndex(out, index);
     if (out.m_index == 0)
         return false;
     out.SetExtraName(itemwork::NameWithOptions(this, out));
@@ -360,7 +362,7 @@ void UIRefiningWnd::RequestRefine() {
     if (m_requestPending || !HasItem())
         return;
     const uint32_t cost = GetSelectedCost();
-    if (static_cast<int64_t>(g_gameState.m_money) < static_cast<int64_t>(cost)) {
+    if (static_cast<int64_t>(g_walletState.m_money) < static_cast<int64_t>(cost)) {
         m_notice->SetNotice(GetMsgString(2968), kShortNoticeMs, true);
         return;
     }
@@ -375,7 +377,7 @@ void UIRefiningWnd::RequestRefine() {
 
 void UIRefiningWnd::AddItem(int index) {
     CItemRecord item;
-    g_gameState.FindInventoryItemByIndex(item, index);
+    g_itemState.FindInventoryItemByIndex(item, index);
     if (item.m_index == 0)
         return;
     if (!item.m_isIdentified) {
@@ -413,7 +415,7 @@ intptr_t UIRefiningWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             break;
         }
     } else if (msg == 23 && (m_state == kWait || m_state == kReady)) {
-        if (g_gameState.IsInSwapSet(static_cast<int>(a))) {
+        if (g_equipState.IsInSwapSet(static_cast<int>(a))) {
             EndDrag();
             return -1;
         }
@@ -523,7 +525,7 @@ void UIRefiningWnd::OnRBtnUp(int x, int y) {
     if (m_state == kReady) {
         int bx = 0, by = 0;
         if (const int itemId = ChoiceAt(x, y, &bx, &by)) {
-            g_gameState.FindInventoryItemById(shown, itemId, false);
+            g_itemState.FindInventoryItemById(shown, itemId, false);
             // A material the player lacks is still described by its id.
             if (shown.m_index == 0)
                 shown = ItemOfId(itemId);
@@ -608,7 +610,7 @@ void UIRefiningWnd::ApplyResult() {
                 break;
             }
     const uint32_t cost = GetSelectedCost();
-    if (static_cast<int64_t>(g_gameState.m_money) < static_cast<int64_t>(cost)) {
+    if (static_cast<int64_t>(g_walletState.m_money) < static_cast<int64_t>(cost)) {
         m_notice->SetNotice(GetMsgString(3244), kLongNoticeMs, true);
         m_btnAgain->m_disabled = 1;
     } else {

@@ -6,7 +6,8 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateOptions.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIBarGraph.h"
@@ -42,7 +43,7 @@ template <class Button> Button* AddReplayButton(UIWindow* parent, const char* na
     return button;
 }
 
-std::string HotKeyText(int entry) { return g_gameState.GetHotKey(1, entry).texts[0]; }
+std::string HotKeyText(int entry) { return g_optionState.GetHotKey(1, entry).texts[0]; }
 
 /// "Location: <map> ( x , y )" of the game mode: the map without its extension, the player's cell.
 std::string LocationText() {
@@ -53,7 +54,7 @@ std::string LocationText() {
         if (game->m_world && game->m_world->m_player)
             game->WorldToCell(game->m_world->m_player->m_pos.x, game->m_world->m_player->m_pos.z, &cellX,
                               &cellY);
-    return "Location: " + g_gameState.m_curMapName + " ( " + std::to_string(cellX) + " , " +
+    return "Location: " + g_mapState.m_curMapName + " ( " + std::to_string(cellX) + " , " +
            std::to_string(cellY) + " )";
 }
 } // namespace

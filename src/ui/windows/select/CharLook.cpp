@@ -7,7 +7,10 @@
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSprites.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/UIWindow.h"
 #include "ui/windows/item/SpriteClipDraw.h"
@@ -24,7 +27,6 @@ bool IsJobWrongForSex(int job, int sex) {
 
 void BuildCharLook(CharLook& look, CHARACTER_INFO& r, int sex, int x, int y) {
     using F = CHARACTER_INFO;
-    CGameState& gs = g_gameState;
     look.x = x;
     look.y = y;
     look.sex = sex;
@@ -33,11 +35,11 @@ void BuildCharLook(CharLook& look, CHARACTER_INFO& r, int sex, int x, int y) {
     look.baseAction = look.action = r.Get(F::DELETEDATE) >= 1 ? 16 : 0;
     look.motion = 0;
     const int job = look.job, costume = static_cast<int>(r.Get(F::BODY));
-    look.actName[CharLook::BODY] = gs.GetBodyActName(job, sex, costume);
-    look.sprName[CharLook::BODY] = gs.GetBodySprName(job, sex, costume);
+    look.actName[CharLook::BODY] = g_spriteState.GetBodyActName(job, sex, costume);
+    look.sprName[CharLook::BODY] = g_spriteState.GetBodySprName(job, sex, costume);
     int head = static_cast<int>(r.Get(F::HEAD));
-    look.actName[CharLook::HEAD] = gs.GetHeadActName(job, sex, head);
-    look.sprName[CharLook::HEAD] = gs.GetHeadSprName(job, sex, head);
+    look.actName[CharLook::HEAD] = g_spriteState.GetHeadActName(job, sex, head);
+    look.sprName[CharLook::HEAD] = g_spriteState.GetHeadSprName(job, sex, head);
     r.Set(F::HEAD, head);
     const struct {
         CharLook::Layer layer;
@@ -49,11 +51,11 @@ void BuildCharLook(CharLook& look, CHARACTER_INFO& r, int sex, int x, int y) {
         const int viewId = static_cast<int>(r.Get(g.field));
         int style = head;
         look.view[g.layer] = viewId;
-        look.actName[g.layer] = viewId ? gs.GetAccessoryActName(job, sex, style, viewId) : std::string();
-        look.sprName[g.layer] = viewId ? gs.GetAccessorySprName(job, sex, style, viewId) : std::string();
+        look.actName[g.layer] = viewId ? g_spriteState.GetAccessoryActName(job, sex, style, viewId) : std::string();
+        look.sprName[g.layer] = viewId ? g_spriteState.GetAccessorySprName(job, sex, style, viewId) : std::string();
     }
     const int lower = static_cast<int>(r.Get(F::ACCESSORY3));
-    if (lower && gs.GetMohicanAccessory(lower, nullptr, nullptr)) {
+    if (lower && g_spriteState.GetMohicanAccessory(lower, nullptr, nullptr)) {
         look.actName[CharLook::HEAD] = look.actName[CharLook::ACCESSORY3];
         look.sprName[CharLook::HEAD] = look.sprName[CharLook::ACCESSORY3];
         look.actName[CharLook::ACCESSORY3].clear();
@@ -65,10 +67,10 @@ void BuildCharLook(CharLook& look, CHARACTER_INFO& r, int sex, int x, int y) {
         bodyPalette = 1;
     look.bodyPalette = bodyPalette;
     look.bodyPaletteName =
-        bodyPalette ? gs.GetBodyPaletteName(job, sex, bodyPalette, costume) : std::string();
+        bodyPalette ? g_spriteState.GetBodyPaletteName(job, sex, bodyPalette, costume) : std::string();
     look.headPalette = static_cast<int>(r.Get(F::HEADPALETTE));
     look.headPaletteName =
-        look.headPalette ? gs.GetHeadPaletteName(head, job, sex, look.headPalette) : std::string();
+        look.headPalette ? g_spriteState.GetHeadPaletteName(head, job, sex, look.headPalette) : std::string();
 }
 
 namespace {
@@ -82,26 +84,25 @@ template <class T> T* Fetch(const std::string& name) {
 } // namespace
 
 void BuildPlayerLook(CharLook& look, int x, int y) {
-    CGameState& gs = g_gameState;
     look = CharLook{};
     look.x = x;
     look.y = y;
-    look.job = gs.m_job;
-    look.sex = gs.m_sex;
+    look.job = g_playerState.m_job;
+    look.sex = g_playerState.m_sex;
     const int job = look.job, sex = look.sex;
-    const int costume = gs.m_lookValues[CGameState::LOOK_BODY_COSTUME];
-    int head = gs.m_nHairStyle;
-    look.actName[CharLook::BODY] = gs.GetBodyActName(job, sex, costume);
-    look.sprName[CharLook::BODY] = gs.GetBodySprName(job, sex, costume);
-    look.actName[CharLook::HEAD] = gs.GetHeadActName(job, sex, head);
-    head = gs.m_nHairStyle;
-    look.sprName[CharLook::HEAD] = gs.GetHeadSprName(job, sex, head);
-    look.bodyPalette = gs.m_lookValues[CGameState::LOOK_BODY_PALETTE];
-    look.headPalette = gs.m_nHairColor;
+    const int costume = g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_COSTUME];
+    int head = g_playerState.m_nHairStyle;
+    look.actName[CharLook::BODY] = g_spriteState.GetBodyActName(job, sex, costume);
+    look.sprName[CharLook::BODY] = g_spriteState.GetBodySprName(job, sex, costume);
+    look.actName[CharLook::HEAD] = g_spriteState.GetHeadActName(job, sex, head);
+    head = g_playerState.m_nHairStyle;
+    look.sprName[CharLook::HEAD] = g_spriteState.GetHeadSprName(job, sex, head);
+    look.bodyPalette = g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_PALETTE];
+    look.headPalette = g_playerState.m_nHairColor;
     if (look.bodyPalette != 0)
-        look.bodyPaletteName = gs.GetBodyPaletteName(job, sex, look.bodyPalette, costume);
+        look.bodyPaletteName = g_spriteState.GetBodyPaletteName(job, sex, look.bodyPalette, costume);
     if (look.headPalette != 0)
-        look.headPaletteName = gs.GetHeadPaletteName(head, job, sex, look.headPalette);
+        look.headPaletteName = g_spriteState.GetHeadPaletteName(head, job, sex, look.headPalette);
 }
 
 int CharLookDirection(const CharLook& look) {
@@ -145,7 +146,7 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
                 order.push_back(layer);
         }
     }
-    CLuaScript* lua = paint.doramOffsets && CGameState::IsDoramJob(look.job) ? DataMainScript() : nullptr;
+    CLuaScript* lua = paint.doramOffsets && CGameStateJobs::IsDoramJob(look.job) ? DataMainScript() : nullptr;
     if (lua && !gametables::HasFunction(lua, "OffsetItemPos_GetOffsetForDoram"))
         lua = nullptr;
     const int direction = paint.doramDirection >= 0 ? paint.doramDirection : CharLookDirection(look);
@@ -154,7 +155,7 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
     const CMotion* bodyMotion = MotionOf(bodyAct, look.action, look.motion);
     const CMotion* headMotion = MotionOf(headAct, look.action, look.motion);
     int headDx = 0, headDy = 0;
-    const float scale = CGameState::GetJobSpriteScale(look.job);
+    const float scale = CGameStateJobs::GetJobSpriteScale(look.job);
     for (CharLook::Layer layer : order) {
         if (look.actName[layer].empty() || look.sprName[layer].empty())
             continue;
@@ -176,7 +177,7 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
         } else if (layer != CharLook::BODY) {
             if (paint.syncedFrames && headAct) {
                 int frame = look.motion;
-                if (const CMotion* synced = g_gameState.GetSyncedFrame(headAct, act, look.action, look.motion,
+                if (const CMotion* synced = g_clockState.GetSyncedFrame(headAct, act, look.action, look.motion,
                                                                        paint.syncStart, &frame);
                     synced && frame != look.motion)
                     motion = synced;

@@ -7,7 +7,8 @@
 #include "mode/LoginPackets.h"
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateLogin.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditVariants.h"
@@ -69,11 +70,11 @@ void UIChangeNameWnd::RequestRename() {
         return refuse(2812, true);
     if (name.find('\n') != std::string::npos)
         return refuse(3334, true);
-    if (g_serviceType == 1 && !CGameState::IsAsciiText(name.c_str()))
+    if (g_serviceType == 1 && !CGameStateChat::IsAsciiText(name.c_str()))
         return refuse(2018, true);
     if (name.size() < kMinNameBytes)
         return refuse(21, false);
-    const bool edgeBlank = CGameState::HasEdgeBlank(name);
+    const bool edgeBlank = CGameStateChat::HasEdgeBlank(name);
     if (!g_wordFilter.IsClean(name.c_str())) {
         refuse(20, false);
         if (edgeBlank)
@@ -92,9 +93,8 @@ void UIChangeNameWnd::RequestRename() {
     const std::string question = FormatMsgText(GetMsgString(1213), {name});
     if (AskBox(question.c_str(), 2) != kCtlAnswerOk)
         return;
-    CGameState& gs = g_gameState;
-    gs.m_account.renameCharId = m_copy.GetGID();
-    gs.m_account.renameNewName = name;
+    g_loginState.m_account.renameCharId = m_copy.GetGID();
+    g_loginState.m_account.renameNewName = name;
     std::vector<uint8_t> packet(std::max<size_t>(CConnection::GetPacketSize(kPacketRename), 30), 0);
     packet[0] = kPacketRename & 0xFF;
     packet[1] = kPacketRename >> 8;

@@ -6,7 +6,11 @@
 #include "data/tables/WordFilter.h"
 #include "mode/LoginMode.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLevels.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateSprites.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIStaticText.h"
@@ -153,8 +157,8 @@ UINewMakeCharWnd::UINewMakeCharWnd() {
     m_newChar.Set(F::SP, 100);
     m_newChar.Set(F::MAXSP, 100);
     m_newChar.Set(F::CHARNUM, g_curCharInfo.GetSlot());
-    m_newChar.Set(F::SEX, g_gameState.m_account.accountSex);
-    if (!CGameState::IsDoramJob(m_newChar.GetJob()) && m_newChar.GetSex() == 1 &&
+    m_newChar.Set(F::SEX, g_loginState.m_account.accountSex);
+    if (!CGameStateJobs::IsDoramJob(m_newChar.GetJob()) && m_newChar.GetSex() == 1 &&
         m_newChar.Get(F::HEAD) == 13)
         m_newChar.Set(F::HEAD, 14);
     RefreshLook();
@@ -164,21 +168,20 @@ UINewMakeCharWnd::~UINewMakeCharWnd() = default;
 
 void UINewMakeCharWnd::RefreshLook() {
     using F = CHARACTER_INFO;
-    CGameState& gs = g_gameState;
     const int job = m_newChar.GetJob(), sex = m_newChar.GetSex();
     m_preview.job = job;
-    m_preview.actName[CharLook::BODY] = gs.GetBodyActName(job, sex, 0);
-    m_preview.sprName[CharLook::BODY] = gs.GetBodySprName(job, sex, 0);
+    m_preview.actName[CharLook::BODY] = g_spriteState.GetBodyActName(job, sex, 0);
+    m_preview.sprName[CharLook::BODY] = g_spriteState.GetBodySprName(job, sex, 0);
     int head = static_cast<int>(m_newChar.Get(F::HEAD));
-    m_preview.actName[CharLook::HEAD] = gs.GetHeadActName(job, sex, head);
-    m_preview.sprName[CharLook::HEAD] = gs.GetHeadSprName(job, sex, head);
+    m_preview.actName[CharLook::HEAD] = g_spriteState.GetHeadActName(job, sex, head);
+    m_preview.sprName[CharLook::HEAD] = g_spriteState.GetHeadSprName(job, sex, head);
     m_newChar.Set(F::HEAD, head);
     m_preview.bodyPalette = static_cast<int>(m_newChar.Get(F::BODYPALETTE));
     m_preview.bodyPaletteName =
-        m_preview.bodyPalette > 0 ? gs.GetBodyPaletteName(job, sex, m_preview.bodyPalette, 0) : std::string();
+        m_preview.bodyPalette > 0 ? g_spriteState.GetBodyPaletteName(job, sex, m_preview.bodyPalette, 0) : std::string();
     m_preview.headPalette = static_cast<int>(m_newChar.Get(F::HEADPALETTE));
     m_preview.headPaletteName = m_preview.headPalette > 0
-                                    ? gs.GetHeadPaletteName(head, job, sex, m_preview.headPalette)
+                                    ? g_spriteState.GetHeadPaletteName(head, job, sex, m_preview.headPalette)
                                     : std::string();
     Invalidate();
 }
@@ -224,7 +227,7 @@ void UINewMakeCharWnd::OnCreate(int, int) {
     AddChild(Sized(human, 21, 36));
     auto* doram = new UIDescriptRace(1);
     doram->m_id = ID_RACE;
-    const bool doramMakeable = g_gameState.m_isDoramMakeable;
+    const bool doramMakeable = g_levelState.m_isDoramMakeable;
     doram->SetBitmapName(Bmp(doramMakeable ? "img_doram_off.bmp" : "img_doram_comingSoon.bmp").c_str(), 0);
     doram->SetBitmapName(Bmp(doramMakeable ? "img_doram_on.bmp" : "img_doram_comingSoon.bmp").c_str(), 1);
     doram->SetBitmapName(Bmp(doramMakeable ? "img_doram_on.bmp" : "img_doram_comingSoon.bmp").c_str(), 2);
@@ -338,9 +341,9 @@ void UINewMakeCharWnd::CheckNameAndCreate() {
         Box(GetMsgString(2812));
         return;
     }
-    const bool english = g_serviceType != 1 || CGameState::IsAsciiText(n.c_str());
-    const bool clean = g_wordFilter.IsClean(n.c_str()) && !CGameState::HasForbiddenChar(n);
-    const bool edgeBlank = CGameState::HasEdgeBlank(n);
+    const bool english = g_serviceType != 1 || CGameStateChat::IsAsciiText(n.c_str());
+    const bool clean = g_wordFilter.IsClean(n.c_str()) && !CGameStateChat::HasForbiddenChar(n);
+    const bool edgeBlank = CGameStateChat::HasEdgeBlank(n);
     if (clean && english && !edgeBlank) {
         if (n.size() >= 24) {
             Box(GetMsgString(531));
@@ -385,7 +388,7 @@ intptr_t UINewMakeCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
     switch (a) {
     case ID_CREATE: {
         const int i = index(sender);
-        if (i == 0 || (i == 1 && g_gameState.m_isDoramMakeable))
+        if (i == 0 || (i == 1 && g_levelState.m_isDoramMakeable))
             return 0;
         CheckNameAndCreate();
         return 0;
@@ -399,7 +402,7 @@ intptr_t UINewMakeCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
         const int i = index(sender);
         if (i != 0 && i != 1)
             return 0;
-        if (i == 1 && !g_gameState.m_isDoramMakeable)
+        if (i == 1 && !g_levelState.m_isDoramMakeable)
             return 0;
         m_race = i;
         for (int k = 0; k < 2; ++k) {
@@ -441,7 +444,7 @@ intptr_t UINewMakeCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
         const int i = index(sender) - 2;
         if (i < 0 || i >= kStyleButtons)
             return 0;
-        const int count = CGameState::IsDoramJob(m_newChar.GetJob()) ? 6 : 23;
+        const int count = CGameStateJobs::IsDoramJob(m_newChar.GetJob()) ? 6 : 23;
         if (i + 1 > count)
             return 0;
         for (int k = 0; k < kStyleButtons; ++k)

@@ -14,7 +14,12 @@
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStatePlayer.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
@@ -45,7 +50,7 @@ bool DeletionPassed(const CHARACTER_INFO& r) {
 } // namespace
 
 UINewSelectCharWnd::UINewSelectCharWnd() {
-    const AccountValues& acc = g_gameState.m_account;
+    const AccountValues& acc = g_loginState.m_account;
     m_slotSum = acc.normalSlots + acc.premiumSlots + acc.billingSlots;
     int n = m_slotSum;
     const int highest = CLoginMode::GetHighestSlotOfLoginMode();
@@ -71,7 +76,6 @@ void UINewSelectCharWnd::SetChosenSlot() { g_curCharInfo.Set(CHARACTER_INFO::CHA
 
 void UINewSelectCharWnd::OnCreate(int cx, int) {
     using plat::codepage::K;
-    CGameState& gs = g_gameState;
     {
         plat::Registry key;
         uint32_t value = 0;
@@ -109,7 +113,7 @@ void UINewSelectCharWnd::OnCreate(int cx, int) {
     close->Move(cx - 52, 5);
     AddChild(close);
 
-    const bool secondPassword = gs.m_account.secondPasswordState == 1;
+    const bool secondPassword = g_loginState.m_account.secondPasswordState == 1;
     m_secondPasswordButton = new UIBitmapButton();
     m_secondPasswordButton->SetBitmapName(K("유저인터페이스\\btn_big_used.bmp").c_str(), 0);
     m_secondPasswordButton->SetBitmapName(K("유저인터페이스\\btn_big_used_a.bmp").c_str(), 1);
@@ -193,7 +197,7 @@ void UINewSelectCharWnd::OnCreate(int cx, int) {
         if (!r)
             continue;
         if (r->GetSex() == 99)
-            r->Set(CHARACTER_INFO::SEX, gs.m_account.accountSex);
+            r->Set(CHARACTER_INFO::SEX, g_loginState.m_account.accountSex);
         if (IsJobWrongForSex(r->GetJob(), r->GetSex())) {
             SelectBox(FormatMsgText(GetMsgString(2420), {s, 40001}));
             if (CMode* mode = SelectMode())
@@ -256,7 +260,7 @@ void UINewSelectCharWnd::SetPageArrows() {
 }
 
 void UINewSelectCharWnd::RefreshSlotLooks() {
-    const AccountValues& acc = g_gameState.m_account;
+    const AccountValues& acc = g_loginState.m_account;
     for (int i = 0; i < kSlotsPerPage; ++i) {
         const int s = m_page * kSlotsPerPage + i;
         if (s >= m_totalSlots)
@@ -269,7 +273,7 @@ void UINewSelectCharWnd::RefreshSlotLooks() {
 }
 
 void UINewSelectCharWnd::ApplyLockLook(int s) {
-    const AccountValues& acc = g_gameState.m_account;
+    const AccountValues& acc = g_loginState.m_account;
     UISlotBmpButton* b = m_slotButtons[static_cast<size_t>(s % kSlotsPerPage)];
     b->m_disabled = 0;
     const bool empty = m_emptyFlags[static_cast<size_t>(s)] != 0;
@@ -313,7 +317,7 @@ void UINewSelectCharWnd::RefreshInfo() {
         using F = CHARACTER_INFO;
         ApplySexJobNames(r->GetSex() == 1);
         const std::string texts[12] = {
-            g_gameState.GetJobName(r->GetJob()),
+            g_jobState.GetJobName(r->GetJob()),
             std::to_string(r->Get(F::LEVEL)),
             std::to_string(r->Get(F::EXP)),
             std::to_string(r->Get(F::HP)),
@@ -324,7 +328,7 @@ void UINewSelectCharWnd::RefreshInfo() {
             std::to_string(r->GetStat(3)),
             std::to_string(r->GetStat(4)),
             std::to_string(r->GetStat(5)),
-            g_gameState.GetMapDisplayName(r->GetText(F::MAPNAME).c_str()),
+            g_mapState.GetMapDisplayName(r->GetText(F::MAPNAME).c_str()),
         };
         for (int i = 0; i < 12; ++i)
             m_infoLabels[static_cast<size_t>(i)]->SetTextFit(texts[i].c_str());
@@ -349,7 +353,7 @@ void UINewSelectCharWnd::TurnPage(int step) {
     m_page += step;
     SetPageArrows();
     m_pageText->SetText(FormatMsgText("%d / %d", {m_page + 1, m_pageCount}).c_str());
-    const AccountValues& acc = g_gameState.m_account;
+    const AccountValues& acc = g_loginState.m_account;
     for (int i = 0; i < kSlotsPerPage; ++i) {
         const int s = m_page * kSlotsPerPage + i;
         UISlotBmpButton* b = m_slotButtons[static_cast<size_t>(i)];
@@ -372,7 +376,7 @@ void UINewSelectCharWnd::TurnPage(int step) {
 }
 
 bool UINewSelectCharWnd::IsBlocked(int charId, std::string* endText) const {
-    for (const BlockedCharEntry& e : g_gameState.m_account.blockedChars)
+    for (const BlockedCharEntry& e : g_loginState.m_account.blockedChars)
         if (e.charId == charId) {
             if (endText)
                 *endText = e.endText;
@@ -393,7 +397,7 @@ void UINewSelectCharWnd::OnProcess() {
 }
 
 void UINewSelectCharWnd::DrawSlotService(int s) {
-    const AccountValues& acc = g_gameState.m_account;
+    const AccountValues& acc = g_loginState.m_account;
     const int n = acc.normalSlots, p = acc.premiumSlots, b = acc.billingSlots;
     const char* word = p > 0 && s >= n && s < n + p           ? "Premium "
                        : b > 0 && s >= n + p && s < n + p + b ? "Billing "
@@ -519,7 +523,6 @@ intptr_t UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
                                      intptr_t d) {
     if (g_windowMgr.GetWindow(199) || g_windowMgr.GetWindow(200) || g_windowMgr.GetWindow(278))
         return 0;
-    CGameState& gs = g_gameState;
     CMode* mode = SelectMode();
     if (msg == 18 || msg == 19 || msg == 20 || msg == 21) {
         OnKeyMove(msg);
@@ -537,11 +540,11 @@ intptr_t UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
             return SendMsg(sender, 6, ID_MAKE, m_pageIndex, 0, 0);
         if (r->Get(CHARACTER_INFO::DELETEDATE) >= 1)
             return 0;
-        gs.SetCharName(r->GetName());
+        g_characterState.SetCharName(r->GetName());
         if (r->GetSex() == 99) {
-            gs.SetSex(gs.m_account.accountSex);
+            g_playerState.SetSex(g_loginState.m_account.accountSex);
         } else {
-            gs.SetSex(r->GetSex());
+            g_playerState.SetSex(r->GetSex());
             ApplySexJobNames(r->GetSex() == 1);
         }
         m_busy = 1;
@@ -572,7 +575,7 @@ intptr_t UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
         if (b != m_pageIndex && b >= 0 && b < kSlotsPerPage)
             OnSlotClick(m_slotButtons[static_cast<size_t>(b)], 0);
         const int s = ChosenSlot();
-        if (s < m_totalSlots && m_emptyFlags[static_cast<size_t>(s)] && s < gs.m_account.usableSlots &&
+        if (s < m_totalSlots && m_emptyFlags[static_cast<size_t>(s)] && s < g_loginState.m_account.usableSlots &&
             g_windowMgr.MakeWindow(278))
             g_windowMgr.DeleteWindow(277);
         return 0;
@@ -610,8 +613,8 @@ intptr_t UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
             w->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(Record(chosen)), 0, 0, 0);
         return 0;
     case ID_RENAME_DONE:
-        if (CHARACTER_INFO* r = Record(chosen); r && r->GetGID() == gs.m_account.renameCharId) {
-            r->SetText(CHARACTER_INFO::NAME, gs.m_account.renameNewName);
+        if (CHARACTER_INFO* r = Record(chosen); r && r->GetGID() == g_loginState.m_account.renameCharId) {
+            r->SetText(CHARACTER_INFO::NAME, g_loginState.m_account.renameNewName);
             SetNameLabel(m_pageIndex, chosen);
         }
         return 0;
@@ -628,7 +631,7 @@ intptr_t UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
         return 0;
     }
     case ID_SECOND_PASSWORD: {
-        auto packet = loginpkt::SecondPasswordOn(gs.GetAccountId());
+        auto packet = loginpkt::SecondPasswordOn(g_identityState.GetAccountId());
         SendLoginPacket(packet);
         return 0;
     }

@@ -5,7 +5,9 @@
 #include "mode/LoginMode.h"
 #include "mode/LoginPackets.h"
 #include "net/Connection.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLogin.h"
 #include "ui/controls/SkinMgr.h"
 #include "platform/time/Time.h"
 #include "ui/controls/UIBalloonText.h"
@@ -120,7 +122,7 @@ void UISelCharForUServerWnd::OnDraw() {
 }
 
 int UISelCharForUServerWnd::SlotCount() {
-    const int unified = g_gameState.m_account.unifiedCharCount;
+    const int unified = g_loginState.m_account.unifiedCharCount;
     return std::clamp(unified > 0 ? unified : g_charCount, 0, kMaxSlots);
 }
 
@@ -147,7 +149,7 @@ void UISelCharForUServerWnd::UpdateCharInfoBalloon(int x, int y, int colour) {
     using F = CHARACTER_INFO;
     const std::string name = r->GetName();
     const int w = GetTextWidth(name.c_str(), 0, 0, 12, 0) + 60;
-    const char* job = g_gameState.GetJobName(r->GetJob());
+    const char* job = g_jobState.GetJobName(r->GetJob());
     const std::pair<const char*, std::string> rows[] = {
         {"Name", name},
         {"Job", job ? job : ""},
@@ -205,7 +207,7 @@ void UISelCharForUServerWnd::Confirm() {
     };
     packet[0] = kPacketKeepChars & 0xFF;
     packet[1] = kPacketKeepChars >> 8;
-    put32(2, g_gameState.GetAccountId());
+    put32(2, g_identityState.GetAccountId());
     put32(6, static_cast<uint32_t>(ids.size()));
     for (size_t i = 0; i < ids.size(); ++i)
         put32(10 + 4 * i, ids[i]);

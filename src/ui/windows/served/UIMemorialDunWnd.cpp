@@ -5,7 +5,7 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateWindows.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
@@ -45,8 +45,8 @@ void UIMemorialDunWnd::Move(int x, int y) {
     if (y > screenH - m_h)
         y = 310;
     UIFrameWnd::Move(x, y);
-    g_gameState.m_memorialPosX = x;
-    g_gameState.m_memorialPosY = y;
+    g_windowState.m_memorialPosX = x;
+    g_windowState.m_memorialPosY = y;
 }
 
 void UIMemorialDunWnd::OnCreate(int, int) {
@@ -62,10 +62,9 @@ void UIMemorialDunWnd::OnCreate(int, int) {
 }
 
 void UIMemorialDunWnd::Layout() {
-    const CGameState& gs = g_gameState;
     if (m_destroyButton) {
         m_destroyButton->Move(-100, -100);
-        if (gs.m_memorialState == 1 && g_gameState.m_memorialDestroyAllowed)
+        if (g_windowState.m_memorialState == 1 && g_windowState.m_memorialDestroyAllowed)
             m_destroyButton->Move(41, 115);
     }
     m_enterControlId = kNoWindowId;
@@ -73,7 +72,6 @@ void UIMemorialDunWnd::Layout() {
 }
 
 void UIMemorialDunWnd::OnDraw() {
-    const CGameState& gs = g_gameState;
     DrawTitleBar(0, GetMsgString(1336), 0);
     if (m_h == kTitleHeight)
         return;
@@ -86,18 +84,18 @@ void UIMemorialDunWnd::OnDraw() {
         const int w = GetColoredTextWidth(text.c_str(), 0, 0, 12, 0);
         TextOutColored((m_w - w) / 2, y, text.c_str(), 0, &colour, 0, 12, false);
     };
-    const int state = gs.m_memorialState;
+    const int state = g_windowState.m_memorialState;
     // A state the packets never give has no headline of its own.
     if (state >= 0 && state <= kRunning) {
         const std::string name = FormatMsgText(
-            "%s[%s]%s", {ColourCode(65, 105, 225), gs.m_instanceName, ColourCode(0, 0, 0)});
+            "%s[%s]%s", {ColourCode(65, 105, 225), g_windowState.m_instanceName, ColourCode(0, 0, 0)});
         centred(FormatMsgText(GetMsgString(1337 + state), {name}), 30);
     }
     if (state == 0) {
-        centred(FormatMsgText(GetMsgString(1342), {static_cast<int>(static_cast<int16_t>(gs.m_memorialWaitPos))}),
+        centred(FormatMsgText(GetMsgString(1342), {static_cast<int>(static_cast<int16_t>(g_windowState.m_memorialWaitPos))}),
                 (m_h - kTitleHeight) / 2);
-    } else if (state == 1 && gs.m_memorialLimits[1] != 0) {
-        const std::string text = FormatMsgText(GetMsgString(1343), {FormatTime(gs.m_memorialLimits[1])});
+    } else if (state == 1 && g_windowState.m_memorialLimits[1] != 0) {
+        const std::string text = FormatMsgText(GetMsgString(1343), {FormatTime(g_windowState.m_memorialLimits[1])});
         std::vector<std::string> lines = WrapMarkupText(text.c_str(), m_w - 20, 0, 12, 0);
         if (lines.size() == 1) {
             centred(lines.front(), 55);
@@ -110,10 +108,10 @@ void UIMemorialDunWnd::OnDraw() {
                 y += 17;
             }
         }
-    } else if (state == kRunning && gs.m_memorialLimits[0] != 0) {
+    } else if (state == kRunning && g_windowState.m_memorialLimits[0] != 0) {
         uint32_t colour = 0;
         TextOutColored(10, 55, GetMsgString(1344), 0, &colour, 0, 12, false);
-        centred(FormatMsgText("^ff0000%s^ffffff", {FormatTime(gs.m_memorialLimits[0])}), 75);
+        centred(FormatMsgText("^ff0000%s^ffffff", {FormatTime(g_windowState.m_memorialLimits[0])}), 75);
     }
 
     FillBox(2, 0, m_w - 4, 1, kBorder);
@@ -129,12 +127,12 @@ void UIMemorialDunWnd::OnDraw() {
 intptr_t UIMemorialDunWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (msg == kMsgControl && a == kCtlClose) {
         SetShow(false);
-        if (g_gameState.m_memorialState == kRunning)
-            g_gameState.m_memorialWndShown = 0;
+        if (g_windowState.m_memorialState == kRunning)
+            g_windowState.m_memorialWndShown = 0;
         return 0;
     }
     if (msg == kMsgControl && a == kCtlDestroy) {
-        if (g_gameState.m_memorialDestroyAllowed)
+        if (g_windowState.m_memorialDestroyAllowed)
             itemlist::ModeMsg(modemsg::kMemorialDungeonCommand);
         return 0;
     }

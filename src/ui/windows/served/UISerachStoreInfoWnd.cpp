@@ -7,7 +7,8 @@
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
 #include "ui/ControlIds.h"
 #include "ui/NumberFormat.h"
 #include "ui/WindowIds.h"
@@ -37,7 +38,7 @@ enum {
 constexpr int kListTop = 100;
 constexpr uint32_t kLine = 0xC0C0C0, kLabel = 0x7F3CFF, kHeader = 0xDFFFFE, kSelected = 0xFBDFCA;
 
-std::vector<CStoreSearchResult>& Results() { return g_gameState.m_storeSearchResults; }
+std::vector<CStoreSearchResult>& Results() { return g_shopState.m_storeSearchResults; }
 
 /// The title of the window's boxes.
 const char* Caption() {
@@ -190,7 +191,7 @@ void UISerachStoreInfoWnd::OnDraw() {
     for (const auto& l : labels)
         TextOutOutlined(l.x, 20, l.word, 0, kLabel, 0xFFFFFF, 0, 11, 0);
     TextOut(353, 38, "~", 0, 0, 12, 0);
-    const std::string left = FormatMsgText(GetMsgString(1802), {g_gameState.m_storeSearchLeft});
+    const std::string left = FormatMsgText(GetMsgString(1802), {g_shopState.m_storeSearchLeft});
     TextOut(m_w - 60 - GetTextWidth(left.c_str(), 0, 0, 12), 60, left.c_str(), 0, 0, 12, 0);
 
     FillBox(5, 80, m_w - 10, 20, kHeader);
@@ -243,20 +244,19 @@ const CStoreSearchResult* UISerachStoreInfoWnd::HitRow(int x, int y) {
 }
 
 void UISerachStoreInfoWnd::OpenShop(const CStoreSearchResult& row) {
-    CGameState& gs = g_gameState;
     const uint32_t account = row.m_accountId, store = row.m_storeId;
     const uint16_t item = static_cast<uint16_t>(std::atoi(row.m_item.m_itemName.c_str()));
-    if (gs.m_storeSearchConfirmOpen != 0 &&
+    if (g_shopState.m_storeSearchConfirmOpen != 0 &&
         g_windowMgr.ShowMessageBox(GetMsgString(1785), 2, 1, 0, 0, Caption(), 280, 120, 0) != MB_RESULT_YES)
         return;
-    gs.ClearSearchedShop();
+    g_shopState.ClearSearchedShop();
     std::vector<uint8_t> p;
     Put16(p, 0x083C);
     Put32(p, account);
     Put32(p, store);
     Put16(p, item);
     Send(p);
-    gs.m_storeSearchAccountId = static_cast<int>(account);
+    g_shopState.m_storeSearchAccountId = static_cast<int>(account);
 }
 
 void UISerachStoreInfoWnd::OnLBtnDblClk(int x, int y) {
@@ -283,7 +283,7 @@ void UISerachStoreInfoWnd::OnMouseHover(int x, int y) {
         if (!text.empty() && mode) {
             int bx = (x - 40) / 32 * 32 + 40, by = (y - 17) / 32 * 32 + 1;
             LocalToScreen(&bx, &by);
-            mode->ShowHelpBalloon(text.c_str(), bx, by, CGameState::GetItemNameColor(row->m_item), 0);
+            mode->ShowHelpBalloon(text.c_str(), bx, by, CGameStateItems::GetItemNameColor(row->m_item), 0);
         }
     }
 }
@@ -301,7 +301,7 @@ void UISerachStoreInfoWnd::SetStatus(int msgId) { m_status = GetMsgString(msgId)
 
 void UISerachStoreInfoWnd::Close() {
     SendIdOnly(0x083B);
-    g_gameState.ClearSearchedShop();
+    g_shopState.ClearSearchedShop();
     Results().clear();
     g_windowMgr.DeleteWindow(kWindowId);
 }
@@ -369,13 +369,12 @@ void UISerachStoreInfoWnd::Find() {
 }
 
 void UISerachStoreInfoWnd::Report(int code) {
-    CGameState& gs = g_gameState;
     m_status.clear();
     switch (code) {
     case kCodeNone:
         m_page = 1;
         Results().clear();
-        gs.m_storeSearchMore = 0;
+        g_shopState.m_storeSearchMore = 0;
         SetStatus(1803);
         break;
     case kCodeTooMany:
@@ -388,7 +387,7 @@ void UISerachStoreInfoWnd::Report(int code) {
         g_windowMgr.ShowMessageBox(GetMsgString(1800), 0, 1, 0, 0, Caption(), 280, 120, 0);
         return;
     case kCodeNoSale:
-        gs.ClearSearchedShop();
+        g_shopState.ClearSearchedShop();
         g_windowMgr.ShowMessageBox(GetMsgString(1797), 0, 1, 0, 0, Caption(), 280, 120, 0);
         return;
     case kCodeFirstBatch:
@@ -412,7 +411,7 @@ void UISerachStoreInfoWnd::Refresh() {
         m_prevButton->SetShow(m_page != 1);
     }
     if (m_nextButton) {
-        const bool more = g_gameState.m_storeSearchMore != 0 || static_cast<size_t>(m_page) * kPageRows < count;
+        const bool more = g_shopState.m_storeSearchMore != 0 || static_cast<size_t>(m_page) * kPageRows < count;
         m_nextButton->Activate(more);
         m_nextButton->SetShow(more);
     }
@@ -457,7 +456,7 @@ intptr_t UISerachStoreInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
             if (static_cast<size_t>(m_page) * kPageRows < Results().size()) {
                 ++m_page;
                 Refresh();
-            } else if (g_gameState.m_storeSearchMore) {
+            } else if (g_shopState.m_storeSearchMore) {
                 ++m_page;
                 SendIdOnly(0x0838);
             }

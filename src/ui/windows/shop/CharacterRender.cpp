@@ -15,7 +15,10 @@
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateSprites.h"
+#include "state/GameStateWindows.h"
 #include "ui/windows/shop/SpriteLookups.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -120,37 +123,37 @@ CCharacterRender::QuadList& CCharacterRender::Build(QuadList& out, const CMatrix
         ProjectCentered(m_pos, view, (static_cast<float>(m_viewWidth) + m_viewOffsetX) / 2.0f,
                         (static_cast<float>(m_viewHeight) + m_viewOffsetY) / 2.0f, &m_sx, &m_sy, &m_rhw);
     }
-    m_scale = g_renderer->GetPixelRatio(m_rhw) * CGameState::GetJobSpriteScale(m_job);
+    m_scale = g_renderer->GetPixelRatio(m_rhw) * CGameStateJobs::GetJobSpriteScale(m_job);
 
     // 4. The shadow comes first.
     if (m_drawShadow == 1)
         BuildShadowQuad(view, 1.0f);
 
     // 5. The layers' files.
-    const int bodyJob = m_isRiding == 1 ? CGameState::GetRidingJob(m_job) : m_job;
+    const int bodyJob = m_isRiding == 1 ? CGameStateJobs::GetRidingJob(m_job) : m_job;
     int style = m_head;
     const CActRes* acts[5] = {};
     const CSprRes* sprs[5] = {};
-    acts[kBody] = Res<CActRes>(g_gameState.GetBodyActName(bodyJob, m_sex, m_costume));
-    sprs[kBody] = Res<CSprRes>(g_gameState.GetBodySprName(bodyJob, m_sex, m_costume));
-    acts[kHair] = Res<CActRes>(g_gameState.GetHeadActName(m_job, m_sex, style));
+    acts[kBody] = Res<CActRes>(g_spriteState.GetBodyActName(bodyJob, m_sex, m_costume));
+    sprs[kBody] = Res<CSprRes>(g_spriteState.GetBodySprName(bodyJob, m_sex, m_costume));
+    acts[kHair] = Res<CActRes>(g_spriteState.GetHeadActName(m_job, m_sex, style));
     style = m_head;
-    sprs[kHair] = Res<CSprRes>(g_gameState.GetHeadSprName(m_job, m_sex, style));
+    sprs[kHair] = Res<CSprRes>(g_spriteState.GetHeadSprName(m_job, m_sex, style));
     const int views[5] = {0, 0, m_accessory1, m_accessory2, m_accessory3};
     for (int slot = kAcc1; slot <= kAcc3; ++slot) {
         if (views[slot] == 0)
             continue;
         style = m_head;
-        acts[slot] = Res<CActRes>(g_gameState.GetAccessoryActName(m_job, m_sex, style, views[slot]));
+        acts[slot] = Res<CActRes>(g_spriteState.GetAccessoryActName(m_job, m_sex, style, views[slot]));
         style = m_head;
-        sprs[slot] = Res<CSprRes>(g_gameState.GetAccessorySprName(m_job, m_sex, style, views[slot]));
+        sprs[slot] = Res<CSprRes>(g_spriteState.GetAccessorySprName(m_job, m_sex, style, views[slot]));
     }
-    const CImfRes* imf = Res<CImfRes>(g_gameState.GetImfName(m_job, m_sex, m_head));
+    const CImfRes* imf = Res<CImfRes>(g_spriteState.GetImfName(m_job, m_sex, m_head));
 
     CRes* mohicanSpr = nullptr;
     CRes* mohicanAct = nullptr;
     const bool mohican =
-        g_gameState.GetMohicanAccessory(m_accessory1, &mohicanSpr, &mohicanAct) && mohicanSpr && mohicanAct;
+        g_spriteState.GetMohicanAccessory(m_accessory1, &mohicanSpr, &mohicanAct) && mohicanSpr && mohicanAct;
 
     // 6. The garment under the body.
     int layerCount = 0;
@@ -159,7 +162,7 @@ CCharacterRender::QuadList& CCharacterRender::Build(QuadList& out, const CMatrix
     // 7. The layer loop.
     const int d = ((m_action % 8) + 8) % 8;
     const bool away = d >= 2 && d <= 5;
-    const bool doram = CGameState::IsDoramJob(m_job);
+    const bool doram = CGameStateJobs::IsDoramJob(m_job);
     CLuaScript* lua = DataMainScript();
     const auto imfLayer = [&](int priority) { return imf ? imf->GetLayerAt(priority, m_action, m_motion) : -1; };
     bool hairMissing = false, hairSeen = false;
@@ -251,7 +254,7 @@ CCharacterRender::QuadList& CCharacterRender::Build(QuadList& out, const CMatrix
             }
         } else if (headgear) {
             int frame = 0;
-            if (const CMotion* synced = g_gameState.GetSyncedFrame(hairAct, act, m_action, m_motion, 0, &frame);
+            if (const CMotion* synced = g_clockState.GetSyncedFrame(hairAct, act, m_action, m_motion, 0, &frame);
                 synced && frame != m_motion && synced->GetClip(0).sprIndex != -1) {
                 const CSprImage* syncedImage =
                     spr->GetImage(synced->GetClip(0).clipType, synced->GetClip(0).sprIndex);
@@ -293,9 +296,9 @@ CCharacterRender::QuadList& CCharacterRender::Build(QuadList& out, const CMatrix
 
         const uint32_t* palette = spr->m_pal;
         if (slot == kBody && m_bodyPalette > 0)
-            palette = NamedPalette(g_gameState.GetBodyPaletteName(bodyJob, m_sex, m_bodyPalette, 0), spr);
+            palette = NamedPalette(g_spriteState.GetBodyPaletteName(bodyJob, m_sex, m_bodyPalette, 0), spr);
         else if (slot == kHair && m_headPalette > 0 && !mohicanHair)
-            palette = NamedPalette(g_gameState.GetHeadPaletteName(m_head, m_job, m_sex, m_headPalette), spr);
+            palette = NamedPalette(g_spriteState.GetHeadPaletteName(m_head, m_job, m_sex, m_headPalette), spr);
 
         if (headgear) {
             int priority = -1;
@@ -391,8 +394,8 @@ void CCharacterRender::NudgeHeadgearDepth(int kind, CSprQuad& rect) const {
 }
 
 int CCharacterRender::GetStandardBodyOffsetY(const CMotion* headMotion) const {
-    const bool riding = CGameState::GetUnmountedJob(m_job) != m_job;
-    const auto* act = Res<CActRes>(g_gameState.GetBodyActName(riding ? 1 : 0, m_sex, m_costume));
+    const bool riding = CGameStateJobs::GetUnmountedJob(m_job) != m_job;
+    const auto* act = Res<CActRes>(g_spriteState.GetBodyActName(riding ? 1 : 0, m_sex, m_costume));
     int dx = 0, dy = 0;
     return AttachDelta(MotionAt(act, m_action, m_motion), headMotion, &dx, &dy) ? dy : 0;
 }
@@ -407,7 +410,7 @@ bool CCharacterRender::IsGarmentOnTop() {
     CLuaScript* lua = DataMainScript();
     if (!lua)
         return onTop;
-    if (g_gameState.m_isNew2DLayerTable) {
+    if (g_jobState.m_isNew2DLayerTable) {
         int unused = 1;
         if (lua->IsFunction("_New_DrawOnTop"))
             LuaCallFunction(lua, "_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, m_job, m_action, m_motion, &onTop,
@@ -428,8 +431,8 @@ void CCharacterRender::BuildGarmentQuads(QuadList& out, bool pass, int& layerCou
         return;
     }
     const bool riding = m_isRiding == 1;
-    const std::string sprName = g_gameState.GetRobeSprName(m_job, m_sex, m_robe, riding);
-    const std::string actName = g_gameState.GetRobeActName(m_job, m_sex, m_robe, riding);
+    const std::string sprName = g_spriteState.GetRobeSprName(m_job, m_sex, m_robe, riding);
+    const std::string actName = g_spriteState.GetRobeActName(m_job, m_sex, m_robe, riding);
     const auto* spr = Res<CSprRes>(sprName);
     const auto* act = Res<CActRes>(actName);
     if (!spr || !act)
@@ -445,7 +448,7 @@ void CCharacterRender::BuildGarmentQuads(QuadList& out, bool pass, int& layerCou
                 continue;
             CSprClip clip = source;
             // A garment without a transparency entry (0) stays opaque.
-            const int blink = g_gameState.GetBlinkValue(m_robe);
+            const int blink = g_windowState.GetBlinkValue(m_robe);
             clip.a = static_cast<uint8_t>(blink > 0 ? std::min(blink, 255) : 255);
             CSprQuad rect;
             if (!ComputeLayerRect(layerCount, m_scale, clip, *image, 0, 0, rect))
@@ -480,7 +483,7 @@ void CCharacterRender::BuildShadowQuad(const CMatrix& view, float scaleFactor) {
         g_renderer->ProjectPoint(ground, view, &sx, &sy, &w1);
     const float vz = ViewDepth(ground, view);
     const float s = g_renderer->GetPixelRatio(w1) *
-                    g_gameState.GetNpcLocationRadius(m_job, m_isRiding != 0) * scaleFactor;
+                    g_jobState.GetNpcLocationRadius(m_job, m_isRiding != 0) * scaleFactor;
     const auto* act = Res<CActRes>("shadow.act");
     const auto* spr = Res<CSprRes>("shadow.spr");
     const CMotion* motion = MotionAt(act, 0, 0);

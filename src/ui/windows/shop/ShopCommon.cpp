@@ -14,7 +14,8 @@
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateLogin.h"
 #include "ui/Colours.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
@@ -50,7 +51,7 @@ constexpr const char* kPortalMark = "T";
 Currency MoneyOf(bool cash) {
     if (!cash)
         return {"Diru", "Z"};
-    if (g_serviceType == 0 && g_gameState.m_account.portalFlag == 1)
+    if (g_serviceType == 0 && g_loginState.m_account.portalFlag == 1)
         return {kPortalWord, kPortalMark};
     for (const CashRow& row : kCashRows)
         if (row.service == g_serviceType || row.service == -1)
@@ -221,7 +222,7 @@ void PressGoods(UIItemBaseWnd& w, int& selectedIndex, int x, int y) {
     const CItemRecord item = PressRow(w, selectedIndex, x, y, false);
     if (item.m_index == 0)
         return;
-    const int count = g_gameState.HasInventoryIndex(item.m_index) ? item.m_count : 1;
+    const int count = g_itemState.HasInventoryIndex(item.m_index) ? item.m_count : 1;
     if (CGameMode* mode = itemlist::GameMode())
         mode->BeginDragItem(kDragShopList, item, count, -1);
 }

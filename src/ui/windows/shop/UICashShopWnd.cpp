@@ -17,7 +17,8 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateShops.h"
 #include "ui/NumberFormat.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -626,10 +627,10 @@ void UICashShopWnd::SelectCategory(UIWindow* tab, bool remember) {
 
 void UICashShopWnd::Refill() {
     m_goods.clear();
-    const int n = g_gameState.GetCashShopTabCount(m_category);
+    const int n = g_shopState.GetCashShopTabCount(m_category);
     for (int i = 0; i < n; ++i) {
         CItemRecord r;
-        g_gameState.GetCashShopItemAt(r, m_category, i);
+        g_shopState.GetCashShopItemAt(r, m_category, i);
         if (r.m_index == 0)
             continue;
         if (m_category == kLimitedCategory && static_cast<uint16_t>(CashTab(r)) == kLimitedSaleNotRunning)
@@ -665,19 +666,19 @@ void UICashShopWnd::Search() {
     const std::string text = m_searchEdit ? m_searchEdit->GetText() : "";
     if (text.empty() || text == GetMsgString(3302))
         return;
-    g_gameState.ClearCashShopTab(kSearchCategory);
+    g_shopState.ClearCashShopTab(kSearchCategory);
     for (int category = 0; category <= 7; ++category) {
-        const int n = g_gameState.GetCashShopTabCount(category);
+        const int n = g_shopState.GetCashShopTabCount(category);
         for (int i = 0; i < n; ++i) {
             CItemRecord r;
-            g_gameState.GetCashShopItemAt(r, category, i);
+            g_shopState.GetCashShopItemAt(r, category, i);
             if (r.m_extraName.find(text) == std::string::npos)
                 continue;
-            if (!g_gameState.IsCashShopItem(ItemIdOf(r)))
-                g_gameState.AddCashShopItem(kSearchCategory, r);
+            if (!g_shopState.IsCashShopItem(ItemIdOf(r)))
+                g_shopState.AddCashShopItem(kSearchCategory, r);
         }
     }
-    const int found = g_gameState.GetCashShopTabCount(kSearchCategory);
+    const int found = g_shopState.GetCashShopTabCount(kSearchCategory);
     if (found == 0) {
         NoticeMsg(1069);
         return;
@@ -685,7 +686,7 @@ void UICashShopWnd::Search() {
     m_goods.clear();
     for (int i = 0; i < found; ++i) {
         CItemRecord r;
-        g_gameState.GetCashShopItemAt(r, kSearchCategory, i);
+        g_shopState.GetCashShopItemAt(r, kSearchCategory, i);
         m_goods.push_back(r);
     }
     m_category = kSearchCategory;
@@ -890,12 +891,12 @@ intptr_t UICashShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             Invalidate();
             return 0;
         case kIdRefresh: {
-            const int n = g_gameState.GetCashShopTabCount(kLimitedCategory);
+            const int n = g_shopState.GetCashShopTabCount(kLimitedCategory);
             for (int i = 0; i < n; ++i) {
                 CItemRecord r;
-                g_gameState.GetCashShopItemAt(r, kLimitedCategory, i);
+                g_shopState.GetCashShopItemAt(r, kLimitedCategory, i);
                 uint8_t ask[8] = {0xC3, 0x09};
-                const uint32_t account = g_gameState.GetAccountId();
+                const uint32_t account = g_identityState.GetAccountId();
                 for (int k = 0; k < 4; ++k)
                     ask[2 + k] = static_cast<uint8_t>(account >> (8 * k));
                 const uint32_t id = static_cast<uint32_t>(ItemIdOf(r));

@@ -13,7 +13,9 @@
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateOptions.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -88,13 +90,13 @@ UINoneVisibleButton* AddArea(UIWindow* parent, int id, int tip) {
 }
 
 bool IsSnowMap() {
-    const std::string& map = g_gameState.m_curMapName;
+    const std::string& map = g_mapState.m_curMapName;
     return map == "xmas_fild01" || map == "xmas";
 }
 
 /// The Lua default of a chat-command option, or the fallback when the script answers -1.
 int DefaultOf(const char* command, int fallback) {
-    const int value = g_gameState.GetDefaultOptionValue(command, -1);
+    const int value = g_optionState.GetDefaultOptionValue(command, -1);
     return value == -1 ? fallback : value;
 }
 
@@ -110,8 +112,8 @@ void UIGraphicSettingWnd::OnCreate(int, int) {
         EnumerateDevices(nullptr);
     for (int i = 0; i < GetDeviceCount(); ++i)
         m_deviceNames.emplace_back(GetDeviceTable()[i].strDesc);
-    m_deviceIndex = g_gameState.m_deviceCount;
-    m_modeIndex = g_gameState.m_modeCount;
+    m_deviceIndex = g_displayState.m_deviceCount;
+    m_modeIndex = g_displayState.m_modeCount;
     BuildModeList();
 
     m_tab = new UITabControl();
@@ -148,16 +150,16 @@ void UIGraphicSettingWnd::OnCreate(int, int) {
     m_option3526Box = AddBox(this, 3089);
     m_deviceList = AddArea(this, kDeviceList, 3175);
     m_modeList = AddArea(this, kModeList, 3176);
-    m_spriteMode = std::clamp(g_gameState.m_spriteMode, 0, 2);
-    m_textureMode = std::clamp(g_gameState.m_textureMode, 0, 2);
+    m_spriteMode = std::clamp(g_displayState.m_spriteMode, 0, 2);
+    m_textureMode = std::clamp(g_displayState.m_textureMode, 0, 2);
     m_spriteSlider = AddSlider(this, 2, 1, 3);
     m_spriteSlider->SetPos(m_spriteMode);
     m_textureSlider = AddSlider(this, 2, 1, 3);
     m_textureSlider->SetPos(m_textureMode);
     m_fullScreenBox = AddBox(this, 3177);
-    m_fullScreenBox->SetCheckSilent(g_gameState.m_isFullScreen ? 1 : 0);
+    m_fullScreenBox->SetCheckSilent(g_displayState.m_isFullScreen ? 1 : 0);
     m_mouseExclusiveBox = AddBox(this, 3178);
-    m_mouseExclusiveBox->SetCheckSilent(g_gameState.m_bMouseExclusive ? 1 : 0);
+    m_mouseExclusiveBox->SetCheckSilent(g_optionState.m_bMouseExclusive ? 1 : 0);
     m_trilinearBox = AddBox(this, 1998);
     m_trilinearBox->SetCheckSilent(g_trilinearFilter ? 1 : 0);
     RefreshOptions();
@@ -181,21 +183,20 @@ void UIGraphicSettingWnd::BuildModeList() {
             m_modes.push_back({mode.width, mode.height, 32});
         }
         // The current resolution chooses the last listed mode at the moment it is met.
-        if (mode.width == g_gameState.m_screenWidth && mode.height == g_gameState.m_screenHeight) {
+        if (mode.width == g_displayState.m_screenWidth && mode.height == g_displayState.m_screenHeight) {
             m_modeIndex = static_cast<int>(m_modes.size()) - 1;
-            g_gameState.m_modeCount = m_modeIndex;
+            g_displayState.m_modeCount = m_modeIndex;
         }
     }
 }
 
 int UIGraphicSettingWnd::CheckChange() {
-    const CGameState& gs = g_gameState;
     int change = kNoChange;
-    if (m_deviceIndex != gs.m_deviceCount || m_modeIndex != gs.m_modeCount ||
-        m_fullScreenBox->m_state != (gs.m_isFullScreen ? 1 : 0))
+    if (m_deviceIndex != g_displayState.m_deviceCount || m_modeIndex != g_displayState.m_modeCount ||
+        m_fullScreenBox->m_state != (g_displayState.m_isFullScreen ? 1 : 0))
         change = kDisplayChange;
-    else if (m_spriteMode != gs.m_spriteMode || m_textureMode != gs.m_textureMode ||
-             m_mouseExclusiveBox->m_state != (gs.m_bMouseExclusive ? 1 : 0) ||
+    else if (m_spriteMode != g_displayState.m_spriteMode || m_textureMode != g_displayState.m_textureMode ||
+             m_mouseExclusiveBox->m_state != (g_optionState.m_bMouseExclusive ? 1 : 0) ||
              m_trilinearBox->m_state != static_cast<int>(g_trilinearFilter))
         change = kRenderChange;
     if (change == kNoChange)
@@ -247,17 +248,16 @@ void UIGraphicSettingWnd::LayoutPage() {
 }
 
 void UIGraphicSettingWnd::RefreshOptions() {
-    const CGameState& gs = g_gameState;
-    const int values[kBoxCount] = {gs.m_monsterSnapOn_NoSkill,
-                                   gs.m_monsterSnapOn_Skill,
-                                   gs.m_isItemSnap,
-                                   gs.m_isFogOn,
-                                   !gs.m_isAuraSimple,
-                                   !gs.m_isAuraOff,
-                                   gs.m_isEffectOn,
-                                   gs.m_isLightMapOff,
-                                   gs.m_isNoCtrl,
-                                   gs.m_isNoShift};
+    const int values[kBoxCount] = {g_optionState.m_monsterSnapOn_NoSkill,
+                                   g_optionState.m_monsterSnapOn_Skill,
+                                   g_optionState.m_isItemSnap,
+                                   g_displayState.m_isFogOn,
+                                   !g_displayState.m_isAuraSimple,
+                                   !g_displayState.m_isAuraOff,
+                                   g_displayState.m_isEffectOn,
+                                   g_displayState.m_isLightMapOff,
+                                   g_optionState.m_isNoCtrl,
+                                   g_optionState.m_isNoShift};
     for (int i = 0; i < kBoxCount; ++i)
         m_boxes[i]->SetCheckSilent(values[i] ? 1 : 0);
     if (CSoundMgr* sound = Sound()) {
@@ -266,8 +266,8 @@ void UIGraphicSettingWnd::RefreshOptions() {
         m_musicBox->SetCheckSilent(sound->IsBGMOn() ? 1 : 0);
         m_soundBox->SetCheckSilent(sound->IsWaveOn() ? 1 : 0);
     }
-    m_farCameraBox->SetCheckSilent(gs.m_isZoomOn ? 1 : 0);
-    m_option3526Box->m_state = gs.m_isEmblemFrameOn ? 1 : 0;
+    m_farCameraBox->SetCheckSilent(g_displayState.m_isZoomOn ? 1 : 0);
+    m_option3526Box->m_state = g_displayState.m_isEmblemFrameOn ? 1 : 0;
     Invalidate();
 }
 
@@ -277,15 +277,14 @@ bool UIGraphicSettingWnd::Confirm(int msgId) {
 }
 
 void UIGraphicSettingWnd::Apply() {
-    CGameState& gs = g_gameState;
     const int change = CheckChange();
     if (change == kRenderChange) {
         if (!Confirm(3167))
             return;
-        gs.m_spriteMode = m_spriteMode;
-        gs.m_spriteHalfWidth = m_spriteMode == 0 ? 1 : 0;
-        gs.m_spriteHalfHeight = m_spriteMode == 2 ? 0 : 1;
-        gs.m_textureMode = m_textureMode;
+        g_displayState.m_spriteMode = m_spriteMode;
+        g_displayState.m_spriteHalfWidth = m_spriteMode == 0 ? 1 : 0;
+        g_displayState.m_spriteHalfHeight = m_spriteMode == 2 ? 0 : 1;
+        g_displayState.m_textureMode = m_textureMode;
         const int oldDetail = g_textureDetail;
         g_textureDetail = m_textureMode == 0 ? 4 : m_textureMode == 1 ? 2 : 1;
         const uint32_t trilinear = m_trilinearBox->m_state ? 1u : 0u;
@@ -295,25 +294,25 @@ void UIGraphicSettingWnd::Apply() {
         } else if (oldDetail != g_textureDetail) {
             g_texMgr.ReloadAll();
         }
-        gs.m_bMouseExclusive = m_mouseExclusiveBox->m_state ? 1 : 0;
+        g_optionState.m_bMouseExclusive = m_mouseExclusiveBox->m_state ? 1 : 0;
         CheckChange();
         Invalidate();
     } else if (change == kDisplayChange) {
         if (!Confirm(3168))
             return;
-        if (m_deviceIndex != gs.m_deviceCount || m_modeIndex != gs.m_modeCount) {
-            gs.m_deviceCount = m_deviceIndex;
-            gs.m_modeCount = m_modeIndex;
+        if (m_deviceIndex != g_displayState.m_deviceCount || m_modeIndex != g_displayState.m_modeCount) {
+            g_displayState.m_deviceCount = m_deviceIndex;
+            g_displayState.m_modeCount = m_modeIndex;
             g_deviceName = m_deviceName.substr(0, 39);
             std::memcpy(g_guidDevice, m_deviceGuids, 16);
             std::memcpy(g_guidDriver, m_deviceGuids + 16, 16);
             if (m_modeIndex >= 0 && m_modeIndex < static_cast<int>(m_modes.size())) {
-                gs.m_screenWidth = m_modes[static_cast<size_t>(m_modeIndex)].width;
-                gs.m_screenHeight = m_modes[static_cast<size_t>(m_modeIndex)].height;
-                gs.m_screenBitsPerPixel = m_modes[static_cast<size_t>(m_modeIndex)].bits;
+                g_displayState.m_screenWidth = m_modes[static_cast<size_t>(m_modeIndex)].width;
+                g_displayState.m_screenHeight = m_modes[static_cast<size_t>(m_modeIndex)].height;
+                g_displayState.m_screenBitsPerPixel = m_modes[static_cast<size_t>(m_modeIndex)].bits;
             }
         }
-        gs.m_isFullScreen = m_fullScreenBox->m_state ? 1 : 0;
+        g_displayState.m_isFullScreen = m_fullScreenBox->m_state ? 1 : 0;
         g_restartAtExit = true;
         CVelConnection::GetInstance().Disconnect();
         if (g_modeMgr.m_mode)
@@ -328,24 +327,23 @@ void UIGraphicSettingWnd::Reset() {
     g_windowMgr.InvalidateAllWindows();
     // The list's first entry, the default look, stands for -1 (skin 0 is the first skin found).
     g_skinMgr.SetCurrentSkin(-1);
-    CGameState& gs = g_gameState;
-    gs.m_monsterSnapOn_NoSkill = DefaultOf("/snap", 0);
-    gs.m_monsterSnapOn_Skill = DefaultOf("/skillsnap", 0);
-    gs.m_isItemSnap = DefaultOf("/itemsnap", 0);
-    gs.m_isFogOn = DefaultOf("/fog", 1);
-    gs.m_isAuraSimple = DefaultOf("/aura", 1);
-    gs.m_isAuraOff = DefaultOf("/aura2", 0);
-    gs.m_isEffectOn = DefaultOf("/effect", 1);
-    gs.m_isLightMapOff = DefaultOf("/lightmap", 1);
-    gs.m_isNoCtrl = DefaultOf("/noctrl", 1);
-    gs.m_isNoShift = DefaultOf("/noshift", 0);
+    g_optionState.m_monsterSnapOn_NoSkill = DefaultOf("/snap", 0);
+    g_optionState.m_monsterSnapOn_Skill = DefaultOf("/skillsnap", 0);
+    g_optionState.m_isItemSnap = DefaultOf("/itemsnap", 0);
+    g_displayState.m_isFogOn = DefaultOf("/fog", 1);
+    g_displayState.m_isAuraSimple = DefaultOf("/aura", 1);
+    g_displayState.m_isAuraOff = DefaultOf("/aura2", 0);
+    g_displayState.m_isEffectOn = DefaultOf("/effect", 1);
+    g_displayState.m_isLightMapOff = DefaultOf("/lightmap", 1);
+    g_optionState.m_isNoCtrl = DefaultOf("/noctrl", 1);
+    g_optionState.m_isNoShift = DefaultOf("/noshift", 0);
     if (CSoundMgr* sound = Sound()) {
         sound->m_isBGMOn = DefaultOf("/bgm", 1);
         if (g_modeMgr.m_mode)
             g_modeMgr.m_mode->SendMsg(kModeMsgMusic, 0, 0, 0);
         sound->m_isWaveOn = DefaultOf("/sound", 1);
-        const int music = gs.GetDefaultOptionValue("Bgm_Volume", -1);
-        const int effects = gs.GetDefaultOptionValue("Effect_Volume", -1);
+        const int music = g_optionState.GetDefaultOptionValue("Bgm_Volume", -1);
+        const int effects = g_optionState.GetDefaultOptionValue("Effect_Volume", -1);
         sound->SetStreamVolume(music == -1 ? 100 : music);
         sound->SetWaveVolume(effects == -1 ? 100 : effects);
         sound->Set3DWaveVolume(effects == -1 ? 100 : effects);
@@ -354,18 +352,17 @@ void UIGraphicSettingWnd::Reset() {
 }
 
 void UIGraphicSettingWnd::OnBox(UIWindow* box, int state) {
-    CGameState& gs = g_gameState;
     CGameMode* mode = dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode());
-    int* const stores[kBoxCount] = {&gs.m_monsterSnapOn_NoSkill,
-                                    &gs.m_monsterSnapOn_Skill,
-                                    &gs.m_isItemSnap,
-                                    &gs.m_isFogOn,
-                                    &gs.m_isAuraSimple,
-                                    &gs.m_isAuraOff,
-                                    &gs.m_isEffectOn,
-                                    &gs.m_isLightMapOff,
-                                    &gs.m_isNoCtrl,
-                                    &gs.m_isNoShift};
+    int* const stores[kBoxCount] = {&g_optionState.m_monsterSnapOn_NoSkill,
+                                    &g_optionState.m_monsterSnapOn_Skill,
+                                    &g_optionState.m_isItemSnap,
+                                    &g_displayState.m_isFogOn,
+                                    &g_displayState.m_isAuraSimple,
+                                    &g_displayState.m_isAuraOff,
+                                    &g_displayState.m_isEffectOn,
+                                    &g_displayState.m_isLightMapOff,
+                                    &g_optionState.m_isNoCtrl,
+                                    &g_optionState.m_isNoShift};
     for (int i = 0; i < kBoxCount; ++i) {
         if (box != m_boxes[i])
             continue;
@@ -377,7 +374,7 @@ void UIGraphicSettingWnd::OnBox(UIWindow* box, int state) {
         if (i == kLightMap)
             g_weather.m_groundLight = state ? 0 : 1;
         if (i == kFog && mode)
-            mode->ApplyMapFog(gs.m_isFogOn);
+            mode->ApplyMapFog(g_displayState.m_isFogOn);
         if ((i == kAura || i == kAura2) && mode)
             mode->ResetActorEffects(0);
         if (i == kEffect && IsSnowMap()) {
@@ -395,10 +392,10 @@ void UIGraphicSettingWnd::OnBox(UIWindow* box, int state) {
     } else if (box == m_soundBox && sound) {
         sound->m_isWaveOn = state;
     } else if (box == m_farCameraBox) {
-        gs.m_isZoomOn = state;
+        g_displayState.m_isZoomOn = state;
         g_maxOutdoorViewDistance = state ? 480.0f : 400.0f;
     } else if (box == m_option3526Box) {
-        gs.m_isEmblemFrameOn = state;
+        g_displayState.m_isEmblemFrameOn = state;
         g_windowMgr.SendMsg(3, 0, 0, 0, 0);
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(state ? 3527 : 3528)), 0x64FFFF, 0, 0);
     } else if (box == m_fullScreenBox || box == m_mouseExclusiveBox || box == m_trilinearBox) {

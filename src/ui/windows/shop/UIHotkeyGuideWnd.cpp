@@ -3,7 +3,7 @@
 
 #include "data/tables/MsgString.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateOptions.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -37,7 +37,7 @@ void UIHotkeyGuideWnd::OnCreate(int, int) {
             // The options always open with Esc, whatever the bindings say.
             action.key = 27;
         } else {
-            const HOTKEY_INFO info = g_gameState.GetHotKey(1, row.hotKey);
+            const HOTKEY_INFO info = g_optionState.GetHotKey(1, row.hotKey);
             action.key = info.key;
             action.modifier = info.modifier;
         }

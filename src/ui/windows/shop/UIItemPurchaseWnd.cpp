@@ -6,7 +6,8 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateWallet.h"
 #include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
@@ -78,10 +79,10 @@ void UIItemPurchaseWnd::ShowTotal(int64_t total) {
 
 void UIItemPurchaseWnd::Rebuild() {
     m_itemList.clear();
-    for (const CItemRecord& r : g_gameState.m_purchaseList)
+    for (const CItemRecord& r : g_itemState.m_purchaseList)
         if (r.m_index != 0)
             m_itemList.push_back(r);
-    ShowTotal(g_gameState.GetPurchaseTotal());
+    ShowTotal(g_itemState.GetPurchaseTotal());
     Invalidate();
     UpdateScrollBar();
 }
@@ -111,7 +112,7 @@ void UIItemPurchaseWnd::OnLBtnDown(int x, int y) {
     if (item.m_index == 0)
         return;
     CItemRecord listed;
-    g_gameState.FindPurchaseItem(listed, item.m_itemName);
+    g_itemState.FindPurchaseItem(listed, item.m_itemName);
     if (listed.m_index == 0)
         return;
     if (CGameMode* mode = PurchaseMode())
@@ -153,13 +154,13 @@ void UIItemPurchaseWnd::Commit() {
         return;
     }
     const CDragInfo& drag = mode->m_dragInfo;
-    if (shop::IsSingleEquipment(drag.m_itemType) && g_gameState.GetPurchaseItemCount(drag.m_name) != 0) {
+    if (shop::IsSingleEquipment(drag.m_itemType) && g_itemState.GetPurchaseItemCount(drag.m_name) != 0) {
         shop::EndDrag();
         shop::RedLine(GetMsgString(kMsgOneEquipment));
         return;
     }
     CItemRecord item = shop::RecordFromDrag(drag);
-    if (m_isCashShop && g_gameState.m_purchaseList.size() >= kCashLines) {
+    if (m_isCashShop && g_itemState.m_purchaseList.size() >= kCashLines) {
         shop::RedLine(plat::codepage::K("한 번에 10개 이상 구매 할 수 없습니다."));
         // The refused drag must not stay on the pointer.
         shop::EndDrag();
@@ -179,12 +180,12 @@ void UIItemPurchaseWnd::Commit() {
         shop::RedLine(FormatMsgText(GetMsgString(kMsgSameItemLimit), {kSameItemLimit}));
     }
     if (count > 0) {
-        const int64_t money = m_isCashShop ? int64_t(g_gameState.m_cashPoint) + g_gameState.m_freeCashPoint
-                                           : int64_t(g_gameState.m_money);
-        const int64_t total = g_gameState.GetPurchaseTotal() + int64_t(count) * item.m_realPrice;
+        const int64_t money = m_isCashShop ? int64_t(g_walletState.m_cashPoint) + g_walletState.m_freeCashPoint
+                                           : int64_t(g_walletState.m_money);
+        const int64_t total = g_itemState.GetPurchaseTotal() + int64_t(count) * item.m_realPrice;
         if (money >= total) {
             item.m_count = count;
-            g_gameState.AddPurchaseItem(item);
+            g_itemState.AddPurchaseItem(item);
             SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
         } else {
             shop::RedLine(GetMsgString(m_isCashShop ? kMsgNoCash : kMsgNoMoney));
@@ -195,7 +196,7 @@ void UIItemPurchaseWnd::Commit() {
 
 int UIItemPurchaseWnd::ClampFreeCash(int64_t total) {
     int64_t amount = m_freeCashEdit ? std::atoll(m_freeCashEdit->GetText()) : 0;
-    amount = std::clamp<int64_t>(amount, 0, std::max(g_gameState.m_freeCashPoint, 0));
+    amount = std::clamp<int64_t>(amount, 0, std::max(g_walletState.m_freeCashPoint, 0));
     if (total >= 0)
         amount = std::min(amount, total);
     if (m_freeCashEdit)
@@ -207,18 +208,18 @@ void UIItemPurchaseWnd::Buy() {
     if (!m_isCashShop) {
         shop::ModeMsg(modemsg::kBuyFromNpcShop);
         shop::ModeMsg(modemsg::kCloseNpcShopWindows);
-        g_gameState.ClearShopLists();
+        g_itemState.ClearShopLists();
         return;
     }
-    if (g_gameState.m_purchaseList.empty())
+    if (g_itemState.m_purchaseList.empty())
         return;
-    const int64_t total = g_gameState.GetPurchaseTotal();
+    const int64_t total = g_itemState.GetPurchaseTotal();
     const int amount = ClampFreeCash(total);
-    if (int64_t(g_gameState.m_cashPoint) + g_gameState.m_freeCashPoint < total) {
+    if (int64_t(g_walletState.m_cashPoint) + g_walletState.m_freeCashPoint < total) {
         shop::RedLine(GetMsgString(kMsgNoCash));
         return;
     }
-    if (amount == 0 && g_gameState.m_cashPoint < total) {
+    if (amount == 0 && g_walletState.m_cashPoint < total) {
         shop::Box(GetMsgString(kMsgEnterFree));
         return;
     }
@@ -263,7 +264,7 @@ intptr_t UIItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
             g_windowMgr.DeleteWindow(kWndItemShop);
             g_windowMgr.DeleteWindow(kWindowId);
             shop::ModeMsg(modemsg::kCloseNpcShopWindows);
-            g_gameState.ClearShopLists();
+            g_itemState.ClearShopLists();
         } else if (a == kCtlEnter && m_isCashShop) {
             ClampFreeCash(-1);
             g_windowMgr.SetFocus(nullptr);

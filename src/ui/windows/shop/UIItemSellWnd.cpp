@@ -5,7 +5,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
 #include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
@@ -63,7 +63,7 @@ void UIItemSellWnd::OnCreate(int cx, int cy) {
 void UIItemSellWnd::Rebuild() {
     m_itemList.clear();
     int64_t total = 0;
-    for (const CItemRecord& r : g_gameState.m_sellList)
+    for (const CItemRecord& r : g_itemState.m_sellList)
         if (r.m_index != 0) {
             m_itemList.push_back(r);
             total += int64_t(r.m_count) * r.m_realPrice;
@@ -98,7 +98,7 @@ void UIItemSellWnd::OnLBtnDown(int x, int y) {
     if (item.m_index == 0)
         return;
     CItemRecord listed;
-    g_gameState.FindSellItemByIndex(listed, item.m_index);
+    g_itemState.FindSellItemByIndex(listed, item.m_index);
     if (listed.m_index == 0)
         return;
     if (CGameMode* mode = Mode())
@@ -143,15 +143,15 @@ void UIItemSellWnd::OnDrop(int, int, const CDragInfo* info) {
 void UIItemSellWnd::Commit() {
     if (CGameMode* mode = Mode()) {
         CItemRecord item = shop::RecordFromDrag(mode->m_dragInfo);
-        if (item.m_index != 0 && g_gameState.IsInNpcShopList(item.m_index)) {
+        if (item.m_index != 0 && g_itemState.IsInNpcShopList(item.m_index)) {
             // Only what the sell list took leaves the sellable list: a refused addition (more than
             // the inventory holds) must not make the items vanish from both lists.
-            const int before = g_gameState.GetSellItemCount(item.m_index);
-            g_gameState.AddSellItem(item);
-            const int added = g_gameState.GetSellItemCount(item.m_index) - before;
+            const int before = g_itemState.GetSellItemCount(item.m_index);
+            g_itemState.AddSellItem(item);
+            const int added = g_itemState.GetSellItemCount(item.m_index) - before;
             if (added > 0) {
                 item.m_count = added;
-                g_gameState.TakeNpcShopItem(item);
+                g_itemState.TakeNpcShopItem(item);
             }
             if (UIWindow* partner = g_windowMgr.GetWindow(PartnerId()))
                 partner->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
@@ -162,12 +162,12 @@ void UIItemSellWnd::Commit() {
 }
 
 void UIItemSellWnd::Sell() {
-    if (g_gameState.IsSellListValid())
+    if (g_itemState.IsSellListValid())
         shop::ModeMsg(modemsg::kSellToNpcShop);
     g_windowMgr.DeleteWindow(PartnerId());
     g_windowMgr.DeleteWindow(WindowId());
     shop::ModeMsg(modemsg::kCloseNpcShopWindows);
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
 }
 
 void UIItemSellWnd::Convert(bool accept) {
@@ -175,7 +175,7 @@ void UIItemSellWnd::Convert(bool accept) {
                   static_cast<intptr_t>(m_conversionKey));
     g_windowMgr.DeleteWindow(PartnerId());
     g_windowMgr.DeleteWindow(WindowId());
-    g_gameState.ClearShopLists();
+    g_itemState.ClearShopLists();
 }
 
 void UIItemSellWnd::ResizeByGrip(int width, int height) {
@@ -233,10 +233,10 @@ intptr_t UIItemSellWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
                 g_windowMgr.DeleteWindow(PartnerId());
                 g_windowMgr.DeleteWindow(WindowId());
                 shop::ModeMsg(modemsg::kCloseNpcShopWindows);
-                g_gameState.ClearShopLists();
+                g_itemState.ClearShopLists();
             }
         } else if (a == kCtlSell) {
-            if (!g_gameState.m_sellList.empty())
+            if (!g_itemState.m_sellList.empty())
                 Convert(shop::Box(GetMsgString(kMsgConsumed), 2) == kYes);
         } else if (a == kCtlCancel) {
             Convert(false);

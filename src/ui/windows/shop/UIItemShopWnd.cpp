@@ -6,7 +6,10 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateWallet.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -95,7 +98,7 @@ void UIItemShopWnd::SetMode(int sell, int cash) {
 
 void UIItemShopWnd::Rebuild() {
     m_itemList.clear();
-    for (const CItemRecord& r : g_gameState.m_npcShopList)
+    for (const CItemRecord& r : g_itemState.m_npcShopList)
         if (r.m_index != 0)
             m_itemList.push_back(r);
     Invalidate();
@@ -116,13 +119,13 @@ void UIItemShopWnd::OnDraw() {
                              shop::DrawRowPrice(*this, y, item, money.mark);
                          });
     if (m_kind == 0 && m_isCashShop) {
-        const bool portal = g_serviceType == 0 && g_gameState.m_account.portalFlag == 1;
-        const std::string name = CutTextToWidth(g_gameState.GetCharName().c_str(), 100);
+        const bool portal = g_serviceType == 0 && g_loginState.m_account.portalFlag == 1;
+        const std::string name = CutTextToWidth(g_characterState.GetCharName().c_str(), 100);
         const std::string owned = FormatMsgText(GetMsgString(portal ? kMsgPortalOwned : kMsgCashOwned),
-                                                {name, g_gameState.m_cashPoint});
+                                                {name, g_walletState.m_cashPoint});
         TextOut(12, m_h - 21, owned.c_str(), 0, 0, 12, 0);
         const std::string free =
-            FormatMsgText(GetMsgString(kMsgFreeCash), {name, g_gameState.m_freeCashPoint});
+            FormatMsgText(GetMsgString(kMsgFreeCash), {name, g_walletState.m_freeCashPoint});
         TextOut(12, m_h - m_footerHeight - 21, free.c_str(), 0, 0, 12, 0);
     }
 }
@@ -204,12 +207,12 @@ void UIItemShopWnd::TakeBack(int fromSellList) {
     }
     const CItemRecord item = shop::RecordFromDrag(mode->m_dragInfo);
     if (!fromSellList) {
-        g_gameState.RemovePurchaseItem(item);
+        g_itemState.RemovePurchaseItem(item);
         if (UIWindow* purchase = g_windowMgr.GetWindow(23))
             purchase->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
     } else if (item.m_index != 0) {
-        g_gameState.ReturnNpcShopItem(item);
-        g_gameState.RemoveSellItem(item);
+        g_itemState.ReturnNpcShopItem(item);
+        g_itemState.RemoveSellItem(item);
         if (UIWindow* sell = g_windowMgr.GetWindow(PartnerSellId()))
             sell->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
     }

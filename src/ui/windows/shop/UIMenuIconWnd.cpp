@@ -6,7 +6,11 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStatePlayer.h"
 #include "state/GuildInfo.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/WindowMessages.h"
@@ -83,7 +87,7 @@ void UIMenuIcon::OnMouseMove(int, int) {
         return;
     const char* name = GetMsgString(row->nameMsg);
     const std::optional<std::string> key =
-        gametables::AskText(g_gameState.m_luaScript.get(), "GetBeHaviorOfWindow", "d>s", row->keyWindow);
+        gametables::AskText(g_dataState.m_luaScript.get(), "GetBeHaviorOfWindow", "d>s", row->keyWindow);
     char text[512];
     if (m_id == 170)
         std::snprintf(text, sizeof text, "%s (%s)", name, "Esc");
@@ -113,7 +117,7 @@ void UIMenuIconWnd::OnCreate(int, int) {
         if (!row.keyWindow)
             continue;
         std::string name = row.name;
-        if (row.id == 169 && CGameState::IsDoramJob(g_gameState.m_job))
+        if (row.id == 169 && CGameStateJobs::IsDoramJob(g_playerState.m_job))
             name = "status_doram";
         auto* icon = new UIMenuIcon();
         icon->SetBitmapName(IconPath("menu_icon\\bt_%s.bmp", name).c_str(), 0);
@@ -143,7 +147,7 @@ void UIMenuIconWnd::OnCreate(int, int) {
     m_menuButton = MakeToggle(this, "bt_menu_", kMenuButton, 0, 4);
     m_menuNewButton = MakeToggle(this, "bt_menu_new_", kMenuButton, 0, 0);
     m_closeButton = MakeToggle(this, "bt_menu_close_", kCloseButton, 0, 4);
-    SendMsg(nullptr, kMsgControl, g_gameState.m_bShowMenuIcon == 1 ? kMenuButton : kCloseButton, 0, 0, 0);
+    SendMsg(nullptr, kMsgControl, g_optionState.m_bShowMenuIcon == 1 ? kMenuButton : kCloseButton, 0, 0, 0);
 }
 
 bool UIMenuIconWnd::HasBadge(int id) const {
@@ -154,7 +158,7 @@ void UIMenuIconWnd::OnDraw() {
     ClearQuads();
     for (UIBitmapButton* b : {m_menuButton, m_menuNewButton, m_closeButton})
         b->Activate(false);
-    const bool unfolded = g_gameState.m_bShowMenuIcon != 0;
+    const bool unfolded = g_optionState.m_bShowMenuIcon != 0;
     if (unfolded)
         m_closeButton->Activate(true);
     else
@@ -180,7 +184,7 @@ void UIMenuIconWnd::OnDraw() {
 UIWindow* UIMenuIconWnd::HitTest(int x, int y) {
     if (!IsHitTestable() || m_show == 0)
         return nullptr;
-    if (g_gameState.m_bShowMenuIcon != 0)
+    if (g_optionState.m_bShowMenuIcon != 0)
         return UIWindow::HitTest(x, y);
     // Folded: only the strip of the menu button is live, across the bar's width.
     if (x < m_x || x >= m_x + m_w || y < m_y || y >= m_y + m_menuNewButton->m_h)
@@ -250,7 +254,7 @@ void UIMenuIconWnd::OnIcon(int id) {
         break;
     case 438: {
         std::vector<uint8_t> p = Head(kPacketBank);
-        const uint32_t aid = g_gameState.GetAccountId();
+        const uint32_t aid = g_identityState.GetAccountId();
         for (int i = 0; i < 4; ++i)
             p.push_back(static_cast<uint8_t>(aid >> (8 * i)));
         SendRequest(p);
@@ -308,7 +312,7 @@ void UIMenuIconWnd::OnIcon(int id) {
 
 intptr_t UIMenuIconWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (msg == kMsgFold) {
-        SendMsg(sender, kMsgControl, g_gameState.m_bShowMenuIcon == 1 ? kCloseButton : kMenuButton, 0, 0, 0);
+        SendMsg(sender, kMsgControl, g_optionState.m_bShowMenuIcon == 1 ? kCloseButton : kMenuButton, 0, 0, 0);
         return UIWindow::SendMsg(sender, msg, a, b, c, d);
     }
     if (msg == kMsgControl) {
@@ -316,10 +320,10 @@ intptr_t UIMenuIconWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
         if (g_replayPlaying && CReplayMgr::GetInstance()->IsMenuEntryBlocked(id))
             return 0;
         if (id == kCloseButton) {
-            g_gameState.m_bShowMenuIcon = 0;
+            g_optionState.m_bShowMenuIcon = 0;
             Invalidate();
         } else if (id == kMenuButton) {
-            g_gameState.m_bShowMenuIcon = 1;
+            g_optionState.m_bShowMenuIcon = 1;
             Invalidate();
         } else if (id == kBadgeMsg) {
             SetBadge(static_cast<int>(b), c >= 1);

@@ -13,7 +13,9 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSprites.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -104,7 +106,7 @@ void Tokenize(const std::string& line, std::vector<std::string>& out) {
 UIMiniMapWnd::~UIMiniMapWnd() = default;
 
 std::string UIMiniMapWnd::MemoPath() {
-    const std::string& map = g_gameState.m_curMapName;
+    const std::string& map = g_mapState.m_curMapName;
     // The name comes from the server: it must stay a plain file name inside the memo folder.
     if (map.empty() || map.size() > 64 || map.find("..") != std::string::npos)
         return {};
@@ -194,11 +196,10 @@ void UIMiniMapWnd::OnCreate(int, int) {
 }
 
 void UIMiniMapWnd::SetupPlayerMark() {
-    CGameState& gs = g_gameState;
-    const std::string spr = gs.GetMyHeadSprName();
+    const std::string spr = g_spriteState.GetMyHeadSprName();
     m_playerMark->SetSprite(spr.c_str());
-    if (gs.m_nHairColor > 0)
-        m_playerMark->SetPalette(gs.GetMyHeadPaletteName().c_str());
+    if (g_playerState.m_nHairColor > 0)
+        m_playerMark->SetPalette(g_spriteState.GetMyHeadPaletteName().c_str());
     // Sized to the sprite's first picture (indexed ones come first in the file).
     const CSprImage* first = nullptr;
     if (auto* res = dynamic_cast<CSprRes*>(InstanceCResMgr().Get(spr.c_str())))
@@ -216,7 +217,7 @@ void UIMiniMapWnd::BuildTownMarks() {
     if (!g_townInfoMgr)
         return;
     for (unsigned index = 0;; ++index) {
-        const STownInfo info = g_townInfoMgr->GetTownInfoList(g_gameState.m_curMapName, index);
+        const STownInfo info = g_townInfoMgr->GetTownInfoList(g_mapState.m_curMapName, index);
         if (info.type < 0 && info.name.empty())
             break;
         if (info.type == 8) {
@@ -251,13 +252,13 @@ void UIMiniMapWnd::OnDraw() {
     if (CGameMode* mode = GameMode())
         mode->GetPlayerCell(&cx, &cy);
     char title[256];
-    std::snprintf(title, sizeof title, "%s ( %s ) %d %d", g_gameState.GetCurrentMapDisplayName().c_str(),
-                  g_gameState.m_curMapName.c_str(), cx, cy);
+    std::snprintf(title, sizeof title, "%s ( %s ) %d %d", g_mapState.GetCurrentMapDisplayName().c_str(),
+                  g_mapState.m_curMapName.c_str(), cx, cy);
     const int top = DrawTitleBar(0, title, 0);
     DrawBackground(top, 0, "");
     DrawButtonBar(1, 0, 1);
     FillBox(kMapLeft, kMapTop, kMapSize, kMapSize, 0xFFAAAAAA);
-    if (CBitmapRes* picture = GetUiBitmap(UiFolderPrefix() + "map\\" + g_gameState.m_curMapName + ".bmp")) {
+    if (CBitmapRes* picture = GetUiBitmap(UiFolderPrefix() + "map\\" + g_mapState.m_curMapName + ".bmp")) {
         DrawBitmap(kMapLeft, kMapTop, picture, true);
         if (m_dc)
             m_dc->AddBrightness(kMapLeft, kMapTop, kMapSize, kMapSize, -50);
@@ -419,16 +420,16 @@ intptr_t UIMiniMapWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
     if (a >= kFirstTownMark && a < 2000) {
         if (!g_townInfoMgr)
             return 0;
-        const STownInfo info = g_townInfoMgr->GetTownInfoList(g_gameState.m_curMapName,
+        const STownInfo info = g_townInfoMgr->GetTownInfoList(g_mapState.m_curMapName,
                                                               static_cast<unsigned>(a - kFirstTownMark));
         if (!info.name.empty())
-            g_navigationMgr.StartNavigation(g_gameState.m_curMapName, 0, 5, 1, info.x, info.y, 1002);
+            g_navigationMgr.StartNavigation(g_mapState.m_curMapName, 0, 5, 1, info.x, info.y, 1002);
         return 0;
     }
     if (a >= kFirstQuestMark) {
         auto it = m_questMarkCells.find(static_cast<int>(a));
         if (it != m_questMarkCells.end())
-            g_navigationMgr.StartNavigation(g_gameState.m_curMapName, 0, 5, 1, it->second.first,
+            g_navigationMgr.StartNavigation(g_mapState.m_curMapName, 0, 5, 1, it->second.first,
                                             it->second.second, 1002);
         return 0;
     }

@@ -7,7 +7,7 @@
 #include "net/Connection.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -119,7 +119,7 @@ std::string UIMyStyleWnd::FormatRecord(const FavouriteRecord& record) {
 
 std::string UIMyStyleWnd::FormatSlotRecord(int slot) const {
     FavouriteRecord record;
-    record.characterName = g_gameState.GetCharName();
+    record.characterName = g_characterState.GetCharName();
     const UISlotOfMyStyleWnd* window = slot >= 0 && slot < kSlots ? m_slots[static_cast<size_t>(slot)] : nullptr;
     if (window && window->m_preview)
         record.look = window->m_preview->m_look;
@@ -138,7 +138,7 @@ std::string ReadFavouritesFile() {
 
 void UIMyStyleWnd::LoadFavourites() {
     const std::string text = ReadFavouritesFile();
-    const std::string& me = g_gameState.GetCharName();
+    const std::string& me = g_characterState.GetCharName();
     ParseFavourites(text, [&](const FavouriteRecord& r) {
         // Another character whose name merely contains this one's keeps its own looks.
         if (r.characterName != me || r.look.slotNum < 0 || r.look.slotNum >= kSlots)
@@ -157,7 +157,7 @@ void UIMyStyleWnd::LoadFavourites() {
 
 void UIMyStyleWnd::SaveFavourites() {
     const std::string text = ReadFavouritesFile();
-    const std::string& me = g_gameState.GetCharName();
+    const std::string& me = g_characterState.GetCharName();
     std::string out;
     ParseFavourites(text, [&](const FavouriteRecord& r) {
         if (r.characterName == me || r.look.slotNum > 3)

@@ -4,7 +4,8 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateWallet.h"
 #include "state/ItemListOps.h"
 #include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
@@ -28,15 +29,15 @@ using state::Key;
 /// Goods of an indexed list are told apart by their list index; the others, which all stand at
 /// no index, by their item id text.
 const CItemRecord* ShopEntry(const CItemRecord& probe) {
-    auto it = state::Find(g_gameState.m_npcShopList, probe, Key::IndexOrText);
-    return it == g_gameState.m_npcShopList.end() ? nullptr : &*it;
+    auto it = state::Find(g_itemState.m_npcShopList, probe, Key::IndexOrText);
+    return it == g_itemState.m_npcShopList.end() ? nullptr : &*it;
 }
 
 /// The weight the purchase list already holds: each line keeps its goods' weight, as the goods
 /// whose stock it took may have left the list.
 int64_t PurchaseWeight() {
     int64_t weight = 0;
-    for (const CItemRecord& r : g_gameState.m_purchaseList)
+    for (const CItemRecord& r : g_itemState.m_purchaseList)
         weight += int64_t(r.m_count) * state::SecondUnitValue(r);
     return weight;
 }
@@ -66,8 +67,8 @@ intptr_t UIParaItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
                 CItemRecord item = shop::RecordFromDrag(mode->m_dragInfo);
                 if (const CItemRecord* goods = ShopEntry(item))
                     item.m_listed = goods->m_listed;
-                state::Subtract(g_gameState.m_purchaseList, item, item.m_count, Key::IndexOrText);
-                state::Merge(g_gameState.m_npcShopList, item, Key::IndexOrText);
+                state::Subtract(g_itemState.m_purchaseList, item, item.m_count, Key::IndexOrText);
+                state::Merge(g_itemState.m_npcShopList, item, Key::IndexOrText);
                 if (UIWindow* purchase = g_windowMgr.GetWindow(kWndParaItemPurchase))
                     purchase->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
                 SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
@@ -94,7 +95,7 @@ void UIParaItemPurchaseWnd::Order(int typed) {
     if (goods)
         item.m_listed = goods->m_listed;
     if (shop::IsSingleEquipment(item.m_type) &&
-        state::Find(g_gameState.m_purchaseList, item, Key::IndexOrText) != g_gameState.m_purchaseList.end()) {
+        state::Find(g_itemState.m_purchaseList, item, Key::IndexOrText) != g_itemState.m_purchaseList.end()) {
         shop::EndDrag();
         shop::RedLine(GetMsgString(kMsgOneEquipment));
         return;
@@ -117,17 +118,17 @@ void UIParaItemPurchaseWnd::Order(int typed) {
     }
     if (count > 0) {
         // The money is tested on the count that is actually ordered, after its cuts.
-        const int64_t cost = g_gameState.GetPurchaseTotal() + int64_t(count) * item.m_realPrice;
+        const int64_t cost = g_itemState.GetPurchaseTotal() + int64_t(count) * item.m_realPrice;
         const int64_t weight = int64_t(goods ? state::SecondUnitValue(*goods) : 0) * count + PurchaseWeight();
-        if (cost > g_gameState.m_money) {
+        if (cost > g_walletState.m_money) {
             shop::RedLine(GetMsgString(kMsgNoMoney));
-        } else if (weight + g_gameState.m_weight > g_gameState.m_maxWeight) {
+        } else if (weight + g_walletState.m_weight > g_walletState.m_maxWeight) {
             shop::RedLine(GetMsgString(kMsgTooHeavy));
         } else {
             item.m_count = count;
             state::SecondUnitValue(item) = goods ? state::SecondUnitValue(*goods) : 0;
-            state::Subtract(g_gameState.m_npcShopList, item, count, Key::IndexOrText);
-            state::Merge(g_gameState.m_purchaseList, item, Key::IndexOrText);
+            state::Subtract(g_itemState.m_npcShopList, item, count, Key::IndexOrText);
+            state::Merge(g_itemState.m_purchaseList, item, Key::IndexOrText);
             SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
             if (UIWindow* shopWnd = g_windowMgr.GetWindow(kWndParaItemShop))
                 shopWnd->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
@@ -143,13 +144,13 @@ intptr_t UIParaItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
         RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), 0, 0);
         if (a == kCtlBuy) {
             const bool indexed =
-                !g_gameState.m_purchaseList.empty() && g_gameState.m_purchaseList.front().m_listed;
+                !g_itemState.m_purchaseList.empty() && g_itemState.m_purchaseList.front().m_listed;
             shop::ModeMsg(indexed ? modemsg::kSpecialShopPurchase0AAA : modemsg::kSpecialShopPurchase09D6);
-            g_gameState.ClearShopLists();
+            g_itemState.ClearShopLists();
         } else if (a == kCtlCancel) {
             shop::ModeMsg(modemsg::kRequest09D8);
             shop::ModeMsg(modemsg::kCloseNpcShopWindows);
-            g_gameState.ClearShopLists();
+            g_itemState.ClearShopLists();
         }
         return 0;
     case kMsgMode:

@@ -3,7 +3,7 @@
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/ModeMessages.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -26,7 +26,7 @@ UIParaResultWnd::UIParaResultWnd() {
     m_useButtonBar2 = 1;
 }
 
-UIParaResultWnd::~UIParaResultWnd() { g_gameState.ClearShopLists(); }
+UIParaResultWnd::~UIParaResultWnd() { g_itemState.ClearShopLists(); }
 
 void UIParaResultWnd::OnCreate(int cx, int cy) {
     m_totalText = shop::AddText(*this, 160, 12, m_h - 21, "");
@@ -113,7 +113,7 @@ intptr_t UIParaResultWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
         if (a == kCtlOk) {
             shop::ModeMsg(modemsg::kRequest09D8);
             shop::ModeMsg(modemsg::kCloseNpcShopWindows);
-            g_gameState.ClearShopLists();
+            g_itemState.ClearShopLists();
         }
         return 0;
     case kMsgGrip:

@@ -23,7 +23,14 @@
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSprites.h"
+#include "state/GameStateWallet.h"
 #include "ui/NumberFormat.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -92,7 +99,7 @@ bool IsOfferedToDoram(const char* table, int seq) {
     return offered;
 }
 
-bool IsDoramPlayer() { return CGameState::IsDoramJob(g_gameState.GetDisplayJob()); }
+bool IsDoramPlayer() { return CGameStateJobs::IsDoramJob(g_jobState.GetDisplayJob()); }
 const char* HeadStyleTable() { return IsDoramPlayer() ? "DoramHeadStyle" : "HeadStyle"; }
 const char* BodyPaletteTable() { return IsDoramPlayer() ? "DoramBodyPalette" : "BodyPalette"; }
 const char* const kAccessoryTables[3] = {"TopAccessory", "MidAccessory", "BottomAccessory"};
@@ -124,15 +131,14 @@ struct PlayerLook {
     int headStyle, headPalette, bodyPalette, bodyStyle, robe, top, mid, bottom;
 };
 PlayerLook Player() {
-    const CGameState& gs = g_gameState;
-    return PlayerLook{gs.m_nHairStyle,
-                      gs.m_nHairColor,
-                      gs.m_lookValues[CGameState::LOOK_BODY_PALETTE],
-                      gs.m_lookValues[CGameState::LOOK_BODY_COSTUME],
-                      gs.m_lookValues[CGameState::LOOK_ROBE],
-                      gs.m_lookValues[CGameState::LOOK_ACCESSORY2],
-                      gs.m_lookValues[CGameState::LOOK_ACCESSORY3],
-                      gs.m_lookValues[CGameState::LOOK_ACCESSORY1]};
+    return PlayerLook{g_playerState.m_nHairStyle,
+                      g_playerState.m_nHairColor,
+                      g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_PALETTE],
+                      g_playerState.m_lookValues[CGameStatePlayer::LOOK_BODY_COSTUME],
+                      g_playerState.m_lookValues[CGameStatePlayer::LOOK_ROBE],
+                      g_playerState.m_lookValues[CGameStatePlayer::LOOK_ACCESSORY2],
+                      g_playerState.m_lookValues[CGameStatePlayer::LOOK_ACCESSORY3],
+                      g_playerState.m_lookValues[CGameStatePlayer::LOOK_ACCESSORY1]};
 }
 
 std::string ItemName(int itemId) {
@@ -256,7 +262,7 @@ void UIDisplayCharacter::SetSelectedShadow(bool selected) {
 namespace {
 /// Dressed looks of these jobs have a palette numbered 1; every other job shows it as its own.
 void ApplyValueOneRule(int32_t& value) {
-    const int job = g_gameState.GetDisplayJob();
+    const int job = g_jobState.GetDisplayJob();
     if (!IsDoramPlayer() && !(job >= 4001 && job <= 4007) && value == 1)
         value = 0;
 }
@@ -358,8 +364,8 @@ void UIDisplayCharacter::OnDraw() {
     DrawBitmap(m_shadowX, m_shadowY, GetUiBitmap(m_shadowBitmap), true);
     if (!m_dc)
         return;
-    const int job = g_gameState.m_job;
-    const int sex = g_gameState.GetSex();
+    const int job = g_playerState.m_job;
+    const int sex = g_jobState.GetSex();
     const bool doram = IsDoramPlayer();
     const StylingLook& look = m_look;
     struct Layer {
@@ -368,35 +374,35 @@ void UIDisplayCharacter::OnDraw() {
     std::array<Layer, 7> layers;
     bool onTop = true;
     if (!doram && look.robe > 0) {
-        layers[0] = layers[6] = {g_gameState.GetRobeSprName(job, sex, look.robe, false),
-                                 g_gameState.GetRobeActName(job, sex, look.robe, false)};
-        onTop = g_gameState.IsDrawOnTop(look.direction, 0, false);
+        layers[0] = layers[6] = {g_spriteState.GetRobeSprName(job, sex, look.robe, false),
+                                 g_spriteState.GetRobeActName(job, sex, look.robe, false)};
+        onTop = g_spriteState.IsDrawOnTop(look.direction, 0, false);
     }
-    layers[1] = {g_gameState.GetBodySprName(job, sex, look.bodyStyle), g_gameState.GetBodyActName(job, sex, look.bodyStyle)};
+    layers[1] = {g_spriteState.GetBodySprName(job, sex, look.bodyStyle), g_spriteState.GetBodyActName(job, sex, look.bodyStyle)};
     int style = look.headStyle;
-    layers[2].spr = g_gameState.GetHeadSprName(job, sex, style);
+    layers[2].spr = g_spriteState.GetHeadSprName(job, sex, style);
     style = look.headStyle;
-    layers[2].act = g_gameState.GetHeadActName(job, sex, style);
+    layers[2].act = g_spriteState.GetHeadActName(job, sex, style);
     const int views[7] = {0, 0, 0, look.midAcc, look.topAcc, look.bottomAcc, 0};
     for (int i = 3; i <= 5; ++i) {
         if (views[i] == 0)
             continue;
         style = look.headStyle;
-        layers[static_cast<size_t>(i)].spr = g_gameState.GetAccessorySprName(job, sex, style, views[i]);
+        layers[static_cast<size_t>(i)].spr = g_spriteState.GetAccessorySprName(job, sex, style, views[i]);
         style = look.headStyle;
-        layers[static_cast<size_t>(i)].act = g_gameState.GetAccessoryActName(job, sex, style, views[i]);
+        layers[static_cast<size_t>(i)].act = g_spriteState.GetAccessoryActName(job, sex, style, views[i]);
     }
     CRes* mohicanSpr = nullptr;
     CRes* mohicanAct = nullptr;
-    if (look.bottomAcc != 0 && g_gameState.GetMohicanAccessory(look.bottomAcc, &mohicanSpr, &mohicanAct)) {
+    if (look.bottomAcc != 0 && g_spriteState.GetMohicanAccessory(look.bottomAcc, &mohicanSpr, &mohicanAct)) {
         layers[2] = layers[5];
         layers[5] = {};
     }
     std::string bodyPalette, headPalette;
     if (look.bodyPalette != 0)
-        bodyPalette = g_gameState.GetBodyPaletteName(job, sex, look.bodyPalette, look.bodyStyle);
+        bodyPalette = g_spriteState.GetBodyPaletteName(job, sex, look.bodyPalette, look.bodyStyle);
     if (look.headPalette != 0 && !(look.headStyle == 29 && look.headPalette == 2))
-        headPalette = g_gameState.GetHeadPaletteName(look.headStyle, job, sex, look.headPalette);
+        headPalette = g_spriteState.GetHeadPaletteName(look.headStyle, job, sex, look.headPalette);
 
     // Headgears by ascending priority; equal priorities keep the first and the default order.
     std::array<int, 7> order{0, 1, 2, 3, 4, 5, 6};
@@ -451,7 +457,7 @@ void UIDisplayCharacter::OnDraw() {
         } else if (layer >= 3 && layer <= 5) {
             int frame = 0;
             if (const CMotion* synced =
-                    g_gameState.GetSyncedFrame(headAct, act, look.direction, 0, m_createTime, &frame))
+                    g_clockState.GetSyncedFrame(headAct, act, look.direction, 0, m_createTime, &frame))
                 motion = synced;
             int ax = 0, ay = 0;
             if (AttachDelta(headMotion, motion, &ax, &ay)) {
@@ -626,22 +632,22 @@ void UIShowInfoWnd::GetPayment(int kind, int& diru, int& item, int& alternative)
 
 bool UIShowInfoWnd::CheckDiru(int64_t total, int row) {
     UICheckBox* box = row >= 0 && row < kRows ? m_checks[static_cast<size_t>(row)] : nullptr;
-    if (total <= g_gameState.m_money) {
+    if (total <= g_walletState.m_money) {
         if (box)
             box->SetToolTip("");
         return true;
     }
-    const int64_t bank = static_cast<int64_t>(static_cast<uint32_t>(g_gameState.m_bankMoney[0])) |
-                         static_cast<int64_t>(g_gameState.m_bankMoney[1]) << 32;
+    const int64_t bank = static_cast<int64_t>(static_cast<uint32_t>(g_walletState.m_bankMoney[0])) |
+                         static_cast<int64_t>(g_walletState.m_bankMoney[1]) << 32;
     if (box)
-        box->SetToolTip(GetMsgString(int64_t{g_gameState.m_money} + bank < total ? 2780 : 2820));
+        box->SetToolTip(GetMsgString(int64_t{g_walletState.m_money} + bank < total ? 2780 : 2820));
     return false;
 }
 
 bool UIShowInfoWnd::CheckAffordable(int row, int64_t diru, int item, int alternative) {
     const auto holds = [](int id) {
         CItemRecord found;
-        g_gameState.FindInventoryItemById(found, id, false);
+        g_itemState.FindInventoryItemById(found, id, false);
         return found.GetItemId() == id && found.m_index != 0;
     };
     if (diru != 0)
@@ -665,11 +671,11 @@ void UIShowInfoWnd::DrawRowIcon(int kind, int diru, int item, bool payable, int 
     std::string name;
     if (kind >= 4 && kind <= 6 && m_preview) {
         const int goods = GoodsAt(kAccessoryTables[kind - 4], m_preview->m_look.seq[static_cast<size_t>(kind - 1)]);
-        name = g_gameState.GetItemBitmapName(std::to_string(goods), true);
+        name = g_spriteState.GetItemBitmapName(std::to_string(goods), true);
     } else if (diru != 0) {
         name = StyleName("icon_diru.bmp");
     } else if (item != 0) {
-        name = g_gameState.GetItemBitmapName(std::to_string(item), true);
+        name = g_spriteState.GetItemBitmapName(std::to_string(item), true);
     } else {
         return;
     }
@@ -893,7 +899,7 @@ void UIAccessoryShowCase::BuildCatalogue() {
             if (doram && !IsOfferedToDoram(table, s))
                 continue;
             auto* icon = new UIAccBitmapButton();
-            std::string bitmap = g_gameState.GetItemBitmapName(std::to_string(goods), true);
+            std::string bitmap = g_spriteState.GetItemBitmapName(std::to_string(goods), true);
             if (bitmap.size() > 127)
                 bitmap.resize(127);
             for (int i = 0; i < 3; ++i)
@@ -938,7 +944,7 @@ void UIAccessoryShowCase::SelectAccessory(int itemId, int kind) {
     UIAccessoryCusWnd* page = shop ? shop->FindAccessoryPage() : nullptr;
     if (!page || !page->m_preview || kind < 0 || kind > 2)
         return;
-    const int view = CGameState::GetItemViewId(itemId);
+    const int view = CGameStateEquip::GetItemViewId(itemId);
     StylingLook& look = page->m_preview->m_look;
     int32_t* worn[3] = {&look.topAcc, &look.midAcc, &look.bottomAcc};
     int32_t& seq = look.seq[static_cast<size_t>(UIDisplayCharacter::kTopSeq + kind)];
@@ -984,8 +990,8 @@ intptr_t UIAccessoryShowCase::SendMsg(UIWindow* sender, int msg, intptr_t a, int
         record.m_isIdentified = 1;
         if (UIWindow* w = g_windowMgr.MakeWindow(kDescriptionWindow))
             w->SendMsg(nullptr, kMsgDescribe, reinterpret_cast<intptr_t>(&record), 0, 0, 0);
-        if (g_gameState.m_itemCompareOn)
-            if (const CItemRecord* equipped = g_gameState.FindEquippedItem(record)) {
+        if (g_optionState.m_itemCompareOn)
+            if (const CItemRecord* equipped = g_equipState.FindEquippedItem(record)) {
                 if (UIWindow* w = g_windowMgr.MakeWindow(kCompareWindow))
                     w->SendMsg(nullptr, kMsgDescribe, reinterpret_cast<intptr_t>(equipped), 1, 0, 0);
                 else
@@ -1092,7 +1098,7 @@ void UIStylingShopWnd::OnCreate(int cx, int cy) {
     money->SetColor(132, 90, 90);
     money->SetFont(0, 11, 0);
     char amount[32] = {};
-    FormatIntWithCommas(g_gameState.m_money, amount);
+    FormatIntWithCommas(g_walletState.m_money, amount);
     money->SetText((std::string(amount) + "\tz").c_str());
     AddChild(money);
     (void)cy;

@@ -8,7 +8,10 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -71,7 +74,7 @@ void UseSlotItem(SlotWindow window, const CItemRecord& item) {
         ModeMsg(modemsg::kUseItem, item.m_index);
         return;
     case ItemUse::ConfirmConsume:
-        if (g_gameState.m_statusVars[4] < 0)
+        if (g_playerState.m_statusVars[4] < 0)
             return;
         // The message table is editable: its text is a pattern, never a printf format.
         if (AskYesNo(FormatMsgText(GetMsgString(kMsgAskConsume), {item.GetDisplayName()})) == kYes)
@@ -98,13 +101,13 @@ void ModeMsg(int msg, intptr_t a, intptr_t b) {
 
 CSkillInfo SkillOf(int id) {
     CSkillInfo s;
-    g_gameState.GetSkillInfo(s, id);
+    g_skillState.GetSkillInfo(s, id);
     return s;
 }
 
 CItemRecord SlotItem(int itemId) {
     CItemRecord item;
-    g_gameState.FindInventoryItemById(item, itemId, true);
+    g_itemState.FindInventoryItemById(item, itemId, true);
     return item;
 }
 
@@ -129,7 +132,7 @@ void AppendSlotLook(std::string& look, const SHORTCUT_SLOT& slot) {
     look.append(item.m_itemName).push_back('\0');
 }
 
-bool SlotWipesPending() { return !g_gameState.m_cooldowns.empty(); }
+bool SlotWipesPending() { return !g_shortcutState.m_cooldowns.empty(); }
 
 void ShowSlotDescription(UIWindow* from, int kind, int id, int x, int y) {
     if (kind == 1) {
@@ -148,11 +151,11 @@ void ShowSlotDescription(UIWindow* from, int kind, int id, int x, int y) {
 
 CSkillInfo FindSlotSkill(int skillId) {
     CSkillInfo s;
-    g_gameState.GetPlayerSkillInfo(s, skillId);
+    g_skillState.GetPlayerSkillInfo(s, skillId);
     if (s.m_nId == 0)
-        g_gameState.GetHomunSkillInfo(s, skillId);
+        g_skillState.GetHomunSkillInfo(s, skillId);
     if (s.m_nId == 0)
-        g_gameState.GetMercSkillInfo(s, skillId);
+        g_skillState.GetMercSkillInfo(s, skillId);
     return s;
 }
 

@@ -3,7 +3,8 @@
 
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
 #include "ui/windows/shop/CooltimerMgr.h"
 
 #include <algorithm>
@@ -17,13 +18,13 @@ constexpr int kCompanionEntry = 9999;
 constexpr int kWipeHalf = 12;
 constexpr int kRowSlots = 9, kRowHeight = 33, kBarSlots = 36;
 
-bool IsCompanionSkill(int id) { return CGameState::IsHomunSkill(id) || CGameState::IsMercSkill(id); }
+bool IsCompanionSkill(int id) { return CGameStateSkills::IsHomunSkill(id) || CGameStateSkills::IsMercSkill(id); }
 
 /// Whether the entry puts a wipe on a shown skill.
 bool Covers(const RunningCooldown& entry, int skillId) {
     if (entry.skillId == skillId)
         return true;
-    if (entry.skillId == kAnySkillEntry && !CGameState::IsHomunSkill(skillId))
+    if (entry.skillId == kAnySkillEntry && !CGameStateSkills::IsHomunSkill(skillId))
         return true;
     return entry.skillId == kCompanionEntry && IsCompanionSkill(skillId);
 }
@@ -62,7 +63,7 @@ std::list<CCooltimer>& WipesOf(RunningCooldown& entry, SlotWindow window) {
 
 RunningCooldown* FindCoolingEntry(int skillId) {
     const int id = IsCompanionSkill(skillId) ? kCompanionEntry : skillId;
-    for (RunningCooldown& c : g_gameState.m_cooldowns)
+    for (RunningCooldown& c : g_shortcutState.m_cooldowns)
         if (c.skillId == id)
             return &c;
     return nullptr;
@@ -71,7 +72,7 @@ RunningCooldown* FindCoolingEntry(int skillId) {
 void DrawWipes(SlotWindow window, const std::vector<CooldownSlot>& shown, int limit, int screenX,
                int screenY) {
     Retired(window).clear();
-    std::list<RunningCooldown>& entries = g_gameState.m_cooldowns;
+    std::list<RunningCooldown>& entries = g_shortcutState.m_cooldowns;
     const uint32_t now = CooldownClock();
     for (auto it = entries.begin(); it != entries.end();) {
         if (!IsCooling(it->endTime, now)) {
@@ -92,7 +93,7 @@ void DrawWipes(SlotWindow window, const std::vector<CooldownSlot>& shown, int li
 }
 
 bool RemoveWipeAt(SlotWindow window, int position, RunningCooldown* only) {
-    for (RunningCooldown& c : g_gameState.m_cooldowns) {
+    for (RunningCooldown& c : g_shortcutState.m_cooldowns) {
         if (only && &c != only)
             continue;
         std::list<CCooltimer>& wipes = WipesOf(c, window);
@@ -107,7 +108,7 @@ bool RemoveWipeAt(SlotWindow window, int position, RunningCooldown* only) {
 }
 
 void RemoveWipeOfSkillAt(SlotWindow window, int skillId, int position) {
-    for (RunningCooldown& c : g_gameState.m_cooldowns)
+    for (RunningCooldown& c : g_shortcutState.m_cooldowns)
         if (c.skillId == skillId) {
             RemoveWipeAt(window, position, &c);
             return;
@@ -115,7 +116,7 @@ void RemoveWipeOfSkillAt(SlotWindow window, int skillId, int position) {
 }
 
 void RotateBarWipes(int rows) {
-    std::list<RunningCooldown>& entries = g_gameState.m_cooldowns;
+    std::list<RunningCooldown>& entries = g_shortcutState.m_cooldowns;
     const uint32_t now = CooldownClock();
     for (auto it = entries.begin(); it != entries.end();) {
         if (!IsCooling(it->endTime, now)) {

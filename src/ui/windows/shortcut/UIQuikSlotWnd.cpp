@@ -9,7 +9,10 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateSprites.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -82,16 +85,15 @@ void UIQuikSlotWnd::FirstLayout(UIRectInfo* record) {
 }
 
 void UIQuikSlotWnd::Refresh() {
-    CGameState& gs = g_gameState;
     for (int i = 0; i < 2; ++i) {
         SHORTCUT_SLOT& copy = m_copies[static_cast<size_t>(i)];
         copy = SHORTCUT_SLOT();
-        const SHORTCUT_SLOT source = gs.GetShortcutSlot(kFirstQuickSlot + i);
+        const SHORTCUT_SLOT source = g_shortcutState.GetShortcutSlot(kFirstQuickSlot + i);
         if (source.id == 0)
             continue;
         if (source.kind == 1) {
             CSkillInfo own;
-            gs.GetPlayerSkillInfo(own, source.id);
+            g_skillState.GetPlayerSkillInfo(own, source.id);
             if (own.m_nId == 0)
                 shortcut::RemoveWipeOfSkillAt(shortcut::SlotWindow::Quick, source.id, i);
             const CSkillInfo s = shortcut::FindSlotSkill(source.id);
@@ -99,7 +101,7 @@ void UIQuikSlotWnd::Refresh() {
                 copy.kind = 1;
                 copy.id = source.id;
                 copy.count =
-                    static_cast<int16_t>(gs.GetSkillUseLevel(source.id) != 0 ? source.count : s.m_nLevel);
+                    static_cast<int16_t>(g_skillState.GetSkillUseLevel(source.id) != 0 ? source.count : s.m_nLevel);
             }
             continue;
         }
@@ -142,11 +144,10 @@ void UIQuikSlotWnd::OnProcess() {
 }
 
 void UIQuikSlotWnd::OnDraw() {
-    CGameState& gs = g_gameState;
     DrawBackground(0, 0, "basic_interface\\quickslot.bmp");
     if (m_hoverColumn != -1)
         FillBox(GetColumnX(m_hoverColumn), 5, 24, 24, kHoverBox);
-    gs.m_quickCooldownSlots.clear();
+    g_shortcutState.m_quickCooldownSlots.clear();
     for (int i = 0; i < 2; ++i) {
         const SHORTCUT_SLOT& copy = m_copies[static_cast<size_t>(i)];
         const int x = GetColumnX(i);
@@ -156,9 +157,9 @@ void UIQuikSlotWnd::OnDraw() {
             const CSkillInfo s = SkillOf(copy.id);
             if (s.m_nId == 0)
                 continue;
-            if (CBitmapRes* icon = GetUiBitmap(CGameState::GetUiItemBitmapPath(s.m_pszIdName)))
+            if (CBitmapRes* icon = GetUiBitmap(CGameStateSprites::GetUiItemBitmapPath(s.m_pszIdName)))
                 DrawBitmap(x, 5, icon, true);
-            gs.m_quickCooldownSlots.push_back({copy.id, i, x, 5});
+            g_shortcutState.m_quickCooldownSlots.push_back({copy.id, i, x, 5});
             if (copy.count != 0) {
                 const std::string level = std::to_string(copy.count);
                 for (const auto& [dx, dy] : {std::pair{15, 20}, {13, 20}, {14, 21}, {14, 19}})
@@ -173,7 +174,7 @@ void UIQuikSlotWnd::OnDraw() {
     }
     int sx = 0, sy = 0;
     LocalToScreen(&sx, &sy);
-    shortcut::DrawWipes(shortcut::SlotWindow::Quick, gs.m_quickCooldownSlots, 0, sx, sy);
+    shortcut::DrawWipes(shortcut::SlotWindow::Quick, g_shortcutState.m_quickCooldownSlots, 0, sx, sy);
 }
 
 void UIQuikSlotWnd::OnLBtnDown(int x, int y) {
@@ -231,7 +232,7 @@ void UIQuikSlotWnd::OnMouseHover(int x, int y) {
     std::string text;
     if (copy.id != 0 && copy.kind == 1) {
         const char* pattern =
-            CGameState::IsPercentSpSkill(copy.id) ? "%s Use Lv %d (Sp : %d%%)" : "%s Use Lv %d (Sp : %d)";
+            CGameStateSkills::IsPercentSpSkill(copy.id) ? "%s Use Lv %d (Sp : %d%%)" : "%s Use Lv %d (Sp : %d)";
         text = FormatMsgText(
             pattern, {GetSkillName(copy.id), int{copy.count}, GetLevelUseSpAmount(copy.id, copy.count)});
     } else if (copy.id != 0) {
@@ -248,30 +249,29 @@ void UIQuikSlotWnd::OnMouseHover(int x, int y) {
 }
 
 void UIQuikSlotWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    CGameState& gs = g_gameState;
     if (info && info->m_isSkill) {
         const int d = HitColumn(x, y);
         const int source = info->m_kind == kQuickSource ? info->m_extra : -1;
         if (d != -1) {
             const CSkillInfo s = SkillOf(info->m_index);
             if (s.m_nId != 0 && s.m_nLevel != 0) {
-                gs.SetExtraShortcut(1, info->m_index, info->m_skillLevel, d);
+                g_shortcutState.SetExtraShortcut(1, info->m_index, info->m_skillLevel, d);
                 shortcut::MoveQuickWipeOnDrop(info->m_index, source, d, GetColumnX(d));
                 Refresh();
             }
         } else if (source == 0 || source == 1) {
             if (RunningCooldown* entry = shortcut::FindCoolingEntry(info->m_index))
                 shortcut::RemoveWipeAt(shortcut::SlotWindow::Quick, source, entry);
-            gs.SetExtraShortcut(1, 0, 0, source);
+            g_shortcutState.SetExtraShortcut(1, 0, 0, source);
             Refresh();
         }
     } else if (info && info->m_kind != kShopListSource) {
         CItemRecord item;
-        gs.FindInventoryItemByIndex(item, info->m_index);
+        g_itemState.FindInventoryItemByIndex(item, info->m_index);
         const int d = HitColumn(x, y);
         if (item.m_index != 0 && item.m_isIdentified && shortcut::MayDropItem(item.m_type, item.m_location) &&
             d != -1) {
-            gs.SetExtraShortcut(0, item.GetItemId(), 0, d);
+            g_shortcutState.SetExtraShortcut(0, item.GetItemId(), 0, d);
             if (d != info->m_extra)
                 shortcut::RemoveWipeAt(shortcut::SlotWindow::Quick, d);
             Refresh();

@@ -11,7 +11,11 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateSprites.h"
 #include "ui/Colours.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowMessages.h"
@@ -60,7 +64,7 @@ void ShowPlusAsLast(UIBitmapButton* plus, bool last) {
     plus->Invalidate();
 }
 
-SHORTCUT_SLOT Slot(int index) { return g_gameState.GetShortcutSlot(index); }
+SHORTCUT_SLOT Slot(int index) { return g_shortcutState.GetShortcutSlot(index); }
 
 /// A skill slot the character can use: the skill known at a level, reaching the slot's.
 bool SkillUsable(const CSkillInfo& s, const SHORTCUT_SLOT& slot) {
@@ -119,7 +123,7 @@ void UIShortCutWnd::OnProcess() {
     // The bar shows the hovered slot, the slots' icons and numbers and, while drawing, builds the
     // wipes: it is drawn again when one of them changed, not on every frame.
     m_look.clear();
-    for (int v : {m_hoverColumn, m_hoverRow, static_cast<int>(g_gameState.m_nShortcutPage), m_shownRows})
+    for (int v : {m_hoverColumn, m_hoverRow, static_cast<int>(g_shortcutState.m_nShortcutPage), m_shownRows})
         m_look.append(reinterpret_cast<const char*>(&v), sizeof v);
     for (int p = 0; p < kColumns * m_shownRows && p < kSlots; ++p)
         shortcut::AppendSlotLook(m_look, Slot(m_slotOfPosition[static_cast<size_t>(p)]));
@@ -135,7 +139,7 @@ int UIShortCutWnd::HitSlot(int x, int y) {
         return -1;
     const int r = (y - 4) / kRowHeight;
     m_hoverRow = r;
-    g_gameState.m_nShortcutPage = static_cast<uint8_t>(r);
+    g_shortcutState.m_nShortcutPage = static_cast<uint8_t>(r);
     // The 6-pixel band under a row still names its row, but is no slot to hover over.
     if (y > kRowHeight * r + 30)
         m_hoverRow = -1;
@@ -192,24 +196,23 @@ void UIShortCutWnd::OnPlus() {
 }
 
 void UIShortCutWnd::Refresh() {
-    CGameState& gs = g_gameState;
     for (int p = 0; p < kSlots; ++p) {
-        const int index = gs.ShortcutSlotIndex(p);
+        const int index = g_shortcutState.ShortcutSlotIndex(p);
         m_slotOfPosition[static_cast<size_t>(p)] = index;
         const SHORTCUT_SLOT slot = Slot(index);
         if (slot.kind != 1 || slot.id == 0)
             continue;
         CSkillInfo own;
-        gs.GetPlayerSkillInfo(own, slot.id);
+        g_skillState.GetPlayerSkillInfo(own, slot.id);
         if (own.m_nId == 0)
             shortcut::RemoveWipeOfSkillAt(shortcut::SlotWindow::Bar, slot.id, p);
         const CSkillInfo s = shortcut::FindSlotSkill(slot.id);
-        if (s.m_nId != 0 && s.m_nLevel != 0 && gs.GetSkillUseLevel(slot.id) == 0) {
+        if (s.m_nId != 0 && s.m_nLevel != 0 && g_skillState.GetSkillUseLevel(slot.id) == 0) {
             // The slot follows the skill's level when no use level was chosen.
             const auto level = static_cast<uint16_t>(s.m_nLevel);
-            gs.m_shortcutSlots[static_cast<size_t>(index) * SHORTCUT_SLOT::kSize + 5] =
+            g_shortcutState.m_shortcutSlots[static_cast<size_t>(index) * SHORTCUT_SLOT::kSize + 5] =
                 static_cast<uint8_t>(level);
-            gs.m_shortcutSlots[static_cast<size_t>(index) * SHORTCUT_SLOT::kSize + 6] =
+            g_shortcutState.m_shortcutSlots[static_cast<size_t>(index) * SHORTCUT_SLOT::kSize + 6] =
                 static_cast<uint8_t>(level >> 8);
         }
     }
@@ -239,20 +242,18 @@ void UIShortCutWnd::Rotate(int rows) {
         rows %= kMaxRows;
     if (rows <= 0)
         return;
-    CGameState& gs = g_gameState;
-    gs.m_nShortcutRowOffset = (gs.m_nShortcutRowOffset + rows) % kMaxRows;
+    g_shortcutState.m_nShortcutRowOffset = (g_shortcutState.m_nShortcutRowOffset + rows) % kMaxRows;
     shortcut::RotateBarWipes(rows);
     SendMsg(nullptr, kMsgRebuild, 0, 0, 0, 0);
 }
 
 void UIShortCutWnd::OnDraw() {
-    CGameState& gs = g_gameState;
     CBitmapRes* frame = GetUiBitmap(UiName("Shortcut\\shortcut_frame.bmp"));
     for (int i = 0; i < m_shownRows; ++i)
         DrawBitmap(0, kRowHeight * i, frame, false);
     if (m_hoverRow != -1 && m_hoverColumn != -1)
-        FillBox(SlotX(m_hoverColumn), 5 + kRowHeight * gs.m_nShortcutPage, 24, 24, kBarHoverBox);
-    gs.m_shortcutCooldownSlots.clear();
+        FillBox(SlotX(m_hoverColumn), 5 + kRowHeight * g_shortcutState.m_nShortcutPage, 24, 24, kBarHoverBox);
+    g_shortcutState.m_shortcutCooldownSlots.clear();
     for (int r = 0; r < m_shownRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             const int p = kColumns * r + c, x = SlotX(c), y = SlotY(r);
@@ -263,10 +264,10 @@ void UIShortCutWnd::OnDraw() {
                 const CSkillInfo s = SkillOf(slot.id);
                 if (!SkillUsable(s, slot))
                     continue;
-                CBitmapRes* icon = GetUiBitmap(CGameState::GetUiItemBitmapPath(s.m_pszIdName));
+                CBitmapRes* icon = GetUiBitmap(CGameStateSprites::GetUiItemBitmapPath(s.m_pszIdName));
                 if (!icon)
                     icon = GetUiBitmap(UiName("item\\am_berserkpitcher.bmp"));
-                gs.m_shortcutCooldownSlots.push_back({slot.id, p, x, y});
+                g_shortcutState.m_shortcutCooldownSlots.push_back({slot.id, p, x, y});
                 DrawBitmap(x, y, icon, true);
                 const std::string level = Number(slot.count);
                 TextOutOutlinedRight(x + 27, y + 17, level.c_str(), 0, kBlack, kWhite, 0, 11, 0);
@@ -287,7 +288,7 @@ void UIShortCutWnd::OnDraw() {
     }
     int sx = 0, sy = 0;
     LocalToScreen(&sx, &sy);
-    shortcut::DrawWipes(shortcut::SlotWindow::Bar, gs.m_shortcutCooldownSlots, kRowHeight * m_shownRows + 4,
+    shortcut::DrawWipes(shortcut::SlotWindow::Bar, g_shortcutState.m_shortcutCooldownSlots, kRowHeight * m_shownRows + 4,
                         sx, sy);
 }
 
@@ -301,7 +302,7 @@ void UIShortCutWnd::OnLBtnDown(int x, int y) {
     const int c = HitSlot(x, y);
     if (c == -1)
         return;
-    const int p = c + kColumns * g_gameState.m_nShortcutPage;
+    const int p = c + kColumns * g_shortcutState.m_nShortcutPage;
     if (p < 0 || p >= kSlots)
         return;
     const SHORTCUT_SLOT slot = Slot(m_slotOfPosition[static_cast<size_t>(p)]);
@@ -322,14 +323,14 @@ void UIShortCutWnd::OnLBtnDown(int x, int y) {
 void UIShortCutWnd::OnLBtnDblClk(int x, int y) {
     const int c = HitSlot(x, y);
     if (c != -1)
-        SendMsg(nullptr, kMsgUseSlot, c, g_gameState.m_nShortcutPage, 0, 0);
+        SendMsg(nullptr, kMsgUseSlot, c, g_shortcutState.m_nShortcutPage, 0, 0);
 }
 
 void UIShortCutWnd::OnRBtnDown(int x, int y) {
     const int c = HitSlot(x, y);
     if (c == -1)
         return;
-    const int p = c + kColumns * g_gameState.m_nShortcutPage;
+    const int p = c + kColumns * g_shortcutState.m_nShortcutPage;
     if (p < 0 || p >= kSlots)
         return;
     const SHORTCUT_SLOT slot = Slot(m_slotOfPosition[static_cast<size_t>(p)]);
@@ -352,14 +353,14 @@ void UIShortCutWnd::OnMouseHover(int x, int y) {
     if (c == -1 || m_hoverRow == -1)
         return;
     const int p = kColumns * m_hoverRow + c;
-    const HOTKEY_INFO binding = g_gameState.GetHotKey(0, p);
+    const HOTKEY_INFO binding = g_optionState.GetHotKey(0, p);
     const std::string key = binding.texts[1].empty() ? std::string() : binding.texts[0];
     const SHORTCUT_SLOT slot = Slot(m_slotOfPosition[static_cast<size_t>(p)]);
     std::string text = key;
     if (slot.id != 0 && slot.kind == 1) {
         const CSkillInfo s = SkillOf(slot.id);
         if (s.m_nId != 0 && s.m_nLevel >= slot.count) {
-            const char* pattern = CGameState::IsPercentSpSkill(slot.id) ? "%s %s Use Lv %d (Sp : %d%%)"
+            const char* pattern = CGameStateSkills::IsPercentSpSkill(slot.id) ? "%s %s Use Lv %d (Sp : %d%%)"
                                                                         : "%s %s Use Lv %d (Sp : %d)";
             text = FormatMsgText(pattern, {key, GetSkillName(slot.id), int{slot.count},
                                            GetLevelUseSpAmount(slot.id, slot.count)});
@@ -386,14 +387,13 @@ void UIShortCutWnd::OnDrop(int x, int y, const CDragInfo* info) {
 }
 
 void UIShortCutWnd::DropSkill(int x, int y, const CDragInfo& drag) {
-    CGameState& gs = g_gameState;
     const int c = HitSlot(x, y);
     const int source = drag.m_extra;
     if (c == -1) {
         if (drag.m_kind == kBarSource && source >= 0 && source < kSlots) {
             if (RunningCooldown* entry = shortcut::FindCoolingEntry(drag.m_index))
                 shortcut::RemoveWipeAt(shortcut::SlotWindow::Bar, source, entry);
-            gs.SetShortcut(1, 0, 0, source);
+            g_shortcutState.SetShortcut(1, 0, 0, source);
             SendMsg(nullptr, kMsgRebuild, 0, 0, 0, 0);
             Invalidate();
         }
@@ -402,9 +402,9 @@ void UIShortCutWnd::DropSkill(int x, int y, const CDragInfo& drag) {
     const CSkillInfo s = SkillOf(drag.m_index);
     if (s.m_nId == 0 || s.m_nLevel == 0)
         return;
-    const int row = gs.m_nShortcutPage;
+    const int row = g_shortcutState.m_nShortcutPage;
     const int target = c + kColumns * row;
-    gs.SetShortcut(1, drag.m_index, drag.m_skillLevel, target);
+    g_shortcutState.SetShortcut(1, drag.m_index, drag.m_skillLevel, target);
     shortcut::MoveBarWipeOnDrop(drag.m_index, drag.m_kind == kBarSource ? source : -1, target, SlotX(c),
                                 SlotY(row));
     SendMsg(nullptr, kMsgRebuild, 0, 0, 0, 0);
@@ -412,9 +412,8 @@ void UIShortCutWnd::DropSkill(int x, int y, const CDragInfo& drag) {
 }
 
 void UIShortCutWnd::DropItem(int x, int y, const CDragInfo& drag) {
-    CGameState& gs = g_gameState;
     CItemRecord item;
-    gs.FindInventoryItemByIndex(item, drag.m_index);
+    g_itemState.FindInventoryItemByIndex(item, drag.m_index);
     if (item.m_index == 0 || !item.m_isIdentified)
         return;
     if (!shortcut::MayDropItem(item.m_type, item.m_location))
@@ -422,8 +421,8 @@ void UIShortCutWnd::DropItem(int x, int y, const CDragInfo& drag) {
     const int c = HitSlot(x, y);
     if (c == -1)
         return;
-    const int target = c + kColumns * gs.m_nShortcutPage;
-    gs.SetShortcut(0, item.GetItemId(), 0, target);
+    const int target = c + kColumns * g_shortcutState.m_nShortcutPage;
+    g_shortcutState.SetShortcut(0, item.GetItemId(), 0, target);
     if (target != drag.m_extra)
         shortcut::RemoveWipeAt(shortcut::SlotWindow::Bar, target);
     SendMsg(nullptr, kMsgRebuild, 0, 0, 0, 0);

@@ -8,7 +8,8 @@
 #include "res/ActRes.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateSkills.h"
+#include "state/GameStateSprites.h"
 #include "ui/Colours.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -36,7 +37,7 @@ std::string Basic(const char* name) { return UiFolderPrefix() + "basic_interface
 
 /// A skill's icon, or the stand-in icon; null when neither loads.
 CBitmapRes* SkillIcon(const CSkillInfo& s) {
-    if (CBitmapRes* icon = GetUiBitmap(CGameState::GetUiItemBitmapPath(s.m_pszIdName ? s.m_pszIdName : "")))
+    if (CBitmapRes* icon = GetUiBitmap(CGameStateSprites::GetUiItemBitmapPath(s.m_pszIdName ? s.m_pszIdName : "")))
         return icon;
     return GetUiBitmap(UiFolderPrefix() + "item\\am_berserkpitcher.bmp");
 }
@@ -44,7 +45,7 @@ CBitmapRes* SkillIcon(const CSkillInfo& s) {
 /// The use level shown for a per-level skill: the chosen one, or the learned level when none
 /// (or a stale one) is chosen.
 int ShownUseLevel(const CSkillInfo& s) {
-    const int u = g_gameState.GetSkillUseLevel(s.m_nId);
+    const int u = g_skillState.GetSkillUseLevel(s.m_nId);
     return u < 1 || u > s.m_nLevel ? s.m_nLevel : u;
 }
 
@@ -246,11 +247,11 @@ void UINewSkillListWnd::DrawList() {
         } else {
             int sp = GetLevelUseSpAmount(s.m_nId, s.m_nLevel);
             if (perLevel && IsLearnedInTab(s.m_nId)) {
-                const int use = g_gameState.GetSkillUseLevel(s.m_nId);
+                const int use = g_skillState.GetSkillUseLevel(s.m_nId);
                 const int amount = GetLevelUseSpAmount(s.m_nId, use);
                 sp = amount != 0 && use <= s.m_nLevel ? amount : s.m_nSpCost;
             }
-            cost = "Sp : " + Number(sp) + (CGameState::IsPercentSpSkill(s.m_nId) ? "%" : "");
+            cost = "Sp : " + Number(sp) + (CGameStateSkills::IsPercentSpSkill(s.m_nId) ? "%" : "");
         }
         TextOut(212, y0 + 17, cost.c_str(), 0, 0, 12, base);
         TextOut(112, y0 + 5, GetSkillName(s.m_nId), 0, 0, 12, base);

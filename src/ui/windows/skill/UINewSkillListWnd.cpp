@@ -9,7 +9,10 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSkills.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
@@ -86,11 +89,11 @@ CSkillInfo* FindIn(std::list<CSkillInfo>& list, int id) {
 
 UINewSkillListWnd::UINewSkillListWnd() : m_animationStart(plat::TimeMs()) {}
 
-bool UINewSkillListWnd::IsCompact() const { return g_gameState.m_isSimpleSkillWnd != 0; }
+bool UINewSkillListWnd::IsCompact() const { return g_optionState.m_isSimpleSkillWnd != 0; }
 
 int UINewSkillListWnd::Inset() const { return m_tabs ? m_tabs->m_w : 0; }
 
-int UINewSkillListWnd::ServerPoints() { return g_gameState.m_statusVars[12]; }
+int UINewSkillListWnd::ServerPoints() { return g_playerState.m_statusVars[12]; }
 
 // ---------------------------------------------------------------- creation
 
@@ -142,7 +145,7 @@ void UINewSkillListWnd::OnCreate(int cx, int cy) {
     m_descriptionCheck->SetBitmapsAndText(Ui("checkbox_1.bmp").c_str(), Ui("checkbox_0.bmp").c_str(),
                                           GetMsgString(1376));
     m_descriptionCheck->Move(cx - 130, 5);
-    m_descriptionCheck->SetCheckSilent(g_gameState.m_bShowSkillDescript);
+    m_descriptionCheck->SetCheckSilent(g_optionState.m_bShowSkillDescript);
     AddChild(m_descriptionCheck);
 
     m_resizer = new UIResizer();
@@ -158,7 +161,6 @@ void UINewSkillListWnd::OnCreate(int cx, int cy) {
 }
 
 void UINewSkillListWnd::BuildTabs() {
-    CGameState& gs = g_gameState;
     const bool hadNoTab = m_tabs->GetTabCount() == 0;
     CLuaScript* lua = DataMainScript();
     std::string defaults[3], names[3];
@@ -178,9 +180,9 @@ void UINewSkillListWnd::BuildTabs() {
             }
     };
     ask(0, defaults, nullptr);
-    ask(GetSkillTabJob(CGameState::GetUnmountedJob(gs.GetDisplayJob())), names, named);
+    ask(GetSkillTabJob(CGameStateJobs::GetUnmountedJob(g_jobState.GetDisplayJob())), names, named);
     for (int t = m_tabs->GetTabCount(); t <= 2; ++t) {
-        if (gs.m_skillTreeTabs[size_t(t)].empty())
+        if (g_skillState.m_skillTreeTabs[size_t(t)].empty())
             continue;
         m_tabs->AddTab((named[t] ? names[t] : defaults[t]).c_str());
         m_currentTab = t;
@@ -196,10 +198,10 @@ bool UINewSkillListWnd::IsOtherTab(int tab) const { return m_tabs && tab == m_ta
 
 const std::list<CSkillInfo>& UINewSkillListWnd::GetTabList(int tab, bool fromGameState) const {
     if (IsOtherTab(tab))
-        return g_gameState.m_otherSkillList;
+        return g_skillState.m_otherSkillList;
     if (tab < 0 || tab > 2)
         return EmptyList();
-    return fromGameState ? g_gameState.m_skillTreeTabs[size_t(tab)] : m_tabCopies[size_t(tab)];
+    return fromGameState ? g_skillState.m_skillTreeTabs[size_t(tab)] : m_tabCopies[size_t(tab)];
 }
 
 CSkillInfo UINewSkillListWnd::GetEntry(int index, bool fromGameState) const {
@@ -240,7 +242,7 @@ void UINewSkillListWnd::SetPlannedLevel(int skillId, int level) {
         // The other-skills list belongs to the game state: a plan never writes into it (its
         // entries have no tree level to plan up to).
         if (IsOtherTab(t)) {
-            if (FindIn(g_gameState.m_otherSkillList, skillId))
+            if (FindIn(g_skillState.m_otherSkillList, skillId))
                 return;
             continue;
         }
@@ -387,13 +389,12 @@ void UINewSkillListWnd::PlaceControls() {
 // ---------------------------------------------------------------- the plan
 
 void UINewSkillListWnd::ResetPlan() {
-    CGameState& gs = g_gameState;
     m_planPending = 0;
     m_pointsToSpend = ServerPoints();
     for (size_t t = 0; t < m_tabCopies.size(); ++t)
-        m_tabCopies[t] = gs.m_skillTreeTabs[t];
+        m_tabCopies[t] = g_skillState.m_skillTreeTabs[t];
     m_planned.clear();
-    gs.MarkSkillLevelUpsPending();
+    g_skillState.MarkSkillLevelUpsPending();
 }
 
 void UINewSkillListWnd::ClearTabHighlights() {
@@ -453,7 +454,7 @@ bool UINewSkillListWnd::PlanRaise(int skillId) {
     const auto copies = m_tabCopies;
     const auto planned = m_planned;
     const int points = m_pointsToSpend;
-    const auto freshMarks = g_gameState.m_skillLevelUpPending;
+    const auto freshMarks = g_skillState.m_skillLevelUpPending;
     for (const LevelPair& element : m_requirements) {
         const int id = element.first, need = element.second;
         const CSkillInfo e = FindEntry(id, false);
@@ -464,11 +465,11 @@ bool UINewSkillListWnd::PlanRaise(int skillId) {
             m_tabCopies = copies;
             m_planned = planned;
             m_pointsToSpend = points;
-            g_gameState.m_skillLevelUpPending = freshMarks;
+            g_skillState.m_skillLevelUpPending = freshMarks;
             return false;
         }
         if (e.m_bValid) {
-            g_gameState.TakeSkillOldLevel(start, skillId, id);
+            g_skillState.TakeSkillOldLevel(start, skillId, id);
             bool changed = true;
             if (id == skillId) {
                 if (start < MaxLevel(e)) {
@@ -501,7 +502,6 @@ bool UINewSkillListWnd::PlanRaise(int skillId) {
 }
 
 void UINewSkillListWnd::ApplyPlan() {
-    CGameState& gs = g_gameState;
     auto raise = [](int id, int times) {
         for (int k = 0; k < times; ++k)
             itemlist::ModeMsg(modemsg::kRaiseSkillLevel, id);
@@ -510,7 +510,7 @@ void UINewSkillListWnd::ApplyPlan() {
         for (const LevelPair& p : m_planned) {
             const CSkillInfo w = FindEntry(p.first, false);
             CSkillInfo g = FindEntry(p.first, true);
-            gs.ApplySkillLevelUpRecord(w.m_nLevel, g.m_nId, g.m_nId, g.m_nLevel);
+            g_skillState.ApplySkillLevelUpRecord(w.m_nLevel, g.m_nId, g.m_nId, g.m_nLevel);
             if (g.m_bValid && g.m_nId == w.m_nId && g.m_nLevel < w.m_nLevel)
                 raise(g.m_nId, w.m_nLevel - g.m_nLevel);
         }
@@ -540,9 +540,9 @@ void UINewSkillListWnd::StepUseLevel(int control) {
     const CSkillInfo e = GetEntry(m_columns * m_scrollPos + index, false);
     if (!e.m_bValid)
         return;
-    int u = g_gameState.GetSkillUseLevel(e.m_nId) + (control < kCtlRaiseFirst ? -1 : 1);
+    int u = g_skillState.GetSkillUseLevel(e.m_nId) + (control < kCtlRaiseFirst ? -1 : 1);
     u = std::min(std::max(u, 1), e.m_nLevel);
-    g_gameState.SetSkillUseLevel(e.m_nId, u);
+    g_skillState.SetSkillUseLevel(e.m_nId, u);
     m_fullRedraw = 1;
     Invalidate();
 }
@@ -584,7 +584,7 @@ void UINewSkillListWnd::RestoreLayout(UIRectInfo* record) {
 void UINewSkillListWnd::ToggleLayout() {
     StoreInfo();
     m_fullRedraw = 1;
-    g_gameState.m_isSimpleSkillWnd = g_gameState.m_isSimpleSkillWnd ? 0 : 1;
+    g_optionState.m_isSimpleSkillWnd = g_optionState.m_isSimpleSkillWnd ? 0 : 1;
     const int height = m_layoutRecord ? m_layoutRecord->h : m_h;
     if (IsCompact())
         SendMsg(this, kMsgResize, kGripBottom, kCompactWidth, height, 0);
@@ -656,7 +656,7 @@ intptr_t UINewSkillListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         } else if (a == kCtlMinimise) {
             ToggleLayout();
         } else if (a == kCtlDescription) {
-            g_gameState.m_bShowSkillDescript = g_gameState.m_bShowSkillDescript ? 0 : 1;
+            g_optionState.m_bShowSkillDescript = g_optionState.m_bShowSkillDescript ? 0 : 1;
         } else if (a == kCtlNextTab) {
             if (m_tabs && m_tabs->GetTabCount() > 0)
                 m_tabs->SelectTab((m_currentTab + 1) % m_tabs->GetTabCount());
@@ -688,7 +688,7 @@ intptr_t UINewSkillListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
     case kMsgRebuild: {
         ResetPlan();
         int cell = 0;
-        for (CSkillInfo& s : g_gameState.m_otherSkillList)
+        for (CSkillInfo& s : g_skillState.m_otherSkillList)
             SetCell(s, cell++);
         UpdateScrollRange();
         PlaceControls();
@@ -701,7 +701,7 @@ intptr_t UINewSkillListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
     case kMsgUseSkill: {
         const auto* s = reinterpret_cast<const CSkillInfo*>(a);
         if (s && s->m_nLevel != 0)
-            itemlist::ModeMsg(modemsg::kSkillFromSlot, a, g_gameState.GetSkillUseLevel(s->m_nId));
+            itemlist::ModeMsg(modemsg::kSkillFromSlot, a, g_skillState.GetSkillUseLevel(s->m_nId));
         return 0;
     }
     case kMsgJobChanged:
@@ -730,7 +730,7 @@ void UINewSkillListWnd::OnLBtnDown(int x, int y) {
     if (!e.m_bValid || e.m_nLevel == 0 || e.m_nType == 0)
         return;
     if (CGameMode* mode = itemlist::GameMode()) {
-        const int use = g_gameState.GetSkillUseLevel(e.m_nId);
+        const int use = g_skillState.GetSkillUseLevel(e.m_nId);
         mode->BeginDragSkill(kDragFromSkillTree, e.m_nId, e.m_pszIdName ? e.m_pszIdName : "",
                              use != 0 ? use : e.m_nLevel, -1);
     }
@@ -813,7 +813,7 @@ void UINewSkillListWnd::Hover(int x, int y) {
         m_fullRedraw = 1;
         Invalidate();
     }
-    if (m_hoveredCell == -1 || !g_gameState.m_bShowSkillDescript) {
+    if (m_hoveredCell == -1 || !g_optionState.m_bShowSkillDescript) {
         HideDescription();
         return;
     }

@@ -4,7 +4,8 @@
 #include "app/ClientInfo.h"
 #include "data/tables/MsgString.h"
 #include "platform/registry/Registry.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateOptions.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -36,7 +37,7 @@ std::string Bounded(std::string value) {
 } // namespace
 
 void UIEmotionWnd::OnCreate(int, int) {
-    const std::vector<std::string>& shared = g_gameState.m_shortCutList;
+    const std::vector<std::string>& shared = g_chatState.m_shortCutList;
     for (int i = 0; i < kRows; ++i) {
         const int y = 23 + 21 * i;
         auto* label = new UIStaticText();
@@ -70,7 +71,7 @@ void UIEmotionWnd::OnCreate(int, int) {
     m_edits[0]->SetCaretPos(255);
     // A row bound to a key names that key; its text stays the row's own.
     for (int i = 0; i < kRows; ++i) {
-        const HOTKEY_INFO key = g_gameState.GetHotKey(2, i);
+        const HOTKEY_INFO key = g_optionState.GetHotKey(2, i);
         if (!key.texts[1].empty())
             m_labels[static_cast<size_t>(i)]->SetText(key.texts[0].c_str());
     }
@@ -104,7 +105,7 @@ void UIEmotionWnd::Save() {
     plat::Registry key;
     if (!key.Create(plat::Registry::LocalMachine, KeyPath()))
         return;
-    std::vector<std::string>& shared = g_gameState.m_shortCutList;
+    std::vector<std::string>& shared = g_chatState.m_shortCutList;
     if (shared.size() < kRows)
         shared.resize(kRows);
     for (int n = 0; n < kRows; ++n) {

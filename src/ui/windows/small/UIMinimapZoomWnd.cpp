@@ -5,7 +5,8 @@
 #include "data/tables/TownInfoMgr.h"
 #include "mode/game/GameMode.h"
 #include "navi/NavigationMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -36,7 +37,7 @@ bool Toggle(int id) {
 
 /// The current map's name up to its first '.'.
 std::string MapName() {
-    const std::string& name = g_gameState.m_curMapName;
+    const std::string& name = g_mapState.m_curMapName;
     return name.substr(0, name.find('.'));
 }
 
@@ -119,7 +120,7 @@ intptr_t UIMinimapZoomWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
         zoom = std::max(zoom - zoom * 0.25f, kMinZoom);
         return 0;
     case kMiniMap:
-        if (g_gameState.IsMinimapAllowed())
+        if (g_mapState.IsMinimapAllowed())
             Toggle(kMiniMapWindow);
         else
             g_windowMgr.ShowMessageBox(GetMsgString(kMsgNoMiniMap), 0, 1, 0, 0, nullptr, 280, 120, 0);
@@ -146,7 +147,7 @@ intptr_t UIMinimapZoomWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
         return 0;
     }
     case kButtonOption:
-        ShowButtons(g_gameState.m_isMinimapButtonOn != 0);
+        ShowButtons(g_windowState.m_isMinimapButtonOn != 0);
         Invalidate();
         return 0;
     default:

@@ -8,7 +8,7 @@
 #include "data/tables/MsgString.h"
 #include "platform/fs/Fs.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 #include "ui/Colours.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -340,7 +340,7 @@ std::string UIConnectTwitterWnd::SignInAddress() const {
         return {};
     char address[1024];
     std::snprintf(address, sizeof address, "%s?AID=%d&AuthToken=%s", base.c_str(),
-                  static_cast<int>(g_gameState.GetAccountId()), g_gameState.GetAuthToken().c_str());
+                  static_cast<int>(g_identityState.GetAccountId()), g_identityState.GetAuthToken().c_str());
     return address;
 }
 

@@ -11,7 +11,8 @@
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
 #include "state/ItemListOps.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
@@ -97,7 +98,7 @@ CItemRecord RowItemAt(const UIItemBaseWnd& w, int x, int y, int iconLeft) {
 void DragOut(CItemRecord item) {
     if (item.m_index == 0 || state::MarkFlag(item) != 0)
         return;
-    g_gameState.FindStorageItem(item, item.m_index);
+    g_itemState.FindStorageItem(item, item.m_index);
     if (CGameMode* mode = GameMode())
         mode->BeginDragItem(kDragStorage, item, item.m_count, -1);
 }
@@ -213,17 +214,17 @@ bool InCategory(const CItemRecord& item, int category) {
 }
 
 int SortOrder() {
-    if (g_gameState.m_bItemDefaultSort == 1)
+    if (g_optionState.m_bItemDefaultSort == 1)
         return 0;
-    if (g_gameState.m_bItemAscendingOrder == 1)
+    if (g_optionState.m_bItemAscendingOrder == 1)
         return 1;
-    return g_gameState.m_bItemDescendingOrder == 1 ? 2 : 0;
+    return g_optionState.m_bItemDescendingOrder == 1 ? 2 : 0;
 }
 
 void SetSortOrder(int order) {
-    g_gameState.m_bItemDefaultSort = order == 0 ? 1 : 0;
-    g_gameState.m_bItemAscendingOrder = order == 1 ? 1 : 0;
-    g_gameState.m_bItemDescendingOrder = order == 2 ? 1 : 0;
+    g_optionState.m_bItemDefaultSort = order == 0 ? 1 : 0;
+    g_optionState.m_bItemAscendingOrder = order == 1 ? 1 : 0;
+    g_optionState.m_bItemDescendingOrder = order == 2 ? 1 : 0;
 }
 
 bool PrepareKeys(std::list<CItemRecord>& list) {
@@ -262,7 +263,7 @@ bool Search(std::list<CItemRecord>& list, const std::string& text, bool wholeCha
 
 void Fill(std::list<CItemRecord>& list, int category) {
     list.clear();
-    for (const CItemRecord& r : g_gameState.m_storageList)
+    for (const CItemRecord& r : g_itemState.m_storageList)
         if (r.m_index != 0 && (category < 0 || InCategory(r, category)))
             list.push_back(r);
 }
@@ -271,12 +272,12 @@ void Fill(std::list<CItemRecord>& list, int category) {
 
 // ---------------------------------------------------------------- the storage window
 
-UIItemStoreWnd::~UIItemStoreWnd() { g_gameState.m_storageRestricted = 0; }
+UIItemStoreWnd::~UIItemStoreWnd() { g_itemState.m_storageRestricted = 0; }
 
 void UIItemStoreWnd::OnCreate(int, int cy) {
     m_showCount = 1;
     m_useButtonBar2 = 1;
-    m_title = AddTitle(*this, 70, GetMsgString(g_gameState.m_storageRestricted ? 2500 : 169));
+    m_title = AddTitle(*this, 70, GetMsgString(g_itemState.m_storageRestricted ? 2500 : 169));
     m_resizer = AddGrip(*this, 3);
     m_tab = new UITab();
     m_tab->Create(20, 235);
@@ -497,9 +498,9 @@ void UIItemStoreWnd::RestoreLayout(UIRectInfo* record) {
 void UIItemStoreWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
 
 void UIItemStoreWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    if (g_gameState.m_storageRestricted) {
-        const int refusal = g_gameState.m_storageLocked == 1          ? 2498
-                            : g_gameState.m_storageRestrictValue == 0 ? 2501
+    if (g_itemState.m_storageRestricted) {
+        const int refusal = g_itemState.m_storageLocked == 1          ? 2498
+                            : g_itemState.m_storageRestrictValue == 0 ? 2501
                                                                       : 0;
         if (refusal) {
             ChatRed(refusal);

@@ -4,7 +4,8 @@
 #include "data/tables/MsgString.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/GameMode.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStatePlayer.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -65,7 +66,7 @@ void UIChatRoomMakeWnd::OnCreate(int, int) {
         m_sizes.push_back(n);
     }
     // A player who may not open a room hears why, and the window goes on the next pass.
-    if (g_gameState.HasStatus(kRoomForbiddenStatus)) {
+    if (g_playerState.HasStatus(kRoomForbiddenStatus)) {
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(kMsgNoRoom)), kRed, 0, 0);
         g_windowMgr.DeleteWindow(kWndChatRoomMake);
     }
@@ -114,7 +115,7 @@ int UIChatRoomMakeWnd::CheckEntry() const {
         return 13;
     if (g_wordFilter.HasBannedWord(title.c_str()))
         return 14;
-    if (g_serviceType == 1 && !CGameState::IsAsciiText(title.c_str()))
+    if (g_serviceType == 1 && !CGameStateChat::IsAsciiText(title.c_str()))
         return 190;
     if (m_visibility == 1 && password.size() <= 3)
         return password.empty() ? 15 : 16;

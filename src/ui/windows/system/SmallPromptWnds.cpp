@@ -6,7 +6,9 @@
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateLogin.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -109,7 +111,7 @@ intptr_t UIGraffiStrboxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
 
 void UIAutoMessageWnd::OnCreate(int cx, int cy) {
     m_edit = PromptAddEdit(this, cx - 77, 15, 22, 100, 232);
-    m_edit->SetText(g_gameState.m_account.awayMessage.c_str());
+    m_edit->SetText(g_loginState.m_account.awayMessage.c_str());
     m_edit->SelectAll();
     AddOk(this, cx - 55, cy - 32);
     m_enterControlId = kCtlOk;
@@ -125,7 +127,7 @@ intptr_t UIAutoMessageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
     if (msg != kMsgControl)
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     if (a == kCtlOk) {
-        g_gameState.m_account.awayMessage = m_edit ? m_edit->GetText() : "";
+        g_loginState.m_account.awayMessage = m_edit ? m_edit->GetText() : "";
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(kMsgAutoOn)), kChatCyan, 0, 0);
         g_windowMgr.RestoreEditFocus();
         g_windowMgr.DeleteWindow(kWndAutoMessage);
@@ -179,7 +181,7 @@ void UIProhibitListWnd::OnCreate(int cx, int) {
 }
 
 bool UIProhibitListWnd::Shows(const ProhibitionLogEntry& record) const {
-    return record.ownName == g_gameState.m_selectedServerName && record.targetId == m_accountId;
+    return record.ownName == g_loginState.m_selectedServerName && record.targetId == m_accountId;
 }
 
 void UIProhibitListWnd::OnDraw() {
@@ -192,7 +194,7 @@ void UIProhibitListWnd::OnDraw() {
     if (rd)
         DrawBitmap(m_w - rd->GetWidth(), m_h - rd->GetHeight(), rd, false);
     int k = 0;
-    for (const ProhibitionLogEntry& e : g_gameState.m_prohibitionLog) {
+    for (const ProhibitionLogEntry& e : g_chatState.m_prohibitionLog) {
         if (!Shows(e))
             continue;
         if (k == 0) {
@@ -212,7 +214,7 @@ void UIProhibitListWnd::OnDraw() {
 }
 
 void UIProhibitListWnd::OnProcess() {
-    const int count = static_cast<int>(g_gameState.m_prohibitionLog.size());
+    const int count = static_cast<int>(g_chatState.m_prohibitionLog.size());
     if (count != m_recordCount) {
         m_recordCount = count;
         Invalidate();
@@ -227,7 +229,7 @@ intptr_t UIProhibitListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         Invalidate();
         return 0;
     case kMsgChoice: {
-        const uint32_t aid = g_gameState.GetAccountId();
+        const uint32_t aid = g_identityState.GetAccountId();
         if (a == 0 && InList(g_yellowAids, aid))
             AskBanMinutes(kModeBanGive, kMsgAskLonger, 1);
         else if (a == 1 && InList(g_adminAids, aid))

@@ -7,7 +7,7 @@
 #include "data/lua/LuaScript.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -39,7 +39,7 @@ const std::vector<UICommandListWnd::Command>& UICommandListWnd::OtherCommands() 
         for (const char* text : kOtherCommands) {
             int code = 0;
             std::array<std::string, 3> args;
-            g_gameState.ParseChatCommand(text, &code, args);
+            g_chatState.ParseChatCommand(text, &code, args);
             list.push_back({text, code});
         }
         return list;

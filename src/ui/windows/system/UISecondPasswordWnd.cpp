@@ -3,7 +3,7 @@
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateLogin.h"
 #include "ui/Colours.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
@@ -39,7 +39,7 @@ constexpr BigButton kBig[5] = {
     {"btn_big_cancel", "_b", kCtlCancel, 414, 276},
 };
 
-bool Creating() { return g_gameState.m_account.secondPasswordFlag != 0; }
+bool Creating() { return g_loginState.m_account.secondPasswordFlag != 0; }
 
 /// Appends a character to a 9-byte buffer; a full buffer takes nothing more.
 void Append(char* buffer, char c) {
@@ -117,7 +117,7 @@ void UISecondPasswordInputWnd::BuildKeypad(uint32_t seed) {
     m_resetKey = AddButton(this, kCtlReset, 279, 258, reset + "-a.bmp", reset + "-b.bmp", reset + "-c.bmp");
 
     m_bigButtons[kBigOk]->Activate(false);
-    const int state = g_gameState.m_account.secondPasswordState;
+    const int state = g_loginState.m_account.secondPasswordState;
     if (state == 2) {
         m_bigButtons[kBigOk]->Activate(true);
         m_bigButtons[kBigNext]->Activate(false);
@@ -200,7 +200,7 @@ void UISecondPasswordInputWnd::SendRequest(uint16_t id, const char* field1, cons
     std::vector<uint8_t> packet(field2 ? 14 : 10, 0);
     packet[0] = static_cast<uint8_t>(id & 0xFF);
     packet[1] = static_cast<uint8_t>(id >> 8);
-    const uint32_t value = g_gameState.m_account.secondPasswordAccountValue;
+    const uint32_t value = g_loginState.m_account.secondPasswordAccountValue;
     for (int i = 0; i < 4; ++i)
         packet[2 + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
     // Four characters of each field, without a terminator.

@@ -11,7 +11,7 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -137,7 +137,7 @@ intptr_t UIChooseSellBuyWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
                 mode->SendMsg(a == kCtlSell ? kModeSell : kModeBuy, m_npcId, 0, 0);
             SetShow(0);
         }
-        g_gameState.ClearShopLists();
+        g_itemState.ClearShopLists();
         return 0;
     }
     case kMsgRestore:
@@ -363,7 +363,7 @@ void UIMixAcceptWnd::Answer(bool ok) {
     }
     Close(kWindowId);
     if (ok)
-        g_gameState.ClearShopLists();
+        g_itemState.ClearShopLists();
 }
 
 void UIStarPlaceAcceptWnd::Fill(intptr_t a, intptr_t, intptr_t) {

@@ -10,7 +10,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
@@ -108,7 +108,7 @@ std::string WarpEntryText(const char* name) {
         return GetMsgString(212);
     if (std::strcmp(name, "cancel") == 0)
         return GetMsgString(218);
-    return g_gameState.GetMapDisplayName(g_gameState.GetRswName(name));
+    return g_mapState.GetMapDisplayName(g_mapState.GetRswName(name));
 }
 
 bool AcceptDialogueButtonPress() {

@@ -8,7 +8,12 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateHelpers.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
@@ -62,7 +67,7 @@ void ShowNotNumberBox() { g_windowMgr.ShowMessageBox(GetMsgString(602), 0, 1, 0,
 
 bool UIExchangeWnd::IsMoneyText(const std::string& text) {
     std::string copy = text + " ";
-    return CGameState::IsDigitText(copy);
+    return CGameStateHelpers::IsDigitText(copy);
 }
 
 int64_t UIExchangeWnd::ReadMoney(const std::string& text) {
@@ -85,8 +90,8 @@ int64_t UIExchangeWnd::ReadMoney(const std::string& text) {
 }
 
 int32_t UIExchangeWnd::OfferSum(int64_t amount) {
-    const int64_t held = std::max<int64_t>(g_gameState.m_money, 0);
-    const int64_t sum = std::clamp<int64_t>(amount, 0, held) + g_gameState.m_exchangeMoney;
+    const int64_t held = std::max<int64_t>(g_walletState.m_money, 0);
+    const int64_t sum = std::clamp<int64_t>(amount, 0, held) + g_shopState.m_exchangeMoney;
     return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, kMaxOffer));
 }
 
@@ -146,7 +151,7 @@ std::vector<const CItemRecord*> UIExchangeWnd::ShownItems(const std::vector<CIte
         if (shown.size() >= kMaxRows)
             break;
         // An egg whose pet is out takes no row.
-        if (CGameState::IsPetEggItem(item.GetItemId()) && item.m_isDamaged)
+        if (CGameStateCompanions::IsPetEggItem(item.GetItemId()) && item.m_isDamaged)
             continue;
         shown.push_back(&item);
     }
@@ -175,7 +180,7 @@ void UIExchangeWnd::OnDraw() {
     if (m_partnerId > 0) {
         partner += "  Lv" + std::to_string(m_partnerLevel);
         if (g_serviceType != kExchangeServiceNoCode)
-            partner += " (" + CGameState::FormatIdCode(static_cast<uint32_t>(m_partnerId)) + ")";
+            partner += " (" + CGameStateHelpers::FormatIdCode(static_cast<uint32_t>(m_partnerId)) + ")";
     }
     TextOut(63, 4, partner.c_str(), 0, 0, 12, 0xB4B4B4, 0);
     TextOut(62, 3, partner.c_str(), 0, 0, 12, 0, 0);
@@ -204,7 +209,7 @@ void UIExchangeWnd::OnDraw() {
     const struct {
         int64_t amount;
         int right;
-    } money[] = {{g_gameState.m_exchangeMoney, 220}, {g_gameState.m_exchangeOtherMoney, 500}};
+    } money[] = {{g_shopState.m_exchangeMoney, 220}, {g_shopState.m_exchangeOtherMoney, 500}};
     for (const auto& m : money) {
         const std::string text = WithCommas(m.amount);
         const PriceColor colour = GetPriceColor(m.amount);
@@ -282,7 +287,7 @@ void UIExchangeWnd::OnMouseHover(int x, int y) {
     int sx = x < 280 ? 42 : 321;
     int sy = m_rowHeight * ((y - 17) / m_rowHeight) + 4;
     LocalToScreen(&sx, &sy);
-    mode->ShowHelpBalloon(text.c_str(), sx, sy, CGameState::GetItemNameColor(item), 0);
+    mode->ShowHelpBalloon(text.c_str(), sx, sy, CGameStateItems::GetItemNameColor(item), 0);
 }
 
 void UIExchangeWnd::OnRBtnDown(int x, int y) {
@@ -309,10 +314,10 @@ intptr_t UIExchangeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
         m_ownItems.clear();
         m_partnerItems.clear();
         for (size_t i = 0; i < kMaxRows; ++i) {
-            if (g_gameState.m_exchangeSlots[i].m_count != 0)
-                m_ownItems.push_back(g_gameState.m_exchangeSlots[i]);
-            if (g_gameState.m_exchangeOtherSlots[i].m_count != 0)
-                m_partnerItems.push_back(g_gameState.m_exchangeOtherSlots[i]);
+            if (g_equipState.m_exchangeSlots[i].m_count != 0)
+                m_ownItems.push_back(g_equipState.m_exchangeSlots[i]);
+            if (g_equipState.m_exchangeOtherSlots[i].m_count != 0)
+                m_partnerItems.push_back(g_equipState.m_exchangeOtherSlots[i]);
         }
         Invalidate();
         return 0;

@@ -5,7 +5,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
-#include "state/GameState.h"
+#include "state/GameStateParty.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
@@ -33,9 +33,9 @@ void ChatLine(int msgId, uint32_t colour, int channel = 0) {
     g_windowMgr.SendMsg(kMsgChatLine, reinterpret_cast<intptr_t>(GetMsgString(msgId)), colour, channel, 0);
 }
 
-bool InParty() { return g_gameState.GetPartyMemberCount() > 0; }
+bool InParty() { return g_partyState.GetPartyMemberCount() > 0; }
 /// Options may be changed before there is a party, and then only by its leader.
-bool MayChangeOptions() { return !InParty() || g_gameState.m_isPartyLeader; }
+bool MayChangeOptions() { return !InParty() || g_partyState.m_isPartyLeader; }
 
 UIEditCtrl* AddNameEdit(UIWindow* parent, int w, int x, int y) {
     auto* edit = new UIEditCtrl();
@@ -51,9 +51,9 @@ UIEditCtrl* AddNameEdit(UIWindow* parent, int w, int x, int y) {
 } // namespace
 
 void UIPartySettingWnd::CurrentOptions(int32_t* experience, int32_t* pickup, int32_t* distribution) {
-    *experience = g_gameState.m_partyOption == 2 ? 0 : g_gameState.m_partyOption;
-    *pickup = g_gameState.m_partyOptionFlags[0];
-    *distribution = g_gameState.m_partyOptionFlags[1];
+    *experience = g_partyState.m_partyOption == 2 ? 0 : g_partyState.m_partyOption;
+    *pickup = g_partyState.m_partyOptionFlags[0];
+    *distribution = g_partyState.m_partyOptionFlags[1];
 }
 
 void UIPartySettingWnd::AddOkCancel(int cx, int cy) {
@@ -72,7 +72,7 @@ void UIPartySettingWnd::OnCreate(int cx, int cy) {
         bool enabled;
         bool shown;
     } groups[] = {
-        {m_expButtons, m_experience, 42, 62, 287, 288, g_gameState.m_isPartyLeader != 0,
+        {m_expButtons, m_experience, 42, 62, 287, 288, g_partyState.m_isPartyLeader != 0,
          m_layoutOffset == kLeaderSettings},
         {m_pickupButtons, m_pickup, m_layoutOffset + 37, m_layoutOffset + 57, 289, 290, MayChangeOptions(),
          true},
@@ -183,7 +183,7 @@ void UIPartySettingWnd::Ok() {
         ToMode(kModeCreate, 0, m_pickup, m_distribution);
         return;
     }
-    if (!g_gameState.m_isPartyLeader)
+    if (!g_partyState.m_isPartyLeader)
         return;
     int32_t experience = 0, pickup = 0, distribution = 0;
     CurrentOptions(&experience, &pickup, &distribution);

@@ -12,7 +12,8 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/fs/Fs.h"
 #include "platform/window/Window.h"
-#include "state/GameState.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateParty.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
@@ -171,7 +172,7 @@ void UIWhisperWnd::SendLine() {
     g_windowMgr.SetFocus(m_edit);
     if (text.empty())
         return;
-    if (g_serviceType == kServiceEnglishOnly && !CGameState::IsAsciiText(text.c_str())) {
+    if (g_serviceType == kServiceEnglishOnly && !CGameStateChat::IsAsciiText(text.c_str())) {
         WhisperChatLine(GetMsgString(190), kRed);
         return;
     }
@@ -185,11 +186,11 @@ void UIWhisperWnd::SendLine() {
 }
 
 void UIWhisperWnd::RunCommand(const std::string& line) {
-    if (g_gameState.IsEmotionCommand(line.c_str()))
+    if (g_chatState.IsEmotionCommand(line.c_str()))
         return;
     int code = 0;
     std::array<std::string, 3> texts;
-    const int at = g_gameState.ParseChatCommand(line.c_str(), &code, texts);
+    const int at = g_chatState.ParseChatCommand(line.c_str(), &code, texts);
     if (at >= 0 && static_cast<size_t>(at) <= line.size())
         g_windowMgr.SetLastChatInput(line.substr(static_cast<size_t>(at)));
     switch (code) {
@@ -233,7 +234,7 @@ void UIWhisperWnd::OpenMenu() {
     m_menuEntries.clear();
     g_windowMgr.DeleteWindow(kWndMenu);
     m_menuEntries.push_back({GetMsgString(312), kEntrySaveLog});
-    if (!g_gameState.IsFriendNameExact(m_partnerName) && g_serverType != kServerNoFriends)
+    if (!g_partyState.IsFriendNameExact(m_partnerName) && g_serverType != kServerNoFriends)
         m_menuEntries.push_back({GetMsgString(358), kEntryFriend});
     const std::string name = m_partnerName;
     WhisperToMode(modemsg::kWhisperWindowMenu, reinterpret_cast<intptr_t>(name.c_str()));

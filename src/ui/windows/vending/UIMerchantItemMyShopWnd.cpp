@@ -4,7 +4,9 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/time/Time.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateShops.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
@@ -56,7 +58,7 @@ void UIMerchantItemMyShopWnd::OnCreate(int cx, int cy) {
     m_soundCheck->FitToText();
     m_soundCheck->m_id = kCtlSound;
     m_soundCheck->Move(12, m_kind == 1 ? m_h - 12 : m_h - 18);
-    m_soundCheck->SetCheckSilent(g_gameState.m_bSoundEffectInItemSellWnd);
+    m_soundCheck->SetCheckSilent(g_optionState.m_bSoundEffectInItemSellWnd);
     AddChild(m_soundCheck);
     m_buttons[0] = login_wnd::AddButton(this, "btn_close", kCtlClose, m_w - 61, m_h - 24);
     m_columns = std::max(1, (cx - kLeft) / kCell);
@@ -119,7 +121,7 @@ void UIMerchantItemMyShopWnd::AddOwnerButton() {
         AddChild(m_withdrawButton);
     }
     m_withdrawButton->Move(m_w - m_withdrawButton->m_w - 66, m_h - 24);
-    g_gameState.m_bSoundEffectInItemSellWnd = 0;
+    g_optionState.m_bSoundEffectInItemSellWnd = 0;
     if (m_soundCheck)
         m_soundCheck->SetShow(0);
     Invalidate();
@@ -139,7 +141,7 @@ void UIMerchantItemMyShopWnd::Close() {
     if (m_isPlaced) {
         g_windowMgr.DeleteWindow(WindowId());
         shop::ModeMsg(modemsg::kCloseNpcShopWindows);
-        g_gameState.ClearMyVendingList();
+        g_shopState.ClearMyVendingList();
         return;
     }
     const int x = m_x, y = m_y;
@@ -150,7 +152,7 @@ void UIMerchantItemMyShopWnd::Close() {
         log->SetShow(1);
         log->Move(x, y);
     }
-    g_gameState.ClearMyVendingList();
+    g_shopState.ClearMyVendingList();
 }
 
 void UIMerchantItemMyShopWnd::ResizeByGrip(int width, int height) {
@@ -177,7 +179,7 @@ UIRectInfo::Kind UIMerchantItemMyShopWnd::LayoutKind() const {
 }
 
 void UIMerchantItemMyShopWnd::Rebuild() {
-    m_itemList.assign(g_gameState.m_myShopList.begin(), g_gameState.m_myShopList.end());
+    m_itemList.assign(g_itemState.m_myShopList.begin(), g_itemState.m_myShopList.end());
     Invalidate();
     UpdateScrollBar();
 }
@@ -190,7 +192,7 @@ intptr_t UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
         if (a == kCtlClose) {
             Close();
         } else if (a == kCtlSound) {
-            g_gameState.m_bSoundEffectInItemSellWnd = g_gameState.m_bSoundEffectInItemSellWnd ? 0 : 1;
+            g_optionState.m_bSoundEffectInItemSellWnd = g_optionState.m_bSoundEffectInItemSellWnd ? 0 : 1;
         } else if (a == kCtlWithdraw) {
             if (shop::Box(GetMsgString(kMsgWithdrawAsk), 2) == kYes) {
                 shop::ModeMsg(modemsg::kStoreRequest0A80, m_shopId);
@@ -206,7 +208,7 @@ intptr_t UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
         if (m_titleText)
             m_titleText->SetText(
                 FormatMsgText("%s : %s", {GetMsgString(m_kind == 1 ? kMsgMyStore : kMsgMyStall),
-                                          g_gameState.m_myShopTitle})
+                                          g_shopState.m_myShopTitle})
                     .c_str());
         return 0;
     case kMsgShowLimit:

@@ -7,7 +7,9 @@
 #include "platform/time/Time.h"
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
@@ -221,7 +223,7 @@ UIRectInfo::Kind UIMerchantItemShopWnd::LayoutKind() const {
 
 void UIMerchantItemShopWnd::Rebuild() {
     m_itemList.clear();
-    for (const CItemRecord& r : g_gameState.m_shopItemList)
+    for (const CItemRecord& r : g_itemState.m_shopItemList)
         if (r.m_index != 0)
             m_itemList.push_back(r);
     FitToRows(*this, m_extraHeight);
@@ -239,7 +241,7 @@ intptr_t UIMerchantItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
     case kMsgTakeDragged:
         if (m_kind == 0)
             if (CGameMode* mode = itemlist::GameMode()) {
-                g_gameState.RemoveShopBuyItem(shop::RecordFromDrag(mode->m_dragInfo));
+                g_shopState.RemoveShopBuyItem(shop::RecordFromDrag(mode->m_dragInfo));
                 if (UIWindow* chosen = g_windowMgr.GetWindow(kWndMerchantItemPurchase))
                     chosen->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
                 SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
@@ -269,7 +271,7 @@ intptr_t UIMerchantItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
 UIMerchantItemPurchaseWnd::UIMerchantItemPurchaseWnd(int kind)
     : UIItemListWnd(kShopGripBottom), m_kind(std::clamp(kind, 0, 1)) {
     m_columns = 1;
-    g_gameState.ClearShopBuyList();
+    g_shopState.ClearShopBuyList();
 }
 
 void UIMerchantItemPurchaseWnd::OnCreate(int cx, int cy) {
@@ -304,7 +306,7 @@ void UIMerchantItemPurchaseWnd::OnLBtnDown(int x, int y) {
     if (item.m_index == 0)
         return;
     CItemRecord chosen;
-    g_gameState.FindShopBuyItemById(chosen, item.m_itemName);
+    g_shopState.FindShopBuyItemById(chosen, item.m_itemName);
     if (chosen.m_index != 0)
         if (CGameMode* mode = itemlist::GameMode())
             mode->BeginDragItem(kKinds[m_kind].chosenDrag, chosen, chosen.m_count, -1);
@@ -332,7 +334,7 @@ void UIMerchantItemPurchaseWnd::OnDrop(int, int, const CDragInfo* info) {
     if (kind == kDragShopGoods) {
         if (!IsSingleItem(info->m_itemType)) {
             itemlist::TakeOrAskCount(*this, 0, kKinds[m_kind].purposeChoose);
-        } else if (g_gameState.GetShopBuyItemCount(info->m_index) > 0) {
+        } else if (g_shopState.GetShopBuyItemCount(info->m_index) > 0) {
             shop::EndDrag();
             shop::RedLine(GetMsgString(kMsgOneEquipment));
         } else {
@@ -355,9 +357,9 @@ void UIMerchantItemPurchaseWnd::Choose() {
         return;
     }
     CItemRecord item = shop::RecordFromDrag(mode->m_dragInfo);
-    const int held = g_gameState.GetShopBuyItemCount(item.m_index);
+    const int held = g_shopState.GetShopBuyItemCount(item.m_index);
     int avail = 0;
-    for (const CItemRecord& r : g_gameState.m_shopItemList)
+    for (const CItemRecord& r : g_itemState.m_shopItemList)
         if (m_kind == 0 ? r.m_index == item.m_index : r.m_itemName == item.m_itemName) {
             avail = r.m_count;
             break;
@@ -372,21 +374,21 @@ void UIMerchantItemPurchaseWnd::Choose() {
         shop::RedLine(FormatMsgText(GetMsgString(kKinds[m_kind].sameItemMsg), {kSameItemLimit}));
     }
     if (count > 0) {
-        const int64_t total = shop::Total(g_gameState.m_shopBuyList);
+        const int64_t total = shop::Total(g_itemState.m_shopBuyList);
         const int64_t more = int64_t(item.m_realPrice) * count;
         item.m_count = count;
         if (m_kind == 0) {
-            if (total + more > g_gameState.m_money) {
+            if (total + more > g_walletState.m_money) {
                 shop::Box(GetMsgString(kMsgNoMoney));
             } else {
-                g_gameState.AddShopBuyItem(item);
+                g_shopState.AddShopBuyItem(item);
                 SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
             }
-        } else if (int64_t(g_gameState.m_money) + more + total > kMoneyMax) {
+        } else if (int64_t(g_walletState.m_money) + more + total > kMoneyMax) {
             shop::Box(GetMsgString(kMsgTooMuchMoney));
         } else {
-            g_gameState.AddShopBuyItem(item);
-            g_gameState.TakeShopCandidate(item, 2);
+            g_shopState.AddShopBuyItem(item);
+            g_shopState.TakeShopCandidate(item, 2);
             SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
         }
     }
@@ -406,7 +408,7 @@ void UIMerchantItemPurchaseWnd::CloseBrowsing() {
 void UIMerchantItemPurchaseWnd::BuyOrSell() {
     if (m_kind == 1) {
         auto* store = dynamic_cast<UIMerchantItemShopWnd*>(g_windowMgr.GetWindow(kWndStoreGoods));
-        if (store && shop::Total(g_gameState.m_shopBuyList) > store->m_limit) {
+        if (store && shop::Total(g_itemState.m_shopBuyList) > store->m_limit) {
             shop::Box(GetMsgString(kMsgAboveLimit));
             return;
         }
@@ -420,11 +422,11 @@ void UIMerchantItemPurchaseWnd::BuyOrSell() {
 }
 
 void UIMerchantItemPurchaseWnd::Rebuild() {
-    m_itemList.assign(g_gameState.m_shopBuyList.begin(), g_gameState.m_shopBuyList.end());
+    m_itemList.assign(g_itemState.m_shopBuyList.begin(), g_itemState.m_shopBuyList.end());
     // The total of a dear list is kept in 64 bits, so it is never shown wrapped.
     if (m_totalText)
         m_totalText->SetText(
-            FormatMsgText("Total : %s Diru", {shop::Commas(shop::Total(g_gameState.m_shopBuyList))}).c_str());
+            FormatMsgText("Total : %s Diru", {shop::Commas(shop::Total(g_itemState.m_shopBuyList))}).c_str());
     FitToRows(*this, m_extraHeight);
     for (int i = 0; i < 2; ++i)
         if (m_buttons[i])
@@ -463,7 +465,7 @@ intptr_t UIMerchantItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t 
         } else if (a == kCtlCancel) {
             CloseBrowsing();
             shop::ModeMsg(modemsg::kCloseNpcShopWindows);
-            g_gameState.ClearVendingLists();
+            g_shopState.ClearVendingLists();
         }
         return 0;
     case kMsgOwner:
@@ -511,7 +513,7 @@ void UIMerchantItemPurchaseMSGWnd::SetPurchase(int ownerId, int storeId) {
     m_storeId = storeId;
     if (m_totalText)
         m_totalText->SetText(
-            (shop::Commas(shop::Total(g_gameState.m_shopBuyList)) + GetMsgString(2328)).c_str());
+            (shop::Commas(shop::Total(g_itemState.m_shopBuyList)) + GetMsgString(2328)).c_str());
     Invalidate();
 }
 
@@ -521,7 +523,7 @@ intptr_t UIMerchantItemPurchaseMSGWnd::SendMsg(UIWindow* sender, int msg, intptr
         if (a == kCtlBuy)
             shop::ModeMsg(modemsg::kBuyFromVendingShop, m_ownerId, m_storeId);
         g_windowMgr.DeleteWindow(kWndMerchantItemPurchaseMSG);
-        g_gameState.ClearVendingLists();
+        g_shopState.ClearVendingLists();
         return 0;
     }
     return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

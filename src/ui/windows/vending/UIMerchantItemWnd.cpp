@@ -9,7 +9,7 @@
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
 #include "state/ItemListOps.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
@@ -71,7 +71,7 @@ void UIMerchantItemWnd::OnCreate(int cx, int cy) {
 void UIMerchantItemWnd::UpdateStatus() {
     if (!m_statusText)
         return;
-    const auto& v = g_gameState.m_cartValues;
+    const auto& v = g_itemState.m_cartValues;
     m_statusText->SetText(FormatMsgText("Num: %d/%d Weight: %d/%d", {v[0], v[1], v[2], v[3]}).c_str());
 }
 
@@ -79,7 +79,7 @@ void UIMerchantItemWnd::OnDraw() {
     UIItemBaseWnd::OnDraw();
     if (m_h == kTitle)
         return;
-    const auto& v = g_gameState.m_cartValues;
+    const auto& v = g_itemState.m_cartValues;
     DrawBitmap(10, m_h - 22, Inv("icon_num.bmp"), true);
     const auto pair = [this](int x, int y, int value, int limit) {
         const std::string first = std::to_string(value), second = "/" + std::to_string(limit);
@@ -94,7 +94,7 @@ void UIMerchantItemWnd::OnDraw() {
 
 void UIMerchantItemWnd::Rebuild() {
     m_itemList.clear();
-    for (const CItemRecord& r : g_gameState.m_cartList)
+    for (const CItemRecord& r : g_itemState.m_cartList)
         if (r.m_index != 0)
             m_itemList.push_back(r);
     Invalidate();
@@ -130,7 +130,7 @@ void UIMerchantItemWnd::OnLBtnDown(int x, int y) {
     CItemRecord item = GetItemAtPoint(x, y);
     if (item.m_index != 0 && !itemlist::IsOpen(kWndMerchantShopMake) && state::MarkFlag(item) == 0) {
         CItemRecord current = item;
-        for (const CItemRecord& r : g_gameState.m_cartList)
+        for (const CItemRecord& r : g_itemState.m_cartList)
             if (r.m_index == item.m_index)
                 current = r;
         if (CGameMode* mode = GameMode())

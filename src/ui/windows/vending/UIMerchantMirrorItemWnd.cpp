@@ -5,7 +5,8 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -47,13 +48,13 @@ void UIMerchantMirrorItemWnd::OnCreate(int cx, int cy) {
     m_columns = std::max(1, (cx - kLeft) / kCell);
     m_visibleRows = std::max(0, (cy - kFrame) / kCell);
     if (m_kind == 1) {
-        g_gameState.FillShopCandidatesForBuyingStore();
+        g_shopState.FillShopCandidatesForBuyingStore();
     } else if (m_kind == 2) {
-        g_gameState.FilterShopCandidatesByBrowsedStore();
+        g_shopState.FilterShopCandidatesByBrowsedStore();
     } else {
         CReplayMgr* replay = CReplayMgr::GetInstance();
         if (!replay || replay->GetState() != kReplayPlaysBack)
-            g_gameState.FillShopCandidatesFromCart();
+            g_shopState.FillShopCandidatesFromCart();
     }
     SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
 }
@@ -62,7 +63,7 @@ UIRectInfo::Kind UIMerchantMirrorItemWnd::LayoutKind() const { return kMirrorKin
 
 void UIMerchantMirrorItemWnd::Rebuild() {
     m_itemList.clear();
-    for (const CItemRecord& r : g_gameState.m_shopCandidateList)
+    for (const CItemRecord& r : g_itemState.m_shopCandidateList)
         if (r.m_index != 0)
             m_itemList.push_back(r);
     Invalidate();
@@ -84,7 +85,7 @@ void UIMerchantMirrorItemWnd::OnLBtnDown(int x, int y) {
     if (item.m_index == 0)
         return;
     CItemRecord listed;
-    g_gameState.FindShopCandidateByIndex(listed, item.m_index);
+    g_shopState.FindShopCandidateByIndex(listed, item.m_index);
     if (listed.m_index == 0)
         return;
     if (CGameMode* mode = itemlist::GameMode())
@@ -99,7 +100,7 @@ void UIMerchantMirrorItemWnd::OnRBtnDown(int x, int y) {
         return;
     CGameMode* mode = itemlist::GameMode();
     CItemRecord listed;
-    g_gameState.FindShopCandidateByIndex(listed, item.m_index);
+    g_shopState.FindShopCandidateByIndex(listed, item.m_index);
     if (!mode || listed.m_index == 0)
         return;
     if (UIWindow* vending = g_windowMgr.GetWindow(kWndMerchantShopMake)) {
@@ -132,16 +133,16 @@ void UIMerchantMirrorItemWnd::TakeBack() {
         const CDragInfo& drag = mode->m_dragInfo;
         const CItemRecord item = shop::RecordFromDrag(drag);
         if (drag.m_kind == kDragVendingSetup) {
-            if (g_gameState.GetShopSetupItemCount(item.m_index) > 0) {
-                g_gameState.AddShopCandidate(item, 0);
-                g_gameState.TakeShopSetupItem(item, false);
+            if (g_shopState.GetShopSetupItemCount(item.m_index) > 0) {
+                g_shopState.AddShopCandidate(item, 0);
+                g_shopState.TakeShopSetupItem(item, false);
             }
         } else if (drag.m_kind == kDragBuyingSetup) {
-            if (g_gameState.AddShopCandidate(item, 1))
-                g_gameState.TakeShopSetupItem(item, true);
+            if (g_shopState.AddShopCandidate(item, 1))
+                g_shopState.TakeShopSetupItem(item, true);
         } else if (drag.m_kind == kMirrorDragSaleList) {
-            g_gameState.AddShopCandidate(item, 2);
-            g_gameState.RemoveShopBuyItem(item);
+            g_shopState.AddShopCandidate(item, 2);
+            g_shopState.RemoveShopBuyItem(item);
             if (UIWindow* sale = g_windowMgr.GetWindow(kWndStorePurchase))
                 sale->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
         }

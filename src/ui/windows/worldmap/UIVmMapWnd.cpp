@@ -6,7 +6,8 @@
 #include "navi/NavigationMgr.h"
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateParty.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -178,14 +179,14 @@ void UIVmMapWnd::RebuildPartyMarks() {
         if (LocateMark(entry))
             m_partyMarks.push_back(std::move(entry));
     };
-    const int n = g_gameState.GetPartyMemberCount();
+    const int n = g_partyState.GetPartyMemberCount();
     if (n < 1) {
-        add(WorldMapCurrentMapName(), g_gameState.GetCharName());
+        add(WorldMapCurrentMapName(), g_characterState.GetCharName());
         return;
     }
     for (int i = 0; i < n; ++i) {
         CPartyMemberInfo member;
-        g_gameState.GetPartyMemberAt(member, i);
+        g_partyState.GetPartyMemberAt(member, i);
         if (member.m_bValid == 0 || member.m_bOffline)
             continue;
         if (!AddToPartyMark(member.m_strMapName, member.m_strName))

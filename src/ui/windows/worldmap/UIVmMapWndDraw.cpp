@@ -2,7 +2,8 @@
 // and the party popup over the colour key, so the world-view layer shows everywhere else.
 #include "3dlib/Texture.h"
 #include "platform/text/Codepage.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateMap.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ void UIVmMapWnd::DrawPartyPopup() {
         y = m_h - bh + 10;
     int ty = y + 5;
     for (const std::string& name : mark.lines) {
-        const uint32_t colour = name == g_gameState.GetCharName() ? 0x8080F0 : 0xFFFFFF;
+        const uint32_t colour = name == g_characterState.GetCharName() ? 0x8080F0 : 0xFFFFFF;
         TextOutOutlined(x + 5, ty, name.c_str(), 0, colour, 0, 0, 12, kBold);
         ty += line;
     }
@@ -173,6 +174,6 @@ void UIVmMapWnd::DrawHoveredMapInfo() {
     TextOutOutlined(px + 3, py + 115, name.c_str(), 0, 0xFFFFFF, 0x5C5C5C, 0, 12, kBold);
     const std::string picture = plat::codepage::K("유저인터페이스\\map\\") + name + ".bmp";
     m_previewTexture = g_texMgr.GetTexture(picture.c_str(), false, true);
-    const std::string display = g_gameState.GetMapDisplayName(hovered.mapName.c_str());
+    const std::string display = g_mapState.GetMapDisplayName(hovered.mapName.c_str());
     TextOutOutlined(px + 3, py + 3, display.c_str(), 0, 0x00D2FF, 0, 0, 12, kBold);
 }

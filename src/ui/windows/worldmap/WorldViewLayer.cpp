@@ -10,7 +10,7 @@
 #include "res/ActRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
 
 #include <algorithm>
@@ -310,7 +310,7 @@ void UIVmMapWnd::DrawMapLabel(const SWorldMapNode& node, bool skipHovered) {
     }
     DrawRoundBox(node.x1, node.y1, static_cast<int>(node.w), static_cast<int>(node.h), 0xFFFFFF);
     DrawColorRect(node.x1, node.y1, static_cast<int>(node.w), static_cast<int>(node.h), 0x66000000);
-    const std::string name = g_gameState.GetMapDisplayName(node.name.c_str());
+    const std::string name = g_mapState.GetMapDisplayName(node.name.c_str());
     TextOutOutlined(node.x1 + 2, node.y1 + 5, name.c_str(), 0, 0x00D2FF, 0, 0, 12, kLayerBold);
 }
 

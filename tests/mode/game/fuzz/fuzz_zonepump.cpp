@@ -21,7 +21,9 @@
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "res/Attr.h"
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateParty.h"
 #include "ui/controls/UISigns.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/mail/ZizozSystemMgr.h"
@@ -54,14 +56,14 @@ constexpr int64_t kMailId = 9001;
 
 void FillInventory() {
     const int items[][4] = {{2, 501, 0, 5}, {3, 1201, 5, 1}, {4, 9001, 7, 1}};
-    g_gameState.m_inventoryList.clear();
+    g_itemState.m_inventoryList.clear();
     for (const auto& i : items) {
         CItemRecord r;
         r.m_index = i[0];
         r.SetItemId(i[1]);
         r.m_type = i[2];
         r.m_count = i[3];
-        g_gameState.m_inventoryList.push_back(r);
+        g_itemState.m_inventoryList.push_back(r);
     }
 }
 
@@ -99,18 +101,18 @@ void MakeMissingActors(CGameMode& mode) {
     if (!world.FindActor(kActorId))
         if (CGameActor* npc = mode.CreateNpcActor(1002))
             npc->m_gid = kActorId;
-    g_gameState.m_petActorId = kPetId;
+    g_companionState.m_petActorId = kPetId;
     if (!world.FindActor(kPetId))
         if (CGameActor* pet = mode.CreateNpcActor(1002)) {
             pet->m_gid = kPetId;
             pet->m_actorKind = 7;
         }
     // The actor of id 1 is an online party member: status changes and casts name it.
-    if (g_gameState.m_partyList.empty()) {
+    if (g_partyState.m_partyList.empty()) {
         CPartyMemberInfo member;
         member.m_accountId = kActorId;
         member.m_strName = "Mira";
-        g_gameState.m_partyList.push_back(member);
+        g_partyState.m_partyList.push_back(member);
     }
     if (!world.FindGroundItem(kGroundItemId)) {
         auto* item = new CItem;

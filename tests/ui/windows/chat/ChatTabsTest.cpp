@@ -6,6 +6,8 @@
 #include "data/lua/LuaScript.h"
 #include "file/LineFile.h"
 #include "platform/fs/Fs.h"
+#include "state/GameStateData.h"
+#include "state/GameStateOptions.h"
 #include "state/ScriptFunctions.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/windows/chat/ChatLogs.h"
@@ -122,7 +124,7 @@ TEST_F(ChatWndTest, TabOperationsKeepListsStripBoxesAndWindowsTogether) {
         SCOPED_TRACE(c.what);
         g_windowMgr.RemoveAllWindows();
         vel::test::ResetGameState();
-        g_gameState.m_bCanDragWnd = 1;
+        g_optionState.m_bCanDragWnd = 1;
         for (const ChatTabInfo& t : c.attached)
             chat::AppendTab(true, t);
         for (const ChatTabInfo& t : c.detached)
@@ -140,7 +142,7 @@ TEST_F(ChatWndTest, TabOperationsKeepListsStripBoxesAndWindowsTogether) {
 TEST_F(ChatWndTest, TheDragLockRefusesTearingOffAndPuttingBack) {
     Attach({Tab("A"), Tab("B")});
     Detach({Tab("X")});
-    g_gameState.m_bCanDragWnd = 0;
+    g_optionState.m_bCanDragWnd = 0;
     UINewChatWnd* w = MakeChat();
     OpDetach(*w);
     PutBack(0)(*w);
@@ -250,7 +252,7 @@ TEST_F(ChatWndTest, RenamingChangesTheRecordOrIsRefusedWhenTooWide) {
     EXPECT_EQ(m_mode.boxes, std::vector<std::string>{"m1577"});
     EXPECT_EQ(m_mode.titles, std::vector<std::string>{plat::codepage::K("메시지")});
     // With the drag lock off a double click starts nothing.
-    g_gameState.m_bCanDragWnd = 0;
+    g_optionState.m_bCanDragWnd = 0;
     g_windowMgr.SetFocus(nullptr);
     sub->OnLBtnDblClk(5, 5);
     EXPECT_EQ(g_windowMgr.GetFocus(), nullptr);
@@ -299,13 +301,13 @@ TEST_F(ChatWndTest, TheLayoutReadsBackThroughTheLoaderWhateverTheNames) {
         for (size_t i = 0; i < names.size(); ++i)
             chat::AppendTab(attached,
                             Tab(names[i], {static_cast<int>(i)}, 10, 20, 300, 95 + static_cast<int>(i)));
-        g_gameState.m_bCanDragWnd = 0;
+        g_optionState.m_bCanDragWnd = 0;
         const std::map<int, ChatTabInfo> before = attached ? chat::AttachedTabs() : chat::DetachedTabs();
         ASSERT_TRUE(chat::SaveLayoutFile());
 
         vel::test::ResetGameState();
-        g_gameState.m_luaScript.reset();
-        g_gameState.LoadLuaFiles();
+        g_dataState.m_luaScript.reset();
+        g_dataState.LoadLuaFiles();
         const std::map<int, ChatTabInfo>& after = attached ? chat::AttachedTabs() : chat::DetachedTabs();
         ASSERT_EQ(after.size(), before.size()) << "every tab came back: the saved file stood";
         for (const auto& [key, tab] : before) {
@@ -315,18 +317,18 @@ TEST_F(ChatWndTest, TheLayoutReadsBackThroughTheLoaderWhateverTheNames) {
                 EXPECT_EQ(after.at(key).height, tab.height) << tab.name;
             }
         }
-        EXPECT_EQ(g_gameState.m_bCanDragWnd, 0);
+        EXPECT_EQ(g_optionState.m_bCanDragWnd, 0);
     }
 
     // A saved file without the first block: the default layout's three tabs.
     m_folder.Write("SaveData/ChatWndInfo_U.lua",
                    "CanDragWnd = 0\r\nChatSubWnd_2 = { TabState = \"On\" }\r\n");
     vel::test::ResetGameState();
-    g_gameState.m_luaScript.reset();
-    g_gameState.LoadLuaFiles();
+    g_dataState.m_luaScript.reset();
+    g_dataState.LoadLuaFiles();
     EXPECT_EQ(Names(chat::AttachedTabs()), (std::vector<std::string>{"General", "Battle", "Party"}));
-    EXPECT_EQ(g_gameState.m_bCanDragWnd, 1);
-    g_gameState.m_luaScript.reset();
+    EXPECT_EQ(g_optionState.m_bCanDragWnd, 1);
+    g_dataState.m_luaScript.reset();
 }
 
 TEST_F(ChatWndTest, TheWindowSavesItsLayoutWhenItGoes) {

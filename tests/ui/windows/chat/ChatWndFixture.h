@@ -27,7 +27,9 @@
 #include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateOptions.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UITabControl.h"
@@ -93,9 +95,9 @@ class ChatWndTest : public vel::test::WindowTest {
         RegisterWindowClasses();
         WriteClientFolder();
         vel::test::ResetGameState();
-        g_gameState.m_charName = "Aldric";
-        g_gameState.m_bCanDragWnd = 1;
-        g_gameState.InitClientCommands();
+        g_characterState.m_charName = "Aldric";
+        g_optionState.m_bCanDragWnd = 1;
+        g_chatState.InitClientCommands();
         g_replayPlaying = 0;
         g_modeMgr.m_mode = &m_mode;
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;

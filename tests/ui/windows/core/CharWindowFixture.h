@@ -33,7 +33,9 @@
 #include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStatePlayer.h"
 #include "state/GuildInfo.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -138,19 +140,18 @@ class CharWindowTest : public vel::test::WindowTest {
     /// Mira, a level-12 character with a stat block, a guild and three worn items.
     static void Character() {
         vel::test::ResetGameState();
-        CGameState& gs = g_gameState;
-        gs.m_charName = "Mira";
+        g_characterState.m_charName = "Mira";
         const int stats[6] = {99, 100, 9, 30, 44, 1};
         const int costs[6] = {12, 14, 2, 4, 5, 0};
         for (int i = 0; i < 6; ++i) {
-            gs.m_statusPointValues[i] = stats[i];
-            gs.m_statusVars[static_cast<size_t>(32 + i)] = costs[i];
-            gs.m_statBonuses[static_cast<size_t>(i)] = i < 2 ? 5 : 0;
+            g_playerState.m_statusPointValues[i] = stats[i];
+            g_playerState.m_statusVars[static_cast<size_t>(32 + i)] = costs[i];
+            g_playerState.m_statBonuses[static_cast<size_t>(i)] = i < 2 ? 5 : 0;
         }
-        gs.m_statusVars[9] = 13; // status points
+        g_playerState.m_statusVars[9] = 13; // status points
         const int derived[] = {120, 15, 40, 45, 30, 2, 12, 3, 140, 90, 4, 22, 437};
         for (size_t i = 0; i < std::size(derived); ++i)
-            gs.m_statusVars[41 + i] = derived[i];
+            g_playerState.m_statusVars[41 + i] = derived[i];
         g_guildInfo.m_strName = "Eastreach Wardens";
         Wear(1201, 10, 0x0002, 0);
         Wear(2301, 11, 0x0010, 0);
@@ -171,9 +172,9 @@ class CharWindowTest : public vel::test::WindowTest {
         CItemRecord r = Item(id, index, location);
         r.m_wearLocation = location;
         if (viewed)
-            g_gameState.SetViewedEquipItem(r);
+            g_equipState.SetViewedEquipItem(r);
         else
-            g_gameState.SetEquipItem(r);
+            g_equipState.SetEquipItem(r);
     }
 
     /// A press and release at a window point, through the manager's input pass.

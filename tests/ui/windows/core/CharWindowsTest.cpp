@@ -10,6 +10,10 @@
 #include "net/Connection.h"
 #include "platform/window/Input.h"
 #include "platform/window/Window.h"
+#include "state/GameStateAchievements.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
+#include "state/GameStatePlayer.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditVariants.h"
@@ -65,8 +69,8 @@ TEST_F(CharWindowTest, PagesMatchTheirGoldenImages) {
         {"equip_page1", 10, [](UIWindow* w) { static_cast<UIEquipWnd*>(w)->m_tabs->SelectTab(1); }},
         {"equip_page2", 10,
          [](UIWindow* w) {
-             g_gameState.m_vecTitleIds = {3, 4};
-             g_gameState.m_titleId = 3;
+             g_achievementState.m_vecTitleIds = {3, 4};
+             g_achievementState.m_titleId = 3;
              static_cast<UIEquipWnd*>(w)->m_tabs->SelectTab(2);
          }},
         {"equip_swap_panel", 10,
@@ -80,7 +84,7 @@ TEST_F(CharWindowTest, PagesMatchTheirGoldenImages) {
     };
     for (const Case& c : cases) {
         if (c.id == 139) {
-            g_gameState.m_viewedCharName = "Brann";
+            g_equipState.m_viewedCharName = "Brann";
             Wear(1201, 20, 0x0002, 1);
             Wear(2220, 21, 0x0100, 1);
         }
@@ -127,14 +131,14 @@ TEST_F(CharWindowTest, RaiseButtonsFollowCostAndPoints) {
         {0, {-261, -261, -261, -261, -261, -261}},
     };
     for (const Case& c : cases) {
-        g_gameState.m_statusVars[9] = c.points;
+        g_playerState.m_statusVars[9] = c.points;
         status->SendMsg(nullptr, 35, 0, 0, 0, 0);
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(status->m_plusButtons[i]->m_x, c.expectedX[i]) << c.points << " points, stat " << i;
             EXPECT_EQ(status->m_plusButtons[i]->m_y, 23 + 16 * i);
         }
     }
-    g_gameState.m_statusVars[9] = 13;
+    g_playerState.m_statusVars[9] = 13;
     status->SendMsg(nullptr, 35, 0, 0, 0, 0);
     m_mode.m_msgs.clear();
     Click(status, 79 + 3, 23 + 16 * 2 + 3); // the third button: stat 15
@@ -235,7 +239,7 @@ TEST_F(CharWindowTest, DropsEquipOutsideATradeAndDescriptionsOpenOnRightClicks) 
     auto* equip = Make<UIEquipWnd>(10);
     ASSERT_NE(equip, nullptr);
     CItemRecord loose = Item(1201, 30, 0x0002);
-    g_gameState.AddInventoryItem(loose, false);
+    g_itemState.AddInventoryItem(loose, false);
     CDragInfo drag;
     drag.m_kind = 1;
     drag.m_index = 30;
@@ -288,7 +292,7 @@ TEST_F(CharWindowTest, ShiftClickLinksTheItemIntoTheFocusedWhisperInput) {
 TEST_F(CharWindowTest, DoubleClickedTitleIsSentToTheServer) {
     Script("function GetTitleString(id) local t = { [3] = 'Warden of Eastreach', [9] = 'Ashgrove Guide' } "
            "return t[id] end");
-    g_gameState.m_vecTitleIds = {3, 5, 9}; // 5 has no text: no line
+    g_achievementState.m_vecTitleIds = {3, 5, 9}; // 5 has no text: no line
     nettest::Peer peer;
     nettest::HeldSends held;
     ASSERT_TRUE(held.Connect(peer));

@@ -4,6 +4,8 @@
 // choice and the skill tree share, on the same sprites.
 #include "CharWindowFixture.h"
 
+#include "state/GameStateData.h"
+#include "state/GameStateSprites.h"
 #include "ui/windows/select/CharLook.h"
 
 #include <algorithm>
@@ -28,10 +30,10 @@ class Picture : public CharWindowTest {
   protected:
     void SetUp() override {
         CharWindowTest::SetUp();
-        g_gameState.InstallResourceNames();
-        g_gameState.m_accessoryNames.assign(400, "");
+        g_spriteState.InstallResourceNames();
+        g_spriteState.m_accessoryNames.assign(400, "");
         for (int view : {2, 3, 4, 181})
-            g_gameState.m_accessoryNames[static_cast<size_t>(view)] = "_Gear" + std::to_string(view);
+            g_spriteState.m_accessoryNames[static_cast<size_t>(view)] = "_Gear" + std::to_string(view);
         Script("Priority = { [4] = 3, [3] = 1, [2] = 2 }\n"
                "function GetLayerPriority(dir, kind, view) return Priority[kind] or -1 end\n"
                "function OffsetItemPos_GetOffsetForDoram(view, dir, sex) return 3, 5 end\n");
@@ -71,23 +73,20 @@ class Picture : public CharWindowTest {
         Unload();
     }
     void Body(int job, std::vector<ActAttach> attach = {{0, -20, 1}}) {
-        CGameState& gs = g_gameState;
-        Write(gs.GetBodyActName(job, 1, 0), gs.GetBodySprName(job, 1, 0), 0, 20, 30, 10, -10, -30,
+        Write(g_spriteState.GetBodyActName(job, 1, 0), g_spriteState.GetBodySprName(job, 1, 0), 0, 20, 30, 10, -10, -30,
               std::move(attach));
     }
     void Head(int job, std::vector<ActAttach> attach = {{0, 4, 1}}, int layer = 1) {
         int style = 1;
-        CGameState& gs = g_gameState;
-        const std::string act = gs.GetHeadActName(job, 1, style);
+        const std::string act = g_spriteState.GetHeadActName(job, 1, style);
         style = 1;
-        Write(act, gs.GetHeadSprName(job, 1, style), layer, 8, 8, 20, -4, -4, std::move(attach));
+        Write(act, g_spriteState.GetHeadSprName(job, 1, style), layer, 8, 8, 20, -4, -4, std::move(attach));
     }
     void Gear(int job, int view, uint8_t index, std::vector<ActAttach> attach = {{0, 4, 1}}) {
         int style = 1;
-        CGameState& gs = g_gameState;
-        const std::string act = gs.GetAccessoryActName(job, 1, style, view);
+        const std::string act = g_spriteState.GetAccessoryActName(job, 1, style, view);
         style = 1;
-        Write(act, gs.GetAccessorySprName(job, 1, style, view), 0, 6, 6, index, -3, -3, std::move(attach));
+        Write(act, g_spriteState.GetAccessorySprName(job, 1, style, view), 0, 6, 6, index, -3, -3, std::move(attach));
     }
 
     /// The top-left corner of each colour in the window's bitmap.
@@ -109,8 +108,7 @@ class Picture : public CharWindowTest {
     }
     /// The colour a palette index is drawn in: a body of that index drawn alone.
     uint32_t ColourOf(int job, uint8_t index) {
-        CGameState& gs = g_gameState;
-        Write(gs.GetBodyActName(job, 1, 0), gs.GetBodySprName(job, 1, 0), 0, 2, 2, index, 0, 0, {});
+        Write(g_spriteState.GetBodyActName(job, 1, 0), g_spriteState.GetBodySprName(job, 1, 0), 0, 2, 2, index, 0, 0, {});
         m_equip->m_job = job;
         m_equip->m_headTop = m_equip->m_headMid = m_equip->m_headLow = 0;
         const auto corners = Draw();
@@ -120,8 +118,7 @@ class Picture : public CharWindowTest {
     /// A headgear act whose frames stand `step` pixels apart, one frame after the other.
     void GearFrames(int job, int view, uint8_t index, int frames, int step) {
         int style = 1;
-        CGameState& gs = g_gameState;
-        const std::string act = gs.GetAccessoryActName(job, 1, style, view);
+        const std::string act = g_spriteState.GetAccessoryActName(job, 1, style, view);
         style = 1;
         ActFile file;
         file.actions.assign(1, std::vector<ActMotionDef>(static_cast<size_t>(frames)));
@@ -134,26 +131,25 @@ class Picture : public CharWindowTest {
         SprFile sprite;
         sprite.indexed.push_back(SprIndexedImage{6, 6, std::vector<uint8_t>(36, index), {}, false});
         m_folder.Write("data/sprite/" + DiskPath(act), file.Bytes());
-        m_folder.Write("data/sprite/" + DiskPath(gs.GetAccessorySprName(job, 1, style, view)), sprite.Bytes());
+        m_folder.Write("data/sprite/" + DiskPath(g_spriteState.GetAccessorySprName(job, 1, style, view)), sprite.Bytes());
         Unload();
     }
     /// A figure of a job standing at (100, 150) with the written body and head and, per layer, a
     /// headgear view.
     static CharLook Look(int job, std::vector<std::pair<CharLook::Layer, int>> gear = {}) {
-        CGameState& gs = g_gameState;
         CharLook look;
         look.x = 100, look.y = 150, look.job = job, look.sex = 1;
         int style = 1;
-        look.actName[CharLook::BODY] = gs.GetBodyActName(job, 1, 0);
-        look.sprName[CharLook::BODY] = gs.GetBodySprName(job, 1, 0);
-        look.actName[CharLook::HEAD] = gs.GetHeadActName(job, 1, style);
+        look.actName[CharLook::BODY] = g_spriteState.GetBodyActName(job, 1, 0);
+        look.sprName[CharLook::BODY] = g_spriteState.GetBodySprName(job, 1, 0);
+        look.actName[CharLook::HEAD] = g_spriteState.GetHeadActName(job, 1, style);
         style = 1;
-        look.sprName[CharLook::HEAD] = gs.GetHeadSprName(job, 1, style);
+        look.sprName[CharLook::HEAD] = g_spriteState.GetHeadSprName(job, 1, style);
         for (const auto& [layer, view] : gear) {
             style = 1;
-            look.actName[layer] = gs.GetAccessoryActName(job, 1, style, view);
+            look.actName[layer] = g_spriteState.GetAccessoryActName(job, 1, style, view);
             style = 1;
-            look.sprName[layer] = gs.GetAccessorySprName(job, 1, style, view);
+            look.sprName[layer] = g_spriteState.GetAccessorySprName(job, 1, style, view);
             look.view[layer] = view;
         }
         return look;
@@ -208,7 +204,7 @@ TEST_F(Picture, HeadgearFollowsTheScriptsPriorities) {
         {"Priority = { [4] = 1, [3] = 2, [2] = 3 }", upper},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(luaL_dostring(g_gameState.m_luaScript->GetState(), c.priorities), 0);
+        ASSERT_EQ(luaL_dostring(g_dataState.m_luaScript->GetState(), c.priorities), 0);
         auto at = Draw();
         std::set<uint32_t> seen;
         for (const auto& [colour, corner] : at)

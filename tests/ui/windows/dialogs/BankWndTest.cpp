@@ -4,6 +4,8 @@
 
 #include "Packets.h"
 #include "net/Connection.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateWallet.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/dialogs/UIBank_NewWnd.h"
 
@@ -21,7 +23,7 @@ class BankWnd : public TalkWndTest {
     void SetUp() override {
         TalkWndTest::SetUp();
         real.insert(275);
-        g_gameState.m_accountId = 2000001;
+        g_identityState.m_accountId = 2000001;
         ASSERT_TRUE(held.Connect(peer));
     }
     void TearDown() override {
@@ -29,8 +31,8 @@ class BankWnd : public TalkWndTest {
         TalkWndTest::TearDown();
     }
     static void SetBank(int64_t bank) {
-        g_gameState.m_bankMoney[0] = static_cast<int>(static_cast<uint32_t>(bank));
-        g_gameState.m_bankMoney[1] =
+        g_walletState.m_bankMoney[0] = static_cast<int>(static_cast<uint32_t>(bank));
+        g_walletState.m_bankMoney[1] =
             static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(bank) >> 32));
     }
     nettest::Peer peer;
@@ -79,7 +81,7 @@ TEST_F(BankWnd, AmountsBecomeRequestsOrRefusalsWithinTheLimits) {
     for (const Case& c : cases) {
         const std::string label =
             std::string(c.text == kMax ? "Max" : c.text) + " " + std::to_string(c.button);
-        g_gameState.m_money = c.onHand;
+        g_walletState.m_money = c.onHand;
         SetBank(c.bank);
         windows.m_chatLines.clear();
         w->m_statusText = "earlier";

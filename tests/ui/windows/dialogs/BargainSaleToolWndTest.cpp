@@ -5,6 +5,7 @@
 #include "Packets.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
+#include "state/GameStateIdentity.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIStaticText.h"
@@ -24,7 +25,7 @@ class BargainSaleTool : public TalkWndTest {
         TalkWndTest::SetUp();
         LoadDialogTexts(folder);
         real.insert(252);
-        g_gameState.m_accountId = 2000001;
+        g_identityState.m_accountId = 2000001;
         // A summer day: the sale starts in the same year.
         plat::SetManualWallClock(1782900000);
         ASSERT_TRUE(held.Connect(peer));

@@ -5,6 +5,7 @@
 #include "mkclient/SystemWndData.h"
 
 #include "platform/fs/Fs.h"
+#include "state/GameStateCharacter.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIListBoxVariants.h"
@@ -29,7 +30,7 @@ class ChatRoomWnd : public TalkWndTest {
         folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3600, texts));
         LoadMsgStringTable();
         real.insert({18, 28});
-        g_gameState.m_charName = "Mira";
+        g_characterState.m_charName = "Mira";
         serverType = g_serverType;
     }
     void TearDown() override {

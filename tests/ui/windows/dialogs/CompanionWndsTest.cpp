@@ -7,6 +7,7 @@
 #include "data/tables/WordFilter.h"
 #include "mode/game/ModeMessages.h"
 #include "net/Connection.h"
+#include "state/GameStateCompanions.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/WindowIds.h"
@@ -61,13 +62,12 @@ class CompanionWnds : public TalkWndTest {
     void SetUp() override {
         TalkWndTest::SetUp();
         real.insert({88, 113, 125, 260});
-        CGameState& gs = g_gameState;
-        gs.m_petActorId = 300001;
-        gs.m_petJob = 1002;
-        gs.m_szPetName = "Ember";
-        gs.m_homunId = 300002;
-        gs.m_homunStatus.job = 6001;
-        gs.m_homunName = "Brann";
+        g_companionState.m_petActorId = 300001;
+        g_companionState.m_petJob = 1002;
+        g_companionState.m_szPetName = "Ember";
+        g_companionState.m_homunId = 300002;
+        g_companionState.m_homunStatus.job = 6001;
+        g_companionState.m_homunName = "Brann";
         folder.Write("data/manner.txt", "grumble#\r\n");
         ASSERT_TRUE(g_wordFilter.Load("manner.txt"));
         ASSERT_TRUE(held.Connect(peer));
@@ -112,7 +112,7 @@ TEST_F(CompanionWnds, ARenameIsRefusedOrAskedThenSentToTheMode) {
         EXPECT_EQ(boxes, c.boxes) << c.typed;
         const auto renames = mode.Of(modemsg::kRequest01A5);
         EXPECT_EQ(renames.size(), c.sent ? 1u : 0u) << c.typed;
-        EXPECT_EQ(g_gameState.m_szPetName, c.sent ? c.typed : "Ember") << c.typed;
+        EXPECT_EQ(g_companionState.m_szPetName, c.sent ? c.typed : "Ember") << c.typed;
         if (!c.sent && c.boxes.size() > 1) {
             EXPECT_STREQ(w->m_nameEdit->GetText(), "Ember") << "a refused name gives the stored one back";
         }
@@ -155,7 +155,7 @@ TEST_F(CompanionWnds, FeedingAndEvolutionAreRefusedWithARedLineWhenTheyCannotBe)
 
     // Evolution needs the closest intimacy; below it only the red line comes and the list goes.
     windows.m_chatLines.clear();
-    g_gameState.m_petIntimacy = 900;
+    g_companionState.m_petIntimacy = 900;
     ASSERT_NE(g_windowMgr.MakeWindow(kWndComboBoxID), nullptr);
     w->SendMsg(nullptr, 39, UIPetInfoWnd::kEvolve, 5001, 0, 0);
     ASSERT_EQ(windows.m_chatLines.size(), 1u);
@@ -192,7 +192,7 @@ TEST_F(CompanionWnds, AWindowOrItsFeedBoxMayGoFirst) {
 }
 
 TEST_F(CompanionWnds, AutomaticFeedingIsAskedOfTheServerForEachCompanion) {
-    g_gameState.m_petAutoFeed = 1;
+    g_companionState.m_petAutoFeed = 1;
     auto* pet = Make<UIPetInfoWnd>(88);
     ASSERT_NE(pet, nullptr);
     pet->SendMsg(nullptr, 39, UIPetInfoWnd::kAutoFeed, 0, 0, 0);
@@ -207,19 +207,19 @@ TEST_F(CompanionWnds, AutomaticFeedingIsAskedOfTheServerForEachCompanion) {
 }
 
 TEST_F(CompanionWnds, TheHomunculusIsDeletedOnlyWhenTheQuestionIsConfirmed) {
-    g_gameState.m_isHomunPresent = 1;
+    g_companionState.m_isHomunPresent = 1;
     auto* homun = Make<UIHomunInfoWnd>(113);
     ASSERT_NE(homun, nullptr);
     mode.answer = 165;
     homun->SendMsg(nullptr, 6, UIHomunInfoWnd::kDeleteId, 0, 0, 0);
     EXPECT_TRUE(IsOpen(113));
-    EXPECT_EQ(g_gameState.m_isHomunPresent, 1);
+    EXPECT_EQ(g_companionState.m_isHomunPresent, 1);
     mode.answer = 164;
     homun->SendMsg(nullptr, 6, UIHomunInfoWnd::kDeleteId, 0, 0, 0);
     const auto commands = mode.Of(modemsg::kHomunculusCommand);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].a, 2);
-    EXPECT_EQ(g_gameState.m_isHomunPresent, 0);
+    EXPECT_EQ(g_companionState.m_isHomunPresent, 0);
     EXPECT_FALSE(IsOpen(113));
 }
 

@@ -7,6 +7,7 @@
 #include "data/lua/LuaScript.h"
 #include "mkclient/StartupData.h"
 #include "platform/registry/Registry.h"
+#include "state/GameStateData.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
@@ -32,7 +33,7 @@ class EmotionListWnd : public TalkWndTest {
     }
     void TearDown() override {
         TalkWndTest::TearDown();
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
         GetDataHooks().mainScript = nullptr;
     }
     /// A main script of `count` emotions: word "/eN", icon action N % 7 (none for N % 10 == 9);
@@ -49,16 +50,16 @@ class EmotionListWnd : public TalkWndTest {
         lua->Open();
         ASSERT_EQ(luaL_dostring(lua->GetState(), script.c_str()), 0) << lua_tostring(lua->GetState(), -1);
         lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+        g_dataState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
     }
     static void RunScriptLine(const char* line) {
-        lua_State* L = g_gameState.m_luaScript->GetState();
+        lua_State* L = g_dataState.m_luaScript->GetState();
         ASSERT_EQ(luaL_dostring(L, line), 0);
         lua_settop(L, 0);
     }
     static int Global(const char* name) {
-        lua_State* L = g_gameState.m_luaScript->GetState();
+        lua_State* L = g_dataState.m_luaScript->GetState();
         lua_getglobal(L, name);
         const int v = lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : -1;
         lua_pop(L, 1);

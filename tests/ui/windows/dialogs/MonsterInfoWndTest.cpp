@@ -6,6 +6,8 @@
 #include "Packets.h"
 #include "WindowPicture.h"
 #include "mkclient/ItemWinTexts.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateSkills.h"
 #include "ui/windows/dialogs/UIMonsterInfoWnd.h"
 
 #include <string>
@@ -75,16 +77,16 @@ TEST_F(MonsterInfoWnd, TheRecordIsReadAsItsLayoutAndOnlyKnownValuesGetAText) {
 }
 
 TEST_F(MonsterInfoWnd, TheNameEndsAtItsHashAndAnUnknownClassHasNoSprite) {
-    g_gameState.m_skillLastTargets[93] = 110042;
+    g_skillState.m_skillLastTargets[93] = 110042;
     mode.m_actorNames[110042] = "Velmor Slime#3";
     EXPECT_EQ(InfoWnd::ShownName(), "Velmor Slime");
     mode.m_actorNames[110042] = "#hidden";
     EXPECT_EQ(InfoWnd::ShownName(), "");
-    g_gameState.m_skillLastTargets.clear();
+    g_skillState.m_skillLastTargets.clear();
     EXPECT_EQ(InfoWnd::ShownName(), "") << "no monster was sensed";
 
-    g_gameState.m_jobNames.assign(1100, "");
-    g_gameState.m_jobNames[1002] = "velmor_slime";
+    g_jobState.m_jobNames.assign(1100, "");
+    g_jobState.m_jobNames[1002] = "velmor_slime";
     EXPECT_EQ(InfoWnd::SpriteBase(1002), K("몬스터\\") + "velmor_slime");
     EXPECT_EQ(InfoWnd::SpriteBase(1100), "");
     EXPECT_EQ(InfoWnd::SpriteBase(-1), "");
@@ -106,7 +108,7 @@ TEST_F(MonsterInfoWnd, TheWindowShowsOnlyTheValuesItsTablesName) {
         {"monster_info_unnamed_values", 3, 12, 21, "Velmor Slime#3"},
         {"monster_info_long_name", 1, 9, 3, "Eastreach Ridge Warden of the Old Keep"},
     };
-    g_gameState.m_skillLastTargets[93] = 110042;
+    g_skillState.m_skillLastTargets[93] = 110042;
     for (const Case& c : cases) {
         mode.m_actorNames[110042] = c.name;
         auto* w = Make<UIMonsterInfoWnd>(77);

@@ -30,7 +30,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateParty.h"
 #include "state/GuildInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIStaticText.h"
@@ -281,7 +281,7 @@ TEST_F(EntryQueueWnds, AnEmptyListSelectsNothingAndAppliesNothing) {
     EXPECT_EQ(mgr->selectedQueue, nullptr);
     for (const UIStaticText* value : w->m_values)
         EXPECT_EQ(value->m_shownText, "");
-    g_gameState.m_isPartyLeader = 1;
+    g_partyState.m_isPartyLeader = 1;
     mode.m_answer = kYes;
     for (int button : {0, 1, 2})
         w->SendMsg(nullptr, 6, button, 0, 0, 0);
@@ -300,10 +300,10 @@ TEST_F(EntryQueueWnds, ApplicationChecksAndQuestions) {
         return m;
     };
     auto party = [&](int online, int offline, int leader) {
-        g_gameState.m_partyList.clear();
+        g_partyState.m_partyList.clear();
         for (int i = 0; i < online + offline; ++i)
-            g_gameState.m_partyList.push_back(member(100 + i, i >= online));
-        g_gameState.m_isPartyLeader = leader;
+            g_partyState.m_partyList.push_back(member(100 + i, i >= online));
+        g_partyState.m_isPartyLeader = leader;
     };
     auto guild = [](int id, int master, int online) {
         g_guildInfo.m_nGuildId = id;
@@ -347,8 +347,8 @@ TEST_F(EntryQueueWnds, ApplicationChecksAndQuestions) {
 
 TEST_F(EntryQueueWnds, AConfirmedApplicationReachesTheServer) {
     Connect();
-    g_gameState.m_partyList.resize(2);
-    g_gameState.m_isPartyLeader = 1;
+    g_partyState.m_partyList.resize(2);
+    g_partyState.m_isPartyLeader = 1;
     g_guildInfo.m_nGuildId = 4;
     g_guildInfo.m_bIsMaster = 1;
     UIEntryQueueWnd* w = OpenQueueWnd();

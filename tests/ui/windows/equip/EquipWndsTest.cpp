@@ -8,6 +8,8 @@
 #include "WindowPicture.h"
 
 #include "mkclient/SmithTexts.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/windows/equip/UIPreviewEquipWnd.h"
@@ -76,7 +78,7 @@ class EquipWnds : public CharWindowTest {
         CItemRecord r = Item(id, index, location);
         r.m_wearLocation = location;
         r.m_viewValue = view;
-        g_gameState.SetSwapEquipItem(r);
+        g_equipState.SetSwapEquipItem(r);
     }
     std::vector<int> ModeMsgs() {
         std::vector<int> ids = m_mode.Ids();
@@ -206,14 +208,14 @@ TEST_F(EquipWnds, WornMultiLocationHeadgearMarksTheLayersItCovers) {
         {"another view: the masks stay", 0x0301, 31, false, {0, 99, 0}, {7, 7, 7}, {7, 7, 7}},
     };
     for (const Case& c : cases) {
-        g_gameState.ClearEquipment();
-        g_gameState.ClearExtraEquipment();
+        g_equipState.ClearEquipment();
+        g_equipState.ClearExtraEquipment();
         CItemRecord worn = Headgear(c.location, c.view);
         worn.m_wearLocation = c.location;
         if (c.extra)
-            g_gameState.SetExtraEquipItem(worn);
+            g_equipState.SetExtraEquipItem(worn);
         else
-            g_gameState.SetEquipItem(worn);
+            g_equipState.SetEquipItem(worn);
         SetLook(*w->m_render, c.views, c.preset);
         w->RestoreHeadgearLocations();
         EXPECT_EQ(Masks(*w->m_render), c.want) << c.what;
@@ -295,7 +297,7 @@ TEST_F(EquipWnds, SwapPanelShowsTheSetAndGreysWornItemsItLeavesUncovered) {
     ASSERT_NE(panel, nullptr);
     // Worn: the knife (slot 1), the tunic (slot 4) and a hat covering slots 8 and 9; the set holds
     // only a middle headgear in slot 9.
-    g_gameState.ClearEquipment();
+    g_equipState.ClearEquipment();
     Wear(1201, 10, 0x0002, 0);
     Wear(2301, 11, 0x0010, 0);
     Wear(2220, 12, 0x0300, 0);
@@ -354,15 +356,15 @@ TEST_F(EquipWnds, SwapPanelDropsPutItemsInByTheirKindAndAlwaysEndTheDrag) {
     UISwapEquipmentWnd* panel = Panel();
     ASSERT_NE(panel, nullptr);
     CItemRecord hat = Item(2220, 40, 0x0100);
-    g_gameState.m_inventoryList.push_back(hat);
+    g_itemState.m_inventoryList.push_back(hat);
     CItemRecord arrows = Item(501, 41, 0x8000);
     arrows.m_type = 10;
     arrows.m_wearLocation = 0x8000;
-    g_gameState.m_inventoryList.push_back(arrows);
+    g_itemState.m_inventoryList.push_back(arrows);
     CItemRecord worn = hat;
     worn.m_index = 42;
     worn.m_wearLocation = 0x0100;
-    g_gameState.m_inventoryList.push_back(worn);
+    g_itemState.m_inventoryList.push_back(worn);
     struct Case {
         const char* what;
         int kind, index, slot;
@@ -374,7 +376,7 @@ TEST_F(EquipWnds, SwapPanelDropsPutItemsInByTheirKindAndAlwaysEndTheDrag) {
         {"a worn item from the equipment window", 2, 0, 1, {304, 18}},
         {"another kind", 6, 40, -1, {18}},
     };
-    g_gameState.ClearEquipment();
+    g_equipState.ClearEquipment();
     Wear(1201, 10, 0x0002, 0);
     for (const Case& c : cases) {
         CDragInfo info;
@@ -403,7 +405,7 @@ TEST_F(EquipWnds, SwapPanelBalloonsNameSetItemsWithTheirOptionsOrCounts) {
     CItemRecord knife = Item(1201, 20, 0x0002);
     knife.m_wearLocation = 0x0002;
     knife.m_optionCount = 2;
-    g_gameState.SetSwapEquipItem(knife);
+    g_equipState.SetSwapEquipItem(knife);
     CItemRecord shown = knife;
     const std::string name = shown.GetDisplayName();
     panel->OnMouseHover(10, 80);
@@ -415,8 +417,8 @@ TEST_F(EquipWnds, SwapPanelBalloonsNameSetItemsWithTheirOptionsOrCounts) {
     CItemRecord arrows = Item(501, 41, 0x8000);
     arrows.m_type = 10;
     arrows.m_count = 30;
-    g_gameState.m_inventoryList.push_back(arrows);
-    g_gameState.SetSwapAmmoIndex(41);
+    g_itemState.m_inventoryList.push_back(arrows);
+    g_equipState.SetSwapAmmoIndex(41);
     panel->OnMouseHover(140, 40);
     EXPECT_EQ(balloon(), arrows.GetDisplayName() + plat::codepage::K(" : 30 개"));
 }

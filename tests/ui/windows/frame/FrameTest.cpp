@@ -5,7 +5,9 @@
 #include "3dlib/Renderer.h"
 #include "StandInSpies.h"
 #include "data/tables/ItemRecord.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateOptions.h"
 #include "platform/time/Time.h"
 #include "ui/controls/SnapMgr.h"
 
@@ -36,16 +38,16 @@ class Frame : public ::testing::Test {
         m_renderer.m_height = kScreenH;
         g_renderer = &m_renderer;
         g_windowMgr.SetScreenSize(kScreenW, kScreenH);
-        g_gameState.m_screenWidth = kScreenW;
-        g_gameState.m_screenHeight = kScreenH;
+        g_displayState.m_screenWidth = kScreenW;
+        g_displayState.m_screenHeight = kScreenH;
     }
     void TearDown() override {
         g_snapMgr.RemoveAll();
         g_windowMgr.RemoveAllWindows();
         g_windowMgr.ReleaseCapture();
         g_windowMgr.m_lastPressedWindowId = -1;
-        g_gameState.m_itemCompareOn = 0;
-        g_gameState.ClearEquipment();
+        g_optionState.m_itemCompareOn = 0;
+        g_equipState.ClearEquipment();
         g_renderer = nullptr;
         plat::SetManualClock(false);
     }
@@ -176,10 +178,10 @@ TEST_F(Frame, ItemLinkOpensTheDescriptionAndTheComparisonWhenWanted) {
     };
     for (const Case& c : cases) {
         g_windowMgr.RemoveAllWindows();
-        g_gameState.m_itemCompareOn = c.compareOn;
-        g_gameState.ClearEquipment();
+        g_optionState.m_itemCompareOn = c.compareOn;
+        g_equipState.ClearEquipment();
         if (c.wearing)
-            g_gameState.SetEquipItem(worn);
+            g_equipState.SetEquipItem(worn);
         UIFrameWnd f;
         EXPECT_EQ(f.SendMsg(nullptr, 98, 0, 0, reinterpret_cast<intptr_t>(&linked), c.d), 0);
         SpyWindow* description = WindowMgrSpy::Window(12);

@@ -2,6 +2,7 @@
 // The guild windows made by id through the window manager on a 1024 x 768 screen, with the
 // generated client folder's pictures and message texts set here, a game mode that keeps the
 // messages it is sent and answers message boxes, and a small guild in the game state.
+#include "GameStateFixture.h"
 #include "RealWindow.h"
 #include "StandInSpies.h"
 #include "UiPictures.h"
@@ -22,7 +23,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateOptions.h"
 #include "state/GuildInfo.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -134,9 +135,8 @@ class GuildWndTest : public vel::test::StandInWindowTest {
         };
         UseMode(mode);
 
-        g_gameState.m_accountId = kPlayerAccount;
-        g_gameState.m_charId = kPlayerChar;
-        g_gameState.m_bGuildMemberListSort = 0;
+        vel::test::SetPlayerIds(kPlayerAccount, kPlayerChar);
+        g_optionState.m_bGuildMemberListSort = 0;
         g_guildInfo = CGuildInfo();
         g_guildInfo.m_nGuildId = 77;
         g_guildInfo.m_strName = plat::codepage::K("Eastreach Lanterns");

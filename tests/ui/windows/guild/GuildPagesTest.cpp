@@ -3,6 +3,7 @@
 #include "GuildFixture.h"
 #include "ImageFiles.h"
 
+#include "state/GameStateParty.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/windows/guild/UIGuildInfoManageWnd.h"
@@ -101,12 +102,12 @@ TEST_F(GuildWndTest, TheMemberMenuOffersWhatThePlayerMayDo) {
                Member(3, "Mira", 4, 51, 0, 2)},
               c.master);
         g_guildInfo.m_bCanExpel = c.canExpel;
-        g_gameState.m_partyList.clear();
+        g_partyState.m_partyList.clear();
         if (c.inParty) {
             CPartyMemberInfo p;
             p.m_bValid = 1;
             p.m_strName = "Tova";
-            g_gameState.m_partyList.push_back(p);
+            g_partyState.m_partyList.push_back(p);
         }
         auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(61));
         ASSERT_NE(page, nullptr);

@@ -10,6 +10,8 @@
 #include "mkclient/PcData.h"
 #include "mkclient/TableScripts.h"
 #include "platform/gfx/Gfx.h"
+#include "state/GameStateData.h"
+#include "state/GameStateSprites.h"
 #include "ui/UIRedrawCount.h"
 
 using namespace guildtest;
@@ -32,8 +34,8 @@ class GuildPictureTest : public GuildWndTest {
             folder.Write(f.path, f.content);
         serverTypeWas = g_serverType;
         g_serverType = 2;
-        g_gameState.LoadDataFiles();
-        g_gameState.InstallResourceNames();
+        g_dataState.LoadDataFiles();
+        g_spriteState.InstallResourceNames();
         const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
         ASSERT_EQ(g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
         g_3dDevice.SetTexelCalibration(false);

@@ -4,6 +4,8 @@
 #include "GuildFixture.h"
 #include "WindowPicture.h"
 
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/guild/UIGuildSkillWnd.h"
 
@@ -29,7 +31,7 @@ class GuildSkillPageTest : public GuildWndTest {
     /// The demo guild's four skills: learnt and raisable, not learnt but raisable, passive at its
     /// last level, and neither learnt nor raisable (not listed).
     static void FourSkills() {
-        g_gameState.m_guildSkillList = {
+        g_skillState.m_guildSkillList = {
             GuildSkill(10000, 4, 1, 10, 1, "guild_oath"), GuildSkill(10001, 4, 0, 0, 1, "guild_banner"),
             GuildSkill(10002, 0, 3, 0, 0, "guild_muster"), GuildSkill(10003, 4, 0, 0, 0, "guild_ward")};
     }
@@ -74,7 +76,7 @@ TEST_F(GuildSkillPageTest, ListsLearntOrRaisableSkillsAndAsksForThemOnce) {
         pages.push_back(s.a);
     EXPECT_EQ(pages, (std::vector<intptr_t>{0, 3})) << "without a master's name the information first";
     // The list changes only when the packet's message comes.
-    g_gameState.m_guildSkillList.pop_front();
+    g_skillState.m_guildSkillList.pop_front();
     page->SendMsg(nullptr, 60, 0, 0, 0, 0);
     EXPECT_EQ(page->m_skills.size(), 3u);
     page->SendMsg(nullptr, 23, 0, 0, 0, 0);
@@ -109,7 +111,7 @@ TEST_F(GuildSkillPageTest, OnlyTheMasterWithPointsRaisesSkillsThatCanBeRaised) {
 
 TEST_F(GuildSkillPageTest, ScrollingMovesTheLevelUpButtonsWithTheirRows) {
     for (int i = 0; i < 9; ++i)
-        g_gameState.m_guildSkillList.push_back(GuildSkill(10000 + i, 4, 1, 5, i % 2 == 0));
+        g_skillState.m_guildSkillList.push_back(GuildSkill(10000 + i, 4, 1, 5, i % 2 == 0));
     g_guildInfo.m_bIsMaster = 1;
     g_guildInfo.m_guildSkillPoints = 1;
     UIGuildSkillWnd* page = Open();
@@ -126,9 +128,9 @@ TEST_F(GuildSkillPageTest, ScrollingMovesTheLevelUpButtonsWithTheirRows) {
 
 TEST_F(GuildSkillPageTest, RowsAreSelectedByTheirWholeHeightAndOnlyLearntSkillsAreUsed) {
     for (int i = 0; i < 7; ++i)
-        g_gameState.m_guildSkillList.push_back(GuildSkill(10000 + i, 4, i == 6 ? 0 : 2, 5, 1));
-    g_gameState.m_vecGuildSkillUseLevel.assign(20, 0);
-    g_gameState.m_vecGuildSkillUseLevel[1] = 2;
+        g_skillState.m_guildSkillList.push_back(GuildSkill(10000 + i, 4, i == 6 ? 0 : 2, 5, 1));
+    g_shortcutState.m_vecGuildSkillUseLevel.assign(20, 0);
+    g_shortcutState.m_vecGuildSkillUseLevel[1] = 2;
     UIGuildSkillWnd* page = Open();
     ASSERT_NE(page, nullptr);
     const struct {

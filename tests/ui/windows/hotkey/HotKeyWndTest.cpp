@@ -8,6 +8,8 @@
 #include "mkclient/HudOptionsData.h"
 #include "mkclient/StartupData.h"
 #include "platform/fs/Fs.h"
+#include "state/GameStateData.h"
+#include "state/GameStateOptions.h"
 #include "state/ScriptFunctions.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/controls/UIBalloonText.h"
@@ -76,7 +78,7 @@ class HotKeyTest : public ShortcutTest {
         return it == m.end() ? SHotKeyInfo{-1, -1, "(none)", ""} : it->second;
     }
     static int Behaviour(int key, int modifier) {
-        return gametables::AskInt(g_gameState.m_luaScript.get(), "GetBehaviorOfHotKey", -2, key, modifier);
+        return gametables::AskInt(g_dataState.m_luaScript.get(), "GetBehaviorOfHotKey", -2, key, modifier);
     }
 };
 
@@ -180,7 +182,7 @@ TEST_F(HotKeyTest, AKeyUsedElsewhereMovesOnlyWithYes) {
 }
 
 TEST_F(HotKeyTest, ResetThenCancelLeavesTheUserKeys) {
-    CLuaScript* lua = g_gameState.m_luaScript.get();
+    CLuaScript* lua = g_dataState.m_luaScript.get();
     ASSERT_TRUE(LuaCallFunction(lua, "ChangeUserHotKey", "ddsdd", 1, 1, "Skill bar 2", 'Y', 0));
     UIHotKeyWnd* w = MakeKeys();
     ASSERT_NE(w, nullptr);
@@ -190,7 +192,7 @@ TEST_F(HotKeyTest, ResetThenCancelLeavesTheUserKeys) {
     EXPECT_EQ(w->m_pending[1].size(), 0u) << "keys the player never changed stay out";
     w->SendMsg(nullptr, 6, UIHotKeyWnd::kCancelButton, 0, 0, 0);
     EXPECT_EQ(w->GetBinding(0, 1).info.keyText, "Y");
-    EXPECT_EQ(g_gameState.GetHotKey(0, 1).key, 'Y');
+    EXPECT_EQ(g_optionState.GetHotKey(0, 1).key, 'Y');
 }
 
 TEST_F(HotKeyTest, OkHandsTheKeysToTheScriptWhichSavesThemAndAnswersTheNewKey) {
@@ -209,7 +211,7 @@ TEST_F(HotKeyTest, OkHandsTheKeysToTheScriptWhichSavesThemAndAnswersTheNewKey) {
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.GetWindow(156), nullptr);
 
-    EXPECT_EQ(g_gameState.GetHotKey(0, 1).texts[0], "Y") << "the bar's tooltips see it at once";
+    EXPECT_EQ(g_optionState.GetHotKey(0, 1).texts[0], "Y") << "the bar's tooltips see it at once";
     EXPECT_EQ(Behaviour('Y', 0), 1);
     EXPECT_EQ(Behaviour(113, 0), -1) << "F2 no longer";
     EXPECT_EQ(Behaviour(112, 0), -1) << "the first slot lost its key";
@@ -229,7 +231,7 @@ TEST_F(HotKeyTest, OkHandsTheKeysToTheScriptWhichSavesThemAndAnswersTheNewKey) {
 
     // The next start reads the file back.
     LoadHotKeyScript();
-    EXPECT_EQ(g_gameState.GetHotKey(0, 1).texts[0], "Y");
+    EXPECT_EQ(g_optionState.GetHotKey(0, 1).texts[0], "Y");
     EXPECT_EQ(Behaviour('Y', 0), 1);
 }
 
@@ -238,7 +240,7 @@ TEST_F(HotKeyTest, FortyInterfaceKeysTakeTwoPages) {
     mode.m_answer = 165; // never left waiting on a question
     UIHotKeyWnd* w = MakeKeys();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(g_gameState.GetHotKeyListSize(1), 40);
+    EXPECT_EQ(g_optionState.GetHotKeyListSize(1), 40);
     w->m_tab->SelectTab(1);
     EXPECT_TRUE(w->m_paging);
     EXPECT_EQ(w->m_pageCount, 2);

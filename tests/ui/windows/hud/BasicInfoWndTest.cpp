@@ -6,6 +6,10 @@
 #include "Golden.h"
 #include "WindowPicture.h"
 
+#include "state/GameStateJobs.h"
+#include "state/GameStateLevels.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateWallet.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIRectInfo.h"
@@ -55,7 +59,7 @@ TEST_F(HudTest, BothLayoutsMatchTheirGoldenImages) {
     EXPECT_TRUE(Matches("basic_mini", basic));
 
     // A long job name: the short form of the line, centred, with the short HP and SP texts.
-    g_gameState.m_jobNames[0] = "Lancer of the Eastreach Marches";
+    g_jobState.m_jobNames[0] = "Lancer of the Eastreach Marches";
     basic->Invalidate();
     EXPECT_TRUE(Matches("basic_mini_short", basic));
 }
@@ -72,9 +76,9 @@ TEST_F(HudTest, TheExperienceShareIsCutToTenths) {
         {1, 3, 12, "33.3"},      {10, 1000, 99, "100.0"}, // the maximum base level
     };
     for (const Case& c : cases) {
-        g_gameState.m_baseExp = c.current;
-        g_gameState.m_baseExpNext = c.next;
-        g_gameState.m_baseLevel = c.level;
+        g_playerState.m_baseExp = c.current;
+        g_playerState.m_baseExpNext = c.next;
+        g_playerState.m_baseLevel = c.level;
         EXPECT_EQ(Tenths(UIBasicInfoWnd::ExpPercent()), c.shown) << c.current << "/" << c.next;
     }
 }
@@ -90,8 +94,8 @@ TEST_F(HudTest, LowVitalsAndHeavyLoadsShowInRed) {
         {25, 49, false, false}, // a quarter exactly; just under the warning share
     };
     for (const Case& c : cases) {
-        g_gameState.m_hp = c.hp;
-        g_gameState.m_weight = c.weight;
+        g_playerState.m_hp = c.hp;
+        g_walletState.m_weight = c.weight;
         basic->SetLayout(55);
         golden::ComposedPicture(*basic);
         // The HP text is the line's first piece (x 9 up to the SP text).
@@ -101,8 +105,8 @@ TEST_F(HudTest, LowVitalsAndHeavyLoadsShowInRed) {
         // The weight text sits left of the money text on the money line.
         EXPECT_EQ(RedPixels(*basic, 13 + 103, 13 + 119, 0, 120) > 0, c.weightRed) << c.weight;
     }
-    g_gameState.m_maxWeight = 0; // taken as 1 for the test: any weight is heavy
-    g_gameState.m_weight = 1;
+    g_walletState.m_maxWeight = 0; // taken as 1 for the test: any weight is heavy
+    g_walletState.m_weight = 1;
     golden::ComposedPicture(*basic);
     EXPECT_GT(RedPixels(*basic, 13 + 103, 13 + 119, 0, 120), 0);
 }
@@ -135,8 +139,8 @@ TEST_F(HudTest, LayoutsPlaceTheChildrenAndTheGluedWindows) {
     EXPECT_EQ(At(basic->m_nameText), std::vector<int>({17, 3}));
 
     // At the maximum base level, and above the maximum job level, the bars leave the window.
-    g_gameState.m_baseLevel = 99;
-    g_gameState.m_jobLevel = 120;
+    g_playerState.m_baseLevel = 99;
+    g_playerState.m_jobLevel = 120;
     basic->SetLayout(134);
     EXPECT_EQ(At(basic->m_baseExpBar), std::vector<int>({-200, 78}));
     EXPECT_EQ(At(basic->m_jobExpBar), std::vector<int>({-200, 88}));
@@ -145,12 +149,12 @@ TEST_F(HudTest, LayoutsPlaceTheChildrenAndTheGluedWindows) {
 TEST_F(HudTest, AJobChangeMeasuresTheBarsAgainstTheNewJobsLimits) {
     UIBasicInfoWnd* basic = MakeHud();
     ASSERT_NE(basic, nullptr);
-    g_gameState.m_baseLevel = 99;
+    g_playerState.m_baseLevel = 99;
     basic->SetLayout(134);
     EXPECT_EQ(At(basic->m_baseExpBar), std::vector<int>({-200, 78})) << "level 99 is the limit of job 0";
-    g_gameState.m_maxLevelTable[1] = 175; // the third jobs' base level limit
-    g_gameState.m_job = 4054;
-    g_gameState.OnJobChanged();
+    g_levelState.m_maxLevelTable[1] = 175; // the third jobs' base level limit
+    g_playerState.m_job = 4054;
+    g_jobState.OnJobChanged();
     EXPECT_EQ(basic->m_h, 134);
     EXPECT_EQ(At(basic->m_baseExpBar), std::vector<int>({85, 13 + 76}));
 }
@@ -227,8 +231,8 @@ TEST_F(HudTest, HoveringTheWeightCornerShowsTheShare) {
     g_modeMgr.m_mode = &mode;
     UIBasicInfoWnd* basic = MakeHud();
     ASSERT_NE(basic, nullptr);
-    g_gameState.m_weight = 333;
-    g_gameState.m_maxWeight = 1000;
+    g_walletState.m_weight = 333;
+    g_walletState.m_maxWeight = 1000;
     basic->OnMouseHover(99, 134 - 20);
     ASSERT_NE(mode.m_helpBalloon, nullptr);
     std::string text;

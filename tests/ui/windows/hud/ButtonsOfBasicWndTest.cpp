@@ -8,6 +8,7 @@
 #include "WindowPicture.h"
 
 #include "Contents/EntryQueue/EntryQueueMgr.h"
+#include "state/GameStateOptions.h"
 #include "state/GuildInfo.h"
 #include "ui/controls/UIButton.h"
 
@@ -34,7 +35,7 @@ TEST_F(HudTest, TheRowFlowsItsButtonsThroughItsWidth) {
     EXPECT_EQ(m_row->m_h, 60) << "grown from the script's 24";
 
     // Without the battle-field option fifteen buttons show and the hidden one cannot be hit.
-    g_gameState.m_bShowBattleFieldIcon = 0;
+    g_optionState.m_bShowBattleFieldIcon = 0;
     m_row->SendMsg(nullptr, 60, 0, 0, 0, 0);
     EXPECT_EQ(Place(m_row->m_buttons[B::kBattleField]), std::vector<int>({-100, -100}));
     EXPECT_EQ(Place(m_row->m_buttons[B::kQuest]), std::vector<int>({182, 0}));

@@ -24,7 +24,11 @@
 #include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateLevels.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateWallet.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/hud/UIBasicInfoWnd.h"
@@ -86,25 +90,24 @@ class HudTest : public vel::test::WindowTest {
     /// A level-12 character of an invented job; the level limits leave room to grow.
     static void Character(const char* job = "Wanderer") {
         vel::test::ResetGameState();
-        CGameState& gs = g_gameState;
-        gs.m_charName = "Mira";
-        gs.m_job = 0;
-        gs.m_jobNames.assign(10, "");
-        gs.m_jobNames[0] = job;
-        gs.m_baseLevel = 12;
-        gs.m_jobLevel = 7;
-        gs.m_baseExp = 999;
-        gs.m_baseExpNext = 1000;
-        gs.m_jobExp = 30;
-        gs.m_jobExpNext = 120;
-        gs.m_hp = 24;
-        gs.m_maxHp = 100;
-        gs.m_sp = 30;
-        gs.m_maxSp = 60;
-        gs.m_money = 1234567;
-        gs.m_weight = 50;
-        gs.m_maxWeight = 100;
-        gs.m_maxLevelTable.fill(99);
+        g_characterState.m_charName = "Mira";
+        g_playerState.m_job = 0;
+        g_jobState.m_jobNames.assign(10, "");
+        g_jobState.m_jobNames[0] = job;
+        g_playerState.m_baseLevel = 12;
+        g_playerState.m_jobLevel = 7;
+        g_playerState.m_baseExp = 999;
+        g_playerState.m_baseExpNext = 1000;
+        g_playerState.m_jobExp = 30;
+        g_playerState.m_jobExpNext = 120;
+        g_playerState.m_hp = 24;
+        g_playerState.m_maxHp = 100;
+        g_playerState.m_sp = 30;
+        g_playerState.m_maxSp = 60;
+        g_walletState.m_money = 1234567;
+        g_walletState.m_weight = 50;
+        g_walletState.m_maxWeight = 100;
+        g_levelState.m_maxLevelTable.fill(99);
     }
 
     /// The basic-information window and its row as the game makes them at map entry.

@@ -3,6 +3,7 @@
 // follows a drag, and the same item shown twice.
 #include "ItemWinFixture.h"
 
+#include "state/GameStateEquip.h"
 #include "ui/controls/UIItemMoveInfo.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextViewer.h"
@@ -188,7 +189,7 @@ TEST_F(Description, WornValuesCountATwoPlaceItemOnce) {
     CItemRecord knife = Item(kKnife, 5, true, 7);
     knife.m_wearLocation = 34;
     Own(knife);
-    g_gameState.OnItemEquipped(knife);
+    g_equipState.OnItemEquipped(knife);
     auto* params = Make<UIItemParamChangeDisplayWnd>(50);
     ASSERT_NE(params, nullptr);
     params->SumWornValues();

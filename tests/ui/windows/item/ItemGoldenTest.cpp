@@ -8,6 +8,10 @@
 #include "Sprites.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "platform/time/Random.h"
+#include "state/GameStateData.h"
+#include "state/GameStateItems.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateShops.h"
 #include "ui/windows/item/UIBookWnd.h"
 #include "ui/windows/item/UICartTamingWnds.h"
 #include "ui/windows/item/UIItemCollectionWnd.h"
@@ -86,7 +90,7 @@ class ItemPictures : public ItemWinTest {
             r.m_price = 100 * (i + 1);
             r.m_count = i == 8 ? -1 : 5;
             itemfield::ExpireTime(r) = static_cast<int32_t>(plat::TimeMs() + (30 * 3600 + 5 * 60 + 9) * 1000);
-            g_gameState.AddCashShopItem(UInCashWnd::kLimitedTab, r);
+            g_shopState.AddCashShopItem(UInCashWnd::kLimitedTab, r);
         }
     }
     /// Rows from inventory indices 10, 11, ... for the lists that take them.
@@ -173,9 +177,9 @@ TEST_F(ItemPictures, EveryWindowAsItIsDrawn) {
          }},
     };
     FillLimitedTab(11);
-    g_gameState.m_baseLevel = 50;
+    g_playerState.m_baseLevel = 50;
     // The spells' names.
-    ASSERT_EQ(luaL_dostring(g_gameState.m_luaScript->GetState(),
+    ASSERT_EQ(luaL_dostring(g_dataState.m_luaScript->GetState(),
                             "local names = {[28] = {'Mend', 'VL_MEND'}, [29] = {'Ward', 'VL_WARD'}}\n"
                             "function GetSkillName(id) return names[id][1] end\n"
                             "function GetSkillIdName(id) return names[id][2] end\n"),
@@ -183,7 +187,7 @@ TEST_F(ItemPictures, EveryWindowAsItIsDrawn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
         plat::SeedRandom(1);
-        g_gameState.m_inventoryList.clear();
+        g_itemState.m_inventoryList.clear();
         UIWindow* w = g_windowMgr.MakeWindow(c.window);
         ASSERT_NE(w, nullptr);
         if (c.then)

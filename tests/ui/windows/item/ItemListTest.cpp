@@ -4,6 +4,10 @@
 #include "ItemListFixture.h"
 
 #include "mode/game/packets/ItemEntryForms.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
 #include "state/ItemListOps.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UITabControl.h"
@@ -178,7 +182,7 @@ TEST_F(ItemList, PersonalTabSortsByGroupThenNameAndStaysSorted) {
     UIItemWnd* w = Inventory();
     ASSERT_NE(w, nullptr);
     w->SendMsg(nullptr, 6, 341, 0, 0, 0);
-    EXPECT_EQ(g_gameState.m_personalTabSorted, 0) << "the sort button acts on the personal tab only";
+    EXPECT_EQ(g_itemState.m_personalTabSorted, 0) << "the sort button acts on the personal tab only";
     w->SendMsg(w->m_tabControl, 22, 3, 0, 0, 0);
     EXPECT_EQ(Listed(*w), (std::vector<int>{2, 3, 4, 5, 6}));
     w->SendMsg(nullptr, 6, 341, 0, 0, 0);
@@ -197,7 +201,7 @@ TEST_F(ItemList, PressDragsAFreshCopyUnlessAMoveIsPending) {
     Own(pending);
     UIItemWnd* w = Inventory();
     ASSERT_NE(w, nullptr);
-    g_gameState.m_inventoryList.front().m_count = 7; // changed since the list was built
+    g_itemState.m_inventoryList.front().m_count = 7; // changed since the list was built
     w->OnLBtnDown(50, 25);
     EXPECT_EQ(mode->m_dragInfo.m_kind, 1);
     EXPECT_EQ(mode->m_dragInfo.m_index, 2);
@@ -233,7 +237,7 @@ TEST_F(ItemList, DropsOnTheTabStripMoveToAndFromThePersonalTab) {
 
 TEST_F(ItemList, DoubleClicksUseEquipOrChooseACardByType) {
     Connect();
-    g_gameState.m_accountId = 2000001;
+    g_identityState.m_accountId = 2000001;
     const auto with = [](CItemRecord r, int location, int worn) {
         r.m_location = location;
         r.m_wearLocation = worn;
@@ -261,7 +265,7 @@ TEST_F(ItemList, DoubleClicksUseEquipOrChooseACardByType) {
     for (const auto& c : cases) {
         // Two equip requests are at least 2000 ms apart.
         plat::AdvanceTime(3000);
-        g_gameState.m_inventoryList = {c.item};
+        g_itemState.m_inventoryList = {c.item};
         w->SendMsg(w->m_tabControl, 22, c.tab, 0, 0, 0);
         ASSERT_EQ(Listed(*w), std::vector<int>{0x0201}) << c.what;
         w->OnLBtnDblClk(50, 25);
@@ -298,10 +302,10 @@ TEST_F(ItemList, ClosingClearsNewMarksAndKeepsPendingOnes) {
     Own(other);
     ASSERT_NE(Inventory(), nullptr);
     g_windowMgr.DeleteWindow(UIItemWnd::kWindowId);
-    const CItemRecord& kept = g_gameState.m_inventoryList.front();
+    const CItemRecord& kept = g_itemState.m_inventoryList.front();
     EXPECT_EQ(itemfield::IsNewItem(kept), 0);
-    EXPECT_EQ(state::MarkFlag(g_gameState.m_inventoryList.front()), 1);
-    EXPECT_EQ(itemfield::IsNewItem(g_gameState.m_inventoryList.back()), 1);
+    EXPECT_EQ(state::MarkFlag(g_itemState.m_inventoryList.front()), 1);
+    EXPECT_EQ(itemfield::IsNewItem(g_itemState.m_inventoryList.back()), 1);
 }
 
 TEST_F(ItemList, SavedMinimisedItOpensMinimisedAndRestoresItsFullHeight) {
@@ -366,7 +370,7 @@ TEST_F(ItemList, SaleLockNoticeShowsOnThePersonalTabAndGoesByTimeButtonOrUnlock)
     w->OnProcess();
     EXPECT_EQ(w->m_sellLockNotice, nullptr);
     EXPECT_FALSE(isChild(notice));
-    EXPECT_EQ(g_gameState.m_bBlockPrivateTab, 1);
+    EXPECT_EQ(g_optionState.m_bBlockPrivateTab, 1);
 
     // Off and on again: a fresh notice; its close button or the lock going off takes it out.
     w->SendMsg(nullptr, 6, 484, 0, 0, 0);
@@ -380,12 +384,12 @@ TEST_F(ItemList, SaleLockNoticeShowsOnThePersonalTabAndGoesByTimeButtonOrUnlock)
     notice->SendMsg(close, 6, 178, 0, 0, 0);
     EXPECT_EQ(w->m_sellLockNotice, nullptr);
     EXPECT_EQ(g_windowMgr.GetWindow(UIItemWnd::kWindowId), w);
-    EXPECT_EQ(g_gameState.m_bBlockPrivateTab, 1);
+    EXPECT_EQ(g_optionState.m_bBlockPrivateTab, 1);
     w->SendMsg(nullptr, 6, 484, 0, 0, 0);
     w->SendMsg(nullptr, 6, 484, 0, 0, 0);
     ASSERT_NE(w->m_sellLockNotice, nullptr);
     w->SendMsg(nullptr, 6, 484, 0, 0, 0);
-    EXPECT_EQ(g_gameState.m_bBlockPrivateTab, 0);
+    EXPECT_EQ(g_optionState.m_bBlockPrivateTab, 0);
     EXPECT_EQ(w->m_sellLockNotice, nullptr);
     EXPECT_TRUE(std::none_of(w->Children().begin(), w->Children().end(), [](UIWindow* c) {
         return dynamic_cast<UINoticeMessageBox_LockSellItem*>(c) != nullptr;
@@ -406,7 +410,7 @@ TEST_F(ItemList, InventoryMatchesItsGoldenImages) {
     itemfield::IsNewItem(kept) = 1;
     Own(kept);
     Own(Favourite(Item(kKnife, 5, true, 5)));
-    g_gameState.m_swapEquipSlots[0] = Item(kKnife, 5, true, 5);
+    g_equipState.m_swapEquipSlots[0] = Item(kKnife, 5, true, 5);
     UIItemWnd* w = Inventory();
     ASSERT_NE(w, nullptr);
     w->Move(100, 100);

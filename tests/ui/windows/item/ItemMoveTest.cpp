@@ -5,6 +5,8 @@
 
 #include "data/tables/MapPropertyMgr.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateMap.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -28,13 +30,13 @@ class ItemMove : public ItemListWinTest {
         ItemListWinTest::SetUp();
         storagelist::SetSortOrder(0);
         CMapPropertyMgr::CreateInstance();
-        CMapPropertyMgr::GetInstance()->SetProperty(g_gameState.m_mapType, 40, 1);
+        CMapPropertyMgr::GetInstance()->SetProperty(g_mapState.m_mapType, 40, 1);
     }
     void TearDown() override {
         CMapPropertyMgr::DestroyInstance();
         ItemListWinTest::TearDown();
     }
-    static void Store(const CItemRecord& r) { g_gameState.m_storageList.push_back(r); }
+    static void Store(const CItemRecord& r) { g_itemState.m_storageList.push_back(r); }
     /// The inventory at (0, 120) and the storage at (400, 100), connected, and a stack of `count`
     /// draughts (index 0x0203) dragged from the one onto the other, where the prompt asks.
     void DropDraughtsOnStorage(int count, UIItemWnd*& inventory, UIItemStoreWnd*& store) {
@@ -116,7 +118,7 @@ TEST_F(ItemMove, PurposesClipTypedValuesToWhatTheSourceHolds) {
 TEST_F(ItemMove, SourcesTheStateHoldsDecideTheLimit) {
     Own(Stack(kDraught, 0, 2, 5));
     Store(Stack(kDraught, 0, 30, 8));
-    g_gameState.m_cartList.push_back(Stack(kKnife, 5, 40, 2));
+    g_itemState.m_cartList.push_back(Stack(kKnife, 5, 40, 2));
     const struct {
         int purpose, source, index;
         bool vendingOpen;
@@ -213,10 +215,10 @@ TEST_F(ItemMove, GuildStorageRefusalsEndTheDrag) {
     UIItemWnd* inventory = Make<UIItemWnd>(8);
     auto* store = Make<UIItemStoreWnd>(33);
     ASSERT_NE(store, nullptr);
-    g_gameState.m_storageRestricted = 1;
+    g_itemState.m_storageRestricted = 1;
     for (const auto& [locked, permission, message] : {std::tuple{1, 5, 2498}, std::tuple{0, 0, 2501}}) {
-        g_gameState.m_storageLocked = locked;
-        g_gameState.m_storageRestrictValue = permission;
+        g_itemState.m_storageLocked = locked;
+        g_itemState.m_storageRestrictValue = permission;
         windows.m_sent.clear();
         inventory->OnLBtnDown(50, 25);
         ASSERT_EQ(mode->m_dragInfo.m_kind, 1);
@@ -275,13 +277,13 @@ TEST_F(ItemMove, SearchesMatchBytesInStorageAndWholeCharactersInTheirWindow) {
     Store(Stack(kDraught, 0, 30, 1));
     Store(Stack(kKnife, 5, 31, 1));
     const std::string trail = "\xA1\xB3";
-    std::list<CItemRecord> bytes(g_gameState.m_storageList.begin(), g_gameState.m_storageList.end());
+    std::list<CItemRecord> bytes(g_itemState.m_storageList.begin(), g_itemState.m_storageList.end());
     EXPECT_TRUE(storagelist::Search(bytes, trail, false));
     EXPECT_EQ(bytes.size(), 1u);
-    std::list<CItemRecord> whole(g_gameState.m_storageList.begin(), g_gameState.m_storageList.end());
+    std::list<CItemRecord> whole(g_itemState.m_storageList.begin(), g_itemState.m_storageList.end());
     EXPECT_TRUE(storagelist::Search(whole, trail, true));
     EXPECT_TRUE(whole.empty());
-    std::list<CItemRecord> lead(g_gameState.m_storageList.begin(), g_gameState.m_storageList.end());
+    std::list<CItemRecord> lead(g_itemState.m_storageList.begin(), g_itemState.m_storageList.end());
     EXPECT_TRUE(storagelist::Search(lead, K("나"), true));
     EXPECT_EQ(lead.size(), 1u);
     std::list<CItemRecord> none;
@@ -341,8 +343,8 @@ TEST_F(ItemMove, StorageAtCapacityMatchesItsGoldenImage) {
 
 TEST_F(ItemMove, CartStacksGoToStorageAndBack) {
     Connect();
-    g_gameState.m_cartList.push_back(Stack(kKnife, 5, 0x0410, 1));
-    g_gameState.m_cartList.push_back(Stack(kDraught, 0, 0x0411, 6));
+    g_itemState.m_cartList.push_back(Stack(kKnife, 5, 0x0410, 1));
+    g_itemState.m_cartList.push_back(Stack(kDraught, 0, 0x0411, 6));
     Store(Stack(kTunic, 4, 0x0305, 1));
     auto* cart = Make<UIMerchantItemWnd>(40);
     auto* store = Make<UIItemStoreWnd>(33);
@@ -382,9 +384,9 @@ TEST_F(ItemMove, CartSnapsAndDrawsItsLimitsInRed) {
             << c.w << "x" << c.h;
     }
     cart->SendMsg(nullptr, 14, 7, 280, 152, 0);
-    g_gameState.m_cartValues = {100, 100, 512, 8000};
-    g_gameState.m_cartList.push_back(Stack(kKnife, 5, 0x0410, 1));
-    g_gameState.m_cartList.push_back(Stack(kDraught, 0, 0x0411, 6));
+    g_itemState.m_cartValues = {100, 100, 512, 8000};
+    g_itemState.m_cartList.push_back(Stack(kKnife, 5, 0x0410, 1));
+    g_itemState.m_cartList.push_back(Stack(kDraught, 0, 0x0411, 6));
     cart->SendMsg(nullptr, 23, 0, 0, 0, 0);
     cart->SendMsg(nullptr, 55, 0, 0, 0, 0);
     cart->Move(100, 100);
@@ -399,7 +401,7 @@ TEST_F(ItemMove, CardsDroppedOnTheCardBoardFillItsSlots) {
     board.Create(680, 150);
     auto drop = [&](int index, int x, int y) {
         CItemRecord item;
-        g_gameState.FindInventoryItemByIndex(item, index);
+        g_itemState.FindInventoryItemByIndex(item, index);
         mode->BeginDragItem(1, item, 1, -1);
         board.OnDrop(x, y, &mode->m_dragInfo);
         EXPECT_EQ(mode->m_dragInfo.m_kind, 0) << "every drop ends the drag";

@@ -31,7 +31,10 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateLogin.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 
@@ -94,16 +97,16 @@ class ItemWinTest : public vel::test::StandInWindowTest {
         WriteUiFolder(files, 3533, texts);
         Script(mkclient::ItemOptionScript());
 
-        g_gameState.m_screenWidth = kScreenW;
-        g_gameState.m_screenHeight = kScreenH;
+        g_displayState.m_screenWidth = kScreenW;
+        g_displayState.m_screenHeight = kScreenH;
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             if (!RealIds().count(id))
                 return nullptr;
             return std::unique_ptr<UIWindow>(FindWindowClass(FindWindowIdRow(id)->className)(0));
         };
         plat::Registry::SetFolder(folder.Path() + "/registry");
-        g_gameState.m_selectedServerName = "Velmor";
-        g_gameState.SetCharName("Mira");
+        g_loginState.m_selectedServerName = "Velmor";
+        g_characterState.SetCharName("Mira");
     }
     void TearDown() override {
         g_windowMgr = UIWindowMgr();
@@ -181,7 +184,7 @@ class ItemWinTest : public vel::test::StandInWindowTest {
         r.m_count = 1;
         return r;
     }
-    static void Own(const CItemRecord& r) { g_gameState.m_inventoryList.push_back(r); }
+    static void Own(const CItemRecord& r) { g_itemState.m_inventoryList.push_back(r); }
 
     template <class T> static T* Make(int id) { return dynamic_cast<T*>(g_windowMgr.MakeWindow(id)); }
     static ::testing::AssertionResult Matches(const std::string& name, UIWindow& w) {

@@ -6,6 +6,9 @@
 #include "ModalAnswer.h"
 #include "Sprites.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateItems.h"
+#include "state/GameStatePlayer.h"
 #include "ui/windows/item/UICartTamingWnds.h"
 #include "ui/windows/item/UIItemIdentifyWnd.h"
 
@@ -139,9 +142,9 @@ TEST_F(PickList, CardMakingAndEggListsAnswerWithTheirOwnRequests) {
     }
     // The hatched egg is marked as the one whose pet is out.
     CItemRecord egg;
-    g_gameState.FindInventoryItemByIndex(egg, 30);
+    g_itemState.FindInventoryItemByIndex(egg, 30);
     EXPECT_EQ(egg.m_isDamaged, 1);
-    EXPECT_EQ(g_gameState.m_petEggIndex, 30);
+    EXPECT_EQ(g_companionState.m_petEggIndex, 30);
 }
 
 TEST_F(PickList, APlaybackChoiceNamingNoRowDoesNothing) {
@@ -191,7 +194,7 @@ TEST_F(PickList, CartsFollowTheLevelOrTheServer) {
         int level, buttons, height;
     } cases[] = {{40, 1, 98}, {41, 2, 98}, {100, 5, 98}, {131, 9, 196}};
     for (const auto& c : cases) {
-        g_gameState.m_baseLevel = c.level;
+        g_playerState.m_baseLevel = c.level;
         auto* w = Make<UISelectCartWnd>(95);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->m_count, c.buttons) << c.level;
@@ -203,7 +206,7 @@ TEST_F(PickList, CartsFollowTheLevelOrTheServer) {
         g_windowMgr.DeleteWindow(95);
         g_windowMgr.ProcessInput();
     }
-    g_gameState.m_baseLevel = 50;
+    g_playerState.m_baseLevel = 50;
     auto* w = Make<UISelectCartWnd>(95);
     ASSERT_NE(w, nullptr);
     w->SendMsg(nullptr, 6, 9001, 0, 0, 0);

@@ -5,6 +5,8 @@
 #include "ModalAnswer.h"
 #include "Sprites.h"
 #include "mode/game/packets/ItemEntryForms.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/input/Language.h"
@@ -25,7 +27,7 @@ class Shop : public ItemWinTest {
             r.m_price = 100 * (i + 1);
             r.m_count = i == 8 ? -1 : 5;
             itemfield::ExpireTime(r) = static_cast<int32_t>(plat::TimeMs() + (30 * 3600 + 5 * 60 + 9) * 1000);
-            g_gameState.AddCashShopItem(tab, r);
+            g_shopState.AddCashShopItem(tab, r);
         }
     }
     static void Category(uint32_t tab) {
@@ -93,23 +95,23 @@ TEST_F(Shop, TheCartTakesEightAndAFullStockAddsNothing) {
     };
     for (int i = 0; i < 8; ++i)
         drag(5000 + i, 1);
-    EXPECT_EQ(g_gameState.GetPurchaseCount(), 8);
+    EXPECT_EQ(g_itemState.GetPurchaseCount(), 8);
     EXPECT_EQ(w->m_total, 3600);
     drag(5009, 1);
-    EXPECT_EQ(g_gameState.GetPurchaseCount(), 8) << "a ninth item is refused";
+    EXPECT_EQ(g_itemState.GetPurchaseCount(), 8) << "a ninth item is refused";
     EXPECT_EQ(w->m_total, 3600);
     EXPECT_EQ(mode->m_dragInfo.m_kind, 0) << "the drag ended";
 
     // A limited item with 5 in stock: 4, then 3 more give 5; then nothing more.
     w->SendMsg(nullptr, 6, 363, 0, 0, 0);
-    g_gameState.ClearCashShopTab(8);
+    g_shopState.ClearCashShopTab(8);
     FillTab(8, 2);
     w->SendMsg(nullptr, 6, 366 + 8, 0, 0, 0);
     drag(5000, 4);
     drag(5000, 3);
-    EXPECT_EQ(g_gameState.GetPurchaseItemCount("5000"), 5);
+    EXPECT_EQ(g_itemState.GetPurchaseItemCount("5000"), 5);
     drag(5000, 1);
-    EXPECT_EQ(g_gameState.GetPurchaseItemCount("5000"), 5);
+    EXPECT_EQ(g_itemState.GetPurchaseItemCount("5000"), 5);
     EXPECT_EQ(w->m_total, 500);
     ASSERT_EQ(mode->m_boxes.size(), 2u);
     EXPECT_EQ(mode->m_boxes[0].substr(0, 24), "Only 5 are left: that ma");
@@ -129,7 +131,7 @@ TEST_F(Shop, BuyingSendsTheCartWithTheFreeCash) {
     for (int i = 0; i < 2; ++i) {
         CItemRecord r = *std::next(w->m_itemList.begin(), i);
         r.m_count = i + 1;
-        g_gameState.AddPurchaseItem(r);
+        g_itemState.AddPurchaseItem(r);
         w->m_total += static_cast<int64_t>(r.m_price) * r.m_count;
     }
     ASSERT_EQ(w->m_total, 500);

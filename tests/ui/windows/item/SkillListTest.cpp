@@ -6,7 +6,9 @@
 #include "mkclient/GuildData.h"
 #include "mkclient/GuildTexts.h"
 
-#include "state/GameState.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIRectInfo.h"
@@ -42,8 +44,8 @@ class SkillList : public ItemListWinTest {
         ItemListWinTest::SetUp();
         UISkillListWnd::s_shared = {};
         // Start-up sizes the companions' use-level tables (from their first skill id on).
-        g_gameState.m_vecHomunSkillUseLevel.assign(45, 0);
-        g_gameState.m_vecMercSkillUseLevel.assign(243, 0);
+        g_shortcutState.m_vecHomunSkillUseLevel.assign(45, 0);
+        g_shortcutState.m_vecMercSkillUseLevel.assign(243, 0);
         // The raise and use buttons, the passive word and the menu entry are the guild skills
         // page's too.
         for (const mkclient::UiFile& f : mkclient::GuildPictureFiles())
@@ -90,7 +92,7 @@ class SkillList : public ItemListWinTest {
     /// Rush (learned 3, per level), Guard (not learned, raisable), a skill neither learned nor
     /// raisable, Calm Mind (passive, level 2).
     static void FourSkills() {
-        auto& list = g_gameState.m_homunSkillList;
+        auto& list = g_skillState.m_homunSkillList;
         list = {Skill(kRush, 3, 1, 10, 1, "homun_rush"), Skill(kGuard, 0, 1, 8, 1, "homun_guard"),
                 Skill(kHidden, 0, 1, 5, 0, "homun_guard"), Skill(kCalm, 2, 0, 0, 0, "homun_calm")};
     }
@@ -119,7 +121,7 @@ TEST_F(SkillList, ListsLearnedOrRaisableSkillsAndRaisesOnlyWithPoints) {
     w->SendMsg(nullptr, 6, 216, 0, 0, 0);
     EXPECT_TRUE(Mode().m_raised.empty());
 
-    g_gameState.m_homunSkillPoints = 1;
+    g_companionState.m_homunSkillPoints = 1;
     w->SendMsg(nullptr, 23, 0, 0, 0, 0);
     const std::vector<bool> raise = {true, true, false, false, false, false, false};
     for (int k = 0; k < UISkillListWnd::kRowSlots; ++k)
@@ -133,14 +135,14 @@ TEST_F(SkillList, ListsLearnedOrRaisableSkillsAndRaisesOnlyWithPoints) {
     EXPECT_EQ(Mode().m_raised, std::vector<int>{kGuard});
 
     // A mercenary's rows go by its own skill points, not the homunculus's.
-    g_gameState.m_mercSkillList = {Skill(8201, 0, 1, 8, 1, "homun_guard")};
+    g_skillState.m_mercSkillList = {Skill(8201, 0, 1, 8, 1, "homun_guard")};
     UISkillListWnd* merc = Open(UISkillListWnd::kMercWindowId);
     ASSERT_NE(merc, nullptr);
     EXPECT_EQ(merc->m_ownerKind, UISkillListWnd::kMercenary);
     EXPECT_EQ(Listed(*merc), std::vector<int>{8201});
     EXPECT_FALSE(Placed(merc->m_raiseButtons[0]));
-    g_gameState.m_mercSkillPoints = 1;
-    g_gameState.m_homunSkillPoints = 0;
+    g_companionState.m_mercSkillPoints = 1;
+    g_companionState.m_homunSkillPoints = 0;
     merc->SendMsg(nullptr, 23, 0, 0, 0, 0);
     EXPECT_TRUE(Placed(merc->m_raiseButtons[0]));
 }
@@ -148,10 +150,10 @@ TEST_F(SkillList, ListsLearnedOrRaisableSkillsAndRaisesOnlyWithPoints) {
 TEST_F(SkillList, UseLevelArrowsStayWithinOneAndTheLearnedLevel) {
     FourSkills();
     // A stored level above the learned one is reset by the rebuild.
-    g_gameState.SetHomunSkillUseLevel(kRush, 9);
+    g_skillState.SetHomunSkillUseLevel(kRush, 9);
     UISkillListWnd* w = Open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(g_gameState.GetHomunSkillUseLevel(kRush), 3);
+    EXPECT_EQ(g_skillState.GetHomunSkillUseLevel(kRush), 3);
     struct Case {
         int stored, control, expected;
     } cases[] = {
@@ -161,15 +163,15 @@ TEST_F(SkillList, UseLevelArrowsStayWithinOneAndTheLearnedLevel) {
         {0, 230, 1},
     };
     for (const Case& c : cases) {
-        g_gameState.SetHomunSkillUseLevel(kRush, c.stored);
+        g_skillState.SetHomunSkillUseLevel(kRush, c.stored);
         w->SendMsg(nullptr, 6, c.control, 0, 0, 0);
-        EXPECT_EQ(g_gameState.GetHomunSkillUseLevel(kRush), c.expected) << c.stored << " " << c.control;
+        EXPECT_EQ(g_skillState.GetHomunSkillUseLevel(kRush), c.expected) << c.stored << " " << c.control;
     }
     // Arrows of a row without a skill change nothing.
     w->SendMsg(nullptr, 6, 240, 0, 0, 0);
 
     // Use: the selected skill with its use level, through the button or a double click.
-    g_gameState.SetHomunSkillUseLevel(kRush, 2);
+    g_skillState.SetHomunSkillUseLevel(kRush, 2);
     w->OnLBtnDown(150, 17 + 10);
     EXPECT_EQ(w->m_selected, 0);
     w->SendMsg(nullptr, 6, 161, 0, 0, 0);
@@ -182,7 +184,7 @@ TEST_F(SkillList, UseLevelArrowsStayWithinOneAndTheLearnedLevel) {
 
 TEST_F(SkillList, AChangedListFlashesAndGuardsTheRaiseForASecond) {
     FourSkills();
-    g_gameState.m_homunSkillPoints = 2;
+    g_companionState.m_homunSkillPoints = 2;
     UISkillListWnd* w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(UISkillListWnd::s_shared.flash, 0); // the first list after start
@@ -190,7 +192,7 @@ TEST_F(SkillList, AChangedListFlashesAndGuardsTheRaiseForASecond) {
     EXPECT_EQ(Mode().m_raised, std::vector<int>{kRush});
 
     // A new skill shows: rows move, and a second quick click must not raise what slid under it.
-    g_gameState.m_homunSkillList.push_front(Skill(kBite, 0, 1, 4, 1, "homun_rush"));
+    g_skillState.m_homunSkillList.push_front(Skill(kBite, 0, 1, 4, 1, "homun_rush"));
     w->SendMsg(nullptr, 23, 0, 0, 0, 0);
     EXPECT_EQ(UISkillListWnd::s_shared.flash, 1);
     w->SendMsg(nullptr, 6, 216, 0, 0, 0); // Bite now sits in row 0
@@ -233,7 +235,7 @@ TEST_F(SkillList, GripStepsInWholeRows) {
 
 TEST_F(SkillList, IconDragsOnlyLearnedActiveSkillsAndTheMenuDescribes) {
     FourSkills();
-    g_gameState.SetHomunSkillUseLevel(kRush, 2);
+    g_skillState.SetHomunSkillUseLevel(kRush, 2);
     UISkillListWnd* w = Open();
     ASSERT_NE(w, nullptr);
     struct Case {
@@ -270,8 +272,8 @@ TEST_F(SkillList, IconDragsOnlyLearnedActiveSkillsAndTheMenuDescribes) {
 
 TEST_F(SkillList, MatchesItsGoldenImage) {
     FourSkills();
-    g_gameState.m_homunSkillPoints = 1;
-    g_gameState.SetHomunSkillUseLevel(kRush, 2);
+    g_companionState.m_homunSkillPoints = 1;
+    g_skillState.SetHomunSkillUseLevel(kRush, 2);
     UISkillListWnd* w = Open();
     ASSERT_NE(w, nullptr);
     w->OnLBtnDown(150, 17 + 10);

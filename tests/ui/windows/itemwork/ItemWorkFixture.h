@@ -29,7 +29,8 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
+#include "state/GameStateItems.h"
 #include "state/ScriptFunctions.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
@@ -93,9 +94,9 @@ class ItemWorkTest : public vel::test::StandInWindowTest {
         InstallScriptFunctions();
         auto lua = std::make_unique<CLuaScript>();
         lua->Open();
-        g_gameState.m_luaScript = std::move(lua);
+        g_dataState.m_luaScript = std::move(lua);
         savedMainScript = GetDataHooks().mainScript;
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
 
         UseMode(mode);
         g_3dDevice.m_width = kScreenW;
@@ -111,7 +112,7 @@ class ItemWorkTest : public vel::test::StandInWindowTest {
         g_windowMgr = UIWindowMgr();
         g_3dDevice.m_width = g_3dDevice.m_height = 0;
         GetDataHooks().mainScript = savedMainScript;
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();
         ClearItemTables();
@@ -120,7 +121,7 @@ class ItemWorkTest : public vel::test::StandInWindowTest {
 
     /// Runs a chunk in the main script state; false with the error as a test failure.
     static void Script(const std::string& chunk) {
-        lua_State* L = g_gameState.m_luaScript->GetState();
+        lua_State* L = g_dataState.m_luaScript->GetState();
         const bool ok = luaL_loadstring(L, chunk.c_str()) == 0 && lua_pcall(L, 0, 0, 0) == 0;
         EXPECT_TRUE(ok) << (ok ? "" : lua_tostring(L, -1));
         lua_settop(L, 0);
@@ -134,8 +135,8 @@ class ItemWorkTest : public vel::test::StandInWindowTest {
         r.m_refiningLevel = refine;
         r.m_optionCount = options;
         r.m_type = itemId >= 1000 ? 5 : 0;
-        g_gameState.m_inventoryList.push_back(r);
-        return g_gameState.m_inventoryList.back();
+        g_itemState.m_inventoryList.push_back(r);
+        return g_itemState.m_inventoryList.back();
     }
     /// n bytes the client sent, or what came before a short quiet spell.
     Bytes Sent(size_t n = 1) {

@@ -4,6 +4,7 @@
 #include "ItemWorkFixture.h"
 #include "KeyHeld.h"
 
+#include "state/GameStateItems.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/windows/itemwork/CMergeItemWnd.h"
@@ -138,9 +139,9 @@ TEST_F(MergeWnd, OkSendsTheTickedStacksCancelClosesAndTheResultSetsTheCount) {
 
     wnd->SendMsg(nullptr, 60, 21, 5, 0, 0);
     CItemRecord merged;
-    g_gameState.FindInventoryItemByIndex(merged, 21);
+    g_itemState.FindInventoryItemByIndex(merged, 21);
     EXPECT_EQ(merged.m_count, 5);
-    EXPECT_EQ(g_gameState.m_inventoryList.back().m_index, 21);
+    EXPECT_EQ(g_itemState.m_inventoryList.back().m_index, 21);
     wnd->SendMsg(nullptr, 60, 99, 5, 0, 0); // no such stack
 
     wnd->SendMsg(nullptr, 6, CMergeItemWnd::kClose, 0, 0, 0);

@@ -9,7 +9,7 @@
 #include "mode/CharacterInfo.h"
 #include "mode/LoginPackets.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateLogin.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/windows/login/UIMakeCharWnd.h"
@@ -25,12 +25,12 @@ class MakeChar : public LoginFixture {
         m_mode->m_answers[10016] = reinterpret_cast<intptr_t>(m_values);
         g_curCharInfo.Clear();
         g_curCharInfo.Set(CHARACTER_INFO::CHARNUM, 2);
-        g_gameState.m_account.accountSex = 1;
+        g_loginState.m_account.accountSex = 1;
     }
     void TearDown() override {
         g_wordFilter.Clear();
         g_curCharInfo.Clear();
-        g_gameState.m_account.accountSex = 0;
+        g_loginState.m_account.accountSex = 0;
         LoginFixture::TearDown();
     }
     UIMakeCharWnd* Open() {

@@ -6,6 +6,8 @@
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateMap.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/menu/UIEscOptionWnd.h"
 
@@ -74,7 +76,7 @@ TEST_F(EscMenuTest, TheButtonsFollowThePlayersState) {
         if (k.item)
             AddItem(Item(9, k.item, 2));
         if (k.mapProperty)
-            g_gameState.m_mapPropertyFlags[static_cast<size_t>(k.mapProperty - 16)] = 1;
+            g_mapState.m_mapPropertyFlags[static_cast<size_t>(k.mapProperty - 16)] = 1;
         CGameMode game;
         game.m_isPlayerDead = k.dead ? 1 : 0;
         auto* w = MadeWhilePlaying(game);
@@ -164,7 +166,7 @@ TEST_F(EscMenuTest, TheDeadPlayersMenu) {
     CGameMode game;
     game.m_isPlayerDead = 1;
     AddItem(Item(9, 7621, 2));
-    g_gameState.m_charId = 150001;
+    g_characterState.m_charId = 150001;
     auto* w = MadeWhilePlaying(game);
     w->Create(280, 143);
     EXPECT_TRUE(vel::test::golden::MatchesGolden("ui/windows/menu/golden/esc_dead.png",

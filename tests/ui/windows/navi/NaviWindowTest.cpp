@@ -4,7 +4,7 @@
 #include "NaviFixture.h"
 
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
@@ -452,12 +452,12 @@ TEST_F(NaviWindow, TheGuideButtonGuidesOnlyToAnAdoptedDestination) {
         nav.ResetRoute(true);
         nav.m_listView = 0;
         nav.SetDestination(m_eastreach, -1, -1);
-        g_gameState.m_curMapName = c.stand;
+        g_mapState.m_curMapName = c.stand;
         nav.m_routeTarget = c.target;
         w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlGuide, 0, 0, 0);
         EXPECT_EQ(nav.m_currentTarget.record, c.current);
         EXPECT_EQ(nav.m_listView, c.listView);
         EXPECT_EQ(At(w->m_resultList), c.listView == 0 ? "1,70" : "hidden");
     }
-    g_gameState.m_curMapName.clear();
+    g_mapState.m_curMapName.clear();
 }

@@ -38,7 +38,10 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateData.h"
+#include "state/GameStateLevels.h"
+#include "state/GameStateParty.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -129,13 +132,13 @@ class PartyBookingWnds : public vel::test::StandInWindowTest {
         texts.emplace(408, "Level");
         WriteUiFolder(files, 2601, texts);
         folder.Write("data/LuaFiles514/booking.lua", kBookingScript);
-        g_gameState.m_luaScript = std::make_unique<CLuaScript>();
-        g_gameState.m_luaScript->Open();
-        ASSERT_TRUE(g_gameState.m_luaScript->LoadFile("booking", true, false));
-        g_gameState.m_partyBookingData = CPartyBookingData();
-        g_gameState.m_partyBookingData.LoadMapInfoFromLua(g_gameState.m_luaScript.get());
-        g_gameState.m_charName = "Mira";
-        g_gameState.m_baseLevel3rdLimit = 175;
+        g_dataState.m_luaScript = std::make_unique<CLuaScript>();
+        g_dataState.m_luaScript->Open();
+        ASSERT_TRUE(g_dataState.m_luaScript->LoadFile("booking", true, false));
+        g_partyState.m_partyBookingData = CPartyBookingData();
+        g_partyState.m_partyBookingData.LoadMapInfoFromLua(g_dataState.m_luaScript.get());
+        g_characterState.m_charName = "Mira";
+        g_levelState.m_baseLevel3rdLimit = 175;
         g_ownBookingJobs.clear();
         g_bookingLevel = 0;
 
@@ -220,7 +223,7 @@ class PartyBookingWnds : public vel::test::StandInWindowTest {
     static void DoubleClickRow(UISeekPartyListWnd* w, int row) {
         w->OnLBtnDblClk(100, UISeekPartyListWnd::kListTop + UISeekPartyListWnd::kRowStep * row + 10);
     }
-    static CPartyBookingData& Store() { return g_gameState.m_partyBookingData; }
+    static CPartyBookingData& Store() { return g_partyState.m_partyBookingData; }
     static std::vector<int32_t> Keys(const std::map<int32_t, SPartyBookingInfo>& rows) {
         std::vector<int32_t> keys;
         for (const auto& [key, row] : rows)

@@ -3,6 +3,7 @@
 // page's conditions, rewards and claim, and the tracker's entries.
 #include "QuestWndFixture.h"
 
+#include "state/GameStateAchievements.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UITextButton.h"
@@ -209,18 +210,18 @@ TEST_F(AchievementWnd, RowIconTracesAndAFourthTraceIsRefused) {
     UIAchListWnd* list = w->m_list;
     for (int row = 0; row < 3; ++row)
         ClickAt(list->m_rowBtns[row], 10, 10);
-    EXPECT_TRUE(g_gameState.IsTrackedAchievement(101));
-    EXPECT_TRUE(g_gameState.IsTrackedAchievement(103));
+    EXPECT_TRUE(g_achievementState.IsTrackedAchievement(101));
+    EXPECT_TRUE(g_achievementState.IsTrackedAchievement(103));
     ASSERT_NE(g_windowMgr.GetWindow(271), nullptr);
     chat.lines.clear();
     ClickAt(list->m_rowBtns[3], 10, 10);
-    EXPECT_FALSE(g_gameState.IsTrackedAchievement(104));
+    EXPECT_FALSE(g_achievementState.IsTrackedAchievement(104));
     EXPECT_EQ(chat.lines, (std::vector<std::string>{Msg(2680)}));
     EXPECT_EQ(list->m_ids, (std::vector<int>{101, 102, 103, 104, 105, 106}));
     // Clicking a traced one again removes it.
     ClickAt(list->m_rowBtns[0], 10, 10);
-    EXPECT_FALSE(g_gameState.IsTrackedAchievement(101));
-    EXPECT_EQ(g_gameState.m_vecTrackedAchievements.size(), 2u);
+    EXPECT_FALSE(g_achievementState.IsTrackedAchievement(101));
+    EXPECT_EQ(g_achievementState.m_vecTrackedAchievements.size(), 2u);
 }
 
 TEST_F(AchievementWnd, RowsPastTheListSelectNothing) {
@@ -269,10 +270,10 @@ TEST_F(AchievementWnd, SummaryShowsTheLatestOnTheLeft) {
 }
 
 TEST_F(AchievementWnd, GoldenSummaryAndCategoryPage) {
-    g_gameState.m_achievementCounters[CGameState::kAchievementPoints] = 35;
-    g_gameState.m_achievementCounters[CGameState::kAchievementLevel] = 2;
-    g_gameState.m_achievementCounters[CGameState::kAchievementExp] = 40;
-    g_gameState.m_achievementCounters[CGameState::kAchievementExpNeeded] = 100;
+    g_achievementState.m_achievementCounters[CGameStateAchievements::kAchievementPoints] = 35;
+    g_achievementState.m_achievementCounters[CGameStateAchievements::kAchievementLevel] = 2;
+    g_achievementState.m_achievementCounters[CGameStateAchievements::kAchievementExp] = 40;
+    g_achievementState.m_achievementCounters[CGameStateAchievements::kAchievementExpNeeded] = 100;
     Progress(101, true, {5, 5, 5}, 1000);
     Progress(203, true, {1}, 7000);
     Progress(102, false, {1, 0});
@@ -295,7 +296,7 @@ class AchTracingWnd : public AchievementWnd {
         Progress(102, false, {1, 0});
         Progress(201, false, {1});
         for (int id : {101, 102, 201})
-            ASSERT_TRUE(g_gameState.ToggleTrackedAchievement(id));
+            ASSERT_TRUE(g_achievementState.ToggleTrackedAchievement(id));
     }
     static UIAchTracingWnd* Tracer() { return dynamic_cast<UIAchTracingWnd*>(g_windowMgr.MakeWindow(271)); }
 };

@@ -3,6 +3,7 @@
 #include "QuestWndFixture.h"
 
 #include "Contents/CheckAttendance/CheckAttendanceMgr.h"
+#include "state/GameStateLogin.h"
 #include "ui/windows/quest/UICheckAttendanceWnd.h"
 
 #include <ctime>
@@ -124,7 +125,7 @@ TEST_F(CheckAttendance, DaysLeftCountWholeLocalDays) {
 }
 
 TEST_F(CheckAttendance, TheGridShowsRewardsLabelsAndTodaysSlot) {
-    g_gameState.m_selectedServerName = "Velmor";
+    g_loginState.m_selectedServerName = "Velmor";
     plat::SetManualWallClock(Noon(2026, 12, 14));
     UICheckAttendanceWnd* w = Open(30);
     ASSERT_NE(w, nullptr);

@@ -5,6 +5,8 @@
 
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "state/GameStateData.h"
+#include "state/GameStatePlayer.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIListBoxVariants.h"
 #include "ui/windows/quest/UISecondCostumeWnd.h"
@@ -18,19 +20,19 @@ class DressRoom : public QuestWndFixture {
     void SetUp() override {
         QuestWndFixture::SetUp();
         m_previousHook = GetDataHooks().mainScript;
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
     }
     void TearDown() override {
         QuestWndFixture::TearDown();
         GetDataHooks().mainScript = m_previousHook;
-        g_gameState.m_luaScript.reset();
+        g_dataState.m_luaScript.reset();
     }
     static void Script(const std::string& body) {
         auto lua = std::make_unique<CLuaScript>();
         lua->Open();
         luaL_dostring(lua->GetState(), body.c_str());
         lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
+        g_dataState.m_luaScript = std::move(lua);
     }
     static UISecondCostumeWnd* Open() {
         return dynamic_cast<UISecondCostumeWnd*>(g_windowMgr.MakeWindow(259));
@@ -46,8 +48,8 @@ TEST_F(DressRoom, ListsComeFromTheScriptsAndStartAtThePlayersOwnLook) {
            "local styles = { 'Short', 'Braid', 'Crest' }\n"
            "function _get_Headstylelist(sex, i) if styles[i] then return styles[i], i + 1 end end\n"
            "function _get_DressBodyPaletteList(sex, i) return 'Dye ' .. i, i end\n");
-    g_gameState.m_nHairColor = 4;
-    g_gameState.m_nHairStyle = 3;
+    g_playerState.m_nHairColor = 4;
+    g_playerState.m_nHairStyle = 3;
     UISecondCostumeWnd* w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->m_choices[UISecondCostumeWnd::HAIR_COLOUR].size(), 2u);

@@ -1,6 +1,7 @@
 // The mileage counter and the mail and roulette icons on a set clock.
 #include "QuestWndFixture.h"
 
+#include "state/GameStateWindows.h"
 #include "ui/windows/quest/UIEventIcons.h"
 
 namespace {
@@ -9,7 +10,7 @@ class EventIcons : public QuestWndFixture {
   protected:
     void SetUp() override {
         QuestWndFixture::SetUp();
-        g_gameState.m_mileageIconShown = 1;
+        g_windowState.m_mileageIconShown = 1;
     }
     static UIMileageWnd* Mileage(int active, int points, int elapsed, int grade = 1) {
         auto* w = dynamic_cast<UIMileageWnd*>(g_windowMgr.MakeWindow(UIMileageWnd::kWindowId));
@@ -31,9 +32,9 @@ TEST_F(EventIcons, TheMileageCountsWholeSecondsAndKeepsTheRest) {
     EXPECT_EQ(w->m_remaining, 597) << "the 500 ms kept make the next second";
     EXPECT_EQ(w->TimeText(), "09 : 57");
     // The game state follows, so the next map's window starts where this one stands.
-    EXPECT_EQ(g_gameState.m_mileageActive, 1);
-    EXPECT_EQ(g_gameState.m_mileagePoints, 12);
-    EXPECT_EQ(g_gameState.m_mileageElapsed, 3600 - 597);
+    EXPECT_EQ(g_windowState.m_mileageActive, 1);
+    EXPECT_EQ(g_windowState.m_mileagePoints, 12);
+    EXPECT_EQ(g_windowState.m_mileageElapsed, 3600 - 597);
     // A negative time played grants no more than the hour.
     w->SendMsg(nullptr, 34, 1, 12, -500, 1);
     EXPECT_EQ(w->m_remaining, 3600);

@@ -4,6 +4,8 @@
 
 #include "Contents/PetEvolution/PetEvolutionMgr.h"
 #include "data/tables/ItemRecord.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateItems.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/windows/quest/UIPetEvolutionWnd.h"
 
@@ -37,7 +39,7 @@ class PetEvolution : public QuestWndFixture {
         r.m_index = index;
         r.m_count = count;
         r.m_isIdentified = 1;
-        g_gameState.AddInventoryItem(r, false);
+        g_itemState.AddInventoryItem(r, false);
     }
     static UIPetEvolutionWnd* Open(int evolved) {
         auto* w = dynamic_cast<UIPetEvolutionWnd*>(g_windowMgr.MakeWindow(261));
@@ -79,10 +81,10 @@ TEST_F(PetEvolution, SeventyMaterialsAreAllSentAndAShortStackOrAnAccessoryStopsT
     EXPECT_EQ(Bytes(request.begin(), request.begin() + 6), U16s({0x09fb, 286, kLongEvolved}));
     EXPECT_EQ(Bytes(request.end() - 4, request.end()), U16s({169, 2}));
 
-    g_gameState.m_petAccessory = 10013;
+    g_companionState.m_petAccessory = 10013;
     EXPECT_TRUE(w->BuildRequest().empty());
     EXPECT_EQ(chat.lines.back(), Msg(2607));
-    g_gameState.m_petAccessory = 0;
+    g_companionState.m_petAccessory = 0;
     // Back to the two-material recipe, of which nothing is carried.
     w->SendMsg(nullptr, kMsgPets, kEgg, kEvolved, 0, 0);
     w->SendMsg(nullptr, 6, UIPetEvolutionWnd::kOk, 0, 0, 0);

@@ -28,7 +28,7 @@
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateAchievements.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/UIWindowMgrObserver.h"
 #include "ui/manager/WindowIdTable.h"
@@ -154,7 +154,7 @@ class QuestWndFixture : public ::testing::Test {
             d.m_progress[i] = counters[i];
         d.m_completeTime = time;
         d.m_bRewarded = rewarded ? 1 : 0;
-        g_gameState.UpdateAchievement(id, d);
+        g_achievementState.UpdateAchievement(id, d);
     }
 
     /// Connects to the loopback server; what the client sends then waits in its holding queue.

@@ -29,7 +29,8 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateWallet.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
@@ -134,7 +135,7 @@ class RefiningWnd : public vel::test::StandInWindowTest {
         Own(5, kOre, 3, true);
         Own(6, kBlessing, 1, true);
         Own(7, kKnife, 1, false);
-        g_gameState.m_money = 5000;
+        g_walletState.m_money = 5000;
 
         CVelConnection& conn = CVelConnection::GetInstance();
         conn.Disconnect();
@@ -194,7 +195,7 @@ class RefiningWnd : public vel::test::StandInWindowTest {
         r.m_count = count;
         r.m_isIdentified = identified ? 1 : 0;
         r.m_type = 5;
-        g_gameState.m_inventoryList.push_back(r);
+        g_itemState.m_inventoryList.push_back(r);
     }
     /// n bytes the client sent, or what came before a short quiet spell.
     Bytes Sent(size_t n = 1) {
@@ -297,11 +298,11 @@ TEST_F(RefiningWnd, TheRefineRequestNeedsAMaterialAtHandAndTheCost) {
     Click(220, 70);
     EXPECT_EQ(wnd->m_blessingSelected, 1);
 
-    g_gameState.m_money = 499;
+    g_walletState.m_money = 499;
     Control(UIRefiningWnd::kRefine);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(NoticeText(), K(Texts().at(2968)));
-    g_gameState.m_money = 500;
+    g_walletState.m_money = 500;
     Control(UIRefiningWnd::kRefine);
     EXPECT_EQ(Sent(7), Wire().U16(0x0aa3).U16(kKnifeIndex).U16(kOre).U8(1).bytes);
     Control(UIRefiningWnd::kRefine);
@@ -408,7 +409,7 @@ TEST_F(RefiningWnd, EdgesOfTheChoiceAndTheResult) {
     // A timed notice gives the lasting one back with its colour.
     Click(20, 70);
     EXPECT_EQ(NoticeText(), K(Texts().at(2988)));
-    g_gameState.m_money = 0;
+    g_walletState.m_money = 0;
     Control(UIRefiningWnd::kRefine);
     EXPECT_EQ(NoticeText(), K(Texts().at(2968)));
     EXPECT_EQ(wnd->m_notice->m_red, 1);
@@ -419,7 +420,7 @@ TEST_F(RefiningWnd, EdgesOfTheChoiceAndTheResult) {
 
     // A list for another item while the refine runs changes nothing; the destroyed item goes and
     // the return button empties the window.
-    g_gameState.m_money = 5000;
+    g_walletState.m_money = 5000;
     Control(UIRefiningWnd::kRefine);
     wnd->SetState(2, 3 + 1);
     wnd->OnRefineInfo(5, 1, five.data(), 0);

@@ -7,6 +7,8 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWindows.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UITextButton.h"
@@ -203,8 +205,8 @@ TEST_F(ServedTest, ResultsPageByTenAndAskForMoreAfterTheLast) {
     UISerachStoreInfoWnd* w = OpenSearch();
     ASSERT_NE(w, nullptr);
     Feed(Results(true, true, 4, 0, 25));
-    ASSERT_EQ(g_gameState.m_storeSearchResults.size(), 25u);
-    EXPECT_EQ(g_gameState.m_storeSearchLeft, 4);
+    ASSERT_EQ(g_shopState.m_storeSearchResults.size(), 25u);
+    EXPECT_EQ(g_shopState.m_storeSearchLeft, 4);
     EXPECT_FALSE(w->m_prevButton->m_show);
     EXPECT_TRUE(w->m_nextButton->m_show);
     for (int page : {2, 3}) {
@@ -218,15 +220,15 @@ TEST_F(ServedTest, ResultsPageByTenAndAskForMoreAfterTheLast) {
     EXPECT_EQ(w->m_page, 4);
     EXPECT_EQ(Sent(2), Wire().U16(0x0838).bytes);
     Feed(Results(false, false, 3, 25, 4));
-    EXPECT_EQ(g_gameState.m_storeSearchResults.size(), 29u);
+    EXPECT_EQ(g_shopState.m_storeSearchResults.size(), 29u);
     EXPECT_FALSE(w->m_nextButton->m_show);
     w->SendMsg(w->m_prevButton, 98, 293, 0, 0, 0);
     EXPECT_EQ(w->m_page, 3);
     // A first batch starts over on page 1.
     Feed(Results(true, false, 2, 100, 3));
     EXPECT_EQ(w->m_page, 1);
-    ASSERT_EQ(g_gameState.m_storeSearchResults.size(), 3u);
-    EXPECT_EQ(g_gameState.m_storeSearchResults[0].m_storeId, 7100u);
+    ASSERT_EQ(g_shopState.m_storeSearchResults.size(), 3u);
+    EXPECT_EQ(g_shopState.m_storeSearchResults[0].m_storeId, 7100u);
     // A row past the end holds nothing: no selection drawn, nothing opened.
     EXPECT_EQ(w->HitRow(100, 100 + 25 * 7 + 5), nullptr);
     EXPECT_EQ(w->m_selectedRow, 7);
@@ -238,8 +240,8 @@ TEST_F(ServedTest, TheResultsPacketFillsRecords) {
     std::memset(packet.data() + 7 + 8, 'N', 80);
     packet.push_back(0xEE); // a short tail is not a result
     Feed(packet);
-    ASSERT_EQ(g_gameState.m_storeSearchResults.size(), 1u);
-    const CStoreSearchResult& r = g_gameState.m_storeSearchResults[0];
+    ASSERT_EQ(g_shopState.m_storeSearchResults.size(), 1u);
+    const CStoreSearchResult& r = g_shopState.m_storeSearchResults[0];
     EXPECT_EQ(r.m_storeId, 7000u);
     EXPECT_EQ(r.m_accountId, 2000u);
     EXPECT_EQ(std::strlen(r.m_shopName), 79u);
@@ -254,11 +256,11 @@ TEST_F(ServedTest, TheResultsPacketFillsRecords) {
     EXPECT_EQ(r.m_item.m_options[0].id, 7);
     EXPECT_EQ(r.m_item.m_options[1].id, 9);
     EXPECT_EQ(r.m_item.m_options[1].param, 2);
-    EXPECT_EQ(g_gameState.m_storeSearchMore, 1);
-    EXPECT_EQ(g_gameState.m_storeSearchLeft, 9);
+    EXPECT_EQ(g_shopState.m_storeSearchMore, 1);
+    EXPECT_EQ(g_shopState.m_storeSearchLeft, 9);
     // Without the first-batch mark the results are added to.
     Feed(Results(false, false, 8, 1, 2));
-    EXPECT_EQ(g_gameState.m_storeSearchResults.size(), 3u);
+    EXPECT_EQ(g_shopState.m_storeSearchResults.size(), 3u);
 }
 
 TEST_F(ServedTest, ResultCodesShowTheirMessagesAndEndTheSearch) {
@@ -284,16 +286,16 @@ TEST_F(ServedTest, ResultCodesShowTheirMessagesAndEndTheSearch) {
         w->m_status.clear();
         tree->m_boxes.clear();
         tree->m_last = nullptr;
-        g_gameState.m_storeSearchAccountId = 2003;
+        g_shopState.m_storeSearchAccountId = 2003;
         w->SendMsg(nullptr, 60, 1, c.code, 0, 0);
         EXPECT_EQ(w->m_status, c.status);
         EXPECT_EQ(tree->m_boxes.size(), c.box ? 1u : 0u);
         for (const std::string& box : tree->m_boxes)
             EXPECT_NE(box.find("|" + plat::codepage::K("메시지") + "|"), std::string::npos) << box;
         EXPECT_EQ(w->m_busy, c.busyAfter);
-        EXPECT_EQ(g_gameState.m_storeSearchResults.size(), c.results);
+        EXPECT_EQ(g_shopState.m_storeSearchResults.size(), c.results);
         EXPECT_EQ(w->m_page, c.page);
-        EXPECT_EQ(g_gameState.m_storeSearchAccountId, c.code == 4 ? -1 : 2003);
+        EXPECT_EQ(g_shopState.m_storeSearchAccountId, c.code == 4 ? -1 : 2003);
     }
 }
 
@@ -302,7 +304,7 @@ TEST_F(ServedTest, ADoubleClickOnAShopAsksThenOpensItAndCloseEndsTheSearch) {
     UISerachStoreInfoWnd* w = OpenSearch();
     ASSERT_NE(w, nullptr);
     Feed(Results(true, false, 3, 0, 3));
-    g_gameState.m_storeSearchConfirmOpen = 1;
+    g_shopState.m_storeSearchConfirmOpen = 1;
     const int rowY = 100 + 25 + 10; // the second row
     tree->m_answer = 165;
     w->OnLBtnDblClk(100, rowY);
@@ -313,16 +315,16 @@ TEST_F(ServedTest, ADoubleClickOnAShopAsksThenOpensItAndCloseEndsTheSearch) {
     tree->m_answer = 164;
     w->OnLBtnDblClk(200, rowY);
     EXPECT_TRUE(Sent(1).empty());
-    g_gameState.m_storeSearchMarkX = 5;
+    g_shopState.m_storeSearchMarkX = 5;
     w->OnLBtnDblClk(100, rowY);
     EXPECT_EQ(Sent(12), Wire().U16(0x083C).U32(2001).U32(7001).U16(501).bytes);
-    EXPECT_EQ(g_gameState.m_storeSearchAccountId, 2001);
-    EXPECT_EQ(g_gameState.m_storeSearchMarkX, -1);
+    EXPECT_EQ(g_shopState.m_storeSearchAccountId, 2001);
+    EXPECT_EQ(g_shopState.m_storeSearchMarkX, -1);
 
     w->SendMsg(nullptr, 6, 178, 0, 0, 0);
     EXPECT_EQ(Sent(2), Wire().U16(0x083B).bytes);
-    EXPECT_TRUE(g_gameState.m_storeSearchResults.empty());
-    EXPECT_EQ(g_gameState.m_storeSearchAccountId, -1);
+    EXPECT_TRUE(g_shopState.m_storeSearchResults.empty());
+    EXPECT_EQ(g_shopState.m_storeSearchAccountId, -1);
     EXPECT_EQ(g_windowMgr.GetWindow(UISerachStoreInfoWnd::kWindowId), nullptr);
 }
 
@@ -342,12 +344,11 @@ TEST_F(ServedTest, PictureOfTheSearchWithResults) {
 class MemorialTest : public ServedTest {
   protected:
     static UIMemorialDunWnd* Dungeon(int state) {
-        CGameState& gs = g_gameState;
-        gs.m_instanceName = "Lantern Crypt";
-        gs.m_memorialState = state;
-        gs.m_memorialWaitPos = 3;
-        gs.m_memorialLimits[0] = 1700003600;
-        gs.m_memorialLimits[1] = 1700000600;
+        g_windowState.m_instanceName = "Lantern Crypt";
+        g_windowState.m_memorialState = state;
+        g_windowState.m_memorialWaitPos = 3;
+        g_windowState.m_memorialLimits[0] = 1700003600;
+        g_windowState.m_memorialLimits[1] = 1700000600;
         auto* w = dynamic_cast<UIMemorialDunWnd*>(g_windowMgr.MakeWindow(UIMemorialDunWnd::kWindowId));
         if (w)
             w->SendMsg(nullptr, 60, 0, 0, 0, 0);
@@ -363,13 +364,13 @@ TEST_F(MemorialTest, PlacesThatDoNotFitFallBackAndAreRemembered) {
     ASSERT_NE(w, nullptr);
     for (const Case& c : cases) {
         w->Move(c.x, c.y);
-        EXPECT_EQ(std::make_pair(g_gameState.m_memorialPosX, g_gameState.m_memorialPosY),
+        EXPECT_EQ(std::make_pair(g_windowState.m_memorialPosX, g_windowState.m_memorialPosY),
                   std::make_pair(c.placedX, c.placedY))
             << c.x << "," << c.y;
     }
     // No dungeon, no window.
     g_windowMgr.DeleteWindow(UIMemorialDunWnd::kWindowId);
-    g_gameState.m_instanceName.clear();
+    g_windowState.m_instanceName.clear();
     EXPECT_EQ(g_windowMgr.MakeWindow(UIMemorialDunWnd::kWindowId), nullptr);
 }
 
@@ -382,20 +383,20 @@ TEST_F(MemorialTest, ClosingHidesAndTheDestroyButtonNeedsPermission) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         g_windowMgr.DeleteWindow(UIMemorialDunWnd::kWindowId);
-        g_gameState.m_memorialDestroyAllowed = c.allowed;
+        g_windowState.m_memorialDestroyAllowed = c.allowed;
         UIMemorialDunWnd* w = Dungeon(c.state);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->m_destroyButton->m_x >= 0, c.button);
         tree->m_raised.clear();
         w->SendMsg(nullptr, 6, 178, 0, 0, 0);
         EXPECT_EQ(w->m_show, 0);
-        EXPECT_EQ(g_gameState.m_memorialWndShown, c.shownAfterClose);
+        EXPECT_EQ(g_windowState.m_memorialWndShown, c.shownAfterClose);
     }
 }
 
 TEST_F(MemorialTest, PictureOfAReadyDungeon) {
     plat::SetManualWallClock(1700000000);
-    g_gameState.m_memorialDestroyAllowed = 1;
+    g_windowState.m_memorialDestroyAllowed = 1;
     UIMemorialDunWnd* w = Dungeon(1);
     ASSERT_NE(w, nullptr);
     w->Move(0, 0);

@@ -9,6 +9,8 @@
 #include "mode/game/packets/ItemEntryForms.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
+#include "state/GameStateData.h"
+#include "state/GameStateShops.h"
 #include "state/ScriptFunctions.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
@@ -35,13 +37,13 @@ class CashShopTest : public ShopTest {
             m_opened.push_back(url);
             return true;
         });
-        g_gameState.ClearCashShopTabs();
+        g_shopState.ClearCashShopTabs();
         ASSERT_TRUE(held.Connect(peer));
     }
     void TearDown() override {
         CVelConnection::GetInstance().Disconnect();
         plat::SetOpenUrlHandler(nullptr);
-        g_gameState.ClearCashShopTabs();
+        g_shopState.ClearCashShopTabs();
         plat::Registry::SetFolder(m_savedRegistry);
         ShopTest::TearDown();
     }
@@ -101,7 +103,7 @@ class CashShopTest : public ShopTest {
 
 TEST_F(CashShopTest, OpeningShowsTheRememberedCategoryClampedToTheSearchResults) {
     for (int c = 0; c <= 8; ++c)
-        g_gameState.AddCashShopItem(c, Goods(500 + c, "Goods " + std::to_string(c), 100, c));
+        g_shopState.AddCashShopItem(c, Goods(500 + c, "Goods " + std::to_string(c), 100, c));
     struct Case {
         uint32_t remembered;
         int category;
@@ -122,10 +124,10 @@ TEST_F(CashShopTest, OpeningShowsTheRememberedCategoryClampedToTheSearchResults)
 }
 
 TEST_F(CashShopTest, SearchListsGoodsOfEveryCategoryOnceAndIsNotRemembered) {
-    g_gameState.AddCashShopItem(0, Goods(501, "Healing Draught", 100, 0));
-    g_gameState.AddCashShopItem(1, Goods(501, "Healing Draught", 100, 1));
-    g_gameState.AddCashShopItem(1, Goods(1201, "Knife", 800, 1));
-    g_gameState.AddCashShopItem(2, Goods(7621, "Ember Feather", 300, 2));
+    g_shopState.AddCashShopItem(0, Goods(501, "Healing Draught", 100, 0));
+    g_shopState.AddCashShopItem(1, Goods(501, "Healing Draught", 100, 1));
+    g_shopState.AddCashShopItem(1, Goods(1201, "Knife", 800, 1));
+    g_shopState.AddCashShopItem(2, Goods(7621, "Ember Feather", 300, 2));
     Remember(1);
     UICashShopWnd* shop = Open();
     ASSERT_NE(shop, nullptr);
@@ -257,7 +259,7 @@ TEST_F(CashShopTest, TheBannerTurnsEveryFiveSecondsAndOpensOnlyWebAddresses) {
            "  add_cashshop_banner('c.bmp', 'HTTP://www.velmeria.example/c')\n"
            "end\n");
     InstallScriptFunctions();
-    RegisterScriptFunctions(g_gameState.m_luaScript->GetState());
+    RegisterScriptFunctions(g_dataState.m_luaScript->GetState());
     // The manager asks for the banner (message 34) right after making the shop.
     UICashShopWnd* shop = Open();
     ASSERT_NE(shop, nullptr);
@@ -279,7 +281,7 @@ TEST_F(CashShopTest, TheBannerTurnsEveryFiveSecondsAndOpensOnlyWebAddresses) {
 
 TEST_F(CashShopTest, ThePageIndicatorIsDrawnInItsDarkBlue) {
     for (int i = 0; i < 12; ++i)
-        g_gameState.AddCashShopItem(0, Goods(600 + i, "Goods", 100, 0));
+        g_shopState.AddCashShopItem(0, Goods(600 + i, "Goods", 100, 0));
     Remember(0);
     UICashShopWnd* shop = Open();
     ASSERT_NE(shop, nullptr);

@@ -9,6 +9,8 @@
 #include "app/SoundMgr.h"
 #include "app/WinMain.h"
 #include "net/Connection.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateOptions.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -31,14 +33,14 @@ class GraphicSettingTest : public ShopTest {
         m_classes[155] = [] { return std::make_unique<UIEscOptionWnd>(); };
         ASSERT_EQ(EnumerateDevices(nullptr), 0u);
         SetModes({{1024, 768, 16}, {1280, 720, 32}, {1366, 768, 32}, {1280, 1024, 32}, {2560, 1440, 32}});
-        g_gameState.m_screenWidth = 1280;
-        g_gameState.m_screenHeight = 1024;
-        g_gameState.m_deviceCount = 0;
-        g_gameState.m_modeCount = 0;
-        g_gameState.m_spriteMode = 2;
-        g_gameState.m_textureMode = 2;
-        g_gameState.m_isFullScreen = 0;
-        g_gameState.m_bMouseExclusive = 1;
+        g_displayState.m_screenWidth = 1280;
+        g_displayState.m_screenHeight = 1024;
+        g_displayState.m_deviceCount = 0;
+        g_displayState.m_modeCount = 0;
+        g_displayState.m_spriteMode = 2;
+        g_displayState.m_textureMode = 2;
+        g_displayState.m_isFullScreen = 0;
+        g_optionState.m_bMouseExclusive = 1;
         g_trilinearFilter = 0;
         g_textureDetail = 1;
         g_restartAtExit = false;
@@ -94,9 +96,9 @@ TEST_F(GraphicSettingTest, ListsOnlyTallEnoughThirtyTwoBitModesAndFindsTheCurren
     };
     for (const Case& c : cases) {
         SetModes(c.modes);
-        g_gameState.m_screenWidth = c.width;
-        g_gameState.m_screenHeight = c.height;
-        g_gameState.m_modeCount = c.modeCount;
+        g_displayState.m_screenWidth = c.width;
+        g_displayState.m_screenHeight = c.height;
+        g_displayState.m_modeCount = c.modeCount;
         UIGraphicSettingWnd* w = Make();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->m_modeTexts, c.texts) << c.width << " x " << c.height;
@@ -152,7 +154,7 @@ TEST_F(GraphicSettingTest, ApplyingRenderingChangesRebuildsTexturesWithoutQuitti
         w->SendMsg(nullptr, 6, 248, 0, 0, 0);
         EXPECT_EQ(modal.m_boxes.size(), 1u);
     }
-    EXPECT_EQ(g_gameState.m_textureMode, 2) << "cancelled";
+    EXPECT_EQ(g_displayState.m_textureMode, 2) << "cancelled";
     EXPECT_EQ(tex->m_updateWidth, 64);
     {
         ModalAnswerMode modal;
@@ -160,11 +162,11 @@ TEST_F(GraphicSettingTest, ApplyingRenderingChangesRebuildsTexturesWithoutQuitti
         w->SendMsg(nullptr, 6, 248, 0, 0, 0);
         EXPECT_TRUE(modal.m_messages.empty()) << "no mode message: the client goes on";
     }
-    EXPECT_EQ(g_gameState.m_textureMode, 0);
+    EXPECT_EQ(g_displayState.m_textureMode, 0);
     EXPECT_EQ(g_textureDetail, 4);
-    EXPECT_EQ(g_gameState.m_spriteMode, 1);
-    EXPECT_EQ(g_gameState.m_spriteHalfWidth, 0);
-    EXPECT_EQ(g_gameState.m_spriteHalfHeight, 1);
+    EXPECT_EQ(g_displayState.m_spriteMode, 1);
+    EXPECT_EQ(g_displayState.m_spriteHalfWidth, 0);
+    EXPECT_EQ(g_displayState.m_spriteHalfHeight, 1);
     EXPECT_EQ(tex->m_updateWidth, 16) << "rebuilt at a quarter";
     EXPECT_FALSE(g_restartAtExit);
     EXPECT_FALSE(ApplyShown(w));
@@ -199,32 +201,31 @@ TEST_F(GraphicSettingTest, ApplyingADisplayChangeRestartsTheClient) {
     EXPECT_FALSE(conn.IsConnected());
     ASSERT_EQ(modal.m_messages.size(), 1u);
     EXPECT_EQ(modal.m_messages[0].first, 2);
-    EXPECT_EQ(g_gameState.m_modeCount, 0);
-    EXPECT_EQ(g_gameState.m_screenWidth, 1366);
-    EXPECT_EQ(g_gameState.m_screenHeight, 768);
-    EXPECT_EQ(g_gameState.m_screenBitsPerPixel, 32);
+    EXPECT_EQ(g_displayState.m_modeCount, 0);
+    EXPECT_EQ(g_displayState.m_screenWidth, 1366);
+    EXPECT_EQ(g_displayState.m_screenHeight, 768);
+    EXPECT_EQ(g_displayState.m_screenBitsPerPixel, 32);
 }
 
 TEST_F(GraphicSettingTest, BoxesWriteTheirOptionsAurasNegated) {
     UIGraphicSettingWnd* w = Make();
     ASSERT_NE(w, nullptr);
     using W = UIGraphicSettingWnd;
-    CGameState& gs = g_gameState;
     struct Case {
         W::Box box;
         int* option;
         int whenChecked;
     } cases[] = {
-        {W::kSnap, &gs.m_monsterSnapOn_NoSkill, 1},
-        {W::kSkillSnap, &gs.m_monsterSnapOn_Skill, 1},
-        {W::kItemSnap, &gs.m_isItemSnap, 1},
-        {W::kFog, &gs.m_isFogOn, 1},
-        {W::kAura, &gs.m_isAuraSimple, 0},
-        {W::kAura2, &gs.m_isAuraOff, 0},
-        {W::kEffect, &gs.m_isEffectOn, 1},
-        {W::kLightMap, &gs.m_isLightMapOff, 1},
-        {W::kNoCtrl, &gs.m_isNoCtrl, 1},
-        {W::kNoShift, &gs.m_isNoShift, 1},
+        {W::kSnap, &g_optionState.m_monsterSnapOn_NoSkill, 1},
+        {W::kSkillSnap, &g_optionState.m_monsterSnapOn_Skill, 1},
+        {W::kItemSnap, &g_optionState.m_isItemSnap, 1},
+        {W::kFog, &g_displayState.m_isFogOn, 1},
+        {W::kAura, &g_displayState.m_isAuraSimple, 0},
+        {W::kAura2, &g_displayState.m_isAuraOff, 0},
+        {W::kEffect, &g_displayState.m_isEffectOn, 1},
+        {W::kLightMap, &g_displayState.m_isLightMapOff, 1},
+        {W::kNoCtrl, &g_optionState.m_isNoCtrl, 1},
+        {W::kNoShift, &g_optionState.m_isNoShift, 1},
     };
     for (const Case& c : cases) {
         ClickChild(w->m_boxes[c.box]);
@@ -236,22 +237,22 @@ TEST_F(GraphicSettingTest, BoxesWriteTheirOptionsAurasNegated) {
     }
     // The light-map box writes the switch as it stands and the ground's light the other way.
     w->m_boxes[W::kLightMap]->SetCheck(1);
-    EXPECT_EQ(gs.m_isLightMapOff, 1);
+    EXPECT_EQ(g_displayState.m_isLightMapOff, 1);
     EXPECT_EQ(g_weather.m_groundLight, 0);
     w->m_boxes[W::kLightMap]->SetCheck(0);
-    EXPECT_EQ(gs.m_isLightMapOff, 0);
+    EXPECT_EQ(g_displayState.m_isLightMapOff, 0);
     EXPECT_EQ(g_weather.m_groundLight, 1);
-    gs.m_isLightMapOff = 1;
+    g_displayState.m_isLightMapOff = 1;
     w->SendMsg(nullptr, 23, 0, 0, 0, 0);
     EXPECT_EQ(w->m_boxes[W::kLightMap]->m_state, 1) << "shown as the switch stands";
     w->m_farCameraBox->SetCheck(1);
-    EXPECT_EQ(gs.m_isZoomOn, 1);
+    EXPECT_EQ(g_displayState.m_isZoomOn, 1);
     EXPECT_EQ(g_maxOutdoorViewDistance, 480.0f);
     w->m_farCameraBox->SetCheck(0);
     EXPECT_EQ(g_maxOutdoorViewDistance, 400.0f);
     // The refresh shows the aura boxes checked while the auras are shown.
-    gs.m_isAuraSimple = 0;
-    gs.m_isAuraOff = 1;
+    g_displayState.m_isAuraSimple = 0;
+    g_displayState.m_isAuraOff = 1;
     w->SendMsg(nullptr, 23, 0, 0, 0, 0);
     EXPECT_EQ(w->m_boxes[W::kAura]->m_state, 1);
     EXPECT_EQ(w->m_boxes[W::kAura2]->m_state, 0);
@@ -280,10 +281,9 @@ TEST_F(GraphicSettingTest, ResetWithALuaAnsweringMinusOneTakesTheFallbacks) {
     Script("function l_GetDefaultOptionValue(name) return -1 end\n");
     ASSERT_TRUE(CSoundMgr::CreateInstance());
     g_skinMgr.m_currentIndex = 0;
-    CGameState& gs = g_gameState;
-    gs.m_monsterSnapOn_NoSkill = gs.m_monsterSnapOn_Skill = gs.m_isItemSnap = 1;
-    gs.m_isFogOn = gs.m_isEffectOn = gs.m_isNoCtrl = 0;
-    gs.m_isNoShift = gs.m_isAuraOff = 1;
+    g_optionState.m_monsterSnapOn_NoSkill = g_optionState.m_monsterSnapOn_Skill = g_optionState.m_isItemSnap = 1;
+    g_displayState.m_isFogOn = g_displayState.m_isEffectOn = g_optionState.m_isNoCtrl = 0;
+    g_optionState.m_isNoShift = g_displayState.m_isAuraOff = 1;
     UIGraphicSettingWnd* w = Make();
     ASSERT_NE(w, nullptr);
     {
@@ -292,16 +292,16 @@ TEST_F(GraphicSettingTest, ResetWithALuaAnsweringMinusOneTakesTheFallbacks) {
         w->SendMsg(nullptr, 6, 340, 0, 0, 0);
     }
     EXPECT_EQ(g_skinMgr.m_currentIndex, -1) << "the default look";
-    const int got[] = {gs.m_monsterSnapOn_NoSkill,
-                       gs.m_monsterSnapOn_Skill,
-                       gs.m_isItemSnap,
-                       gs.m_isFogOn,
-                       gs.m_isAuraSimple,
-                       gs.m_isAuraOff,
-                       gs.m_isEffectOn,
-                       gs.m_isLightMapOff,
-                       gs.m_isNoCtrl,
-                       gs.m_isNoShift};
+    const int got[] = {g_optionState.m_monsterSnapOn_NoSkill,
+                       g_optionState.m_monsterSnapOn_Skill,
+                       g_optionState.m_isItemSnap,
+                       g_displayState.m_isFogOn,
+                       g_displayState.m_isAuraSimple,
+                       g_displayState.m_isAuraOff,
+                       g_displayState.m_isEffectOn,
+                       g_displayState.m_isLightMapOff,
+                       g_optionState.m_isNoCtrl,
+                       g_optionState.m_isNoShift};
     const int want[] = {0, 0, 0, 1, 1, 0, 1, 1, 1, 0};
     EXPECT_EQ(std::vector<int>(std::begin(got), std::end(got)),
               std::vector<int>(std::begin(want), std::end(want)));

@@ -3,6 +3,9 @@
 
 #include "Packets.h"
 #include "net/Connection.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStatePlayer.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/windows/shop/UIMenuIconWnd.h"
 
@@ -15,7 +18,7 @@ class MenuIconTest : public ShopTest {
     void SetUp() override {
         ShopTest::SetUp();
         m_classes[307] = [] { return std::make_unique<UIMenuIconWnd>(); };
-        g_gameState.m_bShowMenuIcon = 1;
+        g_optionState.m_bShowMenuIcon = 1;
     }
     UIMenuIconWnd* Bar() {
         auto* bar = dynamic_cast<UIMenuIconWnd*>(g_windowMgr.MakeWindow(307));
@@ -57,7 +60,7 @@ TEST_F(MenuIconTest, IconsFillFiveColumnsAndTheBarSitsFourPixelsHigher) {
 }
 
 TEST_F(MenuIconTest, ADoramStatusIconUsesItsOwnPictures) {
-    g_gameState.m_job = 4218;
+    g_playerState.m_job = 4218;
     UIMenuIconWnd* bar = Bar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->m_icons.at(169)->m_bitmapNames[0], UiFolderPrefix() + "menu_icon\\bt_status_doram.bmp");
@@ -126,7 +129,7 @@ TEST_F(MenuIconTest, RequestIconsSendTheirPackets) {
     CVelConnection& conn = CVelConnection::GetInstance();
     ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
     ASSERT_TRUE(peer.Accept());
-    g_gameState.m_accountId = 0x0A0B0C0D;
+    g_identityState.m_accountId = 0x0A0B0C0D;
     UIMenuIconWnd* bar = Bar();
     ASSERT_NE(bar, nullptr);
     for (int icon : {438, 489, 517}) {
@@ -152,7 +155,7 @@ TEST_F(MenuIconTest, RequestIconsSendTheirPackets) {
 }
 
 TEST_F(MenuIconTest, FoldedOnlyTheTopStripIsLive) {
-    g_gameState.m_bShowMenuIcon = 0;
+    g_optionState.m_bShowMenuIcon = 0;
     UIMenuIconWnd* bar = Bar();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->m_menuButton->m_show);
@@ -170,12 +173,12 @@ TEST_F(MenuIconTest, FoldedOnlyTheTopStripIsLive) {
     // A click on the strip unfolds the bar.
     ClickAt(bar, 5, 2);
     Settle();
-    EXPECT_EQ(g_gameState.m_bShowMenuIcon, 1);
+    EXPECT_EQ(g_optionState.m_bShowMenuIcon, 1);
     EXPECT_TRUE(bar->m_closeButton->m_show);
     EXPECT_TRUE(bar->m_badgeIcons.at(453)->m_show);
     // Message 60 folds it again.
     bar->SendMsg(nullptr, 60, 0, 0, 0, 0);
-    EXPECT_EQ(g_gameState.m_bShowMenuIcon, 0);
+    EXPECT_EQ(g_optionState.m_bShowMenuIcon, 0);
 }
 
 TEST_F(MenuIconTest, PlaybackBlocksClicksTheReplayDoesNotCarry) {
@@ -192,7 +195,7 @@ TEST_F(MenuIconTest, PlaybackBlocksClicksTheReplayDoesNotCarry) {
     bar->SendMsg(nullptr, 6, 169, 0, 0, 0);
     EXPECT_TRUE(Open(11));
     bar->SendMsg(nullptr, 6, UIMenuIconWnd::kCloseButton, 0, 0, 0);
-    EXPECT_EQ(g_gameState.m_bShowMenuIcon, 0) << "folding stays allowed";
+    EXPECT_EQ(g_optionState.m_bShowMenuIcon, 0) << "folding stays allowed";
     std::fill(std::begin(replay->header.options), std::end(replay->header.options), 0);
 }
 

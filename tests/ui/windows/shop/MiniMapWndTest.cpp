@@ -7,6 +7,7 @@
 #include "ModalAnswer.h"
 #include "navi/NavigationMgr.h"
 #include "platform/fs/Fs.h"
+#include "state/GameStateMap.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -270,7 +271,7 @@ TEST_F(MiniMapTest, PlacingANoteAtTheLeftEdgeWritesOneItReadsBack) {
 TEST_F(MiniMapTest, AMapNameThatLeavesTheFolderReadsAndWritesNothing) {
     std::filesystem::create_directories("x");
     std::ofstream("memo/$$x.txt") << "10 20 planted\r\n";
-    g_gameState.m_curMapName = "..\\x";
+    g_mapState.m_curMapName = "..\\x";
     UIMiniMapWnd* w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(UIMiniMapWnd::MemoPath(), "");
@@ -289,7 +290,7 @@ TEST_F(MiniMapTest, AMapNameThatLeavesTheFolderReadsAndWritesNothing) {
             const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             EXPECT_EQ(content.find("lost"), std::string::npos) << e.path();
         }
-    g_gameState.m_curMapName = "minitown/../../etc";
+    g_mapState.m_curMapName = "minitown/../../etc";
     EXPECT_EQ(UIMiniMapWnd::MemoPath(), "");
 }
 

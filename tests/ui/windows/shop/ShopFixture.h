@@ -29,7 +29,8 @@
 #include "replay/ReplayMgr.h"
 #include "res/Attr.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateMap.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -63,7 +64,7 @@ class ShopTest : public vel::test::WindowTest {
         };
         WriteClientFolder();
         vel::test::ResetGameState();
-        g_gameState.m_charName = "Mira";
+        g_characterState.m_charName = "Mira";
         CReplayMgr* replay = CReplayMgr::GetInstance();
         replay->state = 1;
         g_replayPlaying = 0;
@@ -107,7 +108,7 @@ class ShopTest : public vel::test::WindowTest {
         m_attr->m_height = h;
         m_attr->m_cells.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
         m_mode->m_world->m_attr = m_attr.get();
-        g_gameState.m_curMapName = map;
+        g_mapState.m_curMapName = map;
         m_mode->CellToWorld(x, y, &m_mode->m_world->m_player->m_pos.x, &m_mode->m_world->m_player->m_pos.z);
     }
 

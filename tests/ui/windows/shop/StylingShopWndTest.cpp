@@ -7,6 +7,8 @@
 #include "Packets.h"
 #include "data/tables/ItemTables.h"
 #include "platform/fs/Fs.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateWallet.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/windows/shop/UIStylingShopWnd.h"
 
@@ -48,10 +50,10 @@ class StylingShopTest : public ShopTest {
         ShopTest::SetUp();
         m_classes[kStyling] = [] { return std::make_unique<UIStylingShopWnd>(); };
         Script(kCatalogue);
-        g_gameState.m_job = 0;
-        g_gameState.m_nHairStyle = 2;
-        g_gameState.m_nHairColor = 0;
-        g_gameState.m_money = 450;
+        g_playerState.m_job = 0;
+        g_playerState.m_nHairStyle = 2;
+        g_playerState.m_nHairColor = 0;
+        g_walletState.m_money = 450;
         m_folder.Write("savedata/.keep", "");
         ASSERT_TRUE(held.Connect(peer));
     }
@@ -104,7 +106,7 @@ TEST_F(StylingShopTest, StepsWrapBothWaysAndValueOneShowsAsZeroForMostJobs) {
         {4001, true, 1, 2, 1}, {0, false, 3, 2, 0},
     };
     for (const Case& c : cases) {
-        g_gameState.m_job = c.job;
+        g_playerState.m_job = c.job;
         int32_t seq = c.seq, value = -1;
         if (c.next)
             preview.StepNext("HeadStyle", seq, value);
@@ -142,7 +144,7 @@ TEST_F(StylingShopTest, RowsArePaidInOrderUntilTheDiruRunsOut) {
     EXPECT_EQ(panel.m_checks[2]->m_state, 0) << "600 > 450";
     EXPECT_EQ(panel.m_allPayable, 0);
     EXPECT_EQ(shop->m_buyButton->m_userData, 1);
-    g_gameState.m_money = 600;
+    g_walletState.m_money = 600;
     panel.OnDraw();
     EXPECT_EQ(panel.m_allPayable, 1);
     EXPECT_EQ(shop->m_buyButton->m_userData, 0);
@@ -172,7 +174,7 @@ TEST_F(StylingShopTest, APayableRowIsWrittenInTheShopsReddishBrownAndAnUnpayable
     preview.m_look.seq[0] = 1;
     preview.m_look.bodyPalette = 2;
     preview.m_look.seq[2] = 1;
-    g_gameState.m_money = 150;
+    g_walletState.m_money = 150;
     panel.OnDraw();
     ASSERT_EQ(panel.m_rows, (std::vector<int>{1, 3}));
     const int rowHeight = panel.m_h / 6;
@@ -194,7 +196,7 @@ TEST_F(StylingShopTest, APayableRowIsWrittenInTheShopsReddishBrownAndAnUnpayable
 }
 
 TEST_F(StylingShopTest, ADoramPlayerMayNotColourAStyleThatRefusesIt) {
-    g_gameState.m_job = 4218;
+    g_playerState.m_job = 4218;
     UIStylingShopWnd* shop = Open();
     ASSERT_NE(shop, nullptr);
     auto* hair = dynamic_cast<UIBasicStylingWnd*>(Page(*shop, UIStylingShopWnd::kTabHair));

@@ -28,7 +28,10 @@
 #include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/shop/CooltimerMgr.h"
@@ -63,8 +66,8 @@ class ShortcutTest : public vel::test::WindowTest {
         };
         WriteClientFolder();
         vel::test::ResetGameState();
-        g_gameState.m_screenWidth = kScreenW;
-        g_gameState.m_screenHeight = kScreenH;
+        g_displayState.m_screenWidth = kScreenW;
+        g_displayState.m_screenHeight = kScreenH;
         Script(kHotKeyScript);
         g_replayPlaying = 0;
     }
@@ -124,23 +127,23 @@ class ShortcutTest : public vel::test::WindowTest {
         r.m_isIdentified = 1;
         return r;
     }
-    static void AddItem(const CItemRecord& r) { g_gameState.AddInventoryItem(r, false); }
+    static void AddItem(const CItemRecord& r) { g_itemState.AddInventoryItem(r, false); }
     static void AddSkill(int id, int level, const char* name = "Heal") {
         CSkillInfo s;
         s.m_bValid = 1;
         s.m_nId = id;
         s.m_nLevel = level;
         s.m_pszIdName = name;
-        if (CGameState::IsHomunSkill(id))
-            g_gameState.m_homunSkillList.push_back(s);
-        else if (CGameState::IsMercSkill(id))
-            g_gameState.m_mercSkillList.push_back(s);
+        if (CGameStateSkills::IsHomunSkill(id))
+            g_skillState.m_homunSkillList.push_back(s);
+        else if (CGameStateSkills::IsMercSkill(id))
+            g_skillState.m_mercSkillList.push_back(s);
         else
-            g_gameState.m_skillList.push_back(s);
+            g_skillState.m_skillList.push_back(s);
     }
     /// A game-state slot set without telling anyone.
     static void PutSlot(int slot, int kind, int id, int level) {
-        uint8_t* p = g_gameState.m_shortcutSlots.data() + 7 * slot;
+        uint8_t* p = g_shortcutState.m_shortcutSlots.data() + 7 * slot;
         p[0] = static_cast<uint8_t>(kind);
         for (int i = 0; i < 4; ++i)
             p[1 + i] = static_cast<uint8_t>(static_cast<uint32_t>(id) >> (8 * i));
@@ -153,8 +156,8 @@ class ShortcutTest : public vel::test::WindowTest {
         c.skillId = id;
         c.total = total;
         c.endTime = plat::TimeMs() + left;
-        g_gameState.m_cooldowns.push_back(std::move(c));
-        return g_gameState.m_cooldowns.back();
+        g_shortcutState.m_cooldowns.push_back(std::move(c));
+        return g_shortcutState.m_cooldowns.back();
     }
 
     WindowMgrSpy m_spy;

@@ -8,6 +8,10 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/packets/ZonePacketTable.h"
+#include "state/GameStateItems.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateShortcuts.h"
+#include "state/GameStateSkills.h"
 #include "ui/UIRedrawCount.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
@@ -34,10 +38,10 @@ TEST_F(ShortcutTest, BarHitsSlotsRowsAndTheBandBelowARow) {
         {20, 37, 0, 1, 1},   {20, 65, 0, -1, 1}, {20, 66, -1, -1, 1},
     };
     for (const Case& k : cases) {
-        g_gameState.m_nShortcutPage = static_cast<uint8_t>(k.currentRow);
+        g_shortcutState.m_nShortcutPage = static_cast<uint8_t>(k.currentRow);
         EXPECT_EQ(bar->HitSlot(k.x, k.y), k.column) << k.x << "," << k.y;
         EXPECT_EQ(bar->m_hoverRow, k.hoverRow) << k.x << "," << k.y;
-        EXPECT_EQ(g_gameState.m_nShortcutPage, k.currentRow) << k.x << "," << k.y;
+        EXPECT_EQ(g_shortcutState.m_nShortcutPage, k.currentRow) << k.x << "," << k.y;
     }
 }
 
@@ -137,7 +141,7 @@ TEST_F(ShortcutTest, SlotsUseItemsByTheirType) {
     for (const Case& k : cases) {
         vel::test::ResetGameState();
         Script(kHotKeyScript);
-        g_gameState.m_statusVars[4] = k.banValue;
+        g_playerState.m_statusVars[4] = k.banValue;
         AddItem(k.item);
         PutSlot(0, 0, k.item.GetItemId(), 0);
         PutSlot(36, 0, k.item.GetItemId(), 0);
@@ -173,8 +177,8 @@ TEST_F(ShortcutTest, TheQuestionNamesTheItemThroughTheEditableText) {
 
 TEST_F(ShortcutTest, ASkillSlotIsUsedOnlyAtALevelTheSkillReaches) {
     AddSkill(28, 5);
-    g_gameState.m_vecSkillUseLevel.assign(3000, 0);
-    g_gameState.m_vecSkillUseLevel[28] = 3;
+    g_shortcutState.m_vecSkillUseLevel.assign(3000, 0);
+    g_shortcutState.m_vecSkillUseLevel[28] = 3;
     PutSlot(0, 1, 28, 3);
     PutSlot(1, 1, 28, 7);
     PutSlot(2, 1, 99, 1);
@@ -213,7 +217,7 @@ TEST_F(ShortcutTest, RotatingShowsLaterRowsFirstAndMovesTheWipes) {
     c.shortcutTimers.emplace_back(12, UIShortCutWnd::SlotX(3), UIShortCutWnd::SlotY(1), 4000, 0, 0, 0);
     c.quickTimers.emplace_back(1, 34, 5, 4000, 0, 0, 0);
     bar->SendMsg(nullptr, 143, 1, 0, 0, 0);
-    EXPECT_EQ(g_gameState.m_nShortcutRowOffset, 1);
+    EXPECT_EQ(g_shortcutState.m_nShortcutRowOffset, 1);
     const CCooltimer& first = c.shortcutTimers.front();
     const CCooltimer& second = c.shortcutTimers.back();
     EXPECT_EQ(first.m_slotIndex, 30);
@@ -223,17 +227,17 @@ TEST_F(ShortcutTest, RotatingShowsLaterRowsFirstAndMovesTheWipes) {
     EXPECT_EQ(c.quickTimers.front().m_slotIndex, 1) << "the quick slots do not turn";
 
     bar->SendMsg(nullptr, 143, 6, 0, 0, 0);
-    EXPECT_EQ(g_gameState.m_nShortcutRowOffset, 3) << "six rows are two";
+    EXPECT_EQ(g_shortcutState.m_nShortcutRowOffset, 3) << "six rows are two";
     EXPECT_EQ(bar->m_slotOfPosition[0], 27);
     EXPECT_EQ(bar->m_slotOfPosition[9], 0);
     bar->SendMsg(nullptr, 143, 0, 0, 0, 0);
     bar->SendMsg(nullptr, 143, -2, 0, 0, 0);
-    EXPECT_EQ(g_gameState.m_nShortcutRowOffset, 3) << "no turn, no change";
+    EXPECT_EQ(g_shortcutState.m_nShortcutRowOffset, 3) << "no turn, no change";
 
     // A finished cool-down goes at the next turn.
     plat::AdvanceTime(5000);
     bar->SendMsg(nullptr, 143, 1, 0, 0, 0);
-    EXPECT_TRUE(g_gameState.m_cooldowns.empty());
+    EXPECT_TRUE(g_shortcutState.m_cooldowns.empty());
 }
 
 TEST_F(ShortcutTest, TheServersSlotListTurnsTheBarToItsOffsetWhateverRowWasHovered) {
@@ -248,8 +252,8 @@ TEST_F(ShortcutTest, TheServersSlotListTurnsTheBarToItsOffsetWhateverRowWasHover
     for (const Case& k : cases) {
         UIShortCutWnd* bar = MakeBar(4);
         ASSERT_NE(bar, nullptr);
-        g_gameState.m_nShortcutRowOffset = k.offset;
-        g_gameState.m_nShortcutPage = static_cast<uint8_t>(k.hoveredRow);
+        g_shortcutState.m_nShortcutRowOffset = k.offset;
+        g_shortcutState.m_nShortcutPage = static_cast<uint8_t>(k.hoveredRow);
         nettest::Wire w;
         w.U16(0x0a00).U8(static_cast<uint8_t>(k.rotation));
         for (int i = 0; i < 38; ++i)
@@ -258,7 +262,7 @@ TEST_F(ShortcutTest, TheServersSlotListTurnsTheBarToItsOffsetWhateverRowWasHover
         ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(0x0a00);
         ASSERT_NE(handler, nullptr);
         handler(game, w.bytes.data(), static_cast<uint16_t>(w.bytes.size()));
-        EXPECT_EQ(g_gameState.m_nShortcutRowOffset, k.want)
+        EXPECT_EQ(g_shortcutState.m_nShortcutRowOffset, k.want)
             << "offset " << k.offset << ", hovered row " << k.hoveredRow << ", rotation " << int(k.rotation);
         g_windowMgr.DeleteWindow(36);
         g_windowMgr.ProcessInput();
@@ -275,9 +279,9 @@ TEST_F(ShortcutTest, TooltipsNameTheSlotsKey) {
     PutSlot(3, 1, 28, 9);
     PutSlot(9, 1, 28, 1);
     // Chosen use levels keep the slots' own levels.
-    g_gameState.m_vecSkillUseLevel.assign(3000, 0);
-    g_gameState.m_vecSkillUseLevel[28] = 4;
-    g_gameState.m_vecSkillUseLevel[2039] = 2;
+    g_shortcutState.m_vecSkillUseLevel.assign(3000, 0);
+    g_shortcutState.m_vecSkillUseLevel[28] = 4;
+    g_shortcutState.m_vecSkillUseLevel[2039] = 2;
     ModalAnswerMode mode;
     UIShortCutWnd* bar = MakeBar(2);
     ASSERT_NE(bar, nullptr);
@@ -316,8 +320,8 @@ TEST_F(ShortcutTest, FourRowsWithAHalfRunWipe) {
     g_windowMgr.RenderAll();
     g_renderer->DrawScene();
     g_renderer->Flip(false);
-    ASSERT_EQ(g_gameState.m_shortcutCooldownSlots.size(), 2u);
-    EXPECT_EQ(g_gameState.m_cooldowns.front().shortcutTimers.size(), 2u) << "both Heal slots wipe";
+    ASSERT_EQ(g_shortcutState.m_shortcutCooldownSlots.size(), 2u);
+    EXPECT_EQ(g_shortcutState.m_cooldowns.front().shortcutTimers.size(), 2u) << "both Heal slots wipe";
     EXPECT_TRUE(vel::test::golden::MatchesGolden("ui/windows/shortcut/golden/bar_four_rows.png",
                                                  vel::test::golden::FrameOf(m_output),
                                                  vel::test::golden::UsedFontFiles()));
@@ -328,8 +332,8 @@ TEST_F(ShortcutTest, QuickSlotsShowAnItemAndASkill) {
     AddItem(Item(5, 501, 0, 0, 0, 12));
     PutSlot(36, 0, 501, 0);
     PutSlot(37, 1, 28, 3);
-    g_gameState.m_vecSkillUseLevel.assign(3000, 0);
-    g_gameState.m_vecSkillUseLevel[28] = 3;
+    g_shortcutState.m_vecSkillUseLevel.assign(3000, 0);
+    g_shortcutState.m_vecSkillUseLevel[28] = 3;
     UIQuikSlotWnd* quick = MakeQuick();
     ASSERT_NE(quick, nullptr);
     EXPECT_EQ(quick->m_copies[1].count, 3) << "the chosen use level";
@@ -379,8 +383,8 @@ TEST_F(ShortcutTest, SlotWindowsAreDrawnAgainOnlyWhenWhatTheyShowChanges) {
         std::function<void()> change;
         bool bar, quick;
     } changes[] = {
-        {"the item's count", [] { g_gameState.m_inventoryList.front().m_count = 11; }, true, true},
-        {"the skill's level", [] { g_gameState.m_skillList.front().m_nLevel = 4; }, true, true},
+        {"the item's count", [] { g_itemState.m_inventoryList.front().m_count = 11; }, true, true},
+        {"the skill's level", [] { g_skillState.m_skillList.front().m_nLevel = 4; }, true, true},
         {"the mouse over the bar's first slot", [] { g_mouse.m_x = 20, g_mouse.m_y = 10; }, true, false},
         {"the mouse off the bar", [] { g_mouse.m_x = g_mouse.m_y = -10000; }, true, false},
         {"a slot emptied without telling", [] { PutSlot(1, 0, 0, 0); }, true, false},
@@ -402,9 +406,9 @@ TEST_F(ShortcutTest, SlotWindowsAreDrawnAgainOnlyWhenWhatTheyShowChanges) {
         SlotFrame(g_renderer);
     }
     EXPECT_EQ(counts(), (std::pair{cooling.first + 3, cooling.second + 3}));
-    EXPECT_FALSE(g_gameState.m_cooldowns.front().shortcutTimers.empty()) << "the bar built its wipe";
+    EXPECT_FALSE(g_shortcutState.m_cooldowns.front().shortcutTimers.empty()) << "the bar built its wipe";
     plat::AdvanceTime(100);
     SlotFrame(g_renderer);
-    EXPECT_TRUE(g_gameState.m_cooldowns.empty()) << "the finished cool-down is dropped by a drawing";
+    EXPECT_TRUE(g_shortcutState.m_cooldowns.empty()) << "the finished cool-down is dropped by a drawing";
     idle("the cool-down");
 }

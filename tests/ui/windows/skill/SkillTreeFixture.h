@@ -8,6 +8,10 @@
 #include "mkclient/HudOptionsData.h"
 #include "mkclient/SkillTreeData.h"
 
+#include "state/GameStateData.h"
+#include "state/GameStateJobs.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateSkills.h"
 #include "state/ScriptFunctions.h"
 #include "ui/controls/UITabControl.h"
 #include "ui/manager/UIRectInfo.h"
@@ -77,7 +81,7 @@ class SkillTreeTest : public itemwin::ItemWinTest {
         ResetMsgStringTable();
         folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3533, texts));
         LoadMsgStringTable();
-        g_gameState.InitJobNames(); // sizes the use-level tables
+        g_jobState.InitJobNames(); // sizes the use-level tables
         Lua("LevelUseSkills = { [3] = true }\n"
             "function IsLevelUseSkill(id) return LevelUseSkills[id] == true end\n"
             "function GetLevelUseSpAmount(id, lv) return 4 * lv end\n"
@@ -97,7 +101,7 @@ class SkillTreeTest : public itemwin::ItemWinTest {
         tree = std::make_unique<TreeMode>();
         g_modeMgr.m_mode = tree.get();
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        g_gameState.m_isSimpleSkillWnd = 0;
+        g_optionState.m_isSimpleSkillWnd = 0;
     }
     void TearDown() override {
         if (g_modeMgr.m_mode == tree.get())
@@ -109,7 +113,7 @@ class SkillTreeTest : public itemwin::ItemWinTest {
     void Lua(const std::string& chunk) {
         Script(chunk);
         InstallScriptFunctions();
-        RegisterScriptFunctions(g_gameState.m_luaScript->GetState());
+        RegisterScriptFunctions(g_dataState.m_luaScript->GetState());
     }
 
     static CSkillInfo Skill(const TreeSkill& t) {
@@ -131,7 +135,7 @@ class SkillTreeTest : public itemwin::ItemWinTest {
         return s;
     }
     static void Tab(int tab, const std::vector<TreeSkill>& skills) {
-        auto& list = g_gameState.m_skillTreeTabs[size_t(tab)];
+        auto& list = g_skillState.m_skillTreeTabs[size_t(tab)];
         list.clear();
         for (const TreeSkill& t : skills)
             list.push_back(Skill(t));

@@ -3,6 +3,10 @@
 // compact layout's heights, a job change, and its pictures.
 #include "SkillTreeFixture.h"
 
+#include "state/GameStateJobs.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSkills.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
@@ -31,7 +35,7 @@ TEST_F(SkillTreeTest, PlansSpendPointsOnTheClickedSkillAndItsPrerequisites) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FirstTree();
-        g_gameState.m_statusVars[12] = c.points;
+        g_playerState.m_statusVars[12] = c.points;
         windows.m_sent.clear();
         g_windowMgr.DeleteWindow(UINewSkillListWnd::kWindowId);
         UINewSkillListWnd* w = Open();
@@ -49,7 +53,7 @@ TEST_F(SkillTreeTest, PlansSpendPointsOnTheClickedSkillAndItsPrerequisites) {
             EXPECT_EQ(lines.back(), "The plan holds a skill that cannot be learned (Relic Oath).");
         }
         // The game state's tree is never written by a plan.
-        EXPECT_EQ(g_gameState.m_skillTreeTabs[0].front().m_nLevel, 2);
+        EXPECT_EQ(g_skillState.m_skillTreeTabs[0].front().m_nLevel, 2);
     }
 }
 
@@ -70,7 +74,7 @@ TEST_F(SkillTreeTest, RequirementsFollowTheHoveredCellUnlessPinned) {
     EXPECT_EQ(w->m_requirements.size(), 3u);
     EXPECT_EQ(w->m_pinnedCell, 2);
     // While pinned nothing may be planned.
-    g_gameState.m_statusVars[12] = 5;
+    g_playerState.m_statusVars[12] = 5;
     w->SendMsg(nullptr, 23, 0, 0, 0, 0);
     w->OnLBtnDown(x2, y2);
     w->OnLBtnUp(x2, y2);
@@ -89,7 +93,7 @@ TEST_F(SkillTreeTest, RequirementsFollowTheHoveredCellUnlessPinned) {
 
 TEST_F(SkillTreeTest, ApplySendsOneRaisePerPlannedLevelAndResetDiscards) {
     FirstTree();
-    g_gameState.m_statusVars[12] = 3;
+    g_playerState.m_statusVars[12] = 3;
     Tab(0, {{1, 3, 0, 10, 1}});
     ConnectTree();
     tree->m_passOn = true;
@@ -140,9 +144,9 @@ TEST_F(SkillTreeTest, UseLevelArrowsAndUsingAndDragging) {
         int stored, control, expected;
     } cases[] = {{0, 44, 1}, {1, 44, 2}, {2, 44, 2}, {2, 2, 1}, {1, 2, 1}, {0, 2, 1}};
     for (const Case& c : cases) {
-        g_gameState.SetSkillUseLevel(3, c.stored);
+        g_skillState.SetSkillUseLevel(3, c.stored);
         w->SendMsg(nullptr, 6, c.control, 0, 0, 0);
-        EXPECT_EQ(g_gameState.GetSkillUseLevel(3), c.expected) << c.stored << " " << c.control;
+        EXPECT_EQ(g_skillState.GetSkillUseLevel(3), c.expected) << c.stored << " " << c.control;
     }
     // A double click uses a learned skill at its use level; an unlearned one is not used.
     const auto [x, y] = CellPoint(2);
@@ -167,7 +171,7 @@ TEST_F(SkillTreeTest, TabsTakeTheJobsNamesOrJobZerosAndTheOtherTabComesLast) {
     for (const Case& c : cases) {
         FirstTree();
         Tab(1, {{6, 1, 0, 3, 1}});
-        g_gameState.m_job = c.job;
+        g_playerState.m_job = c.job;
         g_windowMgr.DeleteWindow(UINewSkillListWnd::kWindowId);
         UINewSkillListWnd* w = Open();
         ASSERT_NE(w, nullptr);
@@ -176,9 +180,9 @@ TEST_F(SkillTreeTest, TabsTakeTheJobsNamesOrJobZerosAndTheOtherTabComesLast) {
         EXPECT_TRUE(w->IsOtherTab(2));
     }
     // Without any tree only the other skills' tab.
-    for (auto& list : g_gameState.m_skillTreeTabs)
+    for (auto& list : g_skillState.m_skillTreeTabs)
         list.clear();
-    g_gameState.m_otherSkillList = {Skill({9, 1, -1, 0, 0})};
+    g_skillState.m_otherSkillList = {Skill({9, 1, -1, 0, 0})};
     g_windowMgr.DeleteWindow(UINewSkillListWnd::kWindowId);
     UINewSkillListWnd* w = Open();
     ASSERT_NE(w, nullptr);
@@ -229,7 +233,7 @@ TEST_F(SkillTreeTest, CellsAndRowsUnderThePoint) {
     for (const Case& c : full)
         EXPECT_EQ(w->CellAt(c.x, c.y), c.cell) << c.x << "," << c.y;
     w->SendMsg(nullptr, 6, 179, 0, 0, 0); // the compact layout
-    ASSERT_EQ(g_gameState.m_isSimpleSkillWnd, 1);
+    ASSERT_EQ(g_optionState.m_isSimpleSkillWnd, 1);
     // Rows count from y 34, truncating toward zero: y 20 to 33 still give row 0.
     Case compact[] = {{40, 34, 0}, {39, 34, -1}, {60, 66, 1}, {60, 20, 0}, {60, 19, -1}};
     for (const Case& c : compact)
@@ -238,10 +242,10 @@ TEST_F(SkillTreeTest, CellsAndRowsUnderThePoint) {
 
 TEST_F(SkillTreeTest, TheCompactLayoutSnapsItsHeightToWholeRows) {
     FirstTree();
-    g_gameState.m_statusVars[12] = 2;
+    g_playerState.m_statusVars[12] = 2;
     // Opened compact, the window takes the saved record's height (the default record's 240 is
     // one of the heights 400 - 32k).
-    g_gameState.m_isSimpleSkillWnd = 1;
+    g_optionState.m_isSimpleSkillWnd = 1;
     UINewSkillListWnd* w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(std::make_pair(w->m_w, w->m_h), std::make_pair(280, 240));
@@ -295,17 +299,17 @@ TEST_F(SkillTreeTest, AJobChangeRebuildsTheTreesAndAppendsTheirTabs) {
         "  if job == 0 then c_AddSkillList(0, 1, 'Heal', 0, 9, 1) end\n"
         "  if job == 7 then c_AddSkillList(1, 2, 'Heal', 0, 10, 1) c_AddNeedSkillList(2, 1, 3) end\n"
         "end\n");
-    g_gameState.m_job = 0;
-    g_gameState.InitSkillTreeView();
+    g_playerState.m_job = 0;
+    g_skillState.InitSkillTreeView();
     UINewSkillListWnd* w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->m_tabs->m_names, (std::vector<std::string>{"Novice", "Other"}));
-    g_gameState.m_job = 7;
-    g_gameState.OnJobChanged();
-    EXPECT_EQ(g_gameState.m_skillTreeTabs[1].size(), 1u);
+    g_playerState.m_job = 7;
+    g_jobState.OnJobChanged();
+    EXPECT_EQ(g_skillState.m_skillTreeTabs[1].size(), 1u);
     // The new tree's tab comes after the existing ones.
     EXPECT_EQ(w->m_tabs->m_names, (std::vector<std::string>{"Novice", "Other"}));
-    EXPECT_EQ(g_gameState.m_skillTreeTabs[1].front().m_extra, (std::vector<int>{1, 3}));
+    EXPECT_EQ(g_skillState.m_skillTreeTabs[1].front().m_extra, (std::vector<int>{1, 3}));
 }
 
 TEST_F(SkillTreeTest, TabJobsOfTheJobLines) {
@@ -320,8 +324,8 @@ TEST_F(SkillTreeTest, TabJobsOfTheJobLines) {
 
 TEST_F(SkillTreeTest, PicturesOfBothLayoutsWithAPlanAndPinnedNeeds) {
     FirstTree();
-    g_gameState.m_statusVars[12] = 4;
-    g_gameState.m_otherSkillList = {Skill({9, 1, -1, 0, 0})};
+    g_playerState.m_statusVars[12] = 4;
+    g_skillState.m_otherSkillList = {Skill({9, 1, -1, 0, 0})};
     UINewSkillListWnd* w = Open();
     ASSERT_NE(w, nullptr);
     w->Move(0, 0);

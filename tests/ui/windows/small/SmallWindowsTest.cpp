@@ -20,6 +20,12 @@
 #include "navi/NavigationMgr.h"
 #include "net/Connection.h"
 #include "platform/registry/Registry.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateData.h"
+#include "state/GameStateLogin.h"
+#include "state/GameStateMap.h"
+#include "state/GameStatePosition.h"
+#include "state/GameStateWindows.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIStaticText.h"
@@ -53,7 +59,7 @@ class SmallWindows : public ControlsTest {
         plat::Registry::SetFolder(m_folder.Path());
         m_setupKey = g_setupKey;
         g_setupKey = "Software\\Velmeria Test";
-        g_gameState.m_shortCutList.assign(10, "");
+        g_chatState.m_shortCutList.assign(10, "");
     }
     void TearDown() override {
         g_windowMgr.RemoveAllWindows();
@@ -104,7 +110,7 @@ TEST_F(SmallWindows, ATownObjectButtonRoutesToItsObjectOnlyWithinTheList) {
     ASSERT_TRUE(g_townInfoMgr->AddTownInfo("velmor", "Smith", 70, 80, 1));
     // The smith's mark shows its kind's icon, a picture of the interface folder.
     UiBitmap("Information/Weaponshop.bmp", 14, 12, 0x808080);
-    g_gameState.m_curMapName = "velmor";
+    g_mapState.m_curMapName = "velmor";
     auto* strip = dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(14));
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->m_townButtons.size(), 2u);
@@ -139,7 +145,7 @@ TEST_F(SmallWindows, ATownObjectButtonRoutesToItsObjectOnlyWithinTheList) {
     strip->SendMsg(nullptr, 6, 432, 1, 0, 0);
     EXPECT_EQ(smith->m_show, 0);
     strip->SendMsg(nullptr, 6, 430, 7, 0, 0); // no such mark: nothing
-    g_gameState.m_curMapName.clear();
+    g_mapState.m_curMapName.clear();
     CTownInfoMgr::DestroyInstance();
 }
 
@@ -153,8 +159,8 @@ TEST_F(SmallWindows, TheStripShowsTheCellThePlayerStandsOnNow) {
     g_modeMgr.m_mode = &game;
     g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
     // The map was entered at (150, 90); the player has walked on since.
-    g_gameState.m_playerPosX = 150;
-    g_gameState.m_playerPosY = 90;
+    g_positionState.m_playerPosX = 150;
+    g_positionState.m_playerPosY = 90;
     float x = 0, z = 0;
     game.CellToWorld(153, 88, &x, &z);
     player.m_pos.x = x;
@@ -175,7 +181,7 @@ TEST_F(SmallWindows, EmotionTextsRoundTripThroughTheRegistry) {
         key.Set("2", plat::Registry::String, cut, sizeof cut);
         key.Close();
     }
-    g_gameState.m_shortCutList[3] = "/wave";
+    g_chatState.m_shortCutList[3] = "/wave";
     auto* w = dynamic_cast<UIEmotionWnd*>(g_windowMgr.MakeWindow(86));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(std::string(w->m_edits[0]->GetText()), "Hello Velmor");
@@ -185,9 +191,9 @@ TEST_F(SmallWindows, EmotionTextsRoundTripThroughTheRegistry) {
     w->m_edits[3]->SetText("");
     w->m_edits[4]->SetText("/cheer");
     w->SendMsg(nullptr, 0, 0, 0, 0, 0); // Enter saves
-    EXPECT_EQ(g_gameState.m_shortCutList[3], "/wave") << "an empty row keeps the shared text";
-    EXPECT_EQ(g_gameState.m_shortCutList[4], "/cheer");
-    EXPECT_EQ(g_gameState.m_shortCutList[0], "Hello Velmor");
+    EXPECT_EQ(g_chatState.m_shortCutList[3], "/wave") << "an empty row keeps the shared text";
+    EXPECT_EQ(g_chatState.m_shortCutList[4], "/cheer");
+    EXPECT_EQ(g_chatState.m_shortCutList[0], "Hello Velmor");
     plat::Registry key;
     ASSERT_TRUE(key.Open(plat::Registry::LocalMachine, g_setupKey + "\\ShortCutList\\"));
     std::string value;
@@ -203,9 +209,9 @@ TEST_F(SmallWindows, EmotionTextsRoundTripThroughTheRegistry) {
 
 TEST_F(SmallWindows, EmotionRowsAreNamedByTheirBoundKeysAndEditedOnGrey) {
     // Rows 0 and 2 are bound to keys; row 1 has a caption but no command, so it keeps "Alt + 2".
-    g_gameState.m_luaScript = std::make_unique<CLuaScript>();
-    g_gameState.m_luaScript->Open();
-    lua_State* L = g_gameState.m_luaScript->GetState();
+    g_dataState.m_luaScript = std::make_unique<CLuaScript>();
+    g_dataState.m_luaScript->Open();
+    lua_State* L = g_dataState.m_luaScript->GetState();
     ASSERT_EQ(luaL_dostring(L, "Rows = { [0] = {'F1', '/dance'}, {'F2', ''}, {'F3', '/nod'} }\n"
                                "function GetHotKey(list, i)\n"
                                "  local r = Rows[i]\n"
@@ -231,7 +237,7 @@ TEST_F(SmallWindows, EmotionRowsAreNamedByTheirBoundKeysAndEditedOnGrey) {
             close = child;
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->m_x, w->m_w - 14);
-    g_gameState.m_luaScript.reset();
+    g_dataState.m_luaScript.reset();
 }
 
 TEST_F(SmallWindows, LevelUpNoticeRestoresAMinimisedStatusWindow) {
@@ -265,7 +271,7 @@ TEST_F(SmallWindows, NoticesOpenTheirWindowsAndTheCashButtonSitsByTheScreenEdge)
     m_renderer.m_width = 800;
     m_renderer.m_height = 600;
     g_windowMgr.SetScreenSize(800, 600);
-    g_gameState.m_cashCallIconShown = 1;
+    g_windowState.m_cashCallIconShown = 1;
     UIWindow* cash = g_windowMgr.MakeWindow(190);
     ASSERT_NE(cash, nullptr);
     EXPECT_EQ(cash->m_x, 613);
@@ -278,7 +284,7 @@ TEST_F(SmallWindows, TheCashButtonTakesItsPicturesSizeAndAsksForTheShopUnlessASh
     CVelConnection& conn = CVelConnection::GetInstance();
     ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
     ASSERT_TRUE(peer.Accept());
-    g_gameState.m_cashCallIconShown = 1;
+    g_windowState.m_cashCallIconShown = 1;
     auto* cash = dynamic_cast<UInCash_CallWnd*>(g_windowMgr.MakeWindow(190));
     ASSERT_NE(cash, nullptr);
     ASSERT_NE(cash->m_button, nullptr);
@@ -313,7 +319,7 @@ TEST_F(SmallWindows, KeypadOrderComesFromTheSeed) {
     EXPECT_EQ(two[0], 1);
     EXPECT_EQ(two[1], 0);
     auto order = [](uint32_t seed) {
-        g_gameState.m_account.secondPasswordSeed = seed;
+        g_loginState.m_account.secondPasswordSeed = seed;
         auto* pad = dynamic_cast<UISecondPasswordInputWnd*>(g_windowMgr.MakeWindow(199));
         std::vector<int> keys(pad->m_keyOrder, pad->m_keyOrder + 10);
         g_windowMgr.RemoveAllWindows();
@@ -336,8 +342,8 @@ TEST_F(SmallWindows, KeypadStagesSendPositionsOrSayWhy) {
     CVelConnection& conn = CVelConnection::GetInstance();
     ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
     ASSERT_TRUE(peer.Accept());
-    g_gameState.m_account.secondPasswordAccountValue = 0x01020304;
-    g_gameState.m_account.secondPasswordSeed = 20261213;
+    g_loginState.m_account.secondPasswordAccountValue = 0x01020304;
+    g_loginState.m_account.secondPasswordSeed = 20261213;
     constexpr int kOk = -1, kNext = -2, kChange = -3, kUnused = -4;
     struct Case {
         const char* what;
@@ -393,8 +399,8 @@ TEST_F(SmallWindows, KeypadStagesSendPositionsOrSayWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_gameState.m_account.secondPasswordState = c.state;
-        g_gameState.m_account.secondPasswordFlag = c.window == 200 ? 1 : 0;
+        g_loginState.m_account.secondPasswordState = c.state;
+        g_loginState.m_account.secondPasswordFlag = c.window == 200 ? 1 : 0;
         auto* pad = dynamic_cast<UISecondPasswordInputWnd*>(g_windowMgr.MakeWindow(c.window));
         ASSERT_NE(pad, nullptr);
         EXPECT_EQ(pad->m_mode, c.window == 199 ? 0 : 1);
@@ -420,13 +426,13 @@ TEST_F(SmallWindows, KeypadStagesSendPositionsOrSayWhy) {
         EXPECT_EQ(pad->m_stage, c.stage);
         g_windowMgr.RemoveAllWindows();
     }
-    g_gameState.m_account = AccountValues{};
+    g_loginState.m_account = AccountValues{};
     conn.Disconnect();
 }
 
 TEST_F(SmallWindows, KeypadResetMovesTheKeysButNotWhatTheySend) {
-    g_gameState.m_account.secondPasswordState = 2;
-    g_gameState.m_account.secondPasswordSeed = 99;
+    g_loginState.m_account.secondPasswordState = 2;
+    g_loginState.m_account.secondPasswordSeed = 99;
     auto* pad = dynamic_cast<UISecondPasswordInputWnd*>(g_windowMgr.MakeWindow(199));
     ASSERT_NE(pad, nullptr);
     std::vector<std::pair<int, int>> before;
@@ -444,7 +450,7 @@ TEST_F(SmallWindows, KeypadResetMovesTheKeysButNotWhatTheySend) {
     // The key showing the digit of position 7 still appends "7".
     pad->SendMsg(nullptr, 6, 270 + pad->m_keyOrder[7], 0, 0, 0);
     EXPECT_STREQ(pad->m_firstDigits, "7");
-    g_gameState.m_account = AccountValues{};
+    g_loginState.m_account = AccountValues{};
 }
 
 TEST_F(SmallWindows, KeypadCancelAsksThenTellsTheMode) {

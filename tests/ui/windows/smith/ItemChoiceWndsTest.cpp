@@ -4,6 +4,7 @@
 #include "SmithFixture.h"
 #include "SmithWire.h"
 
+#include "state/GameStatePlayer.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/windows/frame/StateRecord.h"
 #include "ui/windows/itemwork/ItemChoiceWnds.h"
@@ -146,7 +147,7 @@ TEST_F(ItemChoice, InPlaybackTheRecordedSelectionChoosesAndOneNamingNoLineDoesNo
         {79, 1, Wire().U16(0x018e).U16(kTunic).Zeros(6).bytes},
         {79, 2, {}},
     };
-    g_gameState.m_job = 4054; // makes without choosing additives: the list answers at once
+    g_playerState.m_job = 4054; // makes without choosing additives: the list answers at once
     for (const Case& c : cases) {
         if (c.window == 107)
             Pump(RepairList({{5, kKnife}, {7, kTunic}}));
@@ -245,7 +246,7 @@ TEST_F(Crafting, TheListOpensTheProcessWindowInItsPlaceOrAsksAtOnceForSomeJobs) 
     g_windowMgr.ProcessInput();
 
     for (int job : {4054, 4060, 4096}) {
-        g_gameState.m_job = job;
+        g_playerState.m_job = job;
         Pump(MakeList({kKnife, kTunic}));
         UIWindow* w = g_windowMgr.GetWindow(79);
         Select(dynamic_cast<UIMakeTargetListWnd*>(w)->m_listBox, 0);

@@ -10,6 +10,7 @@
 #include "mkclient/SmithTexts.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameStateItems.h"
 
 #include <set>
 
@@ -80,13 +81,13 @@ class ItemWorkTest : public ItemListWinTest {
     }
     static int CountAt(int index) {
         CItemRecord r;
-        g_gameState.FindInventoryItemByIndex(r, index);
+        g_itemState.FindInventoryItemByIndex(r, index);
         return r.m_itemName.empty() ? 0 : r.m_count;
     }
     /// Starts an inventory drag of the item at `index` as the inventory window would.
     void DragFromInventory(int index) {
         CItemRecord r;
-        g_gameState.FindInventoryItemByIndex(r, index);
+        g_itemState.FindInventoryItemByIndex(r, index);
         mode->BeginDragItem(1, r, r.m_count, -1);
     }
     static ::testing::AssertionResult MatchesItemWork(const std::string& name, UIWindow& w) {

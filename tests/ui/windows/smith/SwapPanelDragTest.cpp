@@ -4,6 +4,7 @@
 #include "SmithFixture.h"
 #include "SmithWire.h"
 
+#include "state/GameStateEquip.h"
 #include "ui/windows/core/UIEquipWnd.h"
 #include "ui/windows/equip/UIPreviewEquipWnd.h"
 #include "ui/windows/equip/UISwapEquipmentWnd.h"
@@ -55,7 +56,7 @@ TEST_F(SwapPanelDrag, AnInventoryItemDroppedOnThePanelGoesIntoTheSwapSet) {
 }
 
 TEST_F(SwapPanelDrag, ChangeAsksForTheSwapOnceInTenSeconds) {
-    g_gameState.m_lastSwapTime = plat::TimeMs() - 20000;
+    g_equipState.m_lastSwapTime = plat::TimeMs() - 20000;
     panel->SendMsg(nullptr, 6, UISwapEquipmentWnd::kCtlChange, 0, 0, 0);
     EXPECT_EQ(Sent(2), Wire().U16(0x0a9c).bytes);
     windows.m_chatLines.clear();

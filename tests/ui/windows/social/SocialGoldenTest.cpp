@@ -28,7 +28,9 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
@@ -83,11 +85,11 @@ class SocialGolden : public vel::test::StandInWindowTest {
         texts.emplace(102, "Friends");
         texts.emplace(103, "Party");
         WriteUiFolder(files, 3300, texts);
-        g_gameState.m_charName = "Wren";
-        g_gameState.m_accountId = 2000001;
-        g_gameState.m_partyList = {Member(2000001, "Wren", 0, 52, false),
+        g_characterState.m_charName = "Wren";
+        g_identityState.m_accountId = 2000001;
+        g_partyState.m_partyList = {Member(2000001, "Wren", 0, 52, false),
                                    Member(2000002, "Bryn", 1, 48, false)};
-        g_gameState.m_isPartyLeader = 1;
+        g_partyState.m_isPartyLeader = 1;
         CZizozSystemMgr::DestroyInstance();
         ASSERT_TRUE(CZizozSystemMgr::CreateInstance());
 

@@ -7,6 +7,7 @@
 #include "Golden.h"
 #include "WindowPicture.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "state/GameStateLogin.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/system/UISecondPasswordWnd.h"
 #include "ui/windows/system/UITipboxWnd.h"
@@ -81,9 +82,9 @@ TEST_F(SystemWndTest, EveryWindowAsItIsDrawn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
         plat::SeedRandom(1);
-        g_gameState.m_account.secondPasswordState = c.passwordState;
-        g_gameState.m_account.secondPasswordFlag = c.window == 200 ? 1 : 0;
-        g_gameState.m_account.secondPasswordSeed = 7;
+        g_loginState.m_account.secondPasswordState = c.passwordState;
+        g_loginState.m_account.secondPasswordFlag = c.window == 200 ? 1 : 0;
+        g_loginState.m_account.secondPasswordSeed = 7;
         UIWindow* w = g_windowMgr.MakeWindow(c.window);
         ASSERT_NE(w, nullptr);
         if (c.then)
@@ -94,7 +95,7 @@ TEST_F(SystemWndTest, EveryWindowAsItIsDrawn) {
         g_windowMgr.RemoveAllWindows();
     }
     CmdOnOffList().clear();
-    g_gameState.m_account = AccountValues{};
+    g_loginState.m_account = AccountValues{};
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "data/lua/LuaScript.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "state/GameStateData.h"
+#include "state/GameStateLogin.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIScrollBar.h"
@@ -223,7 +225,7 @@ TEST_F(SystemWndTest, TheChangeWindowTakesTheRoomAndThePasswordWindowJoinsIt) {
 }
 
 TEST_F(SystemWndTest, ChatBansOfOtherServersStayHidden) {
-    g_gameState.m_selectedServerName = "Eastreach";
+    g_loginState.m_selectedServerName = "Eastreach";
     auto* w = dynamic_cast<UIProhibitListWnd*>(g_windowMgr.MakeWindow(103));
     ASSERT_NE(w, nullptr);
     w->SendMsg(nullptr, 34, 2000001, 0, 0, 0);
@@ -290,9 +292,9 @@ TEST_F(SystemWndTest, OnlyTheSwitchOfCommand108PassesItsValueToTheHelpScript) {
                                              "  return cmd .. ' ' .. value\n"
                                              "end\n"),
               0);
-    g_gameState.m_luaScript = std::move(lua);
+    g_dataState.m_luaScript = std::move(lua);
     const auto before = GetDataHooks().mainScript;
-    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+    GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
     static int values[3] = {1, 1, 0};
     CmdOnOffList() = {{"/showname", 108, &values[0]}, {"/effect", 8, &values[1]}, {"/bgm", 3, &values[2]}};
     SystemMode mode;
@@ -322,18 +324,18 @@ TEST_F(SystemWndTest, OnlyTheSwitchOfCommand108PassesItsValueToTheHelpScript) {
     }
     CmdOnOffList().clear();
     GetDataHooks().mainScript = before;
-    g_gameState.m_luaScript.reset();
+    g_dataState.m_luaScript.reset();
 }
 
 TEST_F(SystemWndTest, TheAutomaticReplyAndTheGraffitiTextGoWhereTheyBelong) {
     SystemMode mode;
-    g_gameState.m_account.awayMessage = "away";
+    g_loginState.m_account.awayMessage = "away";
     auto* reply = dynamic_cast<UIAutoMessageWnd*>(g_windowMgr.MakeWindow(116));
     ASSERT_NE(reply, nullptr);
     EXPECT_STREQ(reply->m_edit->GetText(), "away");
     reply->m_edit->SetText("back at dusk");
     reply->SendMsg(nullptr, 6, 161, 0, 0, 0);
-    EXPECT_EQ(g_gameState.m_account.awayMessage, "back at dusk");
+    EXPECT_EQ(g_loginState.m_account.awayMessage, "back at dusk");
     EXPECT_EQ(g_windowMgr.GetWindow(116), nullptr);
 
     auto* graffiti = dynamic_cast<UIGraffiStrboxWnd*>(g_windowMgr.MakeWindow(101));

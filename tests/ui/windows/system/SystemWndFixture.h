@@ -30,7 +30,7 @@
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateTypes.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 

@@ -4,6 +4,7 @@
 
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "platform/fs/Fs.h"
+#include "state/GameStateParty.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -133,7 +134,7 @@ TEST_F(MenuWhisperParty, WhisperLinesGoToThePartnerAndCommandsRun) {
 }
 
 TEST_F(MenuWhisperParty, PartyFormsFollowTheirHeightAndRefuseBadNames) {
-    g_gameState.m_partyList.clear();
+    g_partyState.m_partyList.clear();
     auto* options = Make<UIPartySettingWnd>(53);
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->m_layoutOffset, UIPartySettingWnd::kOptionsOnly);
@@ -177,7 +178,7 @@ TEST_F(MenuWhisperParty, OnlyTheLeaderChangesTheOptions) {
     CPartyMemberInfo leader, member;
     leader.m_accountId = 1;
     member.m_accountId = 2;
-    g_gameState.m_partyList = {leader, member};
+    g_partyState.m_partyList = {leader, member};
     struct Case {
         int isLeader;
         bool changed;
@@ -186,7 +187,7 @@ TEST_F(MenuWhisperParty, OnlyTheLeaderChangesTheOptions) {
     for (const Case& c : cases) {
         mode.sent.clear();
         windows.m_chatLines.clear();
-        g_gameState.m_isPartyLeader = c.isLeader;
+        g_partyState.m_isPartyLeader = c.isLeader;
         auto* w = Make<UIPartySettingWnd>(53);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->m_layoutOffset, UIPartySettingWnd::kLeaderSettings);
@@ -199,8 +200,8 @@ TEST_F(MenuWhisperParty, OnlyTheLeaderChangesTheOptions) {
         }
         g_windowMgr.RemoveAllWindows();
     }
-    g_gameState.m_partyList.clear();
-    g_gameState.m_isPartyLeader = 0;
+    g_partyState.m_partyList.clear();
+    g_partyState.m_isPartyLeader = 0;
 }
 
 } // namespace

@@ -24,7 +24,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateTypes.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"

@@ -4,6 +4,9 @@
 #include "WindowPicture.h"
 
 #include "data/tables/ItemTables.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateShops.h"
 #include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/talk/UIExchangeWnd.h"
 #include "ui/windows/talk/UIPartyWnds.h"
@@ -65,14 +68,14 @@ TEST_F(TalkGolden, EveryWindowDrawsItsPicture) {
          [](UIWindow* w) {
              Send(w, 50, "Bryn", 150900, 42);
              for (size_t i = 0; i < 10; ++i) {
-                 g_gameState.m_exchangeSlots[i].SetItemId(i % 2 ? 1201 : 501);
-                 g_gameState.m_exchangeSlots[i].m_count = static_cast<int>(i) + 1;
-                 g_gameState.m_exchangeSlots[i].m_isIdentified = 1;
+                 g_equipState.m_exchangeSlots[i].SetItemId(i % 2 ? 1201 : 501);
+                 g_equipState.m_exchangeSlots[i].m_count = static_cast<int>(i) + 1;
+                 g_equipState.m_exchangeSlots[i].m_isIdentified = 1;
              }
-             g_gameState.m_exchangeOtherSlots[0].SetItemId(501);
-             g_gameState.m_exchangeOtherSlots[0].m_count = 11;
-             g_gameState.m_exchangeOtherSlots[0].m_isIdentified = 1;
-             g_gameState.m_exchangeMoney = 1234567;
+             g_equipState.m_exchangeOtherSlots[0].SetItemId(501);
+             g_equipState.m_exchangeOtherSlots[0].m_count = 11;
+             g_equipState.m_exchangeOtherSlots[0].m_isIdentified = 1;
+             g_shopState.m_exchangeMoney = 1234567;
              w->SendMsg(nullptr, 23, 0, 0, 0, 0);
              // An eleventh item offered takes no row.
              auto* trade = dynamic_cast<UIExchangeWnd*>(w);
@@ -105,16 +108,16 @@ TEST_F(TalkGolden, EveryWindowDrawsItsPicture) {
 
     // The leader's settings form: the party exists and the player leads it.
     CPartyMemberInfo leader;
-    g_gameState.m_partyList = {leader};
-    g_gameState.m_isPartyLeader = 1;
+    g_partyState.m_partyList = {leader};
+    g_partyState.m_isPartyLeader = 1;
     UIWindow* settings = g_windowMgr.MakeWindow(53);
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->m_h, 245);
     EXPECT_TRUE(golden::MatchesGolden("ui/windows/talk/golden/party_leader.png",
                                       golden::ComposedPicture(*settings), golden::UsedFontFiles()));
     g_windowMgr.RemoveAllWindows();
-    g_gameState.m_partyList.clear();
-    g_gameState.m_isPartyLeader = 0;
+    g_partyState.m_partyList.clear();
+    g_partyState.m_isPartyLeader = 0;
     ClearItemTables();
 }
 

@@ -3,6 +3,9 @@
 #include "TalkFixture.h"
 
 #include "data/tables/ItemTables.h"
+#include "state/GameStateEquip.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/talk/UIExchangeWnd.h"
@@ -65,8 +68,8 @@ TEST_F(Trade, OkOffersTheMoneyHeldAtMostAndLocks) {
     };
     for (const Case& c : cases) {
         mode.sent.clear();
-        g_gameState.m_money = c.money;
-        g_gameState.m_exchangeMoney = c.offered;
+        g_walletState.m_money = c.money;
+        g_shopState.m_exchangeMoney = c.offered;
         UIExchangeWnd* w = Open();
         w->m_moneyEdit->SetText(c.typed);
         w->SendMsg(nullptr, 6, 161, 0, 0, 0);
@@ -78,8 +81,8 @@ TEST_F(Trade, OkOffersTheMoneyHeldAtMostAndLocks) {
         EXPECT_EQ(mode.sent.size(), c.sent.size()) << "OK acts once";
         g_windowMgr.RemoveAllWindows();
     }
-    g_gameState.m_money = 0;
-    g_gameState.m_exchangeMoney = 0;
+    g_walletState.m_money = 0;
+    g_shopState.m_exchangeMoney = 0;
 }
 
 TEST_F(Trade, TheExchangeButtonShowsOnlyWhileBothSidesAreLocked) {
@@ -108,16 +111,16 @@ TEST_F(Trade, HiddenEggsTakeNoRowAndTheHitTestSkipsThemToo) {
     ItemDescTable()[1201].identifiedName = "Velmor Blade";
     CItemRecord egg = Item(9001, 1);
     egg.m_isDamaged = 1;
-    g_gameState.m_exchangeSlots[0] = Item(501, 3);
-    g_gameState.m_exchangeSlots[1] = egg;
-    g_gameState.m_exchangeSlots[2] = Item(1201, 1);
+    g_equipState.m_exchangeSlots[0] = Item(501, 3);
+    g_equipState.m_exchangeSlots[1] = egg;
+    g_equipState.m_exchangeSlots[2] = Item(1201, 1);
     UIExchangeWnd* w = Open();
     ASSERT_EQ(w->m_ownItems.size(), 3u);
     EXPECT_EQ(w->HitTestItem(40, 20 + 5).GetItemId(), 501);
     EXPECT_EQ(w->HitTestItem(40, 17 + 30 + 5).GetItemId(), 1201) << "the second row is the blade";
     EXPECT_EQ(w->HitTestItem(40, 17 + 60 + 5).GetItemId(), 0);
     EXPECT_EQ(w->HitTestItem(300, 25).GetItemId(), 0) << "the partner offers nothing";
-    for (CItemRecord& slot : g_gameState.m_exchangeSlots)
+    for (CItemRecord& slot : g_equipState.m_exchangeSlots)
         slot = CItemRecord();
     ClearItemTables();
 }

@@ -2,6 +2,9 @@
 // buying store's limit, and the purchase confirmation's request to a loopback map server.
 #include "ShopWinFixture.h"
 
+#include "state/GameStateItems.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/windows/vending/UIMerchantItemShopWnd.h"
 
@@ -34,7 +37,7 @@ class BrowseShop : public ShopWinTest {
     /// Drags goods of the browsed shop (their count given) into the chosen list.
     void Choose(int index, int count) {
         CItemRecord offered;
-        for (const CItemRecord& r : g_gameState.m_shopItemList)
+        for (const CItemRecord& r : g_itemState.m_shopItemList)
             if (r.m_index == index)
                 offered = r;
         shopMode->BeginDragItem(12, offered, count, -1);
@@ -46,28 +49,28 @@ class BrowseShop : public ShopWinTest {
 
 TEST_F(BrowseShop, GoodsAreChosenUpToWhatTheShopOffersAndBoughtAfterTheConfirmation) {
     ConnectShop();
-    g_gameState.m_money = 1000;
+    g_walletState.m_money = 1000;
     CItemRecord draughts = Stack(kDraught, 0, 3, 5);
     draughts.m_price = draughts.m_realPrice = 100;
-    g_gameState.m_shopItemList = {draughts};
+    g_itemState.m_shopItemList = {draughts};
     Open(0);
     Choose(3, 3);
     NewLines();
     Choose(3, 4);
-    EXPECT_EQ(g_gameState.GetShopBuyItemCount(3), 5) << "4 more of 5 with 3 chosen come as 2";
+    EXPECT_EQ(g_shopState.GetShopBuyItemCount(3), 5) << "4 more of 5 with 3 chosen come as 2";
     EXPECT_EQ(NewLines(), std::vector<std::string>{"m1706 5"});
     EXPECT_EQ(chosen->m_totalText->m_fullText, "Total : 500 Diru");
 
     // One Diru short of the next draught: refused with a box.
-    g_gameState.m_money = 499;
-    g_gameState.ClearShopBuyList();
+    g_walletState.m_money = 499;
+    g_shopState.ClearShopBuyList();
     Choose(3, 5);
-    EXPECT_EQ(g_gameState.GetShopBuyItemCount(3), 0);
+    EXPECT_EQ(g_shopState.GetShopBuyItemCount(3), 0);
     ASSERT_EQ(shopMode->m_boxes.size(), 1u);
     EXPECT_EQ(shopMode->m_boxes[0].rfind("m55|", 0), 0u);
-    g_gameState.m_money = 500;
+    g_walletState.m_money = 500;
     Choose(3, 5);
-    EXPECT_EQ(g_gameState.GetShopBuyItemCount(3), 5) << "exactly the money";
+    EXPECT_EQ(g_shopState.GetShopBuyItemCount(3), 5) << "exactly the money";
 
     chosen->SendMsg(nullptr, 6, 161, 0, 0, 0);
     auto* confirm = dynamic_cast<UIMerchantItemPurchaseMSGWnd*>(g_windowMgr.GetWindow(230));
@@ -101,13 +104,13 @@ TEST_F(BrowseShop, ABuyingStoreRefusesASaleAboveItsLimit) {
     ConnectShop();
     CItemRecord wanted = Stack(kDraught, 0, 1, 20);
     wanted.m_price = wanted.m_realPrice = 1001;
-    g_gameState.m_shopItemList = {wanted};
+    g_itemState.m_shopItemList = {wanted};
     Open(1);
     goods->SendMsg(nullptr, 119, 1000, 0, 0, 0);
     EXPECT_EQ(goods->m_limit, 1000);
     CItemRecord sold = Stack(kDraught, 0, 7, 1);
     sold.m_price = sold.m_realPrice = 1001;
-    g_gameState.m_shopBuyList = {sold};
+    g_itemState.m_shopBuyList = {sold};
     chosen->SendMsg(nullptr, 23, 0, 0, 0, 0);
     chosen->SendMsg(nullptr, 6, 161, 0, 0, 0);
     ASSERT_EQ(shopMode->m_boxes.size(), 1u);

@@ -4,6 +4,8 @@
 // "no count" box, the double-click quick sale and the sale request.
 #include "ShopWinFixture.h"
 
+#include "state/GameStateItems.h"
+#include "state/GameStateWallet.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/windows/shop/ShopCommon.h"
@@ -18,8 +20,8 @@ class NpcShop : public ShopWinTest {
   protected:
     /// The guide's goods in buy mode: windows 22 and 23 as the goods packet leaves them.
     void OpenGoods(bool cash = false) {
-        g_gameState.ClearShopLists();
-        g_gameState.m_npcShopList = {Goods(kDraught, 0, 50, 50), Goods(kKnife, 5, 1000, 1240),
+        g_itemState.ClearShopLists();
+        g_itemState.m_npcShopList = {Goods(kDraught, 0, 50, 50), Goods(kKnife, 5, 1000, 1240),
                                      Goods(kTunic, 4, 450, 450)};
         goods = Make<UIItemShopWnd>(22);
         purchase = Make<UIItemPurchaseWnd>(23);
@@ -38,7 +40,7 @@ class NpcShop : public ShopWinTest {
     }
     std::map<std::string, int> Purchases() const {
         std::map<std::string, int> out;
-        for (const CItemRecord& r : g_gameState.m_purchaseList)
+        for (const CItemRecord& r : g_itemState.m_purchaseList)
             out[r.m_itemName] = r.m_count;
         return out;
     }
@@ -48,7 +50,7 @@ class NpcShop : public ShopWinTest {
 
 TEST_F(NpcShop, GoodsDraggedIntoThePurchaseListAreBoughtInOnePacket) {
     ConnectShop();
-    g_gameState.m_money = 100000;
+    g_walletState.m_money = 100000;
     OpenGoods();
     // Draughts ask for their count; the knife, single equipment, goes in as one.
     DragGoods(0);
@@ -68,8 +70,8 @@ TEST_F(NpcShop, GoodsDraggedIntoThePurchaseListAreBoughtInOnePacket) {
 
     purchase->SendMsg(nullptr, 6, 161, 0, 0, 0);
     EXPECT_EQ(Sent(12), Wire().U16(0x00c8).U16(12).U16(2).U16(kDraught).U16(1).U16(kKnife).bytes);
-    EXPECT_TRUE(g_gameState.m_purchaseList.empty());
-    EXPECT_TRUE(g_gameState.m_npcShopList.empty());
+    EXPECT_TRUE(g_itemState.m_purchaseList.empty());
+    EXPECT_TRUE(g_itemState.m_npcShopList.empty());
 }
 
 TEST_F(NpcShop, APurchaseIsCutToItsLimitBeforeTheMoneyIsTested) {
@@ -92,24 +94,24 @@ TEST_F(NpcShop, APurchaseIsCutToItsLimitBeforeTheMoneyIsTested) {
         {"a second knife", 100000, 0, 50, 1, 1, 0, 1, {"m119"}},
     };
     for (const Case& c : cases) {
-        g_gameState.m_money = c.money;
-        g_gameState.m_npcShopList.front().m_price = g_gameState.m_npcShopList.front().m_realPrice =
+        g_walletState.m_money = c.money;
+        g_itemState.m_npcShopList.front().m_price = g_itemState.m_npcShopList.front().m_realPrice =
             c.draughtPrice;
-        g_gameState.ClearPurchaseList();
+        g_itemState.ClearPurchaseList();
         if (c.listedDraughts) {
             CItemRecord listed = Goods(kDraught, 0, c.draughtPrice, c.draughtPrice);
             listed.m_count = c.listedDraughts;
-            g_gameState.m_purchaseList.push_back(listed);
+            g_itemState.m_purchaseList.push_back(listed);
         }
         if (std::string(c.what) == "a second knife")
-            g_gameState.m_purchaseList.push_back(Goods(kKnife, 5, 1000, 1240));
+            g_itemState.m_purchaseList.push_back(Goods(kKnife, 5, 1000, 1240));
         purchase->SendMsg(nullptr, 23, 0, 0, 0, 0);
         NewLines();
-        CItemRecord dragged = *std::next(g_gameState.m_npcShopList.begin(), c.dragRow);
+        CItemRecord dragged = *std::next(g_itemState.m_npcShopList.begin(), c.dragRow);
         shopMode->BeginDragItem(3, dragged, c.dragged, -1);
         purchase->SendMsg(nullptr, 38, 0, 0, 0, 0);
-        EXPECT_EQ(g_gameState.GetPurchaseItemCount("501"), c.draughtsAfter) << c.what;
-        EXPECT_EQ(g_gameState.GetPurchaseItemCount("1201"), c.knivesAfter) << c.what;
+        EXPECT_EQ(g_itemState.GetPurchaseItemCount("501"), c.draughtsAfter) << c.what;
+        EXPECT_EQ(g_itemState.GetPurchaseItemCount("1201"), c.knivesAfter) << c.what;
         EXPECT_EQ(NewLines(), c.lines) << c.what;
         EXPECT_EQ(Drag().m_kind, 0) << c.what;
     }
@@ -118,16 +120,16 @@ TEST_F(NpcShop, APurchaseIsCutToItsLimitBeforeTheMoneyIsTested) {
 TEST_F(NpcShop, TheCashShopRefusesAnEleventhLineAndEndsTheDrag) {
     ConnectShop();
     OpenGoods(true);
-    g_gameState.m_cashPoint = 100000;
+    g_walletState.m_cashPoint = 100000;
     for (int i = 0; i < 10; ++i) {
         CItemRecord line = Goods(9000 + i, 0, 1, 1);
-        g_gameState.m_purchaseList.push_back(line);
+        g_itemState.m_purchaseList.push_back(line);
     }
     purchase->SendMsg(nullptr, 23, 0, 0, 0, 0);
-    shopMode->BeginDragItem(3, g_gameState.m_npcShopList.front(), 1, -1);
+    shopMode->BeginDragItem(3, g_itemState.m_npcShopList.front(), 1, -1);
     NewLines();
     purchase->SendMsg(nullptr, 38, 0, 0, 0, 0);
-    EXPECT_EQ(g_gameState.m_purchaseList.size(), 10u);
+    EXPECT_EQ(g_itemState.m_purchaseList.size(), 10u);
     EXPECT_EQ(NewLines(),
               std::vector<std::string>{plat::codepage::K("한 번에 10개 이상 구매 할 수 없습니다.")});
     EXPECT_EQ(Drag().m_kind, 0) << "the refused drag does not stay on the pointer";
@@ -138,13 +140,13 @@ class NpcSale : public NpcShop {
   protected:
     /// The sale's two lists as the sell-list packet leaves them: 8 draughts and a knife.
     void OpenSale() {
-        g_gameState.ClearShopLists();
+        g_itemState.ClearShopLists();
         Own(Stack(kDraught, 0, 5, 8));
         Own(Stack(kKnife, 5, 6, 1));
-        for (const CItemRecord& r : g_gameState.m_inventoryList) {
+        for (const CItemRecord& r : g_itemState.m_inventoryList) {
             CItemRecord offer = r;
             offer.m_price = offer.m_realPrice = r.m_type == 5 ? 400 : 20;
-            g_gameState.m_npcShopList.push_back(offer);
+            g_itemState.m_npcShopList.push_back(offer);
         }
         goods = Make<UIItemShopWnd>(22);
         sale = Make<UIItemSellWnd>(24);
@@ -172,8 +174,8 @@ TEST_F(NpcSale, StacksMoveBetweenTheListsWithAndWithoutTheCountPrompt) {
     ASSERT_EQ(Drag().m_amount, 8);
     ASSERT_TRUE(DropOn(*sale, 120, 40, Drag()));
     Answer("5");
-    EXPECT_EQ(Counts(g_gameState.m_sellList), (std::vector<int>{5}));
-    EXPECT_EQ(Counts(g_gameState.m_npcShopList), (std::vector<int>{3, 1}));
+    EXPECT_EQ(Counts(g_itemState.m_sellList), (std::vector<int>{5}));
+    EXPECT_EQ(Counts(g_itemState.m_npcShopList), (std::vector<int>{3, 1}));
     EXPECT_EQ(sale->m_totalText->m_fullText, "Total : 100 Diru");
 
     // With the box checked the rest goes whole, and comes back whole.
@@ -181,21 +183,21 @@ TEST_F(NpcSale, StacksMoveBetweenTheListsWithAndWithoutTheCountPrompt) {
     ASSERT_EQ(g_windowMgr.m_shopDropOption, 1);
     goods->OnLBtnDown(50, 25);
     ASSERT_TRUE(DropOn(*sale, 120, 40, Drag()));
-    EXPECT_EQ(Counts(g_gameState.m_sellList), (std::vector<int>{8}));
+    EXPECT_EQ(Counts(g_itemState.m_sellList), (std::vector<int>{8}));
     sale->OnLBtnDown(50, 25);
     ASSERT_EQ(Drag().m_kind, 5);
     ASSERT_TRUE(DropOn(*goods, 120, 60, Drag()));
-    EXPECT_TRUE(g_gameState.m_sellList.empty());
-    EXPECT_EQ(Counts(g_gameState.m_npcShopList), (std::vector<int>{1, 8}));
+    EXPECT_TRUE(g_itemState.m_sellList.empty());
+    EXPECT_EQ(Counts(g_itemState.m_npcShopList), (std::vector<int>{1, 8}));
 
     // The double click sells the knife at once.
     goods->OnLBtnDblClk(50, 25);
-    EXPECT_EQ(Counts(g_gameState.m_sellList), (std::vector<int>{1}));
-    EXPECT_EQ(g_gameState.m_npcShopList.size(), 1u);
+    EXPECT_EQ(Counts(g_itemState.m_sellList), (std::vector<int>{1}));
+    EXPECT_EQ(g_itemState.m_npcShopList.size(), 1u);
 
     sale->SendMsg(nullptr, 6, 161, 0, 0, 0);
     EXPECT_EQ(Sent(8), Wire().U16(0x00c9).U16(8).U16(6).U16(1).bytes);
-    EXPECT_TRUE(g_gameState.m_sellList.empty());
+    EXPECT_TRUE(g_itemState.m_sellList.empty());
 }
 
 TEST_F(NpcSale, ARefusedStackStaysOnTheSellableList) {
@@ -203,11 +205,11 @@ TEST_F(NpcSale, ARefusedStackStaysOnTheSellableList) {
     OpenSale();
     g_windowMgr.m_shopDropOption = 1;
     // Three draughts went elsewhere since the list came: eight are more than the inventory holds.
-    g_gameState.m_inventoryList.front().m_count = 5;
+    g_itemState.m_inventoryList.front().m_count = 5;
     goods->OnLBtnDown(50, 25);
     ASSERT_TRUE(DropOn(*sale, 120, 40, Drag()));
-    EXPECT_TRUE(g_gameState.m_sellList.empty());
-    EXPECT_EQ(Counts(g_gameState.m_npcShopList), (std::vector<int>{8, 1})) << "nothing vanishes";
+    EXPECT_TRUE(g_itemState.m_sellList.empty());
+    EXPECT_EQ(Counts(g_itemState.m_npcShopList), (std::vector<int>{8, 1})) << "nothing vanishes";
     EXPECT_EQ(Drag().m_kind, 0);
     g_windowMgr.m_shopDropOption = 0;
 }

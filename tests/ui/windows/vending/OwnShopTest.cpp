@@ -6,6 +6,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 
 #include "platform/time/Time.h"
+#include "state/GameStateItems.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/windows/shop/UIItemSellWnd.h"
 #include "ui/windows/vending/UIMerchantItemLogWnd.h"
@@ -68,7 +69,7 @@ TEST_F(OwnShop, ClosingTheShopSendsItsEndAndShowsTheLogInItsPlace) {
     ConnectShop();
     CItemRecord knife = Stack(kKnife, 5, 4, 1);
     knife.m_price = knife.m_realPrice = 12000000;
-    g_gameState.m_myShopList = {knife};
+    g_itemState.m_myShopList = {knife};
     auto* own = Make<UIMerchantItemMyShopWnd>(45);
     ASSERT_NE(own, nullptr);
     own->SendMsg(nullptr, 23, 0, 0, 0, 0);
@@ -79,7 +80,7 @@ TEST_F(OwnShop, ClosingTheShopSendsItsEndAndShowsTheLogInItsPlace) {
     UIWindow* log = g_windowMgr.GetWindow(257);
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(std::make_pair(log->m_x, log->m_y), std::make_pair(30, 220));
-    EXPECT_TRUE(g_gameState.m_myShopList.empty());
+    EXPECT_TRUE(g_itemState.m_myShopList.empty());
 }
 
 TEST_F(OwnShop, ABuyersNameStillAskedForIsLookedUpWhenDrawn) {

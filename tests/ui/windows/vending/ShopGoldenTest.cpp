@@ -5,6 +5,10 @@
 #include "ShopWinFixture.h"
 
 #include "platform/time/Time.h"
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "ui/windows/shop/UIItemShopWnd.h"
@@ -31,10 +35,10 @@ class ShopGolden : public ShopWinTest {
 };
 
 TEST_F(ShopGolden, TheGoodsListInCashMode) {
-    g_gameState.m_npcShopList = {Goods(kDraught, 0, 300, 300), Goods(kKnife, 5, 1500, 1200),
+    g_itemState.m_npcShopList = {Goods(kDraught, 0, 300, 300), Goods(kKnife, 5, 1500, 1200),
                                  Goods(kTunic, 4, 900, 900)};
-    g_gameState.m_cashPoint = 2500;
-    g_gameState.m_freeCashPoint = 120;
+    g_walletState.m_cashPoint = 2500;
+    g_walletState.m_freeCashPoint = 120;
     auto* goods = Make<UIItemShopWnd>(22);
     ASSERT_NE(goods, nullptr);
     goods->SendMsg(nullptr, 36, 0, 1, 0, 0);
@@ -45,11 +49,11 @@ TEST_F(ShopGolden, TheGoodsListInCashMode) {
 }
 
 TEST_F(ShopGolden, TheSetUpWithThreePricedRows) {
-    g_gameState.m_vendingSlots = 5;
-    g_gameState.m_cartList = {Stack(kDraught, 0, 2, 40), Stack(kKnife, 5, 4, 1), Stack(kTunic, 4, 6, 1)};
+    g_shopState.m_vendingSlots = 5;
+    g_itemState.m_cartList = {Stack(kDraught, 0, 2, 40), Stack(kKnife, 5, 4, 1), Stack(kTunic, 4, 6, 1)};
     auto* setup = Make<UIMerchantShopMakeWnd>(41);
     ASSERT_NE(setup, nullptr);
-    g_gameState.m_shopSetupList = {Stack(kDraught, 0, 2, 12), Stack(kKnife, 5, 4, 1), Stack(kTunic, 4, 6, 1)};
+    g_itemState.m_shopSetupList = {Stack(kDraught, 0, 2, 12), Stack(kKnife, 5, 4, 1), Stack(kTunic, 4, 6, 1)};
     setup->SendMsg(nullptr, 23, 0, 0, 0, 0);
     const char* prices[] = {"500", "12,000,000", "1,500,000"};
     for (int row = 0; row < 3; ++row) {
@@ -61,13 +65,13 @@ TEST_F(ShopGolden, TheSetUpWithThreePricedRows) {
     g_windowMgr.SetFocus(nullptr);
     setup->Move(100, 100);
     EXPECT_TRUE(MatchesShop("setup_three_rows", *setup));
-    g_gameState.m_vendingSlots = 0;
+    g_shopState.m_vendingSlots = 0;
 }
 
 TEST_F(ShopGolden, TheOwnShopWithItsTimeLeft) {
     CItemRecord knife = Stack(kKnife, 5, 4, 1);
     knife.m_price = knife.m_realPrice = 12000000;
-    g_gameState.m_myShopList = {Stack(kDraught, 0, 2, 12), knife};
+    g_itemState.m_myShopList = {Stack(kDraught, 0, 2, 12), knife};
     auto* own = Make<UIMerchantItemMyShopWnd>(45);
     ASSERT_NE(own, nullptr);
     own->SendMsg(nullptr, 23, 0, 0, 0, 0);
@@ -77,7 +81,7 @@ TEST_F(ShopGolden, TheOwnShopWithItsTimeLeft) {
     plat::SetTime(501000);
     own->Move(100, 100);
     EXPECT_TRUE(MatchesShop("own_shop_time", *own));
-    g_gameState.m_bSoundEffectInItemSellWnd = 1;
+    g_optionState.m_bSoundEffectInItemSellWnd = 1;
 }
 
 TEST_F(ShopGolden, TheSalesLog) {
@@ -100,7 +104,7 @@ TEST_F(ShopGolden, ABrowsedShopAndTheGoodsChosen) {
     draughts.m_price = draughts.m_realPrice = 120;
     CItemRecord knife = Stack(kKnife, 5, 4, 1);
     knife.m_price = knife.m_realPrice = 12000000;
-    g_gameState.m_shopItemList = {draughts, knife};
+    g_itemState.m_shopItemList = {draughts, knife};
     auto* goods = Make<UIMerchantItemShopWnd>(43);
     auto* chosen = Make<UIMerchantItemPurchaseWnd>(44);
     ASSERT_NE(goods, nullptr);
@@ -108,7 +112,7 @@ TEST_F(ShopGolden, ABrowsedShopAndTheGoodsChosen) {
     // Chosen once the shop is open: opening it empties the chosen list.
     CItemRecord chosenDraughts = draughts;
     chosenDraughts.m_count = 12;
-    g_gameState.m_shopBuyList = {chosenDraughts, knife};
+    g_itemState.m_shopBuyList = {chosenDraughts, knife};
     goods->SendMsg(nullptr, 23, 0, 0, 0, 0);
     goods->SendMsg(nullptr, 28, 2000002, 0, 0, 0);
     chosen->SendMsg(nullptr, 23, 0, 0, 0, 0);

@@ -3,6 +3,9 @@
 // and refusals, the request it sends to a loopback map server, and the sale list printed.
 #include "ShopWinFixture.h"
 
+#include "state/GameStateItems.h"
+#include "state/GameStateOptions.h"
+#include "state/GameStateShops.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
@@ -16,17 +19,17 @@ class ShopSetUp : public ShopWinTest {
   protected:
     void SetUp() override {
         ShopWinTest::SetUp();
-        g_gameState.m_vendingSlots = 5;
-        g_gameState.m_bWarningPriceCheck = 1;
+        g_shopState.m_vendingSlots = 5;
+        g_optionState.m_bWarningPriceCheck = 1;
     }
     void TearDown() override {
-        g_gameState.m_vendingSlots = 0;
-        g_gameState.m_bWarningPriceCheck = 1;
+        g_shopState.m_vendingSlots = 0;
+        g_optionState.m_bWarningPriceCheck = 1;
         ShopWinTest::TearDown();
     }
     /// Windows 41 and 42 over a cart of the given stacks, the shop named.
     void Open(const std::vector<CItemRecord>& cart) {
-        g_gameState.m_cartList.assign(cart.begin(), cart.end());
+        g_itemState.m_cartList.assign(cart.begin(), cart.end());
         setup = Make<UIMerchantShopMakeWnd>(41);
         list = dynamic_cast<UIMerchantMirrorItemWnd*>(g_windowMgr.GetWindow(42));
         ASSERT_NE(setup, nullptr);
@@ -61,7 +64,7 @@ TEST_F(ShopSetUp, ACartStackPricedAndConfirmedOpensTheShop) {
     Register(0);
     Answer("12");
     EXPECT_EQ(setup->m_itemList.size(), 1u);
-    EXPECT_EQ(g_gameState.GetShopCandidateItemCount(2), 28);
+    EXPECT_EQ(g_shopState.GetShopCandidateItemCount(2), 28);
     EXPECT_EQ(g_windowMgr.GetFocus(), setup->m_priceEdits[0]) << "the row's price waits for typing";
     Price(0, "12000000");
     EXPECT_EQ(RowText(0), "12,000,000");
@@ -128,9 +131,9 @@ TEST_F(ShopSetUp, OneItemIsRegisteredUpToThirtyThousand) {
     NewLines();
     Register(0);
     Answer("30001");
-    EXPECT_EQ(g_gameState.GetShopSetupItemCount(2), 30000);
+    EXPECT_EQ(g_shopState.GetShopSetupItemCount(2), 30000);
     EXPECT_EQ(NewLines(), std::vector<std::string>{"m1705 30000"});
-    EXPECT_EQ(g_gameState.GetShopCandidateItemCount(2), 1);
+    EXPECT_EQ(g_shopState.GetShopCandidateItemCount(2), 1);
 }
 
 TEST_F(ShopSetUp, OkAsksAboutLargeAndZeroPricesAndRefusesBadRows) {
@@ -154,10 +157,10 @@ TEST_F(ShopSetUp, OkAsksAboutLargeAndZeroPricesAndRefusesBadRows) {
     };
     Open({});
     for (const Case& c : cases) {
-        g_gameState.m_bWarningPriceCheck = static_cast<uint8_t>(c.warning);
+        g_optionState.m_bWarningPriceCheck = static_cast<uint8_t>(c.warning);
         CItemRecord knife = Stack(kKnife, 5, 4, 1);
         knife.m_isIdentified = c.identified ? 1 : 0;
-        g_gameState.m_shopSetupList = {knife};
+        g_itemState.m_shopSetupList = {knife};
         setup->SendMsg(nullptr, 23, 0, 0, 0, 0);
         setup->m_priceEdits[0]->SetText(c.price);
         // The price row had the focus, as it has while the player types.

@@ -5,6 +5,7 @@
 #include "ItemListFixture.h"
 
 #include "mkclient/ShopData.h"
+#include "state/GameStateWallet.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/frame/StateRecord.h"
 #include "ui/windows/item/UIItemDropCntWnd.h"
@@ -63,7 +64,7 @@ class ShopWinTest : public ItemListWinTest {
             const SWindowIdRow* row = FindWindowIdRow(id);
             return std::unique_ptr<UIWindow>(FindWindowClass(row->className)(row->arg));
         };
-        g_gameState.m_money = 0;
+        g_walletState.m_money = 0;
     }
     void TearDown() override {
         g_windowMgr = UIWindowMgr();

@@ -3,6 +3,8 @@
 // in the purchase packet of a loopback map server; the receipt of what was bought.
 #include "ShopWinFixture.h"
 
+#include "state/GameStateItems.h"
+#include "state/GameStateWallet.h"
 #include "state/ItemListOps.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
@@ -31,7 +33,7 @@ class SpecialShop : public ShopWinTest {
         state::SecondUnitValue(draughts) = 10;
         CItemRecord knife = Goods(kKnife, 5, 800, 800);
         state::SecondUnitValue(knife) = 100;
-        g_gameState.m_npcShopList = {draughts, knife};
+        g_itemState.m_npcShopList = {draughts, knife};
         goods = Make<UIParaItemShopWnd>(254);
         purchase = Make<UIParaItemPurchaseWnd>(255);
         ASSERT_NE(goods, nullptr);
@@ -42,7 +44,7 @@ class SpecialShop : public ShopWinTest {
         }
     }
     void Order(int row, int typed) {
-        shopMode->BeginDragItem(3, *std::next(g_gameState.m_npcShopList.begin(), row), typed, -1);
+        shopMode->BeginDragItem(3, *std::next(g_itemState.m_npcShopList.begin(), row), typed, -1);
         purchase->SendMsg(nullptr, 38, typed, 0, 0, 0);
     }
     /// The receipt as the market's result packet opens it: the bought entries, then its height
@@ -81,27 +83,27 @@ TEST_F(SpecialShop, ThePurchaseListsRowsReachTheBottomBar) {
 
 TEST_F(SpecialShop, OrdersAreCutToTheStockAndRefusedForMoneyOrWeight) {
     ConnectShop();
-    g_gameState.m_money = 100000;
-    g_gameState.m_weight = 0;
-    g_gameState.m_maxWeight = 1000;
+    g_walletState.m_money = 100000;
+    g_walletState.m_weight = 0;
+    g_walletState.m_maxWeight = 1000;
     Open();
     NewLines();
     Order(0, 40);
-    EXPECT_EQ(g_gameState.GetPurchaseItemCount("501"), 25) << "40 asked of a stock of 25";
+    EXPECT_EQ(g_itemState.GetPurchaseItemCount("501"), 25) << "40 asked of a stock of 25";
     EXPECT_EQ(NewLines(), std::vector<std::string>{"m2531"});
-    EXPECT_TRUE(g_gameState.m_npcShopList.size() == 1) << "the stock is gone from the goods";
+    EXPECT_TRUE(g_itemState.m_npcShopList.size() == 1) << "the stock is gone from the goods";
 
     // The knife weighs 100 and the draughts ordered 250: with 700 carried, more than 1,000.
-    g_gameState.m_weight = 700;
+    g_walletState.m_weight = 700;
     Order(0, 1);
     EXPECT_EQ(NewLines(), std::vector<std::string>{"m2536"});
-    g_gameState.m_weight = 0;
-    g_gameState.m_money = 1250 + 799;
+    g_walletState.m_weight = 0;
+    g_walletState.m_money = 1250 + 799;
     Order(0, 1);
     EXPECT_EQ(NewLines(), std::vector<std::string>{"m55"}) << "the money check comes first";
-    g_gameState.m_money = 1250 + 800;
+    g_walletState.m_money = 1250 + 800;
     Order(0, 1);
-    EXPECT_EQ(g_gameState.GetPurchaseItemCount("1201"), 1);
+    EXPECT_EQ(g_itemState.GetPurchaseItemCount("1201"), 1);
     EXPECT_EQ(purchase->m_totalText->m_fullText, "Total : 2,050 Diru");
 
     purchase->SendMsg(nullptr, 6, 161, 0, 0, 0);
@@ -155,8 +157,8 @@ TEST_F(SpecialShop, TheReceiptsHoverTextNamesThePriceOrItsCut) {
 
 TEST_F(SpecialShop, TheReceiptsOkClosesTheShopAndItsListsAndADropLeavesTheDragAlone) {
     ConnectShop();
-    g_gameState.m_money = 100000;
-    g_gameState.m_maxWeight = 1000;
+    g_walletState.m_money = 100000;
+    g_walletState.m_maxWeight = 1000;
     Open();
     UIParaResultWnd* receipt = Receipt({{kDraught, 5, 50}});
     ASSERT_NE(receipt, nullptr);
@@ -167,18 +169,18 @@ TEST_F(SpecialShop, TheReceiptsOkClosesTheShopAndItsListsAndADropLeavesTheDragAl
 
     receipt->SendMsg(receipt->m_buttons[0], 6, 161, 0, 0, 0);
     EXPECT_EQ(Sent(2), Wire().U16(0x09d8).bytes);
-    EXPECT_TRUE(g_gameState.m_npcShopList.empty());
+    EXPECT_TRUE(g_itemState.m_npcShopList.empty());
     g_windowMgr.ProcessDeadWindows();
     for (int id : {254, 255, 256})
         EXPECT_EQ(g_windowMgr.GetWindow(id), nullptr) << id;
 
     // However the receipt goes, the shop's lists go with it.
     Open();
-    ASSERT_FALSE(g_gameState.m_npcShopList.empty());
+    ASSERT_FALSE(g_itemState.m_npcShopList.empty());
     ASSERT_NE(Receipt({{kKnife, 1, 800}}), nullptr);
     g_windowMgr.DeleteWindow(256);
     g_windowMgr.ProcessDeadWindows();
-    EXPECT_TRUE(g_gameState.m_npcShopList.empty());
+    EXPECT_TRUE(g_itemState.m_npcShopList.empty());
 }
 
 } // namespace

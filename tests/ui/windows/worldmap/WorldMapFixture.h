@@ -7,7 +7,7 @@
 #include "MsgStrings.h"
 #include "mkclient/WorldMapData.h"
 #include "mkclient/WorldMapPictures.h"
-#include "state/GameState.h"
+#include "state/GameStateParty.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
@@ -56,7 +56,7 @@ class WorldMapFixture : public NaviFixture {
         g_worldViewData.Reset();
         g_dedirServiceMapList.clear();
         g_dedirMiniMapPosExceptions.clear();
-        g_gameState.m_partyList.clear();
+        g_partyState.m_partyList.clear();
     }
 
     /// A world; each area holds its maps, an id below 100 is a labelled region.

@@ -10,6 +10,8 @@
 #include "3dlib/3dDevice.h"
 #include "data/tables/TableHooks.h"
 #include "platform/window/MessageBox.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateParty.h"
 #include "ui/windows/navi/UINavigationHelpWnd.h"
 
 using namespace vel::test;
@@ -32,7 +34,7 @@ class WorldMapGolden : public WorldMapFixture {
         h.drawStretched = [](CTexture* t, int x, int y, int w, int hh) {
             t->DrawSurfaceStretch(x, y, w, hh);
         };
-        g_gameState.m_charName = "Mira";
+        g_characterState.m_charName = "Mira";
         // Rectangles in screen pixels of the 640 × 480 screen.
         CWorldViewWorld& w = World("Velmeria");
         Area(w, 100, "Velmor", {120, 120, 230, 220},
@@ -103,7 +105,7 @@ TEST_F(WorldMapGolden, APreviewWithThePartyPopup) {
     mira.m_strName = "Mira";
     brann.m_strName = "Brann";
     mira.m_strMapName = brann.m_strMapName = "eastreach.rsw";
-    g_gameState.m_partyList = {mira, brann};
+    g_partyState.m_partyList = {mira, brann};
     UIVmMapWnd* map = OpenMap();
     map->OnMouseMove(360, 140);
     Frame();

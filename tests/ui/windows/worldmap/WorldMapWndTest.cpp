@@ -2,6 +2,7 @@
 // the party marks, messages 39 and 60, and its search controls docked with the navigation window.
 #include "WorldMapFixture.h"
 
+#include "state/GameStateParty.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/windows/menu/UIComboBoxWnd.h"
@@ -65,18 +66,18 @@ TEST_F(WorldMapFixture, HoveringFindsTheMapStrictlyInsideItsRectangle) {
 
 TEST_F(WorldMapFixture, PartyMarksFollowTheOnlineMembers) {
     DefaultWorlds();
-    g_gameState.m_partyList = {Member("Mira", "velmor.rsw"), Member("Tova", "eastreach.rsw", 1),
+    g_partyState.m_partyList = {Member("Mira", "velmor.rsw"), Member("Tova", "eastreach.rsw", 1),
                                Member("Brann", "velmor.rsw"), Member("Bryn", "nowhere.rsw")};
     UIVmMapWnd* map = OpenMap();
     ASSERT_EQ(map->m_partyMarks.size(), 1u) << "offline and unknown maps get no mark";
     EXPECT_EQ(Names(map->m_partyMarks[0]), (std::vector<std::string>{"Mira", "Brann"}));
     EXPECT_EQ(map->m_partyMarks[0].world, 0);
 
-    g_gameState.m_partyList = {Member("Mira", "velmor.rsw", 1), Member("Brann", "isle.rsw", 1)};
+    g_partyState.m_partyList = {Member("Mira", "velmor.rsw", 1), Member("Brann", "isle.rsw", 1)};
     map->SendMsg(nullptr, 60, 0, 0, 0, 0);
     EXPECT_TRUE(map->m_partyMarks.empty()) << "all offline: still a party, so no mark of one's own";
 
-    g_gameState.m_partyList = {Member("Bryn", "isle.rsw")};
+    g_partyState.m_partyList = {Member("Bryn", "isle.rsw")};
     map->SendMsg(nullptr, 60, 0, 0, 0, 0);
     ASSERT_EQ(map->m_partyMarks.size(), 1u);
     EXPECT_EQ(map->m_partyMarks[0].world, 1) << "found in the second world";

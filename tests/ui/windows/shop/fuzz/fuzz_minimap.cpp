@@ -4,7 +4,7 @@
 // Nothing may crash; at most 20 notes are placed, each inside the window, and no mark list grows
 // past 1,000.
 #include "platform/fs/Fs.h"
-#include "state/GameState.h"
+#include "state/GameStateMap.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/shop/UIMiniMapWnd.h"
@@ -42,7 +42,7 @@ UIMiniMapWnd& MiniMap() {
             "velmeria-fuzz-minimap";
         std::filesystem::create_directories(dir / "memo");
         plat::fs::SetCurrentFolder(dir.string());
-        g_gameState.m_curMapName = "fuzzmap";
+        g_mapState.m_curMapName = "fuzzmap";
         auto* w = new UIMiniMapWnd;
         w->Create(516, 559);
         return w;

@@ -1,0 +1,93 @@
+#pragma once
+/// The player's status values: job, HP and SP, levels and experience, look, the status packet's values.
+/// One part of the game-state record (`CGameState`, state/GameState.h); `g_playerState` is the part of
+/// `g_gameState`.
+#include "state/GameStateTypes.h"
+
+struct CGameStatePlayer {
+    CGameStatePlayer() = default;
+    CGameStatePlayer(const CGameStatePlayer&) = delete;
+    CGameStatePlayer& operator=(const CGameStatePlayer&) = delete;
+
+    void ResetLayeredValues(int layer2, int layer1, int layer0);
+    // ---- actor lookups, predicates and small accessors (ActorLookups.cpp)
+    bool HasStatus(int statusId) const;
+    bool IsStatusActive(int statusId) const;
+    void SetSex(int sex);
+    void OnHpSpChanged();
+    /// The player's HP and SP: a value that differs from the stored one is stored and
+    /// `OnHpSpChanged` runs.
+    void SetHp(int value);
+    void SetMaxHp(int value);
+    void SetSp(int value);
+    void SetMaxSp(int value);
+    /// Experience as the packets carry it, two 32-bit halves (low, high); the windows redraw.
+    void SetBaseExp(uint32_t low, uint32_t high);
+    void SetJobExp(uint32_t low, uint32_t high);
+    static int* SetOptionBit6(int* options);
+    void SetKindValue(int value, int kind);
+    int GetActionSetKind() const;
+    static void FillDefaultKind(int& value, int kind);
+    bool HasStatus107() const;
+    bool HasStatus29() const;
+    void UpdateDerivedFlag(int on);
+    static void ClearOptionBit40(uint32_t& flags);
+    bool IsScreenTimerMode2() const;
+    /// The highest layer that is set, -1 when none.
+    int GetActionSetLayer() const;
+    int m_sex = 0;
+    int m_nHairStyle = 0, m_nHairColor = 0;
+    int m_job = 0;
+    int m_hp = 0, m_maxHp = 0, m_sp = 0, m_maxSp = 0;
+    int m_baseLevel = 0, m_jobLevel = 0;
+    /// When the player took the first place of the ranking (0: not first).
+    uint32_t m_firstPlaceTime = 0;
+    int m_statusPointValues[6] = {};
+    // The character's further values as the status, appearance, cart and party packets set them;
+    // replay blocks 3, 4 and 7 carry them. Where no name tells more, a name gives the packet.
+    int64_t m_baseExp = 0, m_baseExpNext = 0, m_jobExp = 0, m_jobExpNext = 0;
+    /// The status packet's (0xb0) values by variable number, for those without a member of their own.
+    std::array<int, 56> m_statusVars{};
+    int m_statusPacketValue = 0; ///< the further value the status packet sets
+    int m_value162 = 0, m_value22e = 0, m_value12d = 0, m_value810 = 0, m_value111 = 0;
+    int m_chatWndValue = 0; ///< the value the chat window keeps here
+    /// The character's look values (0x1d7, 0xc3) by the places below; the job, hair style and
+    /// hair colour have members of their own.
+    std::array<int, 10> m_lookValues{};
+    enum LookValue : size_t {
+        LOOK_WEAPON, ///< the packed weapon (the shield's view in the high half)
+        LOOK_SHIELD,
+        LOOK_ACCESSORY1,
+        LOOK_ACCESSORY2,
+        LOOK_ACCESSORY3,
+        LOOK_HEAD_PALETTE, ///< unused: the hair colour is `m_nHairColor`
+        LOOK_BODY_PALETTE,
+        LOOK_ROBE,
+        LOOK_BODY_COSTUME,
+        LOOK_EXTRA,
+    };
+    /// The body state, the health state and the effect state (the option word) of 0x119 and 0x229.
+    std::array<int, 3> m_bodyStates{};
+    uint8_t m_switch2dd = 0, m_switch2eb = 0;
+    std::array<int, 3> m_values7d8{};
+    std::string m_statusText;
+    uint8_t m_gameModeSwitch = 0;       ///< a one-byte switch of the game mode kept with the status values
+    std::array<int, 6> m_statBonuses{}; ///< the six values 0x141 sets beside the base statistics
+    int m_value139 = 0;
+    std::array<int, 2> m_values284{}; ///< set by 0x284, 0x13d and 0xa27
+    std::string m_extraStatusText;
+    std::array<int, 3> m_kindValues{};
+    int m_hasSkill336 = 0;
+    int m_derivedFlag = 0;
+    int m_derivedOptions[2] = {};
+    std::array<int, 3> m_actionSetLayers{-1, -1, -1};
+    uint32_t m_optionBits = 0;
+    int m_sexCopy = 0;
+    int m_garmentViewId = 0;
+
+    /// The whole record, for the operations that read other parts (state/GameState.h defines it).
+    CGameState& Self();
+    const CGameState& Self() const;
+};
+
+extern CGameStatePlayer& g_playerState;
