@@ -13,6 +13,7 @@
 #include "data/tables/WordFilter.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/requests/RequestPackets.h"
+#include "mode/game/requests/RequestTable.h"
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
@@ -34,6 +35,7 @@
 
 #include <array>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,16 +113,92 @@ TEST_F(ModeRequestsTest, SinglePacketMessagesSendTheirPacket) {
     const Case cases[] = {
         {14, 110001, 0, 0, Wire().U16(0x00cc).U32(110001).bytes},
         {15, 0, 0, 0, Wire().U16(0x00ce).bytes},
+        {22, 110020, 0, 0, Wire().U16(0x00b9).U32(110020).bytes},
         {23, 3, 150001, 0, Wire().U16(0x00b8).U32(150001).U8(3).bytes},
+        {25, 1, 0, 0, Wire().U16(0x00b2).U8(1).bytes},
+        {37, 110030, 0, 0, Wire().U16(0x00c5).U32(110030).U8(1).bytes},
+        {38, 110030, 0, 0, Wire().U16(0x00c5).U32(110030).U8(0).bytes},
+        {46, P("Velmor Hall"), 3, 0, Wire().U16(0x00e0).U32(3).Text("Velmor Hall", 24).bytes},
         {47, P("Mira"), 0, 0, Wire().U16(0x00e2).Text("Mira", 24).bytes},
+        {52, 0, 0, 0, Wire().U16(0x00eb).bytes},
+        {53, 0, 0, 0, Wire().U16(0x00ed).bytes},
+        {54, 0, 0, 0, Wire().U16(0x00ef).bytes},
+        {73, 0, 0, 0, Wire().U16(0x0118).bytes},
+        {74, P("velmor.gat"), 2, 0, Wire().U16(0x011b).U16(2).Text("velmor.gat", 16).bytes},
+        {75, 0, 0, 0, Wire().U16(0x011d).bytes},
+        {80, 0, 0, 0, Wire().U16(0x012a).bytes},
+        {81, 0, 0, 0, Wire().U16(0x012e).bytes},
         {88, 0, 0, 0, Wire().U16(0x018a).U16(0).bytes}, // the quit request goes on as 128
+        {92, P("eastreach"), 150, 120, Wire().U16(0x0140).Text("eastreach", 16).U16(150).U16(120).bytes},
+        {96, 77, 0, 0, Wire().U16(0x0102).U32(77).bytes},
+        {105, 0, 0, 0, Wire().U16(0x014d).bytes},
+        {107, 2, 0, 0, Wire().U16(0x014f).U32(2).bytes},
+        {109, 9001, 0, 0, Wire().U16(0x0157).U32(9001).bytes},
+        {114, 9001, 1, 0, Wire().U16(0x016b).U32(9001).U32(1).bytes},
         {119, 7, 0, 0, Wire().U16(0x0170).U32(7).U32(2000001).U32(150001).bytes},
+        {120, 2000005, 1, 0, Wire().U16(0x0172).U32(2000005).U32(1).bytes},
+        {121, 5, 0, 0, Wire().U16(0x0178).U16(5).bytes},
+        {124, 7, 9, 0, Wire().U16(0x017c).U16(9).U16(7).bytes},
+        {125, 2000006, 0, 0, Wire().U16(0x0180).U32(2000006).bytes},
+        {127, 4, 9002, 0, Wire().U16(0x0183).U32(4).U32(9002).bytes},
+        {128, 0, 0, 0, Wire().U16(0x018a).U16(0).bytes},
+        {132, 0, 0, 0, Wire().U16(0x012a).bytes},
+        {133, 0, 0, 0, Wire().U16(0x012a).bytes},
+        {136, 88, 0, 0, Wire().U16(0x0362).U32(88).bytes},
+        {139, 3, 0x1234, 0, Wire().U16(0x0361).U16(0x1234).U8(3).bytes},
+        {144, 99, 0, 0, Wire().U16(0x019d).U32(99).bytes},
+        {145, P("Pip"), 0, 0, Wire().U16(0x01a5).Text("Pip", 24).bytes},
+        {146, 2, 0, 0, Wire().U16(0x01a7).U16(2).bytes},
+        {147, 5, 0, 0, Wire().U16(0x01a8).U16(5).bytes},
+        {149, 2000007, 0, 0, Wire().U16(0x019f).U32(2000007).bytes},
+        {153, 6, 0, 0, Wire().U16(0x01ae).U16(6).bytes},
+        {156, P("4021"), 0, 0, Wire().U16(0x0843).U32(4021).bytes},
+        {157, P("Mira"), 0, 0, Wire().U16(0x01bb).Text("Mira", 24).bytes},
+        {158, P("17"), 0, 0, Wire().U16(0x0842).U32(17).bytes},
+        {159, P("Mira"), 0, 0, Wire().U16(0x01bd).Text("Mira", 24).bytes},
+        {162, 0, 0, 0, Wire().U16(0x01c0).bytes},
+        {164, 28, 0, 0, Wire().U16(0x01ce).U32(28).bytes},
+        {170, 0, 0, 0, Wire().U16(0x01e7).bytes},
+        {177, 2000008, 150008, 0, Wire().U16(0x0203).U32(2000008).U32(150008).bytes},
+        {179, P("Tova"), 0, 0, Wire().U16(0x0212).Text("Tova", 24).bytes},
+        {180, 2000009, 0, 0, Wire().U16(0x01f9).U32(2000009).bytes},
+        {183, 12, 0, 0, Wire().U16(0x0222).U32(12).bytes},
+        {185, 2, 0, 0, Wire().U16(0x022d).U16(0).U8(2).bytes},
+        {186, P("Pip"), 0, 0, Wire().U16(0x0231).Text("Pip", 24).bytes},
+        {187, 1, 0, 0, Wire().U16(0x029f).U8(1).bytes},
+        {191, 1, 0, 0, Wire().U16(0x0254).U8(1).bytes},
+        {192, 0, 0, 0, Wire().U16(0x023f).bytes},
+        {194, 3, 0, 0, Wire().U16(0x0246).U16(3).bytes},
+        {199, 4001, 0, 0, Wire().U16(0x0244).U32(4001).bytes},
+        {208, 4, 6, 0, Wire().U16(0x025b).U16(6).U16(4).bytes},
+        {247, 0, 0, 0, Wire().U16(0x0279).bytes},
+        {251, 0, 0, 0, Wire().U16(0x0292).bytes},
+        {254, 99, 0, 0, Wire().U16(0x02d8).U32(0).U32(99).bytes},
+        {257, 12, 0x0A0B0C0D, 0, Wire().U16(0x0443).U32(0x0A0B0C0D).U16(12).bytes},
+        {260, 1, 0, 1, Wire().U16(0x07d7).U32(1).U8(0).U8(1).bytes},
+        {261, 2000010, 0, 0, Wire().U16(0x07da).U32(2000010).bytes},
+        {269, 0, 0, 0, Wire().U16(0x0815).bytes},
+        {281, 31, 0, 0, Wire().U16(0x08b5).U32(31).bytes},
+        {286, 7, 0, 0, Wire().U16(0x097c).U16(7).bytes},
+        {289, 0, 0, 0, Wire().U16(0x09b4).U32(2000001).bytes},
+        {290, 0, 0, 0, Wire().U16(0x09d4).bytes},
+        {291, 0, 0, 0, Wire().U16(0x09d8).bytes},
+        {293, 1, 3, 0, Wire().U16(0x0a06).U16(1).U16(3).bytes},
+        {296, 0, 0, 0, Wire().U16(0x0a8c).bytes},
+        {298, 0, 0, 0, Wire().U16(0x0a94).bytes},
+        {300, 5001, 0, 0, Wire().U16(0x0a80).U32(5001).bytes},
         {305, 0, 0, 0, Wire().U16(0x02cf).U32(3).bytes},
     };
+    std::set<int> asked;
     for (const Case& k : cases) {
         mode.SendMsg(k.message, k.a, k.b, k.c);
         EXPECT_EQ(Sent(k.bytes.size()), k.bytes) << "message " << k.message;
+        asked.insert(k.message);
     }
+    // Every row of the request table is a message the mode answers with its packet: a row that
+    // another case took over would be sent by nothing.
+    for (const gamereq::SRequestRow& row : gamereq::SimpleRequestRows())
+        EXPECT_EQ(asked.count(row.message), 1u) << "row of message " << row.message << " not sent here";
     EXPECT_TRUE(mode.m_sentMsgs.empty()) << "each has its case";
 }
 

@@ -1,6 +1,6 @@
 // The mode's own state: the map name, where actors stand, member marks, the ground marker, the
 // target lock, the player gauge, camera shakes, the pending skill, walking and acting on targets,
-// guild pages and emblems.
+// guild emblems.
 #include "3dlib/Renderer.h"
 #include "actor/Player.h"
 #include "actor/RenderObject.h"
@@ -9,8 +9,8 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/messages/ModeMsgTable.h"
+#include "mode/game/requests/ModeControl.h"
 #include "mode/game/requests/RequestPackets.h"
-#include "net/Connection.h"
 #include "state/GameStateParty.h"
 #include "state/GameStatePlayer.h"
 #include "state/GameStateSkills.h"
@@ -26,19 +26,6 @@
 #include <vector>
 
 namespace {
-
-void Send(const std::vector<uint8_t>& packet) {
-    if (!packet.empty())
-        CVelConnection::GetInstance().SendPacket(static_cast<int>(packet.size()),
-                                                 const_cast<uint8_t*>(packet.data()));
-}
-
-void SendU32(uint16_t id, uint32_t value) {
-    uint8_t p[6] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-    for (int i = 0; i < 4; ++i)
-        p[2 + i] = static_cast<uint8_t>(value >> (8 * i));
-    CVelConnection::GetInstance().SendPacket(sizeof p, p);
-}
 
 intptr_t PlaceMousePointerMark(CGameMode& mode, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
     if (mode.m_mousePointer) {
@@ -177,21 +164,18 @@ intptr_t PendingSkillLevel(CGameMode& mode, intptr_t, intptr_t, intptr_t, intptr
     return mode.m_targetSkillLevel;
 }
 
-intptr_t GuildPage(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
-    SendU32(0x014f, static_cast<uint32_t>(a));
-    return 0;
-}
-
 intptr_t GuildEmblemRequest(CGameMode& mode, intptr_t a, intptr_t, intptr_t, intptr_t) {
     mode.m_emblemRequests.remove(static_cast<int>(a));
     if (g_cmdSwitches.guildEmblemOn)
-        SendU32(0x0151, static_cast<uint32_t>(a));
+        gamereq::SendRequest(gamereq::U32Request(0x0151, static_cast<uint32_t>(a)));
     return 0;
 }
 
 intptr_t CameraShake(CGameMode& mode, intptr_t a, intptr_t, intptr_t, intptr_t) {
-    if (mode.m_view && g_cmdSwitches.quake)
-        mode.m_view->StartShake(1, a == 1 || a >= 650 ? static_cast<uint32_t>(a) : 0, 1.0f, 0.24f, 0.2f);
+    if (mode.m_view && g_cmdSwitches.quake) {
+        const auto duration = static_cast<uint32_t>(CModeControl::ShakeDuration(static_cast<int>(a)));
+        mode.m_view->StartShake(1, duration, 1.0f, 0.24f, 0.2f);
+    }
     return 0;
 }
 
@@ -215,19 +199,12 @@ intptr_t ActOnTarget(CGameMode& mode, intptr_t a, intptr_t b, intptr_t, intptr_t
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(1885)), 255, 0, 0);
         return 0;
     }
-    Send(gamereq::ActOnTarget(static_cast<uint32_t>(b), static_cast<int>(a)));
+    gamereq::SendRequest(gamereq::ActOnTarget(static_cast<uint32_t>(b), static_cast<int>(a)));
     return 0;
 }
 
 intptr_t Walk(CGameMode&, intptr_t x, intptr_t y, intptr_t, intptr_t) {
-    Send(gamereq::Walk(static_cast<int>(x), static_cast<int>(y), 0));
-    return 0;
-}
-
-intptr_t Request0361(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
-    uint8_t p[5] = {0x61, 0x03, static_cast<uint8_t>(b), static_cast<uint8_t>(b >> 8),
-                    static_cast<uint8_t>(a)};
-    CVelConnection::GetInstance().SendPacket(sizeof p, p);
+    gamereq::SendRequest(gamereq::Walk(static_cast<int>(x), static_cast<int>(y), 0));
     return 0;
 }
 
@@ -251,14 +228,12 @@ void RegisterCoreMessages(ModeMsgTable& table) {
     table.Set(kLowerPendingSkillLevel, LowerPendingSkillLevel);
     table.Set(kPendingSkillMode, PendingSkillMode);
     table.Set(kPendingSkillLevel, PendingSkillLevel);
-    table.Set(kGuildPage, GuildPage);
     table.Set(kGuildEmblemRequest, GuildEmblemRequest);
     table.Set(kCameraShake, CameraShake);
     table.Set(kQueueGuildEmblemRequest, QueueGuildEmblemRequest);
     table.Set(kCameraShakeFactors, CameraShakeFactors);
     table.Set(kActOnTarget, ActOnTarget);
     table.Set(kWalk, Walk);
-    table.Set(kRequest0361, Request0361);
     table.Set(kRememberGuildMemberMark, RememberGuildMemberMark);
     table.Set(kForgetGuildMemberMark, ForgetGuildMemberMark);
     table.Set(kForgetAllGuildMemberMarks, ForgetAllGuildMemberMarks);

@@ -17,23 +17,23 @@
 
 namespace {
 
-template <int Message> intptr_t SimpleRequest(CGameMode&, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
-    const gamereq::SRequestRow* row = gamereq::FindSimpleRequest(Message);
+/// The case of the request table's row at `Row`.
+template <size_t Row> intptr_t SimpleRequest(CGameMode&, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
     gamereq::SRequestContext ctx;
     ctx.accountId = g_identityState.GetAccountId();
     ctx.charId = static_cast<uint32_t>(g_characterState.m_charId);
-    if (row)
-        gamereq::SendRequest(gamereq::BuildSimpleRequest(*row, a, b, c, ctx));
+    gamereq::SendRequest(gamereq::BuildSimpleRequest(gamereq::SimpleRequestRows()[Row], a, b, c, ctx));
     return 0;
 }
 
-// Every message number gets its own case, since a case is told only its arguments. A pack expanded
-// into an array's elements, not a fold, so that no compiler's expression-nesting limit is reached.
-template <int... Messages>
-constexpr std::array<ModeMsgCase, sizeof...(Messages)> CasesFor(std::integer_sequence<int, Messages...>) {
-    return {&SimpleRequest<Messages>...};
+// Every row gets its own case, since a case is told only its arguments: one per row, not one per
+// message number, so that no case exists that no message reaches. A pack expanded into an array's
+// elements, not a fold, so that no compiler's expression-nesting limit is reached.
+template <size_t... Rows>
+consteval std::array<ModeMsgCase, sizeof...(Rows)> CasesFor(std::index_sequence<Rows...>) {
+    return {&SimpleRequest<Rows>...};
 }
-constexpr auto kSimpleCases = CasesFor(std::make_integer_sequence<int, 306>());
+constexpr auto kSimpleCases = CasesFor(std::make_index_sequence<gamereq::kSimpleRequestCount>());
 
 /// 32: the services whose servers do not take 0x00c1 send nothing.
 intptr_t Request00C1(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
@@ -65,10 +65,11 @@ intptr_t Request01A9(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
 } // namespace
 
 void RegisterRequestSingleMessages(ModeMsgTable& table) {
-    for (int message = 0; message < static_cast<int>(kSimpleCases.size()); ++message)
+    const auto rows = gamereq::SimpleRequestRows();
+    for (size_t row = 0; row < rows.size(); ++row)
         // A message another group already handles keeps its case.
-        if (gamereq::FindSimpleRequest(message) && table.KindOf(message) == ModeMsgTable::Kind::Unbuilt)
-            table.Set(message, kSimpleCases[static_cast<size_t>(message)]);
+        if (table.KindOf(rows[row].message) == ModeMsgTable::Kind::Unbuilt)
+            table.Set(rows[row].message, kSimpleCases[row]);
     table.Set(modemsg::kRequest00C1, Request00C1);
     table.Set(modemsg::kRequest0197, Request0197);
     table.Set(modemsg::kRequest01A9, Request01A9);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace gamereq {
 namespace {
@@ -28,6 +29,8 @@ constexpr SRequestRow kRows[] = {
     {289, 0x09b4, "LA"},    {290, 0x09d4, ""},        {291, 0x09d8, ""},      {293, 0x0a06, "Wa Wb"},
     {296, 0x0a8c, ""},      {298, 0x0a94, ""},        {300, 0x0a80, "La"},    {305, 0x02cf, "L3"},
 };
+
+static_assert(std::size(kRows) == kSimpleRequestCount);
 
 size_t FieldSize(char form) {
     switch (form) {

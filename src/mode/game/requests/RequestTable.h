@@ -28,6 +28,8 @@ struct SRequestContext {
     uint32_t charId = 0;
 };
 
+/// How many rows there are: the mode gives each row a case of its own at compile time.
+inline constexpr size_t kSimpleRequestCount = 76;
 /// Every single-packet message, in message order.
 std::span<const SRequestRow> SimpleRequestRows();
 /// The row of a message, or none.
