@@ -34,10 +34,10 @@ enum { kMsgNoCount = 295, kMsgCashOwned = 1210, kMsgPortalOwned = 1290, kMsgFree
 
 /// What the two kinds differ in.
 struct ShopKind {
-    int windowId, sellWindowId;
+    int sellWindowId;
     bool prices; ///< drawn prices, options in the balloon and the cash mode
 };
-constexpr ShopKind kShopKinds[] = {{22, 24, true}, {160, 161, false}};
+constexpr ShopKind kShopKinds[] = {{24, true}, {161, false}};
 
 CGameMode* ShopMode() { return itemlist::GameMode(); }
 
@@ -48,7 +48,6 @@ UIItemShopWnd::UIItemShopWnd(int kind) : UIItemListWnd(kShopGripCorner), m_kind(
     m_showCount = 0;
 }
 
-int UIItemShopWnd::WindowId() const { return kShopKinds[m_kind].windowId; }
 int UIItemShopWnd::PartnerSellId() const { return kShopKinds[m_kind].sellWindowId; }
 
 void UIItemShopWnd::OnCreate(int cx, int cy) {

@@ -34,7 +34,6 @@ class UIItemShopWnd : public UIItemListWnd {
     int m_isCashShop = 0;
 
   protected:
-    int WindowId() const;
     int PartnerSellId() const;
     void SetMode(int sell, int cash);
     UIRectInfo::Kind LayoutKind() const override { return UIRectInfo::ITEMSHOP; }

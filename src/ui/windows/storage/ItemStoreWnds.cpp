@@ -191,10 +191,6 @@ UIScrollBar* AddScrollBar(UIWindow& w, int length) {
 
 namespace storagelist {
 
-int CategoryWindowId(int category) {
-    return category >= 0 && category < kCategories ? kCategoryRows[category].windowId : -1;
-}
-
 int CategoryOfWindow(int windowId) {
     for (int i = 0; i < kCategories; ++i)
         if (kCategoryRows[i].windowId == windowId)

@@ -17,8 +17,6 @@ struct UIRectInfo;
 /// The category rules, sort orders and searches the three storage windows share.
 namespace storagelist {
 constexpr int kCategories = 8;
-/// The window id of category i's window.
-int CategoryWindowId(int category);
 /// The category of a window id, -1 for none.
 int CategoryOfWindow(int windowId);
 /// Whether an item belongs to a category: a costume only to 4, others by type.
