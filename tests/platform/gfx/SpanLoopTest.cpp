@@ -183,12 +183,16 @@ void SetDrawStates(Device& dev, const DrawStates& s) {
 /// Draw's thread count for a device left as made, which rasterises each draw at once.
 constexpr int kAtOnce = 0;
 
-/// Every pixel of the target beside its depth: what two drawings must agree on.
+/// Every pixel of the target beside its depth: what two drawings must agree on. A target without
+/// alpha reads as alpha 255 whatever the fourth byte of a 32-bit pixel holds, so that byte is
+/// not part of its pixels.
 std::vector<uint32_t> PixelsAndDepths(const Surface& target, const Surface& depth) {
+    const PixelFormat& f = target.Format();
+    const uint32_t kept = f.bits == 32 && f.aMask == 0 ? f.rMask | f.gMask | f.bMask : 0xFFFFFFFFu;
     std::vector<uint32_t> out;
     for (int y = 0; y < target.Height(); ++y)
         for (int x = 0; x < target.Width(); ++x) {
-            out.push_back(target.GetPixel(x, y));
+            out.push_back(target.GetPixel(x, y) & kept);
             out.push_back(depth.GetPixel(x, y));
         }
     return out;
@@ -331,8 +335,8 @@ TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {
 }
 
 /// A sprite whose rows begin and end in texels of alpha 0: margins of 0 to 12 texels, one row
-/// without alpha at all, one without margins. Every texel has colour, so that a margin texel
-/// that counted would show.
+/// without alpha at all, one without margins, every third row opaque inside its margins. Every
+/// texel has colour, so that a margin texel that counted would show.
 std::unique_ptr<Surface> MarginSprite() {
     constexpr int kW = 32, kH = 12;
     auto t = std::make_unique<Surface>(kW, kH, kFormat8888);
@@ -342,7 +346,9 @@ std::unique_ptr<Surface> MarginSprite() {
         for (int x = 0; x < kW; ++x) {
             const uint32_t colour = static_cast<uint32_t>(rng()) & 0xFFFFFFu;
             const bool margin = x < left || x >= kW - right;
-            t->SetPixel(x, y, margin ? colour : colour | static_cast<uint32_t>(1 + rng() % 255) << 24);
+            // Every third row opaque inside its margins: blocks that replace the target.
+            const uint32_t alpha = y % 3 == 0 ? 255u : static_cast<uint32_t>(1 + rng() % 255);
+            t->SetPixel(x, y, margin ? colour : colour | alpha << 24);
         }
     }
     t->Touch();
@@ -490,7 +496,8 @@ TEST(GfxSpanLoops, TransparentEndsOfSpritesAreLeftOutWithoutChangingAPixel) {
     // handling and stage alpha, on every target format: the specialised loops, which leave out
     // the transparent ends of sprites' spans where that changes nothing, against the general
     // loop, which draws every pixel. Targets start as random bytes (the fourth byte of 32-bit
-    // pixels and the alpha bit of 1-5-5-5 ones too), which a written-back pixel would not keep.
+    // pixels and the alpha bit of 1-5-5-5 ones too), which a written-back pixel would not keep
+    // where the target has alpha.
     const std::vector<SpanIsa> isas = AvailableSpanIsas();
     const std::pair<Blend, Blend> blends[] = {{Blend::SrcAlpha, Blend::InvSrcAlpha},
                                               {Blend::SrcAlpha, Blend::One},
@@ -603,6 +610,45 @@ TEST(GfxSpanLoops, ClearsTakeTheirPlaceAmongQueuedDrawsOnEveryBand) {
                     ASSERT_EQ(zf, wantZ) << x << "," << y;
                 }
         }
+}
+
+TEST(GfxSpanLoops, TheTargetAlphaBlendReadsATargetWithoutAlphaAsOpaque) {
+    // A texel of half alpha added by the target's alpha over pixels cleared with alpha 0: a target
+    // without alpha gives its colour back in full (it reads as alpha 255, whatever its fourth
+    // byte holds), one with alpha gives nothing of it. Every loop agrees.
+    struct Case {
+        PixelFormat format;
+        uint32_t want; ///< the colour, 0x00RRGGBB
+    };
+    const Case cases[] = {{kFormatX888, 0x304050u}, {kFormat8888, 0x202020u}};
+    for (const Case& c : cases)
+        for (SpanIsa isa : AvailableSpanIsas()) {
+            SCOPED_TRACE(testing::Message() << c.format.aMask << " " << SpanIsaName(isa));
+            SetSpanIsaForTests(isa);
+            Surface target(20, 4, c.format);
+            auto dev = CreateDevice(SoftwareDeviceGuid(), &target);
+            SetDrawStates(*dev,
+                          {false, false, false, false, 0, true, Blend::SrcAlpha, Blend::DestAlpha, false});
+            auto tex = std::make_unique<Surface>(1, 1, kFormat8888);
+            tex->SetPixel(0, 0, 0x80404040u);
+            tex->Touch();
+            dev->SetTexture(0, tex.get());
+            dev->SetTextureStageState(0, StageState::ColorOp, Bits(TexOp::Modulate));
+            dev->SetTextureStageState(0, StageState::ColorArg1, TA_TEXTURE);
+            dev->SetTextureStageState(0, StageState::ColorArg2, TA_DIFFUSE);
+            dev->SetTextureStageState(0, StageState::AlphaOp, Bits(TexOp::Modulate));
+            dev->SetTextureStageState(0, StageState::AlphaArg1, TA_TEXTURE);
+            dev->SetTextureStageState(0, StageState::AlphaArg2, TA_DIFFUSE);
+            dev->Clear(nullptr, 0, CLEAR_TARGET, 0x00102030u, 1.0f, 0);
+            const SpanVertex quad[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0, 0, 0},
+                                        {20, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0, 0, 0},
+                                        {0, 4, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1, 0, 0},
+                                        {20, 4, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 1, 0, 0}};
+            ASSERT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleStrip, FVF_TLVERTEX2, quad, 4));
+            for (int x = 0; x < 20; ++x)
+                EXPECT_EQ(target.GetPixel(x, 2) & 0xFFFFFFu, c.want) << x;
+        }
+    SetSpecialisedSpansForTests(true);
 }
 
 TEST(GfxSpanLoops, QueuedDrawsFinishBeforeTheirSurfacesAreReadOrChanged) {

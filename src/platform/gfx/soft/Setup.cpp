@@ -113,6 +113,25 @@ void ChooseMipLevel(const Sampler& sm, float du1, float du2, float dv1, float dv
     }
 }
 
+/// Whether a pixel whose colour comes out with alpha 0 leaves the target and the depth buffer
+/// unchanged in the specialised loop of these states, though the loop writes it: it is blended
+/// in by a source factor of 0 and a target factor of 255 (or the target's alpha), which gives each
+/// channel back (255 * d / 255 is d), and must come out as it was read. A target without alpha
+/// reads as alpha 255 and keeps nothing of what is written beyond its colour (the fourth byte of
+/// its 32-bit pixels and the top bit of its 5-5-5 ones are never read), so every such pixel does;
+/// on a target with alpha, a 32-bit pixel does (its alpha is 255 * a / 255 again), a 1-5-5-5 one
+/// does not (its alpha bit is set on writing), and the target-alpha blend changes the colour
+/// unless the target's alpha is 255. A depth write would change the depth buffer.
+bool ClearLeavesTarget(const Pipeline& p, FastBlend blend, FastDepth depth) {
+    if (depth == FZ_TestWrite)
+        return false;
+    if (blend == FB_Alpha || blend == FB_AlphaAdd)
+        return !p.targetAlpha || p.target == TargetKind::X8888;
+    if (blend == FB_AlphaAddDest)
+        return !p.targetAlpha;
+    return false;
+}
+
 /// Whether a pixel whose first-stage texels (all those its filter reads) have alpha 0 leaves
 /// the target and the depth buffer unchanged in the specialised loop of these states.
 bool SkipsTransparent(const Pipeline& p, FastBlend blend, FastDepth depth) {
@@ -122,18 +141,7 @@ bool SkipsTransparent(const Pipeline& p, FastBlend blend, FastDepth depth) {
     // Keyed sampling and an alpha test from 1 up drop the pixel before it writes anything.
     if (p.samplers[0].keyed || (alphaOfTexel && p.alphaAtLeast > 0))
         return true;
-    if (!alphaOfTexel || depth == FZ_TestWrite)
-        return false;
-    // Otherwise it is blended in by a source factor of 0 and a target factor of 255, which gives
-    // each channel back (255 * d / 255 is d). The pixel is written all the same: it must come out
-    // as it was read. A 5-6-5 pixel does (widened and cut back), a 32-bit one with alpha does;
-    // the alpha bit of 1-5-5-5 and the fourth byte of 32-bit pixels without alpha are set on
-    // writing, and the latter is what the target-alpha blend reads.
-    if (blend == FB_Alpha || blend == FB_AlphaAdd)
-        return p.target == TargetKind::R565 || (p.target == TargetKind::X8888 && p.targetAlpha);
-    if (blend == FB_AlphaAddDest)
-        return p.target == TargetKind::R565; // a 16-bit target reads as alpha 255
-    return false;
+    return alphaOfTexel && ClearLeavesTarget(p, blend, depth);
 }
 
 } // namespace

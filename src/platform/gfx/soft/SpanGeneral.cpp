@@ -114,7 +114,9 @@ int BlendFactor(Blend b, int channel, const Color& s, const Color& d, int srcCha
         return 0;
     }
 }
-uint32_t ReadTarget(TargetKind k, const uint8_t* p) {
+/// A target pixel as the blend reads it: a target without alpha reads as alpha 255 (the fourth byte
+/// of its 32-bit pixels is never read, so that a pixel left as it was and one written back agree).
+uint32_t ReadTarget(TargetKind k, bool targetAlpha, const uint8_t* p) {
     switch (k) {
     case TargetKind::R565: {
         uint16_t v;
@@ -129,7 +131,7 @@ uint32_t ReadTarget(TargetKind k, const uint8_t* p) {
     default: {
         uint32_t v;
         std::memcpy(&v, p, 4);
-        return v;
+        return targetAlpha ? v : v | 0xFF000000u;
     }
     }
 }
@@ -279,7 +281,7 @@ template <bool kFast> void SpanT(const Pipeline& p, const Plane& pl, int y, int 
             current.b = Mul8(current.b, f) + Mul8(p.fogColor.b, 255 - f);
         }
         if (p.blend)
-            current = BlendWith(p, current, FromARGB(ReadTarget(p.target, px)));
+            current = BlendWith(p, current, FromARGB(ReadTarget(p.target, p.targetAlpha, px)));
         WriteTarget(p.target, p.targetAlpha, px, current);
         if (depthHere && p.zWrite)
             *zp = v.z;
