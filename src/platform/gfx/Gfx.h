@@ -119,6 +119,8 @@ class Surface {
 
   private:
     static uint32_t PixelAt(const uint8_t* row, int bits, int x);
+    /// Writes a pixel; the caller tells the change (a fill or blit once for its rectangle).
+    void PutPixel(int x, int y, uint32_t pixel);
     /// A rectangle of the surface changed: a new version, and the rectangle joins those the
     /// decoded contents have not seen.
     void Changed(const Rect& r) {
@@ -139,8 +141,12 @@ class Surface {
     mutable uint64_t m_decodedVersion[2] = {0, 0};
     Rect m_lockRect{};
     /// What changed after version m_changedBase: a decoded copy of that version or later is
-    /// brought up to date by decoding this rectangle alone (a sprite added to a texture page).
-    mutable Rect m_changed{};
+    /// brought up to date by decoding these rectangles alone (a sprite added to a texture page,
+    /// the windows composed into the interface layer); beyond kChangedRects, a new rectangle
+    /// joins the one it grows least.
+    static constexpr int kChangedRects = 8;
+    mutable Rect m_changed[kChangedRects] = {};
+    mutable int m_changedCount = 0;
     mutable uint64_t m_changedBase = 1;
 };
 

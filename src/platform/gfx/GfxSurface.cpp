@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -111,13 +112,37 @@ void Surface::Unlock() {
     }
 }
 
+namespace {
+Rect Bounds(const Rect& a, const Rect& b) {
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+int64_t Area(const Rect& r) { return static_cast<int64_t>(r.Width()) * r.Height(); }
+} // namespace
+
 void Surface::Include(const Rect& r) {
-    if (m_changed.Empty()) {
-        m_changed = r;
-    } else if (!r.Empty()) {
-        m_changed = Rect{std::min(m_changed.left, r.left), std::min(m_changed.top, r.top),
-                         std::max(m_changed.right, r.right), std::max(m_changed.bottom, r.bottom)};
+    if (r.Empty())
+        return;
+    int kept = 0;
+    for (int i = 0; i < m_changedCount; ++i) {
+        if (Bounds(m_changed[i], r) == m_changed[i])
+            return; // inside a rectangle already there
+        if (!(Bounds(m_changed[i], r) == r))
+            m_changed[kept++] = m_changed[i]; // those inside r go
     }
+    m_changedCount = kept;
+    if (m_changedCount < kChangedRects) {
+        m_changed[m_changedCount++] = r;
+        return;
+    }
+    int best = 0;
+    int64_t growth = INT64_MAX;
+    for (int i = 0; i < m_changedCount; ++i) {
+        const int64_t g = Area(Bounds(m_changed[i], r)) - Area(m_changed[i]);
+        if (g < growth)
+            growth = g, best = i;
+    }
+    m_changed[best] = Bounds(m_changed[best], r);
 }
 
 void Surface::SetColorKey(std::optional<uint32_t> key) {
@@ -153,6 +178,10 @@ uint32_t Surface::PixelAt(const uint8_t* p, int bits, int x) {
 void Surface::SetPixel(int x, int y, uint32_t pixel) {
     detail::FinishPendingDraws();
     Include(Rect{x, y, x + 1, y + 1});
+    PutPixel(x, y, pixel);
+}
+
+void Surface::PutPixel(int x, int y, uint32_t pixel) {
     uint8_t* p = m_bits.data() + static_cast<size_t>(y) * m_pitch;
     switch (m_format.bits) {
     case 16: {
@@ -209,7 +238,7 @@ bool Surface::Blt(const Rect* dst, const Surface& src, const Rect* srcRect, bool
             uint32_t p = from->GetPixel(sx, sy);
             if (keyed && p == key)
                 continue;
-            SetPixel(d.left + x, d.top + y, sameFormat ? p : PackARGB(m_format, UnpackARGB(src.m_format, p)));
+            PutPixel(d.left + x, d.top + y, sameFormat ? p : PackARGB(m_format, UnpackARGB(src.m_format, p)));
         }
     }
     Changed(d);
@@ -229,7 +258,7 @@ bool Surface::Fill(const Rect* dst, uint32_t pixel) {
             std::fill(row + d.left, row + d.right, pixel);
         } else {
             for (int x = d.left; x < d.right; ++x)
-                SetPixel(x, y, pixel);
+                PutPixel(x, y, pixel);
         }
     }
     Changed(d);
@@ -242,74 +271,80 @@ const uint32_t* Surface::DecodedARGB(bool keyed) const {
     auto& cache = m_decoded[k];
     if (m_decodedVersion[k] != m_version) {
         const size_t n = static_cast<size_t>(m_width) * m_height;
-        Rect r{0, 0, m_width, m_height};
         // After the texels, each row's first and last texel of alpha (GfxDecoded.h).
         const bool partial =
             cache.size() == n + 2 * static_cast<size_t>(m_height) && m_decodedVersion[k] >= m_changedBase;
-        if (partial)
-            r = m_changed;
-        else
+        if (!partial)
             cache.resize(n + 2 * static_cast<size_t>(m_height));
-        // A row's alpha ends, worked out from the changed texels while they are at hand and from
-        // the row's ends before the change, which hold outside the changed columns.
-        auto alphaEnds = [&](int y) {
-            const uint32_t* texels = cache.data() + static_cast<size_t>(y) * m_width;
-            auto opaque = [&](int x) { return (texels[x] >> 24) != 0; };
-            int cf = r.left, cl = r.right - 1;
-            while (cf < r.right && !opaque(cf))
-                ++cf;
-            while (cl > cf && !opaque(cl))
-                --cl;
-            const bool inChange = cf < r.right;
-            uint32_t* extent = cache.data() + n + 2 * static_cast<size_t>(y);
-            const int oldFirst = partial ? static_cast<int32_t>(extent[0]) : m_width,
-                      oldLast = partial ? static_cast<int32_t>(extent[1]) : -1;
-            int first, last;
-            if (oldFirst < r.left)
-                first = oldFirst;
-            else if (inChange)
-                first = cf;
-            else if (oldFirst >= r.right) // m_width when the row had none
-                first = oldFirst;
-            else
-                for (first = r.right; first < m_width && !opaque(first);)
-                    ++first;
-            if (oldLast >= r.right)
-                last = oldLast;
-            else if (inChange)
-                last = cl;
-            else if (oldLast < r.left) // -1 when the row had none
-                last = oldLast;
-            else
-                for (last = r.left - 1; last >= 0 && !opaque(last);)
-                    --last;
-            if (first >= m_width)
-                last = -1;
-            extent[0] = static_cast<uint32_t>(first);
-            extent[1] = static_cast<uint32_t>(last);
-        };
-        const uint32_t key = keyed ? *m_colorKey : 0;
-        if (m_format.bits == 16) {
-            const uint32_t* table = DecodeTable16(m_format);
-            for (int y = r.top; y < r.bottom; ++y) {
-                const uint8_t* row = m_bits.data() + static_cast<size_t>(y) * m_pitch;
-                uint32_t* out = cache.data() + static_cast<size_t>(y) * m_width;
-                for (int x = r.left; x < r.right; ++x) {
-                    uint16_t p;
-                    std::memcpy(&p, row + 2 * x, 2);
-                    out[x] = (keyed && p == key) ? 0u : table[p];
+        // Each changed rectangle on its own, in turn: each finds the rows' ends as the one before
+        // left them.
+        const Rect whole{0, 0, m_width, m_height};
+        const Rect* rects = partial ? m_changed : &whole;
+        const int rectCount = partial ? m_changedCount : 1;
+        for (int ri = 0; ri < rectCount; ++ri) {
+            const Rect r = rects[ri];
+            // A row's alpha ends, worked out from the changed texels while they are at hand and from
+            // the row's ends before the change, which hold outside the changed columns.
+            auto alphaEnds = [&](int y) {
+                const uint32_t* texels = cache.data() + static_cast<size_t>(y) * m_width;
+                auto opaque = [&](int x) { return (texels[x] >> 24) != 0; };
+                int cf = r.left, cl = r.right - 1;
+                while (cf < r.right && !opaque(cf))
+                    ++cf;
+                while (cl > cf && !opaque(cl))
+                    --cl;
+                const bool inChange = cf < r.right;
+                uint32_t* extent = cache.data() + n + 2 * static_cast<size_t>(y);
+                const int oldFirst = partial ? static_cast<int32_t>(extent[0]) : m_width,
+                          oldLast = partial ? static_cast<int32_t>(extent[1]) : -1;
+                int first, last;
+                if (oldFirst < r.left)
+                    first = oldFirst;
+                else if (inChange)
+                    first = cf;
+                else if (oldFirst >= r.right) // m_width when the row had none
+                    first = oldFirst;
+                else
+                    for (first = r.right; first < m_width && !opaque(first);)
+                        ++first;
+                if (oldLast >= r.right)
+                    last = oldLast;
+                else if (inChange)
+                    last = cl;
+                else if (oldLast < r.left) // -1 when the row had none
+                    last = oldLast;
+                else
+                    for (last = r.left - 1; last >= 0 && !opaque(last);)
+                        --last;
+                if (first >= m_width)
+                    last = -1;
+                extent[0] = static_cast<uint32_t>(first);
+                extent[1] = static_cast<uint32_t>(last);
+            };
+            const uint32_t key = keyed ? *m_colorKey : 0;
+            if (m_format.bits == 16) {
+                const uint32_t* table = DecodeTable16(m_format);
+                for (int y = r.top; y < r.bottom; ++y) {
+                    const uint8_t* row = m_bits.data() + static_cast<size_t>(y) * m_pitch;
+                    uint32_t* out = cache.data() + static_cast<size_t>(y) * m_width;
+                    for (int x = r.left; x < r.right; ++x) {
+                        uint16_t p;
+                        std::memcpy(&p, row + 2 * x, 2);
+                        out[x] = (keyed && p == key) ? 0u : table[p];
+                    }
+                    alphaEnds(y);
                 }
-                alphaEnds(y);
-            }
-        } else {
-            for (int y = r.top; y < r.bottom; ++y) {
-                for (int x = r.left; x < r.right; ++x) {
-                    // Not GetPixel: the device decodes while it queues draws, which must not finish them.
-                    uint32_t p = PixelAt(m_bits.data() + static_cast<size_t>(y) * m_pitch, m_format.bits, x);
-                    cache[static_cast<size_t>(y) * m_width + x] =
-                        (keyed && p == key) ? 0u : UnpackARGB(m_format, p);
+            } else {
+                for (int y = r.top; y < r.bottom; ++y) {
+                    for (int x = r.left; x < r.right; ++x) {
+                        // Not GetPixel: the device decodes while it queues draws, which must not finish them.
+                        uint32_t p =
+                            PixelAt(m_bits.data() + static_cast<size_t>(y) * m_pitch, m_format.bits, x);
+                        cache[static_cast<size_t>(y) * m_width + x] =
+                            (keyed && p == key) ? 0u : UnpackARGB(m_format, p);
+                    }
+                    alphaEnds(y);
                 }
-                alphaEnds(y);
             }
         }
         m_decodedVersion[k] = m_version;
@@ -317,7 +352,7 @@ const uint32_t* Surface::DecodedARGB(bool keyed) const {
         const int other = 1 - k;
         if (m_decodedVersion[other] == m_version || m_decoded[other].empty()) {
             m_changedBase = m_version;
-            m_changed = Rect{};
+            m_changedCount = 0;
         }
     }
     return cache.data();

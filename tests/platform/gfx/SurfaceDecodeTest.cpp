@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace plat::gfx;
@@ -99,6 +100,28 @@ TEST(GfxSurface, DecodedContentsFollowEveryChange) {
             EXPECT_TRUE(s.DecodedIsCurrent(keyed));
         }
     }
+}
+
+TEST(GfxSurface, OnlyTheChangedRectanglesAreDecodedAgain) {
+    // Two windows composed at opposite corners of a layer: the texels between them are not
+    // decoded again. A texel written there without telling the surface (as the rasteriser writes
+    // a target) keeps its old decoded value until a change covers it.
+    Surface s(kW, kH, kFormat1555);
+    s.Fill(nullptr, 0x8000);
+    ASSERT_EQ(s.DecodedARGB(false)[kH / 2 * kW + kW / 2], 0xFF000000u);
+    const uint16_t unseen = 0xFFFF;
+    std::memcpy(const_cast<uint8_t*>(std::as_const(s).Bits()) + static_cast<size_t>(kH / 2) * s.Pitch() +
+                    static_cast<size_t>(kW / 2) * 2,
+                &unseen, 2);
+    const Rect corners[] = {{0, 0, 3, 3}, {kW - 3, kH - 3, kW, kH}};
+    for (const Rect& r : corners)
+        ASSERT_TRUE(s.Fill(&r, 0xFC00));
+    const uint32_t* decoded = s.DecodedARGB(false);
+    EXPECT_EQ(decoded[0], 0xFFFF0000u);
+    EXPECT_EQ(decoded[kH * kW - 1], 0xFFFF0000u);
+    EXPECT_EQ(decoded[kH / 2 * kW + kW / 2], 0xFF000000u);
+    s.Touch();
+    EXPECT_EQ(s.DecodedARGB(false)[kH / 2 * kW + kW / 2], 0xFFFFFFFFu);
 }
 
 } // namespace
