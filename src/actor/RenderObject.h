@@ -15,7 +15,7 @@ class CSprRes;
 class CSprImage;
 struct CSprClip;
 
-/// Per-object values nothing in the client reads; kept so every object carries one.
+/// Per-object values nothing in the client reads; kept so that every object can carry one.
 class CInstantVar {
   public:
     virtual ~CInstantVar() = default;
@@ -216,7 +216,14 @@ class CRenderObject : public CGameObject {
     int32_t m_sprJob = 0;
     int32_t m_gid = 0;
     uint8_t m_isPoseHeld = 0;
-    std::unique_ptr<CInstantVar> m_instantVar = std::make_unique<CInstantVar>();
+    /// Made on first use (InstantVar()): most objects never ask, and an effect's launch makes tens
+    /// of objects at once.
+    std::unique_ptr<CInstantVar> m_instantVar;
+    CInstantVar& InstantVar() {
+        if (!m_instantVar)
+            m_instantVar = std::make_unique<CInstantVar>();
+        return *m_instantVar;
+    }
 
   private:
     void FireActEvent(int action, int motion);

@@ -9,7 +9,9 @@
 #include "effect/PrimRecords.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class CAbleToMakeEffect;
@@ -41,6 +43,59 @@ inline void RaiseAlpha(RingSlot& slot, int by, int limit) {
 inline void LowerAlpha(RingSlot& slot, int by) {
     slot.alpha = static_cast<int16_t>(slot.alpha - by < 0 ? 0 : slot.alpha - by);
 }
+
+/// A primitive's textures: most kinds use one to a few, held in place; a longer list (a series
+/// of animation frames) moves to the heap. The parts of a vector's interface the kinds use.
+class PrimTextureList {
+  public:
+    static constexpr size_t kInPlace = 8;
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    CTexture* const* begin() const { return Data(); }
+    CTexture* const* end() const { return Data() + m_size; }
+    CTexture*& operator[](size_t i) { return Data()[i]; }
+    CTexture* operator[](size_t i) const { return Data()[i]; }
+    void clear() {
+        m_size = 0;
+        m_onHeap = false;
+        m_heap.clear();
+    }
+    /// Nothing to reserve in place; the heap grows as a vector does.
+    void reserve(size_t) {}
+    void resize(size_t n, CTexture* fill = nullptr) {
+        if (!m_onHeap && n <= kInPlace) {
+            for (size_t i = m_size; i < n; ++i)
+                m_inPlace[i] = fill;
+        } else {
+            if (!m_onHeap)
+                m_heap.assign(m_inPlace.begin(), m_inPlace.begin() + static_cast<std::ptrdiff_t>(m_size));
+            m_onHeap = true;
+            m_heap.resize(n, fill);
+        }
+        m_size = n;
+    }
+    void push_back(CTexture* t) { resize(m_size + 1, t); }
+    void assign(size_t n, CTexture* t) {
+        clear();
+        resize(n, t);
+    }
+    PrimTextureList& operator=(std::initializer_list<CTexture*> list) {
+        clear();
+        for (CTexture* t : list)
+            push_back(t);
+        return *this;
+    }
+
+  private:
+    CTexture* const* Data() const { return m_onHeap ? m_heap.data() : m_inPlace.data(); }
+    CTexture** Data() { return m_onHeap ? m_heap.data() : m_inPlace.data(); }
+
+    std::array<CTexture*, kInPlace> m_inPlace{};
+    std::vector<CTexture*> m_heap;
+    size_t m_size = 0;
+    bool m_onHeap = false;
+};
 
 /// One sample of a primitive's trail.
 struct TrailRecord {
@@ -115,6 +170,10 @@ class CEffectPrim : public CRenderObject {
 
     CEffectPrim();
     ~CEffectPrim() override;
+    /// Primitives come from a pool that a deleted one goes back to: a launch lays tens of them
+    /// at once, and a heap allocation each was a large share of the launch.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
 
     void Init(CVelEffect* master, int kind, float dx, float dy, float dz);
     bool OnProcess() override;
@@ -592,7 +651,7 @@ class CEffectPrim : public CRenderObject {
     int32_t m_variant = 0;
     CVelEffect* m_master = nullptr;
     /// The primitive's textures (owned by the texture cache); their count is the list's size.
-    std::vector<CTexture*> m_textures;
+    PrimTextureList m_textures;
     int32_t m_reachedTarget = 0;
     int32_t m_hasSpeedKeys = 0;
     int32_t m_hasAlphaKeys = 0;

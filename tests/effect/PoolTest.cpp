@@ -1,10 +1,13 @@
 #include "EffectFixture.h"
 
 #include "base/FailPoint.h"
+#include "effect/EffectPrim.h"
 #include "effect/EmitterEffect.h"
 #include "effect/Particle.h"
 #include "effect/StrParticle.h"
 #include "res/EZeffect.h"
+
+#include <cstdint>
 
 using namespace effect_test;
 
@@ -85,4 +88,49 @@ TEST_F(PoolTest, ResetLetsGoOfTheSpriteAndAnimationItHeld) {
     EXPECT_EQ(res->GetLockCount(), locked - 1) << "the reset unlocked it";
     EXPECT_EQ(p->m_str, nullptr);
     ReleaseParticle(p);
+}
+
+TEST_F(PoolTest, ADeletedPrimitiveGivesItsPlaceToTheNextAndComesBackNew) {
+    auto* a = new CEffectPrim;
+    a->m_kind = 77;
+    a->m_textures.assign(3, nullptr);
+    [[maybe_unused]] const auto place = reinterpret_cast<uintptr_t>(a);
+    delete a;
+    auto* b = new CEffectPrim;
+#if defined(__has_feature)
+#if !__has_feature(address_sanitizer) // the address build takes every primitive from the heap
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(b), place) << "the pool's place again";
+#endif
+#endif
+    EXPECT_EQ(b->m_kind, 0);
+    EXPECT_TRUE(b->m_textures.empty());
+    delete b;
+}
+
+TEST_F(PoolTest, ATextureListKeepsItsOrderInPlaceAndOnTheHeap) {
+    // Up to eight textures in place, more on the heap; cleared, it starts in place again.
+    // Never drawn: any distinct addresses do.
+    CTexture* textures[12];
+    for (size_t i = 0; i < 12; ++i)
+        textures[i] = reinterpret_cast<CTexture*>(uintptr_t{0x1000} + 64 * i);
+    PrimTextureList list;
+    for (size_t n : {size_t{3}, size_t{12}, size_t{8}}) {
+        list.clear();
+        for (size_t i = 0; i < n; ++i)
+            list.push_back(textures[i]);
+        ASSERT_EQ(list.size(), n);
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_EQ(list[i], textures[i]) << n << " " << i;
+        EXPECT_EQ(list.end() - list.begin(), static_cast<std::ptrdiff_t>(n));
+    }
+    list.resize(10, textures[11]);
+    EXPECT_EQ(list[7], textures[7]);
+    EXPECT_EQ(list[8], textures[11]);
+    EXPECT_EQ(list[9], textures[11]);
+    list = {textures[5], textures[6]};
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1], textures[6]);
+    list.assign(1, nullptr);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], nullptr);
 }
