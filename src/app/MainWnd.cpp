@@ -156,8 +156,9 @@ int CreateMainWindow() {
     std::string error;
     g_mainWndOwner = plat::Window::Create(d, &error);
     if (!g_mainWndOwner) {
+        // Said always: without a window nothing else tells the user why the program ended.
         if (!error.empty())
-            plat::DebugOutput(error);
+            plat::LogLine("velmeria: " + error);
         plat::MessageBox("ERROR", "Window Creation Failed", plat::MB_OK);
         return 0;
     }

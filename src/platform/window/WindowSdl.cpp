@@ -4,14 +4,38 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace plat {
 namespace {
 
 std::once_flag g_initOnce;
 bool g_videoOk = false;
+std::string g_videoError;
 
+std::string EnvText(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+/// The display the environment names, as a user would recognise it in a message.
+std::string NamedDisplay(const std::string& driver, const std::string& x11, const std::string& wayland) {
+    if (!driver.empty())
+        return "of the video driver \"" + driver + "\" (SDL_VIDEODRIVER)";
+    std::string named;
+    if (!x11.empty())
+        named = "\"" + x11 + "\" (DISPLAY)";
+    if (!wayland.empty())
+        named += (named.empty() ? "\"" : " or \"") + wayland + "\" (WAYLAND_DISPLAY)";
+    return named;
+}
+
+// Only the display the user's environment names is opened: left to itself, SDL goes on from a
+// display it cannot reach to its off-screen driver, and the client would run unseen at full speed.
+// Running without a display is asked for (VELMERIA_HEADLESS, or the dummy or off-screen driver)
+// and takes the headless backend, which never comes here.
 bool InitVideo(std::string* error) {
     std::call_once(g_initOnce, [] {
         // The client decides itself what closing its last window means.
@@ -19,10 +43,28 @@ bool InitVideo(std::string* error) {
         SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
         // Compositions longer than SDL's 32-byte event arrive whole.
         SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-        g_videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        const std::string driver = EnvText("SDL_VIDEODRIVER"), x11 = EnvText("DISPLAY"),
+                          wayland = EnvText("WAYLAND_DISPLAY");
+        if (driver.empty()) {
+            if (x11.empty() && wayland.empty()) {
+                g_videoError = "no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set "
+                               "(VELMERIA_HEADLESS=1 runs without one)";
+                return;
+            }
+            // SDL's own order: X11 first where both are named.
+            std::string drivers = x11.empty() ? "" : "x11";
+            if (!wayland.empty())
+                drivers += drivers.empty() ? "wayland" : ",wayland";
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            g_videoError = "cannot open the display " + NamedDisplay(driver, x11, wayland) + ": " + SDL_GetError();
+            return;
+        }
+        g_videoOk = true;
     });
     if (!g_videoOk && error)
-        *error = SDL_GetError();
+        *error = g_videoError;
     return g_videoOk;
 }
 
