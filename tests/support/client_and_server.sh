@@ -2,11 +2,13 @@
 # that mkclient makes in ./client, and the test server on ports the system picks (its log in
 # ./server.log), the folder's clientinfo.xml pointed at the server's account port.
 # Usage: . client_and_server.sh; start_client_and_server MKCLIENT VELTESTSERVER  (sets serverPid)
+# VEL_MKCLIENT_ARGS adds options of mkclient, split at blanks ("--lang ko": the Korean folder).
 # The drive scripts that run under the virtual display source it again (its path is exported as
 # VEL_CLIENT_SUPPORT) for answer_until_ended.
 export VEL_CLIENT_SUPPORT=${BASH_SOURCE[0]}
 start_client_and_server() {
-  "$1" client > /dev/null || { echo "mkclient failed"; return 1; }
+  # shellcheck disable=SC2086
+  "$1" ${VEL_MKCLIENT_ARGS:-} client > /dev/null || { echo "mkclient failed"; return 1; }
   "$2" --port 0 --account-port 0 --char-port 0 --map-port 0 --map2-port 0 --walk-grid client/data/demo.gat \
     --start 96 96 > server.log 2>&1 &
   serverPid=$!

@@ -2,11 +2,13 @@
 // The start-up data of a generated client folder: the message table, the map tables and the map
 // property matrix, the talk and monster-skill documents, and the data scripts of options, hot
 // keys, emotions, chat windows, layer tables, shadows, blinking items, navigation and the
-// service's level settings. Texts are written in the code page (Korean as CP949 bytes).
+// service's level settings. Texts are written in the code page (Korean as CP949 bytes), in
+// English unless the Korean folder is asked for.
 #include "BookingData.h"
 #include "CharWindowData.h"
 #include "ChatWndData.h"
 #include "DialogData.h"
+#include "EnglishTexts.h"
 #include "EntryQueueTexts.h"
 #include "GuildTexts.h"
 #include "HotKeyTexts.h"
@@ -48,8 +50,9 @@ inline std::string OneLine(const std::string& text) {
     return out;
 }
 
-/// The message table: one '#'-ended field per id, the ids the client asks for by name filled.
-inline std::string MessageTable() {
+/// The message table: one '#'-ended field per id, the ids the client asks for by name filled, in
+/// the folder's language.
+inline std::string MessageTable(Language language = FolderLanguage()) {
     using plat::codepage::K;
     const std::map<int, std::string> known = {
         {187, K("알 수 없는곳")},
@@ -249,6 +252,9 @@ inline std::string MessageTable() {
         all.emplace(id, K(text));
     for (const auto& [id, text] : SmithMessages())
         all.emplace(id, K(text));
+    if (language == Language::English)
+        for (const auto& [id, text] : EnglishMessages())
+            all[id] = text;
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {
         auto it = all.find(id);

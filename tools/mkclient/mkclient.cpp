@@ -5,8 +5,9 @@
 // two skins, the demo map and the embedded font files of the home service. Each part is one step below; later
 // data is added as further steps.
 //
-// Usage: mkclient [--force] <folder>
-//   Files that exist are kept unless --force is given.
+// Usage: mkclient [--force] [--lang en|ko] <folder>
+//   Files that exist are kept unless --force is given. The folder speaks English unless --lang ko
+//   asks for the Korean one.
 #include "ActorData.h"
 #include "CashShopData.h"
 #include "BookingData.h"
@@ -468,9 +469,9 @@ bool Archive() {
     return true;
 }
 
-const char kUsage[] = "usage: mkclient [--force] <folder>\n"
+const char kUsage[] = "usage: mkclient [--force] [--lang en|ko] <folder>\n"
                       "Writes a client folder the client can start in; files that exist are kept\n"
-                      "unless --force is given.\n";
+                      "unless --force is given. Its texts are English, or Korean with --lang ko.\n";
 
 // The files of a generated scene; those that exist are kept unless --force.
 bool WriteSceneFiles(const std::vector<std::pair<std::string, maps::Bytes>>& files) {
@@ -544,13 +545,24 @@ bool EmbeddedFonts() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (auto rc = tool::CheckArgs("mkclient", kUsage, argc, argv, {{"--force"}}))
+    if (auto rc = tool::CheckArgs("mkclient", kUsage, argc, argv, {{"--force"}, {"--lang", 1}}))
         return *rc;
     std::string folder;
     int folders = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--force") == 0) {
             g_force = true;
+        } else if (std::strcmp(argv[i], "--lang") == 0) {
+            const char* lang = i + 1 < argc ? argv[++i] : "";
+            if (std::strcmp(lang, "en") == 0) {
+                mkclient::FolderLanguage() = mkclient::Language::English;
+            } else if (std::strcmp(lang, "ko") == 0) {
+                mkclient::FolderLanguage() = mkclient::Language::Korean;
+            } else {
+                std::fprintf(stderr, "mkclient: --lang takes en or ko, not \"%s\"\n", lang);
+                std::fputs(kUsage, stderr);
+                return 2;
+            }
         } else {
             folder = argv[i];
             ++folders;

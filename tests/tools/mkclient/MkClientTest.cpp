@@ -1,6 +1,6 @@
 // The generated client folder: every run writes the same bytes, the folder stays a few megabytes
-// and is written quickly, and the demo map, as velmap draws it at its default camera, is the
-// village of the golden image.
+// and is written quickly, its words are English unless Korean is asked for, and the demo map, as
+// velmap draws it at its default camera, is the village of the golden image.
 #include "Golden.h"
 #include "ImageFiles.h"
 #include "file/FileMgr.h"
@@ -8,6 +8,7 @@
 #include "file/GPakWriter.h"
 #include "mkclient/EffectClassIIData.h"
 #include "mkclient/Packing.h"
+#include "mkclient/StartupData.h"
 #include "mkclient/UiData.h"
 #include "platform/process/Process.h"
 #include "platform/text/Codepage.h"
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -302,3 +304,80 @@ TEST_F(MkClient, TheDemoMapIsAVillageAtTheDefaultCamera) {
 }
 
 } // namespace
+
+namespace {
+
+/// The fields of a generated message table by id (the first line is a comment).
+std::vector<std::string> TableFields(const std::string& table) {
+    std::vector<std::string> fields;
+    size_t at = table.find("\r\n") + 2;
+    for (size_t end; (end = table.find("#\r\n", at)) != std::string::npos; at = end + 3)
+        fields.push_back(table.substr(at, end - at));
+    return fields;
+}
+
+bool Ascii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+/// The printf fields of a text in order: the windows format a text with the arguments its Korean
+/// form takes.
+std::vector<std::string> FormatFields(const std::string& text) {
+    static const std::regex field("%[-+ #0]*[0-9]*(\\.[0-9]+)?(ll|l|h)?[diouxXeEfgGcsp%]");
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), field); it != std::sregex_iterator(); ++it)
+        out.push_back(it->str());
+    return out;
+}
+
+} // namespace
+
+// The English table (the default folder's) has no Hangul left; every English text stands in for a
+// Korean one under the same id and takes the same format fields, so no window formats it wrongly.
+TEST(MkClientLanguage, TheEnglishTableReplacesEveryKoreanTextWithTheSameFormatFields) {
+    const std::vector<std::string> english = TableFields(mkclient::MessageTable(mkclient::Language::English));
+    const std::vector<std::string> korean = TableFields(mkclient::MessageTable(mkclient::Language::Korean));
+    ASSERT_EQ(english.size(), korean.size());
+    ASSERT_GT(english.size(), 3000u);
+    size_t replaced = 0;
+    for (size_t id = 0; id < english.size(); ++id) {
+        EXPECT_TRUE(Ascii(english[id])) << id << ": " << plat::codepage::ToUtf8(english[id]);
+        EXPECT_EQ(FormatFields(english[id]), FormatFields(korean[id]))
+            << id << ": " << english[id] << " | " << plat::codepage::ToUtf8(korean[id]);
+        replaced += english[id] != korean[id];
+    }
+    for (const auto& [id, text] : mkclient::EnglishMessages())
+        EXPECT_FALSE(Ascii(korean.at(static_cast<size_t>(id)))) << id << " needs no English text: " << text;
+    EXPECT_EQ(replaced, mkclient::EnglishMessages().size());
+}
+
+// "--lang ko" writes the Korean folder, the default and "--lang en" the English one; another
+// language is refused before anything is written.
+TEST_F(MkClient, TheLanguageOptionChoosesTheFolderTexts) {
+    struct Case {
+        std::vector<std::string> options;
+        int exitCode;
+        std::string agreement; // message 0 as the table holds it; empty: no folder
+    } cases[] = {
+        {{}, 0, "Do you agree?"},
+        {{"--lang", "en"}, 0, "Do you agree?"},
+        {{"--lang", "ko"}, 0, plat::codepage::K("동의 하십니까?")},
+        {{"--lang", "fr"}, 2, ""},
+        {{"--lang"}, 2, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const fs::path folder = m_dir / std::to_string(n++);
+        std::vector<std::string> args = c.options;
+        args.push_back(folder.string());
+        EXPECT_EQ(Run(VEL_MKCLIENT, args), c.exitCode) << folder;
+        if (c.agreement.empty()) {
+            EXPECT_FALSE(fs::exists(folder / "data")) << folder;
+            continue;
+        }
+        const std::vector<uint8_t> bytes = ReadAll(folder / "data" / "msgStringTable.txt");
+        const std::vector<std::string> fields = TableFields(std::string(bytes.begin(), bytes.end()));
+        ASSERT_GT(fields.size(), 0u) << folder;
+        EXPECT_EQ(fields[0], c.agreement) << folder;
+    }
+}
