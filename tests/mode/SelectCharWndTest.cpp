@@ -155,3 +155,30 @@ TEST_F(SelectWnd, TheInformationPanelShowsAtItsPlaceInItsOwnSize) {
     EXPECT_EQ(rgb(809 + 199, 26 + 100), 0x30A050u);
     EXPECT_NE(rgb(808, 26), 0x30A050u);
 }
+
+TEST_F(SelectWnd, TheTitleAndThePageNumberStandCentredBetweenThePageArrows) {
+    // Arrows as wide as the demo's; one page shows the "off" pictures of both.
+    const imagefiles::Bytes arrow = imagefiles::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, 0x6070A0));
+    const auto folder = std::filesystem::u8path("data/texture/유저인터페이스/select_character_ver3");
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"bt_left_off.bmp", "bt_right_off.bmp"})
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(arrow.data()), static_cast<std::streamsize>(arrow.size()));
+    plat::fs::NoteFolderChange();
+    SetSlotCounts(9, 9, 9);
+    UINewSelectCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->m_leftButton->m_w, 24);
+    EXPECT_EQ(w->m_pageText->m_shownText, "1 / 1");
+    for (UIStaticText* t : {w->m_titleText, w->m_pageText}) {
+        const int width =
+            w->GetTextWidth(t->m_shownText.c_str(), 0, t->m_fontFace, t->m_fontHeight, t->m_fontWeight);
+        ASSERT_GT(width, 0) << t->m_shownText;
+        EXPECT_NEAR(t->m_x + width / 2.0, 896.0, 1.0) << t->m_shownText;
+        EXPECT_GE(t->m_x, w->m_leftButton->m_x + w->m_leftButton->m_w) << t->m_shownText;
+        EXPECT_LE(t->m_x + width, w->m_rightButton->m_x) << t->m_shownText;
+        EXPECT_GE(t->m_w, width) << t->m_shownText;
+    }
+    EXPECT_EQ(w->m_titleText->m_y, 538);
+    EXPECT_EQ(w->m_pageText->m_y, 564);
+}

@@ -82,11 +82,10 @@ inline std::vector<UiFile> CharWindowPictureFiles(const ControlLook& l = kPlainC
         // The window writes only the values: the names of the stats and of the derived values
         // belong to the picture, each row's name left of where its value goes.
         constexpr uint32_t label = 0x404858;
-        const char* stats[] = {"Str", "Agi", "Vit", "Int", "Dex", "Luk"};
         for (int row = 0; row < 6; ++row) {
             for (int x = 8; x < 36; ++x)
                 px[static_cast<size_t>((4 + 16 * row + 12) * w + x)] = 0xD0D6E2;
-            DrawText(px, w, 10, 8 + 16 * row, stats[row], label);
+            DrawText(px, w, 10, 8 + 16 * row, BaseStatWords()[static_cast<size_t>(row)], label);
         }
         const char* left[] = {"Atk", "Matk", "Hit", "Critical", nullptr, "Guild"};
         const char* right[] = {"Def", "Mdef", "Flee", "Aspd", "Points", nullptr};

@@ -12,18 +12,27 @@
 
 namespace mkclient {
 
-/// A box of one colour with a darker one-pixel frame and a lighter top half.
-inline std::string PlainBox(int w, int h, uint32_t rgb, const std::string& word = "") {
+/// A colour's channels scaled by num / den, each at most 255.
+inline uint32_t ScaledColour(uint32_t c, int num, int den) {
+    auto ch = [&](int s) { return std::min<uint32_t>(255, ((c >> s) & 0xFF) * num / den) << s; };
+    return ch(16) | ch(8) | ch(0);
+}
+
+/// The pixels of a box of one colour with a darker one-pixel frame and a lighter top half.
+inline std::vector<uint32_t> PlainBoxPixels(int w, int h, uint32_t rgb) {
     std::vector<uint32_t> px(static_cast<size_t>(w * h));
-    auto scale = [](uint32_t c, int num, int den) {
-        auto ch = [&](int s) { return std::min<uint32_t>(255, ((c >> s) & 0xFF) * num / den) << s; };
-        return ch(16) | ch(8) | ch(0);
-    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-            px[static_cast<size_t>(y * w + x)] = edge ? scale(rgb, 1, 2) : y < h / 2 ? scale(rgb, 6, 5) : rgb;
+            px[static_cast<size_t>(y * w + x)] =
+                edge ? ScaledColour(rgb, 1, 2) : y < h / 2 ? ScaledColour(rgb, 6, 5) : rgb;
         }
+    return px;
+}
+
+/// A plain box (above) with a button's word or sign.
+inline std::string PlainBox(int w, int h, uint32_t rgb, const std::string& word = "") {
+    std::vector<uint32_t> px = PlainBoxPixels(w, h, rgb);
     // A button's word, or its sign: "<" and ">" turn, "x" closes.
     if (word == "<" || word == ">") {
         for (int i = 0; i <= h / 4; ++i)
@@ -38,8 +47,31 @@ inline std::string PlainBox(int w, int h, uint32_t rgb, const std::string& word 
                 px[static_cast<size_t>(i * w + std::max(w - 1 - i - d, 1))] = 0xFFFFFF;
             }
     } else if (!word.empty()) {
-        DrawCentredText(px, w, h, word, 0xFFFFFF, scale(rgb, 1, 2));
+        DrawCentredText(px, w, h, word, 0xFFFFFF, ScaledColour(rgb, 1, 2));
     }
+    return Bmp24(w, h, px);
+}
+
+/// The selection's information panel, drawn at (809, 26) of the window. The window writes only the
+/// chosen character's values, from x 868 on: the words that name them belong to the picture, each
+/// left of its value's row (the last map above the job, then the level, experience, HP, SP and the
+/// six base stats).
+inline std::string InfoPanelPicture() {
+    constexpr int w = 200, h = 500, left = 809, top = 26;
+    std::vector<uint32_t> px = PlainBoxPixels(w, h, 0xF0F0F4);
+    constexpr uint32_t label = 0x404858, rule = 0xD0D6E2;
+    auto row = [&](int windowY, const std::string& word) {
+        const int y = windowY - top;
+        DrawText(px, w, 10, y + 3, word, label);
+        for (int x = 8; x < 868 - left - 4; ++x)
+            px[static_cast<size_t>((y + 14) * w + x)] = rule;
+    };
+    row(116, "Map");
+    const char* values[] = {"Job", "Level", "Exp", "HP", "SP"};
+    for (int i = 0; i < 5; ++i)
+        row(133 + 17 * i, values[i]);
+    for (int i = 0; i < 6; ++i)
+        row(133 + 17 * (5 + i), BaseStatWords()[static_cast<size_t>(i)]);
     return Bmp24(w, h, px);
 }
 
@@ -52,7 +84,7 @@ inline std::vector<UiFile> SelectScreenFiles() {
     };
     // Selection (the slot pictures are the controls' own): lock, panel and buttons.
     add(sel + "img_slot_lock.bmp", 157, 195, 0x808890);
-    add(sel + "img_info.bmp", 200, 500, 0xF0F0F4);
+    f.push_back({sel + "img_info.bmp", InfoPanelPicture()});
     for (const char* s : {"normal", "over", "press"})
         add(sel + "bt_close2_" + s + ".bmp", 20, 20, 0xC04040, "x");
     for (const char* s : {"normal", "over", "press"})

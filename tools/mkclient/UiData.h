@@ -7,6 +7,7 @@
 #include "FeatureData.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -214,6 +215,12 @@ inline std::string LoginBackground() {
 }
 
 inline const char* UiFolder() { return "data/texture/유저인터페이스/"; }
+
+/// The six base stats' short names as the demo's pictures print them, in record order.
+inline const std::array<const char*, 6>& BaseStatWords() {
+    static const std::array<const char*, 6> words = {"Str", "Agi", "Vit", "Int", "Dex", "Luk"};
+    return words;
+}
 
 /// Everything of the plain look and the item icons, relative to the client folder.
 inline std::vector<UiFile> UiFiles() {

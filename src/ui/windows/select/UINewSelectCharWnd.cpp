@@ -176,13 +176,18 @@ void UINewSelectCharWnd::OnCreate(int cx, int) {
     m_rightButton->Move(939, 558);
     AddChild(m_rightButton);
 
+    m_titleText = new UIStaticText();
+    m_titleText->Create(100, 20);
+    m_titleText->SetFont(0, 12, 700);
+    m_titleText->SetColor(87, 102, 145);
+    AddChild(m_titleText);
+    CentreText(m_titleText, GetMsgString(3343), 538);
     m_pageText = new UIStaticText();
     m_pageText->Create(100, 20);
-    m_pageText->Move(846, 564);
     m_pageText->SetFont(0, 18, 700);
     m_pageText->SetColor(255, 255, 255);
     AddChild(m_pageText);
-    m_pageText->SetText(FormatMsgText("%d / %d", {m_page + 1, m_pageCount}).c_str());
+    WritePageText();
 
     for (int i = 0; i < 12; ++i) {
         auto* label = new UIStaticText();
@@ -221,6 +226,21 @@ void UINewSelectCharWnd::OnCreate(int cx, int) {
     }
     RefreshInfo();
     m_enterControlId = ID_START;
+}
+
+// The title and the page number stand centred between the page arrows: a label's own text starts
+// at its left edge, so the label is moved left by half the text's width.
+void UINewSelectCharWnd::CentreText(UIStaticText* label, const char* text, int top) {
+    label->SetText(text);
+    const int width = GetTextWidth(label->m_shownText.c_str(), 0, label->m_fontFace, label->m_fontHeight,
+                                     label->m_fontWeight);
+    if (width + 2 > label->m_w)
+        label->Resize(width + 2, label->m_h);
+    label->Move(896 - width / 2, top);
+}
+
+void UINewSelectCharWnd::WritePageText() {
+    CentreText(m_pageText, FormatMsgText("%d / %d", {m_page + 1, m_pageCount}).c_str(), 564);
 }
 
 void UINewSelectCharWnd::SetNameLabel(int i, int slot) {
@@ -352,7 +372,7 @@ void UINewSelectCharWnd::TurnPage(int step) {
         return;
     m_page += step;
     SetPageArrows();
-    m_pageText->SetText(FormatMsgText("%d / %d", {m_page + 1, m_pageCount}).c_str());
+    WritePageText();
     const AccountValues& acc = g_loginState.m_account;
     for (int i = 0; i < kSlotsPerPage; ++i) {
         const int s = m_page * kSlotsPerPage + i;

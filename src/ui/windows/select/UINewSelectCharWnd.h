@@ -62,6 +62,7 @@ class UINewSelectCharWnd : public UIFrameWnd {
     UIBitmapButton* m_rightButton = nullptr;
     UIBmpTextButton* m_startButton = nullptr;
     UIBmpTextButton* m_deleteButton = nullptr;
+    UIStaticText* m_titleText = nullptr;
     UIStaticText* m_pageText = nullptr;
     std::vector<CharLook> m_looks;
     std::vector<uint8_t> m_emptyFlags;
@@ -86,6 +87,8 @@ class UINewSelectCharWnd : public UIFrameWnd {
     void SetPageArrows();
     void TurnPage(int step);
     void SetNameLabel(int position, int slot);
+    void CentreText(UIStaticText* label, const char* text, int top);
+    void WritePageText();
     void WriteCurSlot();
     void OnSlotClick(UIWindow* sender, intptr_t b);
     void OnKeyMove(int key);
