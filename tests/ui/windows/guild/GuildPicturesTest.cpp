@@ -25,7 +25,10 @@ class GuildPictureTest : public GuildWndTest {
 
     void SetUp() override {
         GuildWndTest::SetUp();
-        // The heads and the job names come from the generated folder's files and name tables.
+        // The heads and the job names come from the generated folder's files and name tables, those
+        // of the Korean folder: the pages draw its double-byte labels.
+        languageWas = mkclient::FolderLanguage();
+        mkclient::FolderLanguage() = mkclient::Language::Korean;
         for (const mkclient::UiFile& f : mkclient::PcFiles())
             folder.Write(f.path, f.content);
         for (const auto& f : mkclient::DataTableFiles())
@@ -60,6 +63,7 @@ class GuildPictureTest : public GuildWndTest {
         g_3dDevice.DestroyRenderer(device);
         g_3dDevice.Release();
         g_serverType = serverTypeWas;
+        mkclient::FolderLanguage() = languageWas;
         GuildWndTest::TearDown();
     }
     static CGuildPositionInfo Position(int id, int rights, int share, const char* title) {
@@ -107,6 +111,7 @@ class GuildPictureTest : public GuildWndTest {
     plat::gfx::MemoryOutput output{kScreenW, kScreenH};
     CRenderer* device = nullptr;
     int serverTypeWas = 0;
+    mkclient::Language languageWas = mkclient::Language::English;
 };
 
 TEST_F(GuildPictureTest, InformationPageWithItsTendencyAndThreeAllies) {
