@@ -304,19 +304,31 @@ inline Bytes CashSaleStarted(uint16_t itemId, uint32_t seconds) {
     return Wire().U16(0x09b2).U16(itemId).U32(seconds).bytes;
 }
 inline Bytes CashSaleEnded(uint16_t itemId) { return Wire().U16(0x09b3).U16(itemId).bytes; }
-/// A buying store's wanted item: price, count, type, item id.
+/// A buying store's wanted item: price, count (16 bits on the wire: signed in 0x0818, unsigned in
+/// 0x0813), type, item id.
 struct Wanted {
     uint32_t price;
-    int16_t count;
+    int32_t count;
     uint8_t type;
     uint16_t itemId;
 };
+inline void PutWanted(Wire& w, const std::vector<Wanted>& wanted) {
+    for (const Wanted& x : wanted)
+        w.U32(x.price).U16(static_cast<uint16_t>(x.count)).U8(x.type).U16(x.itemId);
+}
 /// 0x0818: value A, value B, value C, then the wanted items.
 inline Bytes BuyingStoreList(uint32_t a, uint32_t b, uint32_t c, const std::vector<Wanted>& wanted) {
     Wire w;
     w.U16(0x0818).U16(0).U32(a).U32(b).U32(c);
-    for (const Wanted& x : wanted)
-        w.U32(x.price).U16(static_cast<uint16_t>(x.count)).U8(x.type).U16(x.itemId);
+    PutWanted(w, wanted);
+    return w.WithLength();
+}
+/// 0x0813: the player's own buying store opened: four bytes not read, the money limit, then the
+/// wanted items.
+inline Bytes BuyingStoreOpened(uint32_t limit, const std::vector<Wanted>& wanted) {
+    Wire w;
+    w.U16(0x0813).U16(0).U32(0).U32(limit);
+    PutWanted(w, wanted);
     return w.WithLength();
 }
 /// 0x01a3 (pet) or 0x022f (homunculus): result, food item id.
@@ -383,6 +395,7 @@ inline std::vector<Bytes> SeedPackets() {
             CashSaleStarted(501, 90),
             CashSaleEnded(501),
             BuyingStoreList(7, 8, 120000, {{40, 3, 0, 501}, {40, 2, 0, 501}}),
+            BuyingStoreOpened(90000, {{40, 40000, 0, 501}, {900, 1, 4, 1201}}),
             FeedResult(false, 1, 501),
             FeedResult(true, 0, 501),
             Wire().U16(0x0a2b).U32(100).U32(20).U32(0).bytes,

@@ -208,6 +208,26 @@ TEST_F(PartyPacketsTest, NamesTitlesMemberValuesAndClanCountsReachTheirRecords) 
               std::make_pair(7, 65000));
 }
 
+TEST_F(PartyPacketsTest, EveryClanPacketRedrawsTheOpenClanWindow) {
+    g_windowMgr.MakeWindow(237);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> packet;
+    } cases[] = {
+        {"the clan's record", ClanInfo(1, 0, {"Tova Clan"})},
+        {"the member counts", ClanCounts(9, 40)},
+        {"leaving the clan", Wire().U16(0x0989).bytes},
+    };
+    for (const Case& c : cases) {
+        SpyWindow* clan = WindowMgrSpy::Window(237);
+        ASSERT_NE(clan, nullptr);
+        clan->m_msgs.clear();
+        Receive({c.packet});
+        ASSERT_EQ(clan->m_msgs.size(), 1u) << c.what;
+        EXPECT_EQ(clan->m_msgs[0].msg, 60) << c.what;
+    }
+}
+
 TEST_F(PartyPacketsTest, TheTestServersPartyGuildAndClanReachTheirRecords) {
     veltest::LoginService server{{6121, 5121}};
     const auto say = [&](const std::string& line) {

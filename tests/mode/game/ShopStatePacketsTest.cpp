@@ -187,6 +187,57 @@ TEST_F(ShopStatePacketsTest, ABrowsedBuyingStoreListsWhatItWants) {
     EXPECT_EQ(MsgsOf(179).size(), 2u);
 }
 
+TEST_F(ShopStatePacketsTest, TheOwnBuyingStoresCountsAreUnsignedABrowsedStoresSigned) {
+    // The same 9-byte entry in both lists; only the browsed store's count carries a sign.
+    struct Case {
+        const char* what;
+        bool own;
+        std::vector<uint8_t> packet;
+        int count;
+    } cases[] = {
+        {"own store, 40000 wanted", true, BuyingStoreOpened(90000, {{40, 40000, 0, 501}}), 40000},
+        {"own store, 65535 wanted", true, BuyingStoreOpened(90000, {{40, 65535, 0, 501}}), 65535},
+        {"browsed store, -1", false, BuyingStoreList(7, 8, 0, {{40, -1, 0, 501}}), -1},
+        {"browsed store, 32767", false, BuyingStoreList(7, 8, 0, {{40, 32767, 0, 501}}), 32767},
+    };
+    for (const Case& c : cases) {
+        g_shopState.ClearMyVendingList();
+        g_shopState.ClearShopItemList();
+        Receive({c.packet});
+        CItemRecord r;
+        if (c.own)
+            g_shopState.GetMyShopItemAt(r, 0);
+        else
+            g_shopState.GetShopItemAt(r, 0);
+        EXPECT_EQ(std::make_tuple(r.m_index, r.GetItemId(), r.m_count, r.m_price),
+                  std::make_tuple(1, 501, c.count, 40))
+            << c.what;
+    }
+    EXPECT_EQ(MsgsOf(176).back(), std::make_tuple(119, intptr_t{90000}, intptr_t{0}));
+}
+
+TEST_F(ShopStatePacketsTest, GoodsOfEveryShopListAreIdentified) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> packet;
+    } cases[] = {
+        {"an NPC shop", ShopBuyList({{50, 50, 4, 1201}})},
+        {"the cash shop", CashShopList(300, 40, {{50, 50, 4, 1201}})},
+        {"a market", MarketList({{1201, 50, 3}})},
+    };
+    for (const Case& c : cases) {
+        g_windowMgr.DeleteWindow(22);
+        g_windowMgr.DeleteWindow(23);
+        Receive({c.packet});
+        ASSERT_EQ(g_itemState.GetNpcShopCount(), 1) << c.what;
+        CItemRecord r;
+        g_itemState.GetNpcShopItemAt(r, 0);
+        EXPECT_EQ(std::make_tuple(r.GetItemId(), r.m_index, static_cast<int>(r.m_isIdentified)),
+                  std::make_tuple(1201, -1, 1))
+            << c.what;
+    }
+}
+
 TEST_F(ShopStatePacketsTest, OnlyARefusedHomunculusMealSetsTheFeedState) {
     struct Case {
         bool pet;

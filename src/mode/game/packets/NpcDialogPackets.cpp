@@ -174,10 +174,11 @@ void ShowShopWindows(std::initializer_list<int> ids, intptr_t list) {
 }
 
 /// An 11-byte goods entry of an NPC shop or of the cash shop's list: price, second price, type,
-/// item id; goods stand at no inventory index.
+/// item id; goods stand at no inventory index and are sold identified, as the markets' are.
 ItemListEntry GoodsEntry(const PacketView& p, size_t at) {
     ItemListEntry e;
     e.firstValue = -1;
+    e.identified = 1;
     e.itemId = std::to_string(p.U16(at + 9));
     e.price = p.I32(at);
     e.secondPrice = p.I32(at + 4);
@@ -189,11 +190,8 @@ void OnShopBuyList(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     g_itemState.ClearShopLists();
     const size_t n = ItemEntryCount(length, 4, 11);
-    for (size_t i = 0; i < n; ++i) {
-        ItemListEntry e = GoodsEntry(p, 4 + i * 11);
-        e.identified = 1;
-        g_itemState.AddNpcTradeEntry(e, false);
-    }
+    for (size_t i = 0; i < n; ++i)
+        g_itemState.AddNpcTradeEntry(GoodsEntry(p, 4 + i * 11), false);
     ShowShopWindows({kWndItemShop, kWndItemPurchase}, 0);
 }
 

@@ -389,6 +389,8 @@ void OnClanCounts(CGameMode&, const uint8_t* packet, uint16_t length) {
         return;
     g_clanInfoMgr->memberCount = static_cast<int>(p.U16(2));
     g_clanInfoMgr->secondMemberCount = static_cast<int>(p.U16(4));
+    // The clan window shows the online count: it draws it again as it does the other clan news.
+    g_windowMgr.RefreshClanWindow();
 }
 
 void OnClanMessage(CGameMode&, const uint8_t* packet, uint16_t length) {

@@ -245,16 +245,20 @@ void OnCashSaleEnded(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 // ---- the buying store, the store search, the bargain tool
 
+/// Whether a buying store's count is read with its sign: the own store's list counts up to 65535,
+/// a browsed store's list carries signed counts.
+enum class WantedCount : uint8_t { Unsigned, Signed };
+
 /// A buying store's wanted items from `start`, 9 bytes each: price, count, type, item id.
 template <class Add>
-void ReadBuyingStoreEntries(const PacketView& p, uint16_t length, size_t start, Add add) {
+void ReadBuyingStoreEntries(const PacketView& p, uint16_t length, size_t start, WantedCount count, Add add) {
     const size_t n = ItemEntryCount(length, start, 9);
     for (size_t i = 0; i < n; ++i) {
         const size_t at = start + i * 9;
         CItemRecord r;
         r.m_index = static_cast<int>(i) + 1;
         r.m_price = r.m_realPrice = p.I32(at);
-        r.m_count = p.I16(at + 4);
+        r.m_count = count == WantedCount::Signed ? p.I16(at + 4) : static_cast<int>(p.U16(at + 4));
         r.m_type = static_cast<int32_t>(p.U8(at + 6));
         r.SetItemId(static_cast<int>(p.U16(at + 7)));
         r.m_isIdentified = 1;
@@ -271,7 +275,8 @@ void OnBuyingStoreOpened(CGameMode& mode, const uint8_t* packet, uint16_t length
     g_windowMgr.DeleteWindow(kWndBuyingSetup);
     g_windowMgr.DeleteWindow(kWndBuyingSetupList);
     g_shopState.ClearMyVendingList();
-    ReadBuyingStoreEntries(p, length, 12, [](const CItemRecord& r) { g_shopState.AddMyShopItem(r); });
+    ReadBuyingStoreEntries(p, length, 12, WantedCount::Unsigned,
+                           [](const CItemRecord& r) { g_shopState.AddMyShopItem(r); });
     MakeWindowAndSend(kWndMyBuyingStore, 23);
     MakeWindowAndSend(kWndMyBuyingStore, 119, static_cast<intptr_t>(p.U32(8)));
     mode.m_isNpcTalking = 1;
@@ -281,7 +286,8 @@ void OnBuyingStoreOpened(CGameMode& mode, const uint8_t* packet, uint16_t length
 void OnBuyingStoreList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     g_shopState.ClearShopItemList();
-    ReadBuyingStoreEntries(p, length, 16, [](const CItemRecord& r) { g_shopState.AddShopItem(r); });
+    ReadBuyingStoreEntries(p, length, 16, WantedCount::Signed,
+                           [](const CItemRecord& r) { g_shopState.AddShopItem(r); });
     const auto valueA = static_cast<intptr_t>(p.U32(4));
     MakeWindowAndSend(kWndStoreGoods, 23);
     MakeWindowAndSend(kWndStoreGoods, 28, valueA);
