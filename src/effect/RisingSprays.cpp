@@ -55,15 +55,9 @@ void LaunchRisingParticle(CVelEffect& e, const RisingParticle& kind) {
     SetSprite(*p, kind.sprite);
 }
 
-void FollowOwner(CVelEffect& e) {
-    if (e.m_owner)
-        e.m_pos = e.m_owner->m_pos;
-}
-
 } // namespace
 
 bool ProcessDetoxication(CVelEffect& e, const EffectCall&) {
-    FollowOwner(e);
     if (e.m_frame % (g_displayState.m_isMinEffect ? 15 : 5) != 0)
         return true;
     if (e.m_frame == 0)
@@ -73,7 +67,6 @@ bool ProcessDetoxication(CVelEffect& e, const EffectCall&) {
 }
 
 bool ProcessEnchantPoison(CVelEffect& e, const EffectCall&) {
-    FollowOwner(e);
     switch (e.m_frame) {
     case 0:
     case 5:
@@ -92,7 +85,6 @@ bool ProcessEnchantPoison(CVelEffect& e, const EffectCall&) {
 }
 
 bool ProcessPoisonParticles(CVelEffect& e, const EffectCall& call) {
-    FollowOwner(e);
     const bool faint = call.args[0] == 1;
     if (e.m_frame % (faint ? 9 : 5) != 0)
         return true;
@@ -105,7 +97,6 @@ bool ProcessPoisonParticles(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessDarkBreath(CVelEffect& e, const EffectCall&) {
-    FollowOwner(e);
     if (e.m_frame != 0)
         return true;
     CEffectPrim* p = e.LaunchEffectPrim(5, 0, 0, 0);
@@ -124,8 +115,11 @@ bool ProcessDarkBreath(CVelEffect& e, const EffectCall&) {
     return true;
 }
 
+// The sprays stay where they were launched; only the smoke rises from a chimney that moves with
+// its owner.
 bool ProcessChimneySmoke(CVelEffect& e, const EffectCall&) {
-    FollowOwner(e);
+    if (e.m_owner)
+        e.m_pos = e.m_owner->m_pos;
     if (e.m_frame != 0)
         return true;
     // The launch parameters are the chimney's place on the owner.

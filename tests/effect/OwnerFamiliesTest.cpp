@@ -161,6 +161,25 @@ TEST_F(OwnerFamiliesTest, ARisingParticleStartsOnASmallCircleAndSlowsToHalfItsSp
     EXPECT_NEAR(std::fabs(up.y), 1.0f, 1e-4);
 }
 
+TEST_F(OwnerFamiliesTest, OfTheSpraysOnlyTheChimneySmokeFollowsItsOwner) {
+    const struct {
+        int id;
+        bool follows;
+    } cases[] = {{21, false}, {493, false}, {20, false}, {772, false}, {212, false}, {373, true}};
+    for (const auto& c : cases) {
+        CVelEffect* e = Launch(c.id);
+        Ticks(1);
+        ASSERT_TRUE(InWorld(e)) << c.id;
+        const vector3d start = e->m_pos;
+        world->m_player->m_pos.x += 9;
+        Ticks(1);
+        ASSERT_TRUE(InWorld(e)) << c.id;
+        EXPECT_EQ(e->m_pos.x, c.follows ? world->m_player->m_pos.x : start.x) << c.id;
+        world->m_player->m_pos.x -= 9;
+        Remove(e);
+    }
+}
+
 // ---------------------------------------------------------------- status images
 
 TEST_F(OwnerFamiliesTest, StatusImagesLaunchOnTheirFrames) {

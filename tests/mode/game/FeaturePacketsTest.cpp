@@ -163,7 +163,12 @@ TEST_F(FeaturePacketsTest, ASlotListTakesOnlyTheWholeSlotsItHolds) {
         slots.push_back({static_cast<uint16_t>(i / 7), static_cast<uint16_t>(i % 7), 500u + i, 1});
     Receive({RouletteItems(std::vector<RouletteSlot>(slots.begin(), slots.begin() + 3))});
     EXPECT_EQ(Wheel().m_prizes.size(), 3u);
-    // A second list adds to the board; a fresh manager shows the bound on one list.
+    // A second list adds its slots to the board.
+    Receive({RouletteItems(std::vector<RouletteSlot>(slots.begin() + 3, slots.begin() + 6))});
+    EXPECT_EQ(Wheel().m_prizes.size(), 6u);
+    ASSERT_NE(Wheel().FindSlot(0, 3), nullptr);
+    EXPECT_EQ(Wheel().FindSlot(0, 3)->GetItemId(), 503);
+    // A fresh manager shows the bound on one list.
     CRoulletteMgr::DestroyInstance();
     ASSERT_TRUE(CRoulletteMgr::CreateInstance());
     Receive({RouletteItems(slots)});

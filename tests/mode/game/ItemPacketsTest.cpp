@@ -3,6 +3,7 @@
 #include "ItemPacketFixture.h"
 #include "ItemWire.h"
 #include "actor/Item.h"
+#include "data/tables/ItemTables.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateEquip.h"
@@ -382,14 +383,23 @@ TEST_F(ItemPacketsTest, ASaleTotalIsNotCutTo32Bits) {
 }
 
 TEST_F(ItemPacketsTest, TheUntradableListStopsAtTheLastWholeNameThatFits) {
+    // A name of 15 bytes: 30 whole names and their separators fill 508 bytes.
+    ItemDescTable()[501].identifiedName = "Healing Draught";
     Receive({NoTradeItems(std::vector<uint16_t>(2000, 501))});
+    ItemDescTable().erase(501);
     const auto chat = TakeChat();
     ASSERT_EQ(chat.size(), 1u);
     const std::string& line = chat[0].first;
     ASSERT_GE(line.size(), 2u);
     EXPECT_EQ(line.front(), '[');
-    EXPECT_EQ(line.back(), ']');
-    EXPECT_LE(line.size() - 2, 511u);
+    EXPECT_EQ(line.back(), ']') << "the list reaches the chat whole";
+    // Whole names up to 511 bytes, well beyond one chat line's 255.
+    const std::string name = "Healing Draught", list = line.substr(1, line.size() - 2);
+    const size_t names = (list.size() + 2) / (name.size() + 2);
+    EXPECT_EQ(list.size(), names * (name.size() + 2) - 2);
+    EXPECT_LE(list.size(), 511u);
+    EXPECT_GT(list.size() + name.size() + 2, 511u) << "one more name would not fit";
+    EXPECT_GT(list.size(), 255u);
 }
 
 TEST_F(ItemPacketsTest, AGroundItemSentTwiceIsOneObjectUntilItVanishes) {

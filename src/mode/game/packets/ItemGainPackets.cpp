@@ -215,7 +215,9 @@ void OnNoTradeItems(CGameMode&, const uint8_t* packet, uint16_t length) {
         list += piece;
     }
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-    ShowPacketChatMsg(2087, {list}, kRed);
+    // The line keeps the whole list with the message's words around it; the chat wraps it.
+    SendPacketChatLine(FormatPacketMsg(2087, {list}), kRed,
+                       {.maxBytes = kNoTradeListBytes + kPacketChatLineBytes});
 }
 
 /// 0x009D lies on the ground, 0x009E and 0x084B fall onto it.
