@@ -77,8 +77,8 @@ enum : int {
     kRequest011D = 75,                   ///< request 0x011d
     kInventoryToCart = 76,               ///< inventory to cart
     kCartToInventory = 77,               ///< cart to inventory
-    kCartToStorage = 78,                 ///< cart to storage
-    kStorageToCart = 79,                 ///< storage to cart
+    kStorageToCart = 78,                 ///< storage to cart
+    kCartToStorage = 79,                 ///< cart to storage
     kRequest012A = 80,                   ///< equipment window request 0x012a
     kCloseVendingShop = 81,              ///< close own vending shop
     kVendingShopSetUp = 82,              ///< vending shop set-up

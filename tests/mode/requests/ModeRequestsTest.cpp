@@ -536,12 +536,15 @@ TEST_F(ModeRequestsTest, StorageAndCartMovesTakeTheGuildStoragesIdsAndRememberTh
         int* remembered;
     };
     const Case cases[] = {
-        {modemsg::kIntoStorage, 0, 0x0364, &moved},     {modemsg::kIntoStorage, 1, 0x09e1, &moved},
-        {modemsg::kOutOfStorage, 0, 0x0365, &moved},    {modemsg::kOutOfStorage, 1, 0x09e2, &moved},
-        {modemsg::kInventoryToCart, 1, 0x0126, &moved}, {modemsg::kCartToInventory, 1, 0x0127, &cartMoved},
-        {modemsg::kCartToStorage, 0, 0x0128, &moved},   {modemsg::kCartToStorage, 1, 0x09e4, &moved},
-        {modemsg::kStorageToCart, 0, 0x0129, nullptr},  {modemsg::kStorageToCart, 1, 0x09e3, nullptr},
+        {modemsg::kIntoStorage, 0, 0x0364, &moved},       {modemsg::kIntoStorage, 1, 0x09e1, &moved},
+        {modemsg::kOutOfStorage, 0, 0x0365, &moved},      {modemsg::kOutOfStorage, 1, 0x09e2, &moved},
+        {modemsg::kInventoryToCart, 1, 0x0126, &moved},   {modemsg::kCartToInventory, 1, 0x0127, &cartMoved},
+        {modemsg::kStorageToCart, 0, 0x0128, &moved},     {modemsg::kStorageToCart, 1, 0x09e4, &moved},
+        {modemsg::kCartToStorage, 0, 0x0129, &cartMoved}, {modemsg::kCartToStorage, 1, 0x09e3, &cartMoved},
     };
+    // The windows name these moves by their numbers: a storage stack into the cart is 78, a cart
+    // stack into storage 79.
+    static_assert(modemsg::kStorageToCart == 78 && modemsg::kCartToStorage == 79);
     int index = 40;
     for (const Case& k : cases) {
         moved = cartMoved = 0;

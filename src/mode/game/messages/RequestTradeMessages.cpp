@@ -153,8 +153,8 @@ constexpr SItemMove kMoves[] = {
     {modemsg::kOutOfStorage, 0x0365, 0x09e2, SItemMove::Remember::Index},
     {modemsg::kInventoryToCart, 0x0126, 0x0126, SItemMove::Remember::Index},
     {modemsg::kCartToInventory, 0x0127, 0x0127, SItemMove::Remember::CartIndex},
-    {modemsg::kCartToStorage, 0x0128, 0x09e4, SItemMove::Remember::Index},
-    {modemsg::kStorageToCart, 0x0129, 0x09e3, SItemMove::Remember::Nothing},
+    {modemsg::kStorageToCart, 0x0128, 0x09e4, SItemMove::Remember::Index},
+    {modemsg::kCartToStorage, 0x0129, 0x09e3, SItemMove::Remember::CartIndex},
 };
 template <int Message> intptr_t MoveItem(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     for (const SItemMove& move : kMoves) {
@@ -380,8 +380,8 @@ void RegisterRequestTradeMessages(ModeMsgTable& table) {
     table.Set(modemsg::kCloseStorage, CloseStorage);
     table.Set(modemsg::kInventoryToCart, MoveItem<modemsg::kInventoryToCart>);
     table.Set(modemsg::kCartToInventory, MoveItem<modemsg::kCartToInventory>);
-    table.Set(modemsg::kCartToStorage, MoveItem<modemsg::kCartToStorage>);
     table.Set(modemsg::kStorageToCart, MoveItem<modemsg::kStorageToCart>);
+    table.Set(modemsg::kCartToStorage, MoveItem<modemsg::kCartToStorage>);
     table.Set(modemsg::kVendingShopSetUp, VendingShopSetUp);
     table.Set(modemsg::kBuyFromVendingShop, BuyFromVendingShop);
     table.Set(modemsg::kOpenOtherVendingShop, OpenOtherVendingShop);

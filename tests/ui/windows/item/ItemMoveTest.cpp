@@ -358,13 +358,24 @@ TEST_F(ItemMove, CartStacksGoToStorageAndBack) {
     ASSERT_EQ(mode->m_dragInfo.m_kind, 9);
     ASSERT_TRUE(g_windowMgr.DropAt(store->m_x + 100, store->m_y + 60, &mode->m_dragInfo));
     Answer("4");
-    EXPECT_EQ(Sent(8), Wire().U16(0x0128).U16(0x0411).U32(4).bytes);
+    EXPECT_EQ(Sent(8), Wire().U16(0x0129).U16(0x0411).U32(4).bytes);
     // The tunic from storage into the cart, one piece without asking.
     store->SendMsg(nullptr, 22, 2, 0, 0, 0);
     store->OnLBtnDown(50, 25);
     ASSERT_EQ(mode->m_dragInfo.m_kind, 6);
     ASSERT_TRUE(g_windowMgr.DropAt(cart->m_x + 60, cart->m_y + 30, &mode->m_dragInfo));
-    EXPECT_EQ(Sent(8), Wire().U16(0x0129).U16(0x0305).U32(1).bytes);
+    EXPECT_EQ(Sent(8), Wire().U16(0x0128).U16(0x0305).U32(1).bytes);
+    // Alt and a right press move the same ways: a cart stack into the open storage, a stored stack
+    // into the cart.
+    {
+        KeyHeld alt(plat::VK_MENU);
+        mode->m_isStoreQueryReady = 1;
+        cart->OnRBtnDown(82, 25);
+        EXPECT_EQ(Sent(8), Wire().U16(0x0129).U16(0x0411).U32(6).bytes);
+        mode->m_isStoreQueryReady = 1;
+        store->OnRBtnDown(50, 25);
+        EXPECT_EQ(Sent(8), Wire().U16(0x0128).U16(0x0305).U32(1).bytes);
+    }
     // Pressing a cart item while the vending setup is open starts no drag.
     g_windowMgr.MakeWindow(41);
     cart->OnLBtnDown(50, 25);
