@@ -91,6 +91,9 @@ void UISubChatHisWnd::Resize(int w, int h) {
         m_historyBox->Resize(w - 8, std::max(1, h - m_bottomMargin - m_tabBarHeight - 4), true);
     if (m_cornerGrip)
         m_cornerGrip->Move(w - 15, h - 15);
+    // The close button goes beside the title tab; the grip's resize lays the top buttons out again.
+    if (m_closeButton)
+        m_closeButton->Move(m_tabWidth + 26, 5);
     m_overlayBox.w = w;
     m_overlayBox.h = h - 16;
     if (ChatTabInfo* tab = chat::FindTab(false, m_index)) {

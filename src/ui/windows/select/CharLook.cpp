@@ -153,7 +153,8 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
     CActRes* bodyAct = Fetch<CActRes>(look.actName[CharLook::BODY]);
     CActRes* headAct = Fetch<CActRes>(look.actName[CharLook::HEAD]);
     const CMotion* bodyMotion = MotionOf(bodyAct, look.action, look.motion);
-    const CMotion* headMotion = MotionOf(headAct, look.action, look.motion);
+    const int headFrame = paint.headMotion >= 0 ? paint.headMotion : look.motion;
+    const CMotion* headMotion = MotionOf(headAct, look.action, headFrame);
     int headDx = 0, headDy = 0;
     const float scale = CGameStateJobs::GetJobSpriteScale(look.job);
     for (CharLook::Layer layer : order) {
@@ -161,7 +162,7 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
             continue;
         CActRes* act = Fetch<CActRes>(look.actName[layer]);
         CSprRes* spr = Fetch<CSprRes>(look.sprName[layer]);
-        const CMotion* motion = MotionOf(act, look.action, look.motion);
+        const CMotion* motion = MotionOf(act, look.action, layer == CharLook::HEAD ? headFrame : look.motion);
         if (!act || !spr || !motion)
             continue;
         int dx = 0, dy = 0;

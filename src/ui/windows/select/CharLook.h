@@ -29,6 +29,8 @@ struct CharLook {
 struct CharLookPaint {
     /// The clip of the head's motion that is drawn (the body draws clip 0, headgears clip 0).
     int headClip = 1;
+    /// The head's own motion when its act counts its frames apart from the body's; -1: the look's.
+    int headMotion = -1;
     bool withHeadgear = true;
     /// Headgears in their stored order rather than by the layer codes' priority.
     bool storedOrder = false;

@@ -128,7 +128,8 @@ UIStaticText* AddText(UIWindow& parent, int w, int x, int y, const char* text, b
     t->Create(w, 15);
     t->Move(x, y);
     parent.AddChild(t);
-    t->SetText(text, shadow ? 1 : 0);
+    t->m_shadow = shadow ? 1 : 0;
+    t->SetText(text);
     return t;
 }
 

@@ -267,15 +267,21 @@ void UINewSkillListWnd::DrawCharacter() {
     BuildPlayerLook(look, 48, m_h - 25);
     look.action = kFigureAction;
     const uint32_t now = plat::TimeMs();
-    const CActRes* body = Fetch<CActRes>(look.actName[CharLook::BODY]);
-    const int n = body ? body->GetMotionCount(kFigureAction) : 1;
-    int m = static_cast<int>((now - m_animationStart) / 300.0) / n;
-    if (m > 2) {
-        m = 0;
-        m_animationStart = now;
-    }
-    look.motion = m;
+    // Body and head each count their frames by their own act's motions, on the one clock that
+    // either of them starts again.
+    auto frameOf = [&](CharLook::Layer layer) {
+        const CActRes* act = Fetch<CActRes>(look.actName[layer]);
+        const int n = act ? act->GetMotionCount(kFigureAction) : 1;
+        int m = static_cast<int>((now - m_animationStart) / 300.0) / n;
+        if (m > 2) {
+            m = 0;
+            m_animationStart = now;
+        }
+        return m;
+    };
+    look.motion = frameOf(CharLook::BODY);
     CharLookPaint paint;
+    paint.headMotion = frameOf(CharLook::HEAD);
     paint.withHeadgear = false;
     paint.doramOffsets = true;
     paint.doramDirection = kFigureAction;

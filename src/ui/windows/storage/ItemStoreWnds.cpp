@@ -163,6 +163,7 @@ UIStaticText* AddTitle(UIWindow& w, int width, const char* text) {
     auto* title = new UIStaticText();
     title->Create(width, 15);
     title->Move(16, 2);
+    title->m_shadow = 1;
     title->SetText(text);
     w.AddChild(title);
     return title;

@@ -3,6 +3,7 @@
 // steps and drop.
 #include "ChatWndFixture.h"
 
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/windows/chat/UISubChatMiniWnd.h"
 
@@ -287,6 +288,31 @@ TEST_F(ChatWndTest, DetachedWindowsSizeInStepsAndDropBackOnTheMainWindow) {
     sub->OnLBtnUp(0, 0);
     EXPECT_TRUE(g_windowMgr.m_subChatWnds.empty());
     EXPECT_EQ(chat::AttachedTabs().size(), 2u);
+}
+
+TEST_F(ChatWndTest, ADetachedWindowsResizePlacesItsChildren) {
+    Attach({Tab("Talk", {0})});
+    Detach({Tab("Loose", {0})});
+    MakeChat();
+    UISubChatHisWnd* sub = Sub(0);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(sub->m_closeButton, nullptr);
+    auto at = [](const UIWindow* c) { return std::make_pair(c->m_x, c->m_y); };
+    auto size = [](const UIWindow* c) { return std::make_pair(c->m_w, c->m_h); };
+    const int tw = sub->m_tabWidth;
+    sub->Resize(344, 138);
+    EXPECT_EQ(at(sub->m_closeButton), std::make_pair(tw + 26, 5));
+    EXPECT_EQ(at(sub->m_cornerGrip), std::make_pair(329, 123));
+    EXPECT_EQ(size(sub->m_historyBox), std::make_pair(336, 138 - 15 - 16 - 4));
+    EXPECT_EQ(std::make_pair(sub->m_overlayBox.w, sub->m_overlayBox.h), std::make_pair(344, 122));
+    EXPECT_EQ(std::make_pair(chat::FindTab(false, 0)->width, chat::FindTab(false, 0)->height),
+              std::make_pair(344, 138));
+    // The grip's resize puts the top buttons back at the right edge, 2 pixels apart.
+    sub->SendMsg(nullptr, 14, 7, 400, 200, 0);
+    const int closeX = 376 - sub->m_closeButton->m_w - 2;
+    EXPECT_EQ(at(sub->m_closeButton), std::make_pair(closeX, 4));
+    EXPECT_EQ(at(sub->m_attachButton), std::make_pair(closeX - sub->m_attachButton->m_w - 2, 4));
+    EXPECT_EQ(at(sub->m_cornerGrip), std::make_pair(361, 155));
 }
 
 TEST_F(ChatWndTest, WindowsOfIds130And131FindNoRecordOfTheirOwn) {

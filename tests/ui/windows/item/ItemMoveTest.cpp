@@ -9,6 +9,7 @@
 #include "state/GameStateMap.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
+#include "ui/controls/UIStaticText.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/manager/UIRectInfo.h"
@@ -336,6 +337,11 @@ TEST_F(ItemMove, StorageAtCapacityMatchesItsGoldenImage) {
     ASSERT_NE(store, nullptr);
     store->Move(100, 50);
     store->SendMsg(nullptr, 55, 600, 600, 0, 0);
+    // The title: 70 x 15 at (16, 2), black with the white shadow one pixel right and down.
+    ASSERT_NE(store->m_title, nullptr);
+    EXPECT_EQ(std::make_tuple(store->m_title->m_x, store->m_title->m_y, store->m_title->m_w, store->m_title->m_h,
+                              store->m_title->m_shadow, store->m_title->m_outline),
+              std::make_tuple(16, 2, 70, 15, 1, 0));
     EXPECT_TRUE(Matches("storage_full", *store));
 }
 

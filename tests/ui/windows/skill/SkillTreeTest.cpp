@@ -2,11 +2,14 @@
 // loopback server, Reset, use levels, tabs and their names, scrolling by the largest cell, the
 // compact layout's heights, a job change, and its pictures.
 #include "SkillTreeFixture.h"
+#include "Sprites.h"
 
+#include "3dlib/DC.h"
 #include "state/GameStateJobs.h"
 #include "state/GameStateOptions.h"
 #include "state/GameStatePlayer.h"
 #include "state/GameStateSkills.h"
+#include "state/GameStateSprites.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
@@ -320,6 +323,75 @@ TEST_F(SkillTreeTest, TabJobsOfTheJobLines) {
                  {4242, 4049}, {4218, 4218}, {-1, -1},     {4054, 7}};
     for (const Case& c : cases)
         EXPECT_EQ(GetSkillTabJob(c.job), c.tabJob) << c.job;
+}
+
+TEST_F(SkillTreeTest, TheFiguresHeadCountsItsFramesByItsOwnAct) {
+    using namespace vel::test;
+    g_spriteState.InstallResourceNames();
+    g_playerState.m_job = 0;
+    g_playerState.m_sex = 1;
+    g_playerState.m_nHairStyle = 1;
+    int head = 1;
+    const std::string headAct = g_spriteState.GetHeadActName(0, 1, head);
+    head = 1;
+    const std::string headSpr = g_spriteState.GetHeadSprName(0, 1, head);
+    // The figure's action 23: two body frames that show nothing, three head frames; head frame f
+    // stands 10 f pixels to the right.
+    auto write = [this](const std::string& act, const std::string& spr, int frames, int clip) {
+        ActFile file;
+        file.actions.assign(24, std::vector<ActMotionDef>(1));
+        file.actions[23].assign(static_cast<size_t>(frames), ActMotionDef{});
+        for (int f = 0; f < frames; ++f) {
+            ActMotionDef& m = file.actions[23][static_cast<size_t>(f)];
+            for (int i = 0; i <= clip; ++i) {
+                ActClip c;
+                c.sprIndex = i == clip && clip > 0 ? 0 : -1;
+                c.x = 10 * f, c.y = -30;
+                m.clips.push_back(c);
+            }
+        }
+        SprFile sprite;
+        sprite.indexed.push_back(SprIndexedImage{4, 4, std::vector<uint8_t>(16, 20), {}, false});
+        auto disk = [](const std::string& name) {
+            std::string path = plat::codepage::ToUtf8(name, 949);
+            std::replace(path.begin(), path.end(), '\\', '/');
+            return "data/sprite/" + path;
+        };
+        folder.Write(disk(act), file.Bytes());
+        folder.Write(disk(spr), sprite.Bytes());
+    };
+    write(g_spriteState.GetBodyActName(0, 1, 0), g_spriteState.GetBodySprName(0, 1, 0), 2, 0);
+    write(headAct, headSpr, 3, 1);
+    InstanceCResMgr().UnloadAll();
+    UINewSkillListWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    // The left edge of what the figure drew: the head alone.
+    auto headLeft = [w] {
+        w->ClearBitmap(kDCColorKey);
+        w->DrawCharacter();
+        int left = -1;
+        for (int y = 0; y < w->m_h; ++y)
+            for (int x = 0; x < w->m_w; ++x)
+                if (w->m_dc->GetPixel(x, y) != kDCColorKey && (left < 0 || x < left))
+                    left = x;
+        return left;
+    };
+    plat::SetManualClock(true, 500000);
+    w->m_animationStart = 500000;
+    const int frame0 = headLeft();
+    ASSERT_GE(frame0, 0);
+    // Frames counted on the clock: the body turns one per 600 ms, the head one per 900 ms.
+    const struct {
+        uint32_t elapsed;
+        int head;
+    } cases[] = {{0, 0}, {600, 0}, {899, 0}, {900, 1}, {1500, 1}, {1799, 1}};
+    for (const auto& c : cases) {
+        w->m_animationStart = 500000 - c.elapsed;
+        EXPECT_EQ(headLeft(), frame0 + 10 * c.head) << c.elapsed << " ms";
+    }
+    plat::SetManualClock(false, 0);
+    // The acts written here are no figure of the tests after this one.
+    InstanceCResMgr().UnloadAll();
 }
 
 TEST_F(SkillTreeTest, PicturesOfBothLayoutsWithAPlanAndPinnedNeeds) {

@@ -10,12 +10,15 @@
 #include "state/GameStateShops.h"
 #include "state/GameStateWallet.h"
 #include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UIStaticText.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "ui/windows/shop/UIItemShopWnd.h"
 #include "ui/windows/shop/UIParaResultWnd.h"
 #include "ui/windows/vending/UIMerchantItemLogWnd.h"
 #include "ui/windows/vending/UIMerchantItemMyShopWnd.h"
 #include "ui/windows/vending/UIMerchantItemShopWnd.h"
+
+#include <tuple>
 
 namespace shopwin {
 namespace {
@@ -41,6 +44,11 @@ TEST_F(ShopGolden, TheGoodsListInCashMode) {
     g_walletState.m_freeCashPoint = 120;
     auto* goods = Make<UIItemShopWnd>(22);
     ASSERT_NE(goods, nullptr);
+    // The title at (16, 2) with the white shadow, not outlined.
+    ASSERT_NE(goods->m_title, nullptr);
+    EXPECT_EQ(std::make_tuple(goods->m_title->m_x, goods->m_title->m_y, goods->m_title->m_shadow,
+                              goods->m_title->m_outline),
+              std::make_tuple(16, 2, 1, 0));
     goods->SendMsg(nullptr, 36, 0, 1, 0, 0);
     goods->SendMsg(nullptr, 23, 0, 0, 0, 0);
     goods->SendMsg(nullptr, 14, 7, 280, 216, 0);
