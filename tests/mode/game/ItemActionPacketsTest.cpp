@@ -4,8 +4,16 @@
 #include "ItemWire.h"
 #include "ModalAnswer.h"
 #include "mode/game/packets/ItemEntryForms.h"
+#include "platform/time/Time.h"
+#include "state/GameStateCompanions.h"
+#include "state/GameStateEquip.h"
 #include "state/GameStateItems.h"
+#include "state/GameStateParty.h"
+#include "state/GameStateShops.h"
+#include "state/GameStateWallet.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
+
+#include <tuple>
 
 namespace {
 
@@ -58,6 +66,133 @@ TEST_F(ItemActionPacketsTest, AnswersChangeTheInventoryAsTheirResultsSay) {
                 << c.what;
         }
     }
+}
+
+TEST_F(ItemActionPacketsTest, WearingAndTakingOffMoveTheItemBetweenInventoryAndSlots) {
+    const auto worn = [](int index, int location) {
+        CItemRecord r;
+        g_equipState.FindOwnedItem(r, index, location);
+        return std::make_pair(r.m_index, r.m_wearLocation);
+    };
+    Receive({EquipResultLook(5, 2, 7, 1)});
+    EXPECT_TRUE(Inv(5).m_itemName.empty()) << "out of the inventory";
+    EXPECT_EQ(worn(5, 2), std::make_pair(5, 2));
+    Lines();
+    // A refused take-off leaves it worn; an accepted one brings it back.
+    mode->m_lastUnequipReqTime = 0;
+    Receive({UnequipResult(0x00ac, 5, 2, 0)});
+    EXPECT_EQ(worn(5, 2), std::make_pair(5, 2));
+    EXPECT_EQ(mode->m_lastUnequipReqTime, plat::TimeMs() - 2000) << "the next request may go at once";
+    Receive({UnequipResult(0x00ac, 5, 2, 1)});
+    EXPECT_EQ(Inv(5).m_count, 1);
+    EXPECT_EQ(Inv(5).m_wearLocation, 0);
+    // An index that is not held equips nothing.
+    Receive({EquipResultLook(44, 2, 7, 1)});
+    EXPECT_EQ(worn(44, 2).first, 0);
+
+    mode->m_lastEquipReqTime = 0;
+    Receive({AmmoEquipped(4)});
+    EXPECT_EQ(g_equipState.m_ammoIndex, 4);
+    EXPECT_EQ(mode->m_lastEquipReqTime, plat::TimeMs() - 2000);
+}
+
+TEST_F(ItemActionPacketsTest, FlagsBindingsAndDeletionsOfHeldItems) {
+    Receive({ItemTabFlag(4, 0), ItemTabFlag(44, 0)});
+    EXPECT_EQ(itemfield::ExtraFlag(Inv(4)), 1);
+    Receive({ItemTabFlag(4, 1)});
+    EXPECT_EQ(itemfield::ExtraFlag(Inv(4)), 0);
+
+    Receive({ItemBound(44)});
+    EXPECT_TRUE(Lines().empty()) << "nothing held at that index";
+    Receive({ItemBound(5)});
+    const auto bound = TakeChat();
+    ASSERT_EQ(bound.size(), 1u);
+    EXPECT_EQ(bound[0], std::make_pair(Msg(1328), 0x6EFFFFu));
+
+    // A deletion takes the count, ends a trade and lets the next drop and store move go.
+    mode->m_isExchanging = 1;
+    mode->m_isItemDropPending = 1;
+    mode->m_isStoreQueryReady = 0;
+    Receive({ItemDeleted(4, 2)});
+    EXPECT_EQ(Inv(4).m_count, 3);
+    EXPECT_EQ(std::make_tuple(mode->m_isExchanging, mode->m_isItemDropPending, mode->m_isStoreQueryReady),
+              std::make_tuple(0, 0, 1));
+    // The pet's egg gone, the pet is gone; a mail being written loses its draft.
+    g_companionState.m_petJob = 1002;
+    g_companionState.m_petEggIndex = 6;
+    g_windowMgr.MakeWindow(264);
+    Receive({ItemDeleted(6, 1)});
+    EXPECT_EQ(g_companionState.m_petJob, -1);
+    EXPECT_EQ(g_windowMgr.GetWindow(264), nullptr);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"m2734"});
+    // A trade cancelled by the server.
+    mode->m_isExchanging = 1;
+    Receive({Wire().U16(0x00f1).bytes});
+    EXPECT_EQ(mode->m_isExchanging, 0);
+}
+
+TEST_F(ItemActionPacketsTest, ItemsOthersGotAreAnnounced) {
+    Receive({MvpItem(501)});
+    CItemRecord draught;
+    draught.SetItemId(501);
+    draught.m_isIdentified = 1;
+    EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{
+                              {"m143" + draught.GetDisplayName() + "m144", 0xFFFF00}}));
+    Entry e;
+    e.itemId = 501;
+    e.identified = 1;
+    // Only a member of the player's party, and never the player.
+    CPartyMemberInfo bryn;
+    bryn.m_bValid = 1;
+    bryn.m_accountId = 2000002;
+    bryn.m_strName = "Bryn";
+    g_partyState.AddPartyMember(bryn);
+    Receive({PartyItemGet(2000077, e), PartyItemGet(2000001, e)});
+    EXPECT_TRUE(Lines().empty());
+    Receive({PartyItemGet(2000002, e)});
+    EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{"m1276", 0xFFFF00}}));
+}
+
+TEST_F(ItemActionPacketsTest, AnItemPutAsideForAMailLeavesTheInventoryForTheDraft) {
+    Entry e;
+    e.index = 4;
+    e.itemId = 501;
+    e.count = 2;
+    e.identified = 1;
+    e.options = {Option{5, 1, 0}};
+    e.location = 0;
+    struct Case {
+        uint8_t result;
+        std::string line;
+    } refusals[] = {{1, "m2630"}, {2, "m2629"}, {3, "m2697"}, {4, "m2699"}, {5, ""}};
+    for (const Case& c : refusals) {
+        Receive({MailItemAttached(c.result, e, 900)});
+        EXPECT_EQ(Lines(), c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
+    }
+    EXPECT_EQ(Inv(4).m_count, 5);
+    Receive({MailItemAttached(0, e, 900)});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"m2594"});
+    EXPECT_EQ(Inv(4).m_count, 3);
+    EXPECT_EQ(g_walletState.m_weight, 900);
+    const CItemRecord& slot = g_shopState.m_attachments[0];
+    EXPECT_EQ(std::make_tuple(slot.m_index, slot.m_count, slot.GetItemId(), slot.m_optionCount),
+              std::make_tuple(4, 2, 501, 1));
+
+    // The amount changed in the draft: the slot takes it and the inventory keeps the rest of the
+    // five; a refusal asks for room.
+    struct Change {
+        uint16_t amount;
+        int slot, held;
+    } changes[] = {{3, 3, 2}, {1, 1, 4}, {2, 2, 3}};
+    for (const Change& c : changes) {
+        Receive({MailAttachResult(1, 4, c.amount, 800)});
+        EXPECT_EQ(g_shopState.m_attachments[0].m_count, c.slot) << c.amount;
+        EXPECT_EQ(Inv(4).m_count, c.held) << c.amount;
+    }
+    EXPECT_EQ(g_walletState.m_weight, 800);
+    Receive({MailAttachResult(0, 4, 1, 700)});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"m2602"});
+    EXPECT_EQ(g_walletState.m_weight, 800);
 }
 
 TEST_F(ItemActionPacketsTest, ACardGoesIntoTheFirstFreeSlotOrIsUsedUpWhenNoneIsFree) {

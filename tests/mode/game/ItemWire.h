@@ -418,10 +418,99 @@ inline Entry Distinct() {
     return e;
 }
 
+/// 0x00AA with its sprite number: index, location, sprite number, result.
+inline Bytes EquipResultLook(uint16_t index, uint16_t location, uint16_t sprite, uint8_t result) {
+    return Wire().U16(0x00aa).U16(index).U16(location).U16(sprite).U8(result).bytes;
+}
+/// 0x013C (ammunition put on), 0x02D3 (an item bound), 0x010A (the MVP's item id): a 16-bit value.
+inline Bytes AmmoEquipped(uint16_t index) { return Wire().U16(0x013c).U16(index).bytes; }
+inline Bytes ItemBound(uint16_t index) { return Wire().U16(0x02d3).U16(index).bytes; }
+inline Bytes MvpItem(uint16_t itemId) { return Wire().U16(0x010a).U16(itemId).bytes; }
+/// 0x0908: index, value (0 sets the flag).
+inline Bytes ItemTabFlag(uint16_t index, uint8_t value) { return Wire().U16(0x0908).U16(index).U8(value).bytes; }
+/// 0x07FA: two bytes not read, index, count.
+inline Bytes ItemDeleted(uint16_t index, uint16_t count) {
+    return Wire().U16(0x07fa).U16(0).U16(index).U16(count).bytes;
+}
+/// 0x02B8: account id, item id, identified, damaged, refine, cards, location, type.
+inline Bytes PartyItemGet(uint32_t accountId, const Entry& e) {
+    Wire w;
+    w.U16(0x02b8).U32(accountId).U16(e.itemId).U8(e.identified).U8(e.damaged).U8(e.refine);
+    return Cards(w, e).U16(e.location).U8(e.type).bytes;
+}
+/// 0x0A05: result, index, amount, item id, type, identified, damaged, refine, cards, options,
+/// weight, a byte, location (32).
+inline Bytes MailItemAttached(uint8_t result, const Entry& e, uint16_t weight) {
+    Wire w;
+    w.U16(0x0a05).U8(result).U16(U(e.index)).U16(U(e.count)).U16(e.itemId).U8(e.type).U8(e.identified);
+    w.U8(e.damaged).U8(e.refine);
+    Cards(w, e);
+    Options(w, e);
+    return w.U16(weight).U8(e.extra).U32(e.location).bytes;
+}
+/// 0x0A07: result, index, amount, weight.
+inline Bytes MailAttachResult(uint8_t result, uint16_t index, uint16_t amount, uint16_t weight) {
+    return Wire().U16(0x0a07).U8(result).U16(index).U16(amount).U16(weight).bytes;
+}
+
+/// 0x0136: a value not read, then V47 entries {price, index, count, type, item id, identified,
+/// damaged, refine, cards, options}.
+inline Bytes MyVendingList(const std::vector<Entry>& entries, uint32_t price) {
+    Wire w;
+    w.U16(0x0136).U16(0).U32(0);
+    for (const Entry& e : entries) {
+        w.U32(price).U16(U(e.index)).U16(U(e.count)).U8(e.type).U16(e.itemId).U8(e.identified).U8(e.damaged).U8(
+            e.refine);
+        Cards(w, e);
+        Options(w, e);
+    }
+    return w.WithLength();
+}
+/// 0x0813: its length, the account id, the money limit, entries {price, count, type, item id}.
+inline Bytes BuyingStoreOpened(uint32_t limit, const std::vector<std::pair<uint16_t, int16_t>>& idCounts) {
+    Wire w;
+    w.U16(0x0813).U16(0).U32(2000001).U32(limit);
+    for (const auto& [itemId, count] : idCounts)
+        w.U32(300).U16(U(count)).U8(3).U16(itemId);
+    return w.WithLength();
+}
+/// 0x081B: item id, count sold, value.
+inline Bytes BuyingStoreItemSold(uint16_t itemId, int16_t count, uint32_t value) {
+    return Wire().U16(0x081b).U16(itemId).U16(U(count)).U32(value).bytes;
+}
+/// 0x0A28 (the vending shop opened): a result byte; 0x0812 (the buying store opened): result and
+/// value; 0x081A (the buying store closed): result; 0x0824 (a sale to a buying store): result and
+/// item id.
+inline Bytes VendingOpenResult(uint8_t result) { return Wire().U16(0x0a28).U8(result).bytes; }
+inline Bytes BuyingStoreOpenResult(uint16_t result, uint32_t value) {
+    return Wire().U16(0x0812).U16(result).U32(value).bytes;
+}
+inline Bytes BuyingStoreClosed(uint16_t result) { return Wire().U16(0x081a).U16(result).bytes; }
+inline Bytes BuyingStoreSellResult(uint16_t result, uint16_t itemId) {
+    return Wire().U16(0x0824).U16(result).U16(itemId).bytes;
+}
+
 /// The packets of the item tests, for the fuzzer's seeds.
 inline std::vector<Bytes> SeedPackets() {
     const Entry e = Distinct();
     return {
+        EquipResultLook(5, 2, 7, 1),
+        MyVendingList({e, e}, 500),
+        BuyingStoreOpened(90000, {{501, 3}, {502, 1}}),
+        BuyingStoreItemSold(501, 1, 900),
+        VendingOpenResult(1),
+        BuyingStoreOpenResult(2, 5000),
+        BuyingStoreClosed(3),
+        BuyingStoreSellResult(6, 501),
+        AmmoEquipped(4),
+        ItemBound(5),
+        MvpItem(501),
+        ItemTabFlag(4, 0),
+        ItemDeleted(4, 2),
+        PartyItemGet(2000002, e),
+        MailItemAttached(0, e, 900),
+        MailAttachResult(1, 4, 2, 800),
+        Wire().U16(0x00f1).bytes,
         VendingSaleLog(3, 1),
         List(0x00a3, {E10(e)}),
         List(0x01ee, {E18(e)}),

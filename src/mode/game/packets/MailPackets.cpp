@@ -279,12 +279,21 @@ void OnMailRecipient(CGameMode&, const uint8_t* packet, uint16_t length) {
                                    static_cast<int>(p.U16(8)), p.Text(10, 24));
 }
 
-/// The attachment slot of the inventory index takes the amount; the inventory entry keeps the rest.
+/// The attachment slot of the inventory index takes the amount; the inventory entry keeps the rest of
+/// what the two held together (the slot's earlier amount left the inventory when it was attached,
+/// so only the difference moves).
 void SetAttachmentAmount(int index, int amount) {
     for (CItemRecord& slot : g_shopState.m_attachments)
         if (slot.m_count != 0 && slot.m_index == index) {
+            const int held = slot.m_count;
             slot.m_count = amount;
-            g_itemState.RemoveInventoryItem(index, amount);
+            if (amount > held) {
+                g_itemState.RemoveInventoryItem(index, amount - held);
+            } else if (amount < held) {
+                CItemRecord back = slot;
+                back.m_count = held - amount;
+                g_itemState.AddInventoryItem(back, true);
+            }
             return;
         }
 }
