@@ -81,6 +81,7 @@ TEST_F(ActorPacketsTest, ActionsHandTheSourceTheirRecordWithTheDelaysFilledIn) {
         {Action008A(110001, 2000001, 0, 0, 12, 4), 2, 12, 1440, 0, 1, 7, 0},
         {Action008A(110001, 2000001, 500, 0, 12, 8), 3, 12, 500, 1440, 1, 7, 0}, // other actions wait 1440
         {Action08C8(110001, 2000001, 70000, 1, 10), 4, 70000, 1440, 1440, 3, 9, 1},
+        {Action02E1(110001, 2000001, 0, 0, 70000, 2, 0, 9), 5, 70000, 1440, 0, 2, 9, 0},
     };
     for (const Case& c : cases) {
         Receive({c.packet});
@@ -99,7 +100,7 @@ TEST_F(ActorPacketsTest, ActionsHandTheSourceTheirRecordWithTheDelaysFilledIn) {
     }
     // 0x008b carries the cell and its own delays.
     Receive({Wire().U16(0x008b).U32(110001).U32(2000001).U32(1).U16(7).U16(8).U16(15).U16(2).U8(0).bytes});
-    ASSERT_EQ(slime->actions.size(), 5u);
+    ASSERT_EQ(slime->actions.size(), 6u);
     EXPECT_EQ(std::make_pair(slime->actions.back().sourceCellX, slime->actions.back().sourceCellY),
               std::make_pair(7, 8));
     EXPECT_EQ(std::make_pair(slime->actions.back().attackDelay, slime->actions.back().damageDelay),
@@ -419,6 +420,20 @@ TEST_F(EffectStateTest, APlayersFirstChainBitShowsOneLook) {
               std::make_tuple(1, 1, 1, 1));
     mode->ApplyEffectState(2000003, 0x40, 12, 0x10);
     EXPECT_EQ(Count(*p, 254), 1) << "never twice";
+}
+
+TEST_F(EffectStateTest, DarkeningHoldsAPoseForSomeJobsAndStopsTheMotionOfOthers) {
+    struct Case {
+        int job;
+        int motionHeld;
+    } cases[] = {{15, 0}, {4016, 0}, {4077, 0}, {4, 1}, {1, 1}};
+    uint32_t id = 2000100;
+    for (const Case& c : cases) {
+        ActingActor* a = Place(++id, c.job);
+        mode->ApplyEffectState(static_cast<int>(id), 0x40, 12, 0x20);
+        EXPECT_EQ(a->m_isColorLocked, 1) << c.job;
+        EXPECT_EQ(a->m_isMotionHeld, c.motionHeld) << c.job;
+    }
 }
 
 TEST_F(EffectStateTest, ANonPlayerLosesAClearedBitsEffectAndGetsItsPartingOne) {

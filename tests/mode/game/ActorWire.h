@@ -137,9 +137,97 @@ inline Bytes NpcEntryOld(uint8_t kind, uint32_t id, uint16_t job, uint32_t x, ui
     return w.bytes;
 }
 
+/// 0x02e1: as 0x008a with 32-bit damage, a 16-bit count, the action and a 32-bit second damage.
+inline Bytes Action02E1(uint32_t src, uint32_t dst, uint32_t sd, uint32_t td, int32_t damage, uint16_t count,
+                        uint8_t action, int32_t second) {
+    return Wire()
+        .U16(0x02e1)
+        .U32(src)
+        .U32(dst)
+        .U32(5000)
+        .U32(sd)
+        .U32(td)
+        .U32(static_cast<uint32_t>(damage))
+        .U16(count)
+        .U8(action)
+        .U32(static_cast<uint32_t>(second))
+        .bytes;
+}
+/// 0x02e0: id, 24 bytes not read, two signed 16-bit values (0x0a0e and 0x09d1: ZoneWire.h).
+inline Bytes ActorMark(uint32_t id, int16_t a, int16_t b) {
+    return Wire().U16(0x02e0).U32(id).Zeros(24).U16(static_cast<uint16_t>(a)).U16(static_cast<uint16_t>(b)).bytes;
+}
+/// 0x02df: account id, 26 bytes not read, x, y.
+inline Bytes PartyMemberMark(uint32_t id, uint16_t x, uint16_t y) {
+    return Wire().U16(0x02df).U32(id).Zeros(26).U16(x).U16(y).bytes;
+}
+/// 0x0107 (party) and 0x01eb (guild): account id, signed x and y.
+inline Bytes PartyMemberPos(uint32_t id, int16_t x, int16_t y) {
+    return Wire().U16(0x0107).U32(id).U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y)).bytes;
+}
+inline Bytes GuildMemberPos(uint32_t id, int16_t x, int16_t y) {
+    return Wire().U16(0x01eb).U32(id).U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y)).bytes;
+}
+/// 0x01ec: a value not read, the member's id, the map's file name.
+inline Bytes MemberMapInfo(uint32_t id, const std::string& map) {
+    return Wire().U16(0x01ec).U32(0).U32(id).Text(map, 16).bytes;
+}
+/// 0x01b9 (cast cancelled), 0x0132 (vending shop closed), 0x0816 and 0x010c (MVP): the id alone.
+inline Bytes CastCancel(uint32_t id) { return Wire().U16(0x01b9).U32(id).bytes; }
+inline Bytes VendingShopClosed(uint32_t id) { return Wire().U16(0x0132).U32(id).bytes; }
+inline Bytes ActorNotice142(uint32_t id) { return Wire().U16(0x0816).U32(id).bytes; }
+inline Bytes MvpEffect(uint32_t id) { return Wire().U16(0x010c).U32(id).bytes; }
+/// 0x02f2 (progress bar stopped) and 0x0ab8: the id alone.
+inline Bytes ProgressBarStop() { return Wire().U16(0x02f2).bytes; }
+inline Bytes PlayerMessage149() { return Wire().U16(0x0ab8).bytes; }
+/// 0x01b4: actor id, guild id, emblem version.
+inline Bytes GuildEmblemChange(uint32_t id, uint32_t guild, int16_t version) {
+    return Wire().U16(0x01b4).U32(id).U32(guild).U16(static_cast<uint16_t>(version)).bytes;
+}
+/// 0x0119: id, body state, health state, a signed 16-bit effect state, a flag byte.
+inline Bytes ActorStateOld(uint32_t id, int16_t body, int16_t health, int16_t effect, uint8_t flag) {
+    return Wire()
+        .U16(0x0119)
+        .U32(id)
+        .U16(static_cast<uint16_t>(body))
+        .U16(static_cast<uint16_t>(health))
+        .U16(static_cast<uint16_t>(effect))
+        .U8(flag)
+        .bytes;
+}
+/// 0x01ff: id, cell x, cell y.
+inline Bytes SetCell(uint32_t id, int16_t x, int16_t y) {
+    return Wire().U16(0x01ff).U32(id).U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y)).bytes;
+}
+/// 0x0139: target id, target x and y, player x and y, attack range.
+inline Bytes TargetOutOfRange(uint32_t target, uint16_t tx, uint16_t ty, uint16_t px, uint16_t py, uint16_t range) {
+    return Wire().U16(0x0139).U32(target).U16(tx).U16(ty).U16(px).U16(py).U16(range).bytes;
+}
+/// 0x019a: id, rank, points.
+inline Bytes RankChange(uint32_t id, int32_t rank, int32_t points) {
+    return Wire().U16(0x019a).U32(id).U32(static_cast<uint32_t>(rank)).U32(static_cast<uint32_t>(points)).bytes;
+}
+
 /// One of each, for the fuzzer's seeds.
 inline std::vector<Bytes> SeedPackets() {
-    return {Vanish(1, 1),
+    return {Action02E1(1, 2, 0, 0, 70000, 2, 0, 9),
+            ActorMark(1, -5, 300),
+            PartyMemberMark(7, 33, 44),
+            PartyMemberPos(8, -1, 60),
+            GuildMemberPos(9, 70, 80),
+            MemberMapInfo(1, "eastreach.gat"),
+            CastCancel(1),
+            VendingShopClosed(1),
+            ActorNotice142(1),
+            MvpEffect(1),
+            ProgressBarStop(),
+            PlayerMessage149(),
+            GuildEmblemChange(1, 77, 3),
+            ActorStateOld(1, 1, 2, -2, 0),
+            SetCell(1, 7, 9),
+            RankChange(1, 10, 40),
+            TargetOutOfRange(1, 12, 10, 4, 12, 3),
+            Vanish(1, 1),
             Vanish(1, 2),
             Action008A(1, 2, 0, 0, 12, 0),
             Action08C8(1, 2, 70000, 1, 10),

@@ -2,6 +2,7 @@
 // balloons, from the loopback map server through the real pump.
 #include "3dlib/Renderer.h"
 #include "ChatWire.h"
+#include "FeatureWire.h"
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "LoginService.h"
 #include "TestActor.h"
@@ -9,6 +10,9 @@
 #include "actor/Player.h"
 #include "app/ModeMgr.h"
 #include "app/WinMain.h"
+#include "app/ClientInfo.h"
+#include "data/tables/ItemRecord.h"
+#include "data/tables/SkillQuery.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/chat/CmdSwitches.h"
@@ -21,6 +25,7 @@
 #include "state/GameStateCompanions.h"
 #include "state/GameStateHelpers.h"
 #include "state/GameStateIdentity.h"
+#include "state/GameStateJobs.h"
 #include "state/GameStateParty.h"
 #include "state/GameStateWindows.h"
 #include "state/GuildInfo.h"
@@ -453,6 +458,109 @@ TEST_F(ChatPacketsTest, ResultNoticesComeFromTheirRows) {
 }
 
 // The value of 0x02d9 is unsigned: any value but 0 is "on", one with its top bit set too.
+TEST_F(ChatPacketsTest, SkillValuePlayTimeAndRecruitNotices) {
+    SetTexts({{1500, "wait"}, {300, "%d points"}, {3278, "got %s"}, {1930, "%s (%d) seeks a party as %s"}});
+    g_jobState.m_jobNames.resize(5);
+    g_jobState.m_jobNames[4] = "Acolyte";
+    const int serviceType = g_serviceType;
+    struct Case {
+        const char* what;
+        Bytes packet;
+        int service;
+        std::vector<std::pair<std::string, uint32_t>> lines;
+    } cases[] = {
+        {"a skill's notice", SkillMsgNotice(28, 1500), 0, {{"[" + std::string(GetSkillName(28) ? GetSkillName(28) : "") + "] wait", 0xFFCDCD}}},
+        {"a value", MsgValueNotice(300, 7), 0, {{"7 points", 0xFFFF}}},
+        {"a plan's time", PlayTimeNotice(100, 3725), 0, {{plat::codepage::K("개인 정액제 시간이 62분 5초 남았습니다."), 0xFFFFFF}}},
+        {"another plan", PlayTimeNotice(400, 3725), 0, {}},
+        {"a voucher", PlayTimeNotice(100, 3725), 6, {{"Sisa waktu voucher kamu adalah 62 menit.", 0xFFFFFF}}},
+        {"another service", PlayTimeNotice(100, 3725), 3, {}},
+        {"a recruit", PartyRecruitNotice("Bryn", 4, 52), 0, {{"Bryn (52) seeks a party as Acolyte", 0xFFFF00}}},
+    };
+    for (const Case& c : cases) {
+        g_serviceType = c.service;
+        Receive({c.packet});
+        std::vector<std::pair<std::string, uint32_t>> lines;
+        for (const Line& l : Lines())
+            if (l.msg == 1)
+                lines.emplace_back(l.text, l.colour);
+        EXPECT_EQ(lines, c.lines) << c.what;
+    }
+    g_serviceType = serviceType;
+}
+
+TEST_F(ChatPacketsTest, ABillingNoticeIsOneWhiteLineEvenWhenEmpty) {
+    using plat::codepage::K;
+    const int serviceType = g_serviceType;
+    g_serviceType = 0;
+    struct Case {
+        uint32_t plan;
+        std::string text;
+    } cases[] = {{1000, K("PC방의 요금제 정보는 요청할 수 없습니다.")},
+                 {0x8020, K("(PC방-실버) ")},
+                 {0x80A0, K("(PC방-실버) (PC방-스페셜) ")},
+                 {100, K("귀하는 무료요금제 사용자 입니다.")},
+                 // An internet-cafe plan without a grade or the premium bit has no text; the line
+                 // still goes out.
+                 {0x8000, ""}};
+    for (const Case& c : cases) {
+        Receive({nettest::Wire().U16(0x01c1).U32(c.plan).U32(0).U32(0).bytes});
+        const std::vector<Line> lines = Lines();
+        ASSERT_EQ(lines.size(), 1u) << c.plan;
+        EXPECT_EQ(std::make_pair(lines[0].text, lines[0].colour), std::make_pair(c.text, 0xFFFFFFu)) << c.plan;
+    }
+    g_serviceType = serviceType;
+}
+
+TEST_F(ChatPacketsTest, AYellowAccountsChatTakesTheServicesYellow) {
+    const int serviceType = g_serviceType;
+    g_yellowAids = {2000002};
+    for (const auto& [service, colour] : {std::pair{5, 0xFFFF00u}, {10, 0x1D8DFFu}, {0, 0xFFFFu}}) {
+        g_serviceType = service;
+        Receive({ActorChat(2000002, "Bryn : hear ye")});
+        const std::vector<Line> lines = Lines();
+        ASSERT_EQ(lines.size(), 1u) << service;
+        EXPECT_EQ(lines[0].colour, colour) << service;
+    }
+    g_yellowAids.clear();
+    g_serviceType = serviceType;
+}
+
+TEST_F(ChatPacketsTest, APremiumNoticeAndAnObtainedItemFillTheNoticeBalloon) {
+    SetTexts({{1271, "bonus %d/%d/%d"}, {3271, "%s +%d %s"}, {3272, "%s failed %d %s"}});
+    Receive({PremiumNotice(-50, 10, 20)});
+    UITransBalloonText* balloon = Balloon(false);
+    ASSERT_NE(balloon, nullptr);
+    ASSERT_FALSE(balloon->m_lines.empty());
+    EXPECT_EQ(balloon->m_lines[0], "bonus -50/10/20");
+    EXPECT_EQ(balloon->m_textColor, 0x62B0FFu);
+    EXPECT_EQ(balloon->m_y, 51);
+
+    CItemRecord sword;
+    sword.SetItemId(1201);
+    const std::string name = sword.GetDisplayName();
+    Receive({featurewire::ItemAnnounce("Bryn", 1201, 7, 1), featurewire::ItemAnnounce("Tova", 1201, 3, 2)});
+    const std::vector<std::string> texts = Texts();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Bryn +7 " + name, "Tova failed 3 " + name}));
+    balloon = Balloon(false);
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->m_textColor, 0x62B0FFu);
+}
+
+TEST_F(ChatPacketsTest, AMonsterTalkCodeEndingIn2ShowsItsEmotion) {
+    auto* slime = new TalkingActor;
+    slime->m_gid = 110001;
+    slime->SetJob(1002);
+    mode->m_world->m_objectList.push_back(slime);
+    mode->m_world->m_actorList.push_back(slime);
+    Receive({ActorTalk(110001, 1000522), ActorTalk(110001, 1000521), ActorTalk(4242, 1000522)});
+    std::vector<intptr_t> emotions;
+    for (const auto& r : slime->received)
+        if (r.message == 21)
+            emotions.push_back(r.p1);
+    EXPECT_EQ(emotions, std::vector<intptr_t>{100052});
+}
+
 TEST_F(ChatPacketsTest, ConfigStatesSetTheirSwitchAndSayWhichWay) {
     struct Case {
         const char* what;

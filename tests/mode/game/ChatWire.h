@@ -44,6 +44,26 @@ inline Bytes MsgColorNotice(uint16_t msgId, uint32_t colour) {
 inline Bytes MsgValueNotice(uint16_t msgId, uint32_t value) {
     return Wire().U16(0x07e2).U16(msgId).U32(value).bytes;
 }
+/// 0x07e6: skill id, message id.
+inline Bytes SkillMsgNotice(uint16_t skill, uint32_t msgId) {
+    return Wire().U16(0x07e6).U16(skill).U32(msgId).bytes;
+}
+/// 0x01c2: plan kind, seconds left.
+inline Bytes PlayTimeNotice(uint32_t plan, uint32_t seconds) {
+    return Wire().U16(0x01c2).U32(plan).U32(seconds).bytes;
+}
+/// 0x027b: experience bonus, death penalty reduction, drop bonus.
+inline Bytes PremiumNotice(int32_t exp, uint32_t death, uint32_t drop) {
+    return Wire().U16(0x027b).U32(static_cast<uint32_t>(exp)).U32(death).U32(drop).bytes;
+}
+/// 0x07dd: name, job, level, 20 bytes not read.
+inline Bytes PartyRecruitNotice(const std::string& name, uint32_t job, uint32_t level) {
+    return Wire().U16(0x07dd).Text(name, 24).U32(job).U32(level).Zeros(20).bytes;
+}
+/// 0x01aa: actor id, talk code.
+inline Bytes ActorTalk(uint32_t id, int32_t code) {
+    return Wire().U16(0x01aa).U32(id).U32(static_cast<uint32_t>(code)).bytes;
+}
 /// 0x00dd: member count, name, kind.
 inline Bytes ChatRoomMemberLeft(uint16_t count, const std::string& name, uint8_t kind) {
     return Wire().U16(0x00dd).U16(count).Text(name, 24).U8(kind).bytes;
@@ -456,9 +476,80 @@ inline Bytes EquipDamaged(uint16_t location, uint32_t accountId) {
     return Wire().U16(0x02bb).U16(location).U32(accountId).bytes;
 }
 
+/// 0x00fb: the older party list: name, then 46-byte entries {account id, name, map, role, state}.
+inline Bytes PartyList00FB(const std::string& party, const std::vector<Member>& members) {
+    Wire w;
+    w.U16(0x00fb).U16(0).Text(party, 24);
+    for (const Member& m : members)
+        w.U32(m.accountId).Text(m.name, 24).Text(m.map, 16).U8(m.role).U8(m.offline);
+    return w.WithLength();
+}
+/// 0x0104: account id, role (32), four bytes not read, state, party name, member name, map.
+inline Bytes PartyMemberInfo(const Member& m, const std::string& party) {
+    return Wire()
+        .U16(0x0104)
+        .U32(m.accountId)
+        .U32(m.role)
+        .Zeros(4)
+        .U8(m.offline)
+        .Text(party, 24)
+        .Text(m.name, 24)
+        .Text(m.map, 16)
+        .bytes;
+}
+/// 0x0105: account id, name, result.
+inline Bytes PartyMemberLeft(uint32_t accountId, const std::string& name, uint8_t result) {
+    return Wire().U16(0x0105).U32(accountId).Text(name, 24).U8(result).bytes;
+}
+/// 0x07fc: the old leader's and the new leader's account ids.
+inline Bytes PartyLeaderChanged(uint32_t oldLeader, uint32_t newLeader) {
+    return Wire().U16(0x07fc).U32(oldLeader).U32(newLeader).bytes;
+}
+/// 0x0201: entries {account id, character id}.
+inline Bytes FriendList(const std::vector<std::pair<uint32_t, uint32_t>>& friends) {
+    Wire w;
+    w.U16(0x0201).U16(0);
+    for (const auto& [account, charId] : friends)
+        w.U32(account).U32(charId);
+    return w.WithLength();
+}
+/// 0x0206: account id, character id, state, name.
+inline Bytes FriendState(uint32_t accountId, uint32_t charId, uint8_t state, const std::string& name) {
+    return Wire().U16(0x0206).U32(accountId).U32(charId).U8(state).Text(name, 24).bytes;
+}
+/// A guild member entry: account and character ids, head, palette, sex, job, level, experience,
+/// online, position, memo; 0x0182 (entry A) then the name, 0x0a85 (entry B) without it.
+inline Bytes GuildMemberAdded(bool named, uint32_t accountId, uint32_t charId, uint16_t job, uint32_t online,
+                              const std::string& name) {
+    Wire w;
+    w.U16(named ? 0x0182 : 0x0a85).U32(accountId).U32(charId).U16(3).U16(1).U16(0).U16(job).U16(45);
+    w.U32(1200).U32(online).U32(2).Text("memo", 50);
+    if (named)
+        w.Text(name, 24);
+    return w.bytes;
+}
+/// 0x016d: account id, character id, online.
+inline Bytes GuildMemberStatus(uint32_t accountId, uint32_t charId, uint32_t online) {
+    return Wire().U16(0x016d).U32(accountId).U32(charId).U32(online).bytes;
+}
+
 /// The packets of the chat tests, for the fuzzer's seeds.
 inline std::vector<Bytes> SeedPackets() {
     return {
+        SkillMsgNotice(28, 1500),
+        PlayTimeNotice(100, 3725),
+        PremiumNotice(-50, 10, 20),
+        PartyRecruitNotice(std::string(24, 'R'), 4, 99),
+        ActorTalk(2000002, 1000522),
+        PartyList00FB("Velmor Wanderers", {{2000001, 0, "Aldric", "demo.gat", 0, 0}, {2, 0, "Bryn", "x", 1, 1}}),
+        PartyMemberInfo({2000002, 0, "Bryn", "demo2.gat", 1, 0}, "Velmor Wanderers"),
+        PartyMemberLeft(2000002, "Bryn", 0),
+        PartyLeaderChanged(2000001, 2000002),
+        FriendList({{2000002, 150900}, {2000003, 150901}}),
+        FriendState(2000002, 150900, 1, "Bryn"),
+        GuildMemberAdded(true, 2000009, 150909, 4, 1, "Tova"),
+        GuildMemberAdded(false, 2000009, 150909, 4, 1, ""),
+        GuildMemberStatus(2000002, 150900, 1),
         ConfigState(1, 0x80000000u),
         EquipOpenState(1),
         ItemFlagClear(5),

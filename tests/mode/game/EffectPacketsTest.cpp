@@ -2,6 +2,7 @@
 // pump on the small skill world.
 #include "SkillPacketFixture.h"
 #include "SkillWire.h"
+#include "effect/EmitterEffect.h"
 #include "effect/classes/OrbitEffects.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateIdentity.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <tuple>
 
 namespace {
 
@@ -67,6 +69,26 @@ TEST_F(EffectPacketsTest, NumbersByEffectAndThePlayersHpHeldWithinInt) {
     g_playerState.m_sp = INT_MAX - 10;
     Receive({ShowEffectNumber(g_identityState.m_accountId, 332, INT_MAX)});
     EXPECT_EQ(g_playerState.m_sp, INT_MAX);
+}
+
+TEST_F(EffectPacketsTest, EffectId1021RisesAsSmokeAtTheActor) {
+    // The fixture's manager makes a plain effect of 974; a manager of its own makes the emitter.
+    CEffectMgr::DestroyInstance();
+    ASSERT_TRUE(CEffectMgr::CreateInstance());
+    g_effectMgr->RegisterAllocator(974, new CEffectAllocator<CEmitterEffect>);
+    Receive({ShowEffect(kMonster, 1021)});
+    ASSERT_EQ(OwnerCount(0, 974), 1u);
+    const auto* smoke = dynamic_cast<const CEmitterEffect*>(g_effectMgr->FindEffect(0, 974));
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(std::make_pair(smoke->m_pos.x, smoke->m_pos.z), std::make_pair(monster->m_pos.x, monster->m_pos.z));
+    EXPECT_EQ(std::make_tuple(smoke->m_velocityMax.y, smoke->m_acceleration.y, smoke->m_sizeMin, smoke->m_sizeMax),
+              std::make_tuple(-1.0f, -7.5f, 30.0f, 30.0f));
+    EXPECT_EQ(std::make_tuple(smoke->m_color[0], smoke->m_color[2], smoke->m_particleCount, smoke->m_particleSpeed),
+              std::make_tuple(255, 100, 30, 3.0f));
+    EXPECT_EQ(std::make_pair(smoke->m_textureName, smoke->m_lifeTicks), std::make_pair(std::string("smoke2.bmp"), 1250));
+    // An actor that is not in sight raises none.
+    Receive({ShowEffect(4242, 1021)});
+    EXPECT_EQ(OwnerCount(0, 974), 1u);
 }
 
 TEST_F(EffectPacketsTest, SpheresStartOnceAndCarryTheirCount) {

@@ -1,7 +1,9 @@
 // The roulette, the captcha and macro checks, achievements, quests and attendance, item changes,
 // the special shop, the package log and the item boxes, from the loopback map server through the
 // real pump.
+#include "Contents/Achievement/AchievementMgr.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
+#include "Contents/TimeScheduler/TimeScheduler.h"
 #include "FeatureWire.h"
 #include "ModalAnswer.h"
 #include "ZonePacketFixture.h"
@@ -19,6 +21,7 @@
 #include "state/GameStateShops.h"
 #include "state/GameStateWindows.h"
 #include "ui/controls/UIBalloonText.h"
+#include "ui/controls/UIButton.h"
 #include "ui/windows/itemwork/UILapineBoxWnd.h"
 #include "ui/windows/itemwork/UILapineUpgradeBoxWnd.h"
 #include "ui/windows/quest/RoulletteMgr.h"
@@ -92,6 +95,8 @@ class FeaturePacketsTest : public ZonePacketTest {
                 return std::make_unique<ReporterSpy>();
             case 288:
                 return std::make_unique<Recording<UICaptchaPreviewWnd>>();
+            case 284:
+                return std::make_unique<Recording<UICaptchaRegisterWnd>>();
             case 290:
                 return std::make_unique<Recording<UILapineBoxWnd>>();
             case 302:
@@ -245,6 +250,41 @@ TEST_F(FeaturePacketsTest, VerdictsZeroAndOneCloseTheConnectionAndTwoClosesTheCh
     EXPECT_EQ(boxes[1].substr(0, boxes[1].find('|')), Msg(2870));
 }
 
+TEST_F(FeaturePacketsTest, AnAcceptedUploadSendsTheChosenPictureUnderItsKey) {
+    ASSERT_TRUE(CTimeScheduler::CreateInstance());
+    plat::SetManualWallClock(1700000000);
+    g_windowMgr.MakeWindow(284);
+    auto* w = Win<Recording<UICaptchaRegisterWnd>>(284);
+    ASSERT_NE(w, nullptr);
+    w->m_compressed = {5, 6, 7, 8, 9};
+    Receive({UploadReply("KEY3", 0)});
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    ASSERT_EQ(g_timeScheduler->schedules.size(), 1u);
+    w->m_compressed.clear(); // the schedule keeps its own copy
+    for (int second = 0; second <= 3; ++second) {
+        plat::SetManualWallClock(1700000000 + second);
+        g_timeScheduler->Process();
+    }
+    const std::vector<uint8_t> sent = Sent();
+    EXPECT_EQ(sent, (std::vector<uint8_t>{0x54, 0x0a, 13, 0, 'K', 'E', 'Y', '3', 5, 6, 7, 8, 9}));
+    CTimeScheduler::DestroyInstance();
+    plat::SetManualWallClock(0);
+}
+
+TEST_F(FeaturePacketsTest, ARegisteredCaptchaEnablesOkAgainAndSaysSo) {
+    AnsweredBoxes answered;
+    Receive({Wire().U16(0x0a55).bytes});
+    EXPECT_TRUE(answered.texts.empty()) << "no registration window, nothing to say";
+    g_windowMgr.MakeWindow(284);
+    auto* w = Win<Recording<UICaptchaRegisterWnd>>(284);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->m_ok, nullptr);
+    w->SetOkDisabled(1);
+    Receive({Wire().U16(0x0a55).bytes});
+    EXPECT_EQ(w->m_ok->m_disabled, 0);
+    EXPECT_EQ(answered.texts, std::vector<std::string>{Msg(2880)});
+}
+
 TEST_F(FeaturePacketsTest, ReportTargetsEndWithTheLastAndAnEmptyListChangesNothing) {
     g_windowMgr.MakeWindow(286);
     Receive({ReportTargets({}), ReportTargets({11, 12, 13})});
@@ -308,6 +348,39 @@ TEST_F(FeaturePacketsTest, AListTakesOnlyItsWholeRecords) {
     EXPECT_EQ(stored.m_bValid, 1);
     EXPECT_EQ(g_achievementState.m_achievementCounters[CGameStateAchievements::kAchievementPoints], 30);
     EXPECT_EQ(g_achievementState.m_mapAchievementState.size(), 2u);
+}
+
+TEST_F(FeaturePacketsTest, ARewardGivesTheAchievementsTitleOnceAndTellsTheOpenWindow) {
+    folder.Write("system/Achievement_list.lub", "function main() return true, 'good' end");
+    CAchievementMgr::DestroyInstance();
+    ASSERT_TRUE(CAchievementMgr::CreateInstance());
+    CAchievementMgr* mgr = CAchievementMgr::GetInstance();
+    ASSERT_TRUE(mgr->InsertInfo(1001, "Deeds", "", "", 0).first);
+    ASSERT_TRUE(mgr->SetRewardTitle(1001, 33).first);
+    ASSERT_TRUE(mgr->InsertInfo(1002, "No title", "", "", 0).first);
+    g_windowMgr.MakeWindow(270);
+    struct Case {
+        uint8_t result;
+        uint32_t id;
+        std::vector<int> titles, newTitles;
+        size_t windowMsgs; ///< message 60 to the achievement window, in all
+    } cases[] = {
+        {1, 1001, {}, {}, 0},     // refused: nothing
+        {0, 1002, {}, {}, 1},     // no title comes with it
+        {0, 1001, {33}, {33}, 2}, // the title
+        {0, 1001, {33}, {33}, 3}, // owned already: not twice
+    };
+    for (const Case& c : cases) {
+        Receive({AchievementReward(c.result, c.id)});
+        EXPECT_EQ(g_achievementState.m_vecTitleIds, c.titles) << c.id;
+        EXPECT_EQ(g_achievementState.m_newTitleIds, c.newTitles) << c.id;
+        const auto& msgs = WindowMgrSpy::Window(270)->m_msgs;
+        EXPECT_EQ(static_cast<size_t>(std::count_if(msgs.begin(), msgs.end(),
+                                                     [](const SpyWindow::Msg& m) { return m.msg == 60; })),
+                  c.windowMsgs)
+            << c.id;
+    }
+    CAchievementMgr::DestroyInstance();
 }
 
 TEST_F(FeaturePacketsTest, TheQuestListSkipsAKnownQuestWithItsHuntsAndBoundsTheCounts) {
@@ -443,6 +516,11 @@ TEST_F(FeaturePacketsTest, SpecialShopListsOnlyGoodsInStockAndResultHeights) {
     Receive({SpecialShopList({{501, 10, 3, 15, 2}, {502, 10, 0, 15, 3}, {503, 20, -1, 15, 4}})});
     ASSERT_EQ(g_itemState.m_npcShopList.size(), 1u);
     EXPECT_EQ(g_itemState.m_npcShopList.front().GetItemId(), 501);
+    // Goods listed twice under one index are one entry of both amounts.
+    Receive({SpecialShopList({{501, 10, 3, 15, 2}, {504, 10, 2, 15, 5}, {501, 10, 4, 15, 2}})});
+    ASSERT_EQ(g_itemState.m_npcShopList.size(), 2u);
+    EXPECT_EQ(g_itemState.m_npcShopList.front().m_count, 7);
+    EXPECT_EQ(g_itemState.m_npcShopList.back().m_count, 2);
     EXPECT_NE(g_windowMgr.GetWindow(254), nullptr);
     EXPECT_NE(g_windowMgr.GetWindow(255), nullptr);
     const std::pair<std::vector<uint16_t>, intptr_t> cases[] = {{{501, 502}, 120}, {{501, 502, 503}, 216}};

@@ -1,6 +1,7 @@
 // The answers to the player's item actions and the refining window they drive, from the loopback
 // map server in the protocol's layouts.
 #include "ItemPacketFixture.h"
+#include "FeatureWire.h"
 #include "ItemWire.h"
 #include "ModalAnswer.h"
 #include "mode/game/packets/ItemEntryForms.h"
@@ -154,29 +155,23 @@ TEST_F(ItemActionPacketsTest, ItemsOthersGotAreAnnounced) {
 }
 
 TEST_F(ItemActionPacketsTest, AnItemPutAsideForAMailLeavesTheInventoryForTheDraft) {
-    Entry e;
-    e.index = 4;
-    e.itemId = 501;
-    e.count = 2;
-    e.identified = 1;
-    e.options = {Option{5, 1, 0}};
-    e.location = 0;
+    using featurewire::MailAttachResult;
+    using featurewire::MailItemAttached;
     struct Case {
         uint8_t result;
         std::string line;
     } refusals[] = {{1, "m2630"}, {2, "m2629"}, {3, "m2697"}, {4, "m2699"}, {5, ""}};
     for (const Case& c : refusals) {
-        Receive({MailItemAttached(c.result, e, 900)});
+        Receive({MailItemAttached(c.result, 4, 2, 501, 900)});
         EXPECT_EQ(Lines(), c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
     }
     EXPECT_EQ(Inv(4).m_count, 5);
-    Receive({MailItemAttached(0, e, 900)});
+    Receive({MailItemAttached(0, 4, 2, 501, 900)});
     EXPECT_EQ(Lines(), std::vector<std::string>{"m2594"});
     EXPECT_EQ(Inv(4).m_count, 3);
     EXPECT_EQ(g_walletState.m_weight, 900);
     const CItemRecord& slot = g_shopState.m_attachments[0];
-    EXPECT_EQ(std::make_tuple(slot.m_index, slot.m_count, slot.GetItemId(), slot.m_optionCount),
-              std::make_tuple(4, 2, 501, 1));
+    EXPECT_EQ(std::make_tuple(slot.m_index, slot.m_count, slot.GetItemId()), std::make_tuple(4, 2, 501));
 
     // The amount changed in the draft: the slot takes it and the inventory keeps the rest of the
     // five; a refusal asks for room.

@@ -438,21 +438,6 @@ inline Bytes PartyItemGet(uint32_t accountId, const Entry& e) {
     w.U16(0x02b8).U32(accountId).U16(e.itemId).U8(e.identified).U8(e.damaged).U8(e.refine);
     return Cards(w, e).U16(e.location).U8(e.type).bytes;
 }
-/// 0x0A05: result, index, amount, item id, type, identified, damaged, refine, cards, options,
-/// weight, a byte, location (32).
-inline Bytes MailItemAttached(uint8_t result, const Entry& e, uint16_t weight) {
-    Wire w;
-    w.U16(0x0a05).U8(result).U16(U(e.index)).U16(U(e.count)).U16(e.itemId).U8(e.type).U8(e.identified);
-    w.U8(e.damaged).U8(e.refine);
-    Cards(w, e);
-    Options(w, e);
-    return w.U16(weight).U8(e.extra).U32(e.location).bytes;
-}
-/// 0x0A07: result, index, amount, weight.
-inline Bytes MailAttachResult(uint8_t result, uint16_t index, uint16_t amount, uint16_t weight) {
-    return Wire().U16(0x0a07).U8(result).U16(index).U16(amount).U16(weight).bytes;
-}
-
 /// 0x0136: a value not read, then V47 entries {price, index, count, type, item id, identified,
 /// damaged, refine, cards, options}.
 inline Bytes MyVendingList(const std::vector<Entry>& entries, uint32_t price) {
@@ -464,14 +449,6 @@ inline Bytes MyVendingList(const std::vector<Entry>& entries, uint32_t price) {
         Cards(w, e);
         Options(w, e);
     }
-    return w.WithLength();
-}
-/// 0x0813: its length, the account id, the money limit, entries {price, count, type, item id}.
-inline Bytes BuyingStoreOpened(uint32_t limit, const std::vector<std::pair<uint16_t, int16_t>>& idCounts) {
-    Wire w;
-    w.U16(0x0813).U16(0).U32(2000001).U32(limit);
-    for (const auto& [itemId, count] : idCounts)
-        w.U32(300).U16(U(count)).U8(3).U16(itemId);
     return w.WithLength();
 }
 /// 0x081B: item id, count sold, value.
@@ -496,7 +473,6 @@ inline std::vector<Bytes> SeedPackets() {
     return {
         EquipResultLook(5, 2, 7, 1),
         MyVendingList({e, e}, 500),
-        BuyingStoreOpened(90000, {{501, 3}, {502, 1}}),
         BuyingStoreItemSold(501, 1, 900),
         VendingOpenResult(1),
         BuyingStoreOpenResult(2, 5000),
@@ -508,8 +484,6 @@ inline std::vector<Bytes> SeedPackets() {
         ItemTabFlag(4, 0),
         ItemDeleted(4, 2),
         PartyItemGet(2000002, e),
-        MailItemAttached(0, e, 900),
-        MailAttachResult(1, 4, 2, 800),
         Wire().U16(0x00f1).bytes,
         VendingSaleLog(3, 1),
         List(0x00a3, {E10(e)}),

@@ -2,7 +2,10 @@
 // notices and state values of the newer servers, from the loopback map server through the real
 // pump.
 #include "FeatureWire.h"
+#include "NaviTables.h"
 #include "ZonePacketFixture.h"
+#include "app/SoundMgr.h"
+#include "data/lua/LuaScript.h"
 #include "data/tables/ItemRecord.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/NoticeStatePackets.h"
@@ -15,12 +18,17 @@
 #include "state/GameStateWindows.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
+#include "ui/controls/UIBarGraph.h"
+#include "ui/windows/hud/UIBasicInfoWnd.h"
 #include "ui/windows/mail/UIZizozComposeWnd.h"
 #include "ui/windows/mail/UIZizozContentsWnd.h"
 #include "ui/windows/mail/UIZizozInboxWnd.h"
 #include "ui/windows/mail/ZizozSystemMgr.h"
 
+#include <lauxlib.h>
+
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -326,6 +334,67 @@ TEST_F(MailNoticePacketsTest, LongStatusValuesKeepAll64Bits) {
     EXPECT_EQ(g_playerState.m_jobExpNext, 70);
 }
 
+TEST_F(MailNoticePacketsTest, LongValuesMoveTheOpenBasicWindowsExperienceBars) {
+    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        return id == WID_BASICINFO ? std::make_unique<UIBasicInfoWnd>() : nullptr;
+    };
+    auto* info = dynamic_cast<UIBasicInfoWnd*>(g_windowMgr.MakeWindow(WID_BASICINFO));
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->m_baseExpBar, nullptr);
+    const int64_t big = 0x1'2345'6789LL;
+    Receive({LongStatus(22, big * 2), LongStatus(1, big), LongStatus(23, 70), LongStatus(2, 7)});
+    EXPECT_EQ(std::make_pair(info->m_baseExpBar->m_current, info->m_baseExpBar->m_maximum),
+              std::make_pair(big, big * 2));
+    EXPECT_EQ(std::make_pair(info->m_jobExpBar->m_current, info->m_jobExpBar->m_maximum),
+              std::make_pair(int64_t{7}, int64_t{70}));
+}
+
+TEST_F(MailNoticePacketsTest, TheStylingShopsAnswerAndTheMemorialDungeonsError) {
+    AnsweredBoxes answered;
+    std::vector<std::string>& boxes = answered.texts;
+    g_windowMgr.MakeWindow(281);
+    for (uint8_t result : {1, 2, 3})
+        Receive({ByteOnly(0x0a47, result)});
+    EXPECT_EQ(boxes, (std::vector<std::string>{Msg(1575), Msg(1575)}));
+    EXPECT_NE(g_windowMgr.GetWindow(281), nullptr);
+    boxes.clear();
+    Receive({ByteOnly(0x0a47, 0)});
+    EXPECT_EQ(boxes, std::vector<std::string>{Msg(2836)});
+    EXPECT_EQ(g_windowMgr.GetWindow(281), nullptr);
+    const std::vector<uint8_t> sent = Sent(), done{0x48, 0x0a};
+    EXPECT_NE(std::search(sent.begin(), sent.end(), done.begin(), done.end()), sent.end());
+
+    // Only with the dungeon's window open: the connection ends and the player goes back to log in.
+    boxes.clear();
+    Receive({Wire().U16(0x02d5).bytes});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(CVelConnection::GetInstance().IsConnected());
+    std::vector<int> modeMsgs;
+    CGameMode::s_onMsg = [&](int m, intptr_t, intptr_t, intptr_t) { modeMsgs.push_back(m); };
+    g_windowState.m_instanceName = "Velmor Crypt";
+    ASSERT_NE(g_windowMgr.MakeWindow(137), nullptr);
+    Receive({Wire().U16(0x02d5).bytes});
+    CGameMode::s_onMsg = nullptr;
+    EXPECT_EQ(boxes, std::vector<std::string>{Msg(1349)});
+    EXPECT_EQ(g_windowMgr.GetWindow(137), nullptr);
+    EXPECT_FALSE(CVelConnection::GetInstance().IsConnected());
+    EXPECT_EQ(std::count(modeMsgs.begin(), modeMsgs.end(), 141), 1);
+}
+
+TEST_F(MailNoticePacketsTest, TheServersMusicPlaysOnlyWithMusicOn) {
+    ASSERT_TRUE(CSoundMgr::CreateInstance());
+    CSoundMgr* sound = CSoundMgr::GetInstance();
+    sound->m_isBGMOn = 0;
+    Receive({Wire().U16(0x07fe).Text("festival", 24).bytes});
+    EXPECT_EQ(sound->m_isEventBGM, 0);
+    sound->m_isBGMOn = 1;
+    Receive({Wire().U16(0x07fe).Text("", 24).bytes});
+    EXPECT_EQ(sound->m_isEventBGM, 0) << "no name, no music";
+    Receive({Wire().U16(0x07fe).Text("festival", 24).bytes});
+    EXPECT_EQ(sound->m_isEventBGM, 1);
+    CSoundMgr::DestroyInstance();
+}
+
 TEST_F(MailNoticePacketsTest, MoneyWhileTradingCancelsTheTradeFirst) {
     CItemRecord offered;
     offered.SetItemId(501);
@@ -403,6 +472,10 @@ TEST_F(MailNoticePacketsTest, OptionPacketsStoreEachOptionWithItsNotice) {
     Receive({ConfigOptions({0, 2})});
     EXPECT_EQ(g_windowState.m_configFlags[3], 0) << "only 1 sets the second option";
     EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(1358), Msg(2978)}));
+    Receive({ConfigOptions({1, 1, 0})});
+    EXPECT_EQ(g_companionState.m_petAutoFeed, 0);
+    EXPECT_EQ(g_windowState.m_configFlag3, 0) << "three options leave the fourth";
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(1359), Msg(2979), Msg(2580)}));
     g_cmdSwitches.equipOpen = 0;
 }
 
@@ -416,6 +489,22 @@ TEST_F(MailNoticePacketsTest, AFormattedMessageTakesItsArgumentAndChannel) {
     ASSERT_EQ(chat.size(), 2u);
     EXPECT_EQ(chat[0], std::make_pair(std::string("Aldric joined."), 0x123456u));
     EXPECT_EQ(chat[1].first, "%d%d") << "a mismatched pattern shows as written";
+}
+
+TEST_F(MailNoticePacketsTest, ANavigationPacketStartsTheRouteGuideToItsTarget) {
+    CLuaScript lua;
+    lua.Open();
+    ASSERT_EQ(luaL_dostring(lua.GetState(), navi::DemoNaviTables().ToLua().c_str()), 0);
+    ASSERT_TRUE(g_navigationMgr.LoadLuaTables(&lua));
+    // Kind 0 is a cell of a map; an unknown map starts nothing.
+    Receive({NavigationStart(0, 105, 1, "nowhere", 20, 30, 0)});
+    EXPECT_EQ(g_navigationMgr.GetRouteTargetKind(), NaviSearchResult::kEmpty);
+    Receive({NavigationStart(0, 105, 1, "velmor", 20, 30, 0)});
+    const NaviSearchResult target = g_navigationMgr.GetRouteTarget();
+    EXPECT_EQ(target.kind, NaviSearchResult::kMapCell);
+    EXPECT_EQ(target.GetMapRecord(), g_navigationMgr.FindMap("velmor"));
+    g_navigationMgr.ResetRoute(true);
+    g_navigationMgr.ClearTables();
 }
 
 TEST_F(MailNoticePacketsTest, NavigationFlagsFromTheDecimalByte) {

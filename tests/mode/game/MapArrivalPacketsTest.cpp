@@ -12,6 +12,7 @@
 #include "state/GameStateLogin.h"
 #include "state/GameStateMap.h"
 #include "state/GameStateParty.h"
+#include "state/GameStatePosition.h"
 
 namespace {
 
@@ -144,6 +145,17 @@ TEST_F(MapArrivalPacketsTest, TheAcceptStartsTheMapsModeAndLogsOnlyWhenAsked) {
         EXPECT_EQ(plat::fs::Exists("PingLog.txt"), logging == 1);
         EXPECT_EQ(g_clockState.m_pingSendTimes.size(), logging ? 0u : 2u);
     }
+}
+
+TEST_F(MapArrivalPacketsTest, TheNewerAcceptAlsoTakesThePlayersBalloonStyle) {
+    g_mapState.m_curMapName = "demo2";
+    CVelConnection::GetInstance().SetBlock(true);
+    Receive({AcceptEnter2(5000, 20, 21, 4, 3)});
+    EXPECT_EQ(g_loginState.m_account.playerDisplayValue, 3);
+    EXPECT_EQ(g_modeMgr.m_nextWorldName, "demo2.rsw");
+    EXPECT_EQ(g_modeMgr.m_nextModeType, CModeMgr::MODE_GAME);
+    EXPECT_EQ(std::make_pair(g_positionState.m_playerPosX, g_positionState.m_playerPosY), std::make_pair(20, 21));
+    EXPECT_FALSE(CVelConnection::GetInstance().IsBlocked());
 }
 
 TEST_F(MapArrivalPacketsTest, TheStatusDumpIsFiveLines) {

@@ -14,6 +14,9 @@
 #include "state/GuildInfo.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
 
+#include <iterator>
+#include <tuple>
+
 namespace {
 
 using namespace chatwire;
@@ -99,6 +102,87 @@ TEST_F(PartyPacketsTest, AMemberAwayFromThePlayersMapLosesItsMark) {
     }
     EXPECT_EQ(g_partyState.m_partyOptionFlags, (std::array<int, 2>{1, 0}));
     EXPECT_EQ(Names(), std::vector<std::string>{"Bryn"});
+}
+
+TEST_F(PartyPacketsTest, TheOlderPartyPacketsKeepTheListTheLeaderAndTheMarks) {
+    std::snprintf(mode->m_mapName, sizeof mode->m_mapName, "%s", "demo.rsw");
+    const Member aldric{2000001, 0, "Aldric", "demo.gat", 0, 0}, bryn{2000002, 0, "Bryn", "demo.gat", 1, 0},
+        tova{2000003, 0, "Tova", "demo2.gat", 1, 1};
+    // Whole 46-byte entries only; the player's entry as leader makes the player the leader.
+    Bytes list = PartyList00FB("Velmor Wanderers", {aldric, bryn});
+    list.insert(list.end(), 45, 0);
+    list[2] = static_cast<uint8_t>(list.size());
+    Receive({list});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Aldric", "Bryn"}));
+    EXPECT_EQ(g_partyState.m_partyName, "Velmor Wanderers");
+    EXPECT_EQ(g_partyState.m_isPartyLeader, 1);
+    EXPECT_EQ(g_partyState.m_partyList.back().m_strMapName, "demo.rsw");
+    Receive({PartyList00FB("Lonely", {})});
+    EXPECT_TRUE(Names().empty());
+    EXPECT_EQ(g_partyState.m_isPartyLeader, 0);
+
+    // A member elsewhere or offline loses the mark; one on the player's map keeps it.
+    struct Case {
+        Member member;
+        bool keepsMark;
+    } cases[] = {{bryn, true}, {tova, false}, {{2000004, 0, "Brann", "demo.gat", 1, 1}, false}};
+    for (const Case& c : cases) {
+        mode->m_partyMarks[static_cast<int>(c.member.accountId)] = {};
+        Receive({PartyMemberInfo(c.member, "Velmor Wanderers")});
+        EXPECT_EQ(mode->m_partyMarks.count(static_cast<int>(c.member.accountId)) == 1, c.keepsMark)
+            << c.member.name;
+    }
+    Receive({PartyMemberInfo(aldric, "Velmor Wanderers")});
+    EXPECT_EQ(g_partyState.m_isPartyLeader, 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Bryn", "Tova", "Brann", "Aldric"}));
+
+    // The leadership moves only to a member.
+    Receive({PartyLeaderChanged(2000001, 2000099)});
+    EXPECT_EQ(g_partyState.m_isPartyLeader, 1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    Receive({PartyLeaderChanged(2000001, 2000002)});
+    EXPECT_EQ(g_partyState.m_isPartyLeader, 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(1552)});
+    std::vector<int> roles;
+    for (const CPartyMemberInfo& m : g_partyState.m_partyList)
+        roles.push_back(m.m_nRole);
+    EXPECT_EQ(roles, (std::vector<int>{0, 1, 1, 1}));
+}
+
+TEST_F(PartyPacketsTest, LeavingTheParty) {
+    const Member aldric{2000001, 0, "Aldric", "demo.gat", 0, 0}, bryn{2000002, 0, "Bryn", "demo.gat", 1, 0};
+    Receive({PartyList00FB("Velmor Wanderers", {aldric, bryn})});
+    mode->m_partyMarks[2000002] = {};
+    mode->m_partyMarks[2000003] = {};
+    // Results 2 and 3 only say why nobody left, even for the player.
+    Receive({PartyMemberLeft(2000001, "Aldric", 2), PartyMemberLeft(2000002, "Bryn", 3)});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(1872), Msg(1873)}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Aldric", "Bryn"}));
+    Receive({PartyMemberLeft(2000002, "Bryn", 1)});
+    EXPECT_EQ(Names(), std::vector<std::string>{"Aldric"});
+    EXPECT_EQ(mode->m_partyMarks.count(2000002), 0u);
+    EXPECT_EQ(mode->m_partyMarks.count(2000003), 1u);
+    g_windowMgr.MakeWindow(53);
+    Receive({PartyMemberLeft(2000001, "Aldric", 0)});
+    EXPECT_TRUE(Names().empty());
+    EXPECT_TRUE(mode->m_partyMarks.empty());
+    EXPECT_EQ(g_windowMgr.GetWindow(53), nullptr);
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(84)});
+}
+
+TEST_F(PartyPacketsTest, TheFriendListTakesCachedNamesAndStatesFollow) {
+    mode->m_charNames[150900] = "Bryn";
+    Receive({FriendList({{2000002, 150900}, {2000003, 150901}})});
+    ASSERT_EQ(g_partyState.m_friendList.size(), 2u);
+    EXPECT_EQ(g_partyState.m_friendList.front().m_strName, "Bryn");
+    EXPECT_EQ(g_partyState.m_friendList.front().m_bOffline, 1) << "offline until told otherwise";
+    EXPECT_EQ(g_partyState.m_friendList.back().m_strName, "") << "asked of the server";
+    Receive({FriendState(2000003, 150901, 0, "Tova"), FriendState(2000009, 150909, 0, "Nobody")});
+    EXPECT_EQ(g_partyState.m_friendList.back().m_strName, "Tova");
+    EXPECT_EQ(g_partyState.m_friendList.back().m_bOffline, 0);
+    EXPECT_EQ(g_partyState.m_friendList.size(), 2u);
+    Receive({FriendList({})});
+    EXPECT_TRUE(g_partyState.m_friendList.empty());
 }
 
 TEST_F(PartyPacketsTest, GuildPositionsAreSortedAndRelationsWaitForTheirPage) {
@@ -472,6 +556,30 @@ TEST_F(GuildRecordsTest, MembersNamedByIdTakeTheirNameWhenTheAnswerComes) {
              Wire().U16(0x0194).U32(150908).Text("Brann", 24).bytes});
     EXPECT_EQ(g_guildInfo.m_listMember.front().m_strName, "Tova");
     EXPECT_EQ(g_guildInfo.m_listBanished.front().m_strName, "Brann");
+}
+
+TEST_F(GuildRecordsTest, AddedMembersWaitForTheMemberPageAndTheNamedOneIsRemembered) {
+    Receive({GuildMemberAdded(true, 2000009, 150909, 4, 1, "Tova")});
+    EXPECT_TRUE(g_guildInfo.m_listMember.empty()) << "no member page asked for yet";
+    TwoMembers();
+    Receive({GuildMemberAdded(true, 2000009, 150909, 4, 1, "Tova"), GuildMemberAdded(false, 2000008, 150908, 5, 0, "")});
+    EXPECT_EQ(MemberCharIds(), (std::vector<int>{150900, 150001, 150909, 150908}));
+    const CGuildMemberInfo& tova = *std::next(g_guildInfo.m_listMember.begin(), 2);
+    EXPECT_EQ(tova.m_strName, "Tova");
+    EXPECT_EQ(std::make_tuple(tova.m_nJob, tova.m_nLevel, tova.m_nOnline, tova.m_nPositionId),
+              std::make_tuple(4, 45, 1, 2));
+    EXPECT_EQ(mode->m_charNames[150909], "Tova");
+    EXPECT_EQ(mode->m_charNames.count(150908), 0u) << "the second form carries no name";
+
+    // A member's state: online counts, and going offline forgets the member's mark.
+    mode->m_guildMarks[2000002] = {};
+    Receive({GuildMemberStatus(2000002, 150900, 1)});
+    EXPECT_EQ(g_guildInfo.m_listMember.front().m_nOnline, 1);
+    const int online = g_guildInfo.m_nOnlineCount;
+    Receive({GuildMemberStatus(2000002, 150900, 0)});
+    EXPECT_EQ(g_guildInfo.m_listMember.front().m_nOnline, 0);
+    EXPECT_EQ(g_guildInfo.m_nOnlineCount, online - 1);
+    EXPECT_EQ(mode->m_guildMarks.count(2000002), 0u);
 }
 
 TEST_F(GuildRecordsTest, MembersLeaveAndAreExpelledByCharacterId) {

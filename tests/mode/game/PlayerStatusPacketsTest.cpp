@@ -4,7 +4,11 @@
 #include "platform/time/Time.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStatePlayer.h"
+#include "state/GameStateSkills.h"
 #include "state/GameStateWindows.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -82,6 +86,74 @@ TEST_F(PlayerStatusPacketsTest, HomunculusHungerWarnsOncePerLevelAndTheRangeIsKe
     EXPECT_EQ(g_companionState.m_homunName, "Lif%s%d") << "a percent sign is kept as it stands";
     EXPECT_EQ(g_companionState.m_homunAttackRange, 3);
     EXPECT_EQ(g_companionState.m_homunStatus.maxHp, 100);
+}
+
+TEST_F(PlayerStatusPacketsTest, StatisticCostsOfCodes32To37AndTheStatusWindowRedraws) {
+    g_windowMgr.MakeWindow(11);
+    struct Case {
+        uint16_t code;
+        uint8_t value;
+    } cases[] = {{32, 2}, {37, 9}, {31, 5}, {38, 6}};
+    for (const Case& c : cases)
+        Receive({StatusPointCost(c.code, c.value)});
+    EXPECT_EQ(g_playerState.m_statusVars[32], 2);
+    EXPECT_EQ(g_playerState.m_statusVars[37], 9);
+    EXPECT_EQ(g_playerState.m_statusVars[31], 0) << "other codes store nothing";
+    EXPECT_EQ(g_playerState.m_statusVars[38], 0);
+    const auto& msgs = WindowMgrSpy::Window(11)->m_msgs;
+    EXPECT_EQ(std::count_if(msgs.begin(), msgs.end(), [](const SpyWindow::Msg& m) { return m.msg == 35; }), 4);
+}
+
+TEST_F(PlayerStatusPacketsTest, TheNewerHomunculusInformationKeepsItsWideValues) {
+    Receive({HomunInfo2("Lif", 5, 70000, 90000, 3)});
+    EXPECT_EQ(g_companionState.m_homunName, "Lif");
+    EXPECT_EQ(std::make_tuple(g_companionState.m_homunStatus.hp, g_companionState.m_homunStatus.maxHp,
+                              g_companionState.m_homunStatus.sp, g_companionState.m_homunStatus.maxSp),
+              std::make_tuple(70000, 90000, 20, 30));
+    EXPECT_EQ(std::make_pair(g_companionState.m_homunStatus.exp, g_companionState.m_homunStatus.nextExp),
+              std::make_pair(50, 900));
+    EXPECT_EQ(g_companionState.m_homunAttackRange, 3);
+    EXPECT_EQ(TakeChat(), (Chat{{Msg(1018), 0x0000FF}})) << "hungry";
+
+    // Its single values by code: HP, SP and experience.
+    Receive({CompanionValue(0x07db, 5, 1234), CompanionValue(0x07db, 7, 56), CompanionValue(0x07db, 1, 78),
+             CompanionValue(0x07db, 6, 999)});
+    EXPECT_EQ(std::make_tuple(g_companionState.m_homunStatus.hp, g_companionState.m_homunStatus.sp,
+                              g_companionState.m_homunStatus.exp, g_companionState.m_homunStatus.maxHp),
+              std::make_tuple(1234, 56, 78, 90000));
+}
+
+TEST_F(PlayerStatusPacketsTest, TheMercenarysValuesWaitForItsInformation) {
+    Receive({CompanionValue(0x02a2, 5, 10)});
+    EXPECT_EQ(g_companionState.m_mercStatus.hp, 0) << "no mercenary yet";
+    CSkillInfo skill;
+    skill.m_nId = 8201;
+    g_skillState.AddMercSkill(skill, false);
+    Receive({MercInfo(7001, "Tova")});
+    const MercStatus& m = g_companionState.m_mercStatus;
+    EXPECT_EQ(g_companionState.m_mercId, 7001);
+    EXPECT_EQ(g_companionState.m_hasMerc, 1);
+    EXPECT_EQ(g_companionState.m_mercName, "Tova");
+    EXPECT_TRUE(g_skillState.m_mercSkillList.empty());
+    EXPECT_EQ(std::make_tuple(m.values[0], m.values[7], m.level, m.hp, m.maxHp, m.sp, m.maxSp),
+              std::make_tuple(100, 107, 33, 70000, 90000, 40, 50));
+    EXPECT_EQ(std::make_tuple(m.contractEnd, m.faith, m.summonCount, m.killCount, m.value2),
+              std::make_tuple(1700000000, 9, 3, 120, 4));
+    struct Case {
+        uint16_t code;
+        int MercStatus::*field;
+    } cases[] = {{5, &MercStatus::hp},         {6, &MercStatus::maxHp},       {7, &MercStatus::sp},
+                 {8, &MercStatus::maxSp},      {189, &MercStatus::killCount}, {190, &MercStatus::faith}};
+    int value = 500;
+    for (const Case& c : cases) {
+        Receive({CompanionValue(0x02a2, c.code, ++value)});
+        EXPECT_EQ(g_companionState.m_mercStatus.*c.field, value) << c.code;
+    }
+    const std::pair<uint16_t, size_t> slots[] = {{41, 0}, {49, 2}, {165, 6}, {53, 7}};
+    for (const auto& [code, slot] : slots) {
+        Receive({CompanionValue(0x02a2, code, ++value)});
+        EXPECT_EQ(g_companionState.m_mercStatus.values[slot], value) << code;
+    }
 }
 
 TEST_F(PlayerStatusPacketsTest, PetInformationOrAnItemDescription) {

@@ -49,14 +49,6 @@ class ShopStatePacketsTest : public ZonePacketTest {
             out.push_back(text);
         return out;
     }
-    /// (message, a, b) of what a spy window got.
-    static std::vector<std::tuple<int, intptr_t, intptr_t>> MsgsOf(int id) {
-        std::vector<std::tuple<int, intptr_t, intptr_t>> out;
-        if (SpyWindow* w = WindowMgrSpy::Window(id))
-            for (const SpyWindow::Msg& m : w->m_msgs)
-                out.emplace_back(m.msg, m.a, m.b);
-        return out;
-    }
     /// Limited-sale goods of the cash shop's eighth tab, as its list leaves them.
     static void ListLimitedSale(int itemId) {
         CItemRecord r;

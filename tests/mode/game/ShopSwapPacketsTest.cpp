@@ -2,6 +2,7 @@
 // the loopback map server in the protocol's layouts.
 #include "ItemPacketFixture.h"
 #include "ItemWire.h"
+#include "NpcWire.h"
 #include "SoundFiles.h"
 #include "actor/Player.h"
 #include "app/DeviceSettings.h"
@@ -18,7 +19,9 @@
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -199,6 +202,109 @@ TEST_F(ShopSwapPacketsTest, ShopOpenResultsSayWhyByKind) {
     Receive({Wire().U16(0x0a81).U8('e').U8(6).bytes});
     EXPECT_EQ(WindowMgrSpy::Window(174), nullptr);
     EXPECT_EQ(WindowMgrSpy::Window(175), nullptr);
+}
+
+TEST_F(ShopSwapPacketsTest, ThePlayersOwnStoresOpenAndCloseByTheirResults) {
+    AnsweredBoxes answered;
+    std::vector<std::string>& boxes = answered.texts;
+    struct Case {
+        const char* what;
+        Bytes packet;
+        std::vector<std::string> lines, boxes;
+        std::vector<int> closed; ///< windows the answer closes itself (the shop windows' close
+                                 ///< message of the mode closes its own)
+    } cases[] = {
+        {"a vending shop refused", VendingOpenResult(1), {}, {"m2639"}, {43, 44, 41}},
+        {"a vending shop refused, another reason", VendingOpenResult(3), {"m3229"}, {}, {43, 44, 41}},
+        {"a vending result with nothing to do", VendingOpenResult(2), {}, {}, {}},
+        {"a buying store refused", BuyingStoreOpenResult(1, 0), {"m1741"}, {}, {174, 175}},
+        {"a buying store refused, another reason", BuyingStoreOpenResult(10, 0), {"m3229"}, {}, {174, 175}},
+        {"a buying store too heavy", BuyingStoreOpenResult(2, 5000), {}, {"m1742"}, {}},
+        {"a buying store refused here", BuyingStoreOpenResult(9, 0), {"m1797"}, {}, {}},
+        {"the buying store closed", BuyingStoreClosed(3), {"m1743"}, {}, {176}},
+        {"the buying store closed, another reason", BuyingStoreClosed(4), {"m1744"}, {}, {176}},
+        {"a sale to a buying store refused", BuyingStoreSellResult(5, 501), {"m57"}, {}, {177, 178, 179}},
+        {"a sale of an item not held", BuyingStoreSellResult(6, 501), {"m1747"}, {}, {177, 178, 179}},
+        {"a sale over the store's money", BuyingStoreSellResult(7, 501), {"m1745"}, {}, {177, 178, 179}},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        for (int id : {41, 43, 44, 174, 175, 176, 177, 178, 179})
+            g_windowMgr.MakeWindow(id);
+        Receive({c.packet});
+        EXPECT_EQ(Lines(), c.lines) << c.what;
+        EXPECT_EQ(boxes, c.boxes) << c.what;
+        for (int id : c.closed)
+            EXPECT_EQ(g_windowMgr.GetWindow(id), nullptr) << c.what << ", window " << id;
+    }
+    // The shop opened: its own window shows, the set-up goes and the player stands still.
+    g_windowMgr.DeleteWindow(41);
+    mode->m_isNpcTalking = 0;
+    Receive({VendingOpenResult(0)});
+    EXPECT_EQ(Msgs(45), std::vector<int>{23});
+    EXPECT_EQ(mode->m_isNpcTalking, 1);
+}
+
+TEST_F(ShopSwapPacketsTest, TheOwnShopsListsFillAndAnEmptyVendingListClosesTheShop) {
+    Entry draught;
+    draught.index = 4;
+    draught.itemId = 501;
+    draught.count = 3;
+    draught.identified = 1;
+    Entry knife = draught;
+    knife.index = 5;
+    knife.itemId = 1201;
+    knife.count = 1;
+    Receive({MyVendingList({draught, knife}, 700)});
+    ASSERT_EQ(g_shopState.GetMyVendingCount(), 2);
+    CItemRecord listed;
+    g_shopState.FindMyShopItemByIndex(listed, 4);
+    EXPECT_EQ(std::make_tuple(listed.GetItemId(), listed.m_count, listed.m_price), std::make_tuple(501, 3, 700));
+    g_windowMgr.MakeWindow(43);
+    g_windowMgr.MakeWindow(44);
+    Receive({MyVendingList({}, 0)});
+    EXPECT_EQ(g_shopState.GetMyVendingCount(), 0);
+    EXPECT_EQ(g_windowMgr.GetWindow(43), nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(44), nullptr);
+
+    // The buying store opened: its wants in entry order, its window told of them and the limit.
+    g_windowMgr.MakeWindow(174);
+    mode->m_isNpcTalking = 0;
+    Receive({npcwire::BuyingStoreOpened(90000, {{300, 3, 3, 501}, {300, 1, 3, 502}})});
+    ASSERT_EQ(g_shopState.GetMyVendingCount(), 2);
+    g_shopState.FindMyShopItemByIndex(listed, 2);
+    EXPECT_EQ(std::make_tuple(listed.GetItemId(), listed.m_count, listed.m_price, listed.m_type),
+              std::make_tuple(502, 1, 300, 3));
+    EXPECT_EQ(g_windowMgr.GetWindow(174), nullptr);
+    SpyWindow* store = WindowMgrSpy::Window(176);
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(Msgs(176), (std::vector<int>{23, 119}));
+    EXPECT_EQ(store->m_msgs[1].a, 90000);
+    EXPECT_EQ(mode->m_isNpcTalking, 1);
+
+    // The older sale notice: logged with the time it came.
+    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        return id == 258 ? std::make_unique<SaleLog>() : nullptr;
+    };
+    plat::SetManualWallClock(1700000321);
+    Receive({BuyingStoreItemSold(501, 2, 900)});
+    auto* buying = dynamic_cast<SaleLog*>(g_windowMgr.GetWindow(258));
+    ASSERT_NE(buying, nullptr);
+    EXPECT_EQ(buying->sales, (std::vector<SaleLog::Sale>{{501, 2, 900, 0, 1700000321}}));
+    g_shopState.FindMyShopItemByIndex(listed, 1);
+    EXPECT_EQ(listed.m_count, 1);
+    plat::SetManualWallClock(0);
+}
+
+TEST_F(ShopSwapPacketsTest, AShopCannotBeSetUpBesideAChatRoom) {
+    AnsweredBoxes answered;
+    std::vector<std::string>& boxes = answered.texts;
+    g_windowMgr.MakeWindow(28);
+    Receive({Wire().U16(0x0a7e).U16(5).U8(5).bytes});
+    Receive({Wire().U16(0x0a93).U8(3).bytes});
+    EXPECT_EQ(boxes, (std::vector<std::string>{"m587", "m587"}));
+    EXPECT_EQ(g_windowMgr.GetWindow(41), nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(174), nullptr);
 }
 
 TEST_F(ShopSwapPacketsTest, TheSwapSetStopsAtTheFirstItemNotOwned) {

@@ -3,8 +3,10 @@
 #include "ZonePacketFixture.h"
 #include "data/tables/MapPropertyMgr.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "state/GameStateItems.h"
 #include "state/GameStateMap.h"
 #include "state/GameStatePlayer.h"
+#include "state/GameStateShops.h"
 #include "state/GameStateShortcuts.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -76,6 +78,42 @@ TEST_F(ShortcutMapPacketsTest, ShortcutListsFillTheSlotsTheyCarryAndEmptyTheOthe
             EXPECT_EQ(g_shortcutState.GetShortcutSlot(27).kind, 0) << c.what;
         }
     }
+}
+
+TEST_F(ShortcutMapPacketsTest, MaterialListsOfferTheHeldMaterialsOfTheirKind) {
+    g_itemState.m_inventoryList.clear();
+    for (const auto& [index, itemId] : {std::pair{2, 994}, {3, 997}, {4, 990}, {5, 501}, {6, 995}}) {
+        CItemRecord r;
+        r.m_index = index;
+        r.SetItemId(itemId);
+        r.m_count = 1;
+        g_itemState.m_inventoryList.push_back(r);
+    }
+    g_itemState.m_excludedItemIndex = 6;
+    const auto offered = [] {
+        std::vector<int> ids;
+        for (int i = 0; i < g_shopState.GetShopItemCount(); ++i) {
+            CItemRecord r;
+            g_shopState.GetShopItemAt(r, i);
+            ids.push_back(r.GetItemId());
+        }
+        return ids;
+    };
+    struct Case {
+        uint32_t kind;
+        std::vector<int> ids;
+    } cases[] = {{1, {994, 997}}, {2, {990}}, {3, {994, 997, 990, 501}}};
+    for (const Case& c : cases) {
+        Receive({MaterialList(c.kind)});
+        EXPECT_EQ(offered(), c.ids) << c.kind;
+        EXPECT_EQ(MsgsOf(161).back(), std::make_tuple(23, intptr_t{c.kind}, intptr_t{0})) << c.kind;
+    }
+    const auto shop = MsgsOf(160);
+    ASSERT_GE(shop.size(), 2u);
+    EXPECT_EQ(std::get<0>(shop[0]), 36);
+    EXPECT_EQ(std::get<1>(shop[0]), 1);
+    EXPECT_EQ(std::get<0>(shop[1]), 23);
+    g_itemState.m_excludedItemIndex = 0;
 }
 
 TEST_F(ShortcutMapPacketsTest, CameraInfoOfKindOneTurnsTheInformationOnAndThenOff) {

@@ -3,9 +3,14 @@
 #include "3dlib/Renderer.h"
 #include "SkillPacketFixture.h"
 #include "SkillWire.h"
+#include "actor/Player.h"
 #include "actor/Skill.h"
 #include "state/GameState.h"
+#include "platform/time/Time.h"
 #include "ui/controls/UIBalloonText.h"
+
+#include <algorithm>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +58,99 @@ TEST_F(SkillListPacketsTest, AnUpdateOfAnUnknownSkillAppendsIt) {
     g_skillState.GetPlayerSkillInfo(s, 29);
     EXPECT_EQ(std::make_tuple(s.m_nId, s.m_nLevel, s.m_nSpCost, s.m_nRange, s.m_bUpgradable),
               std::make_tuple(29, 3, 12, 7, 1));
+}
+
+TEST_F(SkillListPacketsTest, CompanionUpdatesAndSkillInformationGoToTheirOwnersList) {
+    using skillwire::SkillUpdate;
+    Receive({SkillUpdate(0x0239, 8001, 3, 12, 1, 1), SkillUpdate(0x029e, 8201, 2, 5, 9, 0)});
+    EXPECT_EQ(Ids(g_skillState.m_homunSkillList), std::vector<int>{8001});
+    EXPECT_EQ(Ids(g_skillState.m_mercSkillList), std::vector<int>{8201});
+    EXPECT_TRUE(g_skillState.m_skillList.empty());
+    CSkillInfo s;
+    g_skillState.GetHomunSkillInfo(s, 8001);
+    EXPECT_EQ(std::make_tuple(s.m_nLevel, s.m_nSpCost, s.m_nRange, s.m_bUpgradable), std::make_tuple(3, 12, 1, 1));
+    // An update keeps what the packet does not carry.
+    g_skillState.GetMercSkillInfo(s, 8201);
+    s.m_nType = 4;
+    g_skillState.AddMercSkill(s, false);
+    Receive({SkillUpdate(0x029e, 8201, 5, 6, 7, 1)});
+    g_skillState.GetMercSkillInfo(s, 8201);
+    EXPECT_EQ(std::make_tuple(s.m_nType, s.m_nLevel, s.m_nSpCost), std::make_tuple(4, 5, 6));
+
+    // 0x07e1 replaces the type too, and answers a pending raise.
+    mode->m_isSkillUpPending = 1;
+    Receive({skillwire::SkillInfoUpdate({28, 16, 6, 30, 9, 1}), skillwire::SkillInfoUpdate({8002, 1, 2, 3, 4, 0}),
+             skillwire::SkillInfoUpdate({8202, 1, 2, 3, 4, 0})});
+    EXPECT_EQ(mode->m_isSkillUpPending, 0);
+    g_skillState.GetPlayerSkillInfo(s, 28);
+    EXPECT_EQ(std::make_tuple(s.m_nId, s.m_nType, s.m_nLevel, s.m_nSpCost, s.m_nRange, s.m_bUpgradable),
+              std::make_tuple(28, 16, 6, 30, 9, 1));
+    EXPECT_EQ(Ids(g_skillState.m_homunSkillList), (std::vector<int>{8001, 8002}));
+    EXPECT_EQ(Ids(g_skillState.m_mercSkillList), (std::vector<int>{8201, 8202}));
+}
+
+TEST_F(SkillListPacketsTest, AnAddedSkillAndAnItemsSkill) {
+    using skillwire::OneSkill;
+    EXPECT_EQ(g_playerState.m_hasSkill336, 0);
+    Receive({OneSkill(0x0111, {336, 4, 1, 10, 3, 1})});
+    CSkillInfo s;
+    g_skillState.GetPlayerSkillInfo(s, 336);
+    EXPECT_EQ(std::make_tuple(s.m_nId, s.m_nLevel, s.m_nSpCost, s.m_nRange, s.m_bUpgradable),
+              std::make_tuple(336, 1, 10, 3, 1));
+    EXPECT_EQ(g_playerState.m_hasSkill336, 1);
+    Receive({OneSkill(0x0111, {28, 4, 2, 10, 3, 0})});
+    EXPECT_EQ(g_playerState.m_hasSkill336, 1) << "another id leaves it";
+
+    // A skill an item grants is kept apart and used at once at its level.
+    modeMsgs.clear();
+    Receive({OneSkill(0x0147, {29, 16, 3, 0, 9, 0})});
+    ASSERT_EQ(g_skillState.m_grantedSkillList.size(), 1u);
+    EXPECT_EQ(g_skillState.m_grantedSkillList.front().m_nId, 29);
+    EXPECT_EQ(g_skillState.m_grantedSkillList.front().m_nLevel, 3);
+    const auto used = std::find_if(modeMsgs.begin(), modeMsgs.end(), [](const ModeMsg& m) { return m.m == 113; });
+    ASSERT_NE(used, modeMsgs.end());
+    EXPECT_EQ(std::make_pair(used->b, used->c), std::make_pair(intptr_t{3}, intptr_t{1}));
+}
+
+TEST_F(SkillListPacketsTest, ACooldownListAddsToTheRunningOnes) {
+    RunningCooldown running;
+    running.skillId = 27;
+    g_shortcutState.m_cooldowns = {running};
+    Receive({skillwire::CooldownList({{28, 1500}, {29, 60000}})});
+    ASSERT_EQ(g_shortcutState.m_cooldowns.size(), 3u) << "the list is not emptied first";
+    EXPECT_EQ(g_shortcutState.m_cooldowns.front().skillId, 27);
+    const RunningCooldown& last = g_shortcutState.m_cooldowns.back();
+    EXPECT_EQ(std::make_pair(last.skillId, last.total), std::make_pair(29, 60000u));
+    EXPECT_EQ(last.endTime, plat::TimeMs() + 60000);
+}
+
+TEST_F(SkillListPacketsTest, TheOlderAndTheNewestUnitPacketsMakeUnitsAndGraffiti) {
+    using skillwire::SkillUnit4;
+    using skillwire::SkillUnitEx;
+    CWorld& world = *mode->m_world;
+    Receive({SkillUnitEx(3000040, kBryn, 12, 12, 30, ""), SkillUnit4(3000041, kBryn, 12, 12, 30, 1, 0)});
+    EXPECT_EQ(world.FindSkill(3000040), nullptr) << "type 30 makes no unit";
+    EXPECT_EQ(world.FindSkill(3000041), nullptr);
+    Receive({SkillUnitEx(3000040, kBryn, 12, 12, 126, ""), SkillUnit4(3000041, kMonster, 11, 12, 126, -2, 7)});
+    CSkill* older = world.FindSkill(3000040);
+    CSkill* newest = world.FindSkill(3000041);
+    ASSERT_NE(older, nullptr);
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(older->m_ownerId, static_cast<int32_t>(kBryn));
+    EXPECT_EQ(newest->m_ownerId, static_cast<int32_t>(kMonster));
+    EXPECT_EQ(newest->m_range, -2);
+
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        for (CSkill* s : world.m_skillList)
+            if (auto* g = dynamic_cast<CGraffiSkill*>(s))
+                out.emplace_back(g->m_text);
+        return out;
+    };
+    Bytes shortPainting = SkillUnit4(3000042, kBryn, 12, 12, 176, 0, 0);
+    Receive({SkillUnitEx(3000043, kBryn, 12, 12, 0, "Velmor"), shortPainting,
+             SkillUnit4(3000042, kBryn, 12, 12, 176, 0, 0, "Aldric")});
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Velmor", "Aldric"})) << "23 bytes are too few";
 }
 
 TEST_F(SkillListPacketsTest, CooldownTimersGoToTheSlotsThatShowTheSkill) {
@@ -134,6 +232,20 @@ TEST_F(SkillListPacketsTest, NoticesOfBlessingsAndRefusals) {
     chat = TakeChat();
     ASSERT_EQ(chat.size(), 1u);
     EXPECT_EQ(chat[0].first, Msg(1335));
+}
+
+TEST_F(SkillListPacketsTest, MissionNoticesOfSomeTypesSparkleOnThePlayer) {
+    g_displayState.m_isEffectOn = 1;
+    CPlayer* player = mode->m_world->m_player;
+    struct Case {
+        uint8_t type;
+        int effect; ///< launched on the player, 0: none
+    } cases[] = {{0, 0}, {1, 543}, {10, 0}, {11, 543}, {20, 543}, {21, 543}, {30, 432}, {40, 0}};
+    for (const Case& c : cases) {
+        Forget(player);
+        Receive({nettest::Wire().U16(0x020e).Text("Bryn", 24).U32(1002).U8(1).U8(c.type).bytes});
+        EXPECT_EQ(Effects(player), c.effect ? std::vector<int>{c.effect} : std::vector<int>{}) << int(c.type);
+    }
 }
 
 TEST_F(SkillListPacketsTest, DesignationBalloonNamesTheJobAndCentresOnTheScreen) {

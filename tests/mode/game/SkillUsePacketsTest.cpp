@@ -3,6 +3,11 @@
 // would overflow.
 #include "SkillPacketFixture.h"
 #include "SkillWire.h"
+#include "SoundFiles.h"
+#include "app/DeviceSettings.h"
+#include "app/SoundMgr.h"
+#include "platform/audio/Audio.h"
+#include "res/ResMgr.h"
 #include "actor/GameActor.h"
 #include "actor/Player.h"
 #include "actor/Projectiles.h"
@@ -86,6 +91,24 @@ TEST_F(SkillUsePacketsTest, HealEffectFollowsTheAmountAndShowsItInGreen) {
         EXPECT_EQ(static_cast<uint32_t>(numbers[0].p2), 0xFF00FF00u);
         EXPECT_EQ(numbers[0].p3, 114);
     }
+}
+
+TEST_F(SkillUsePacketsTest, AWaveAtTheTargetIsHeardFromTheTargetsSide) {
+    folder.Write("data/wav/_stonecurse.wav", vel::test::PcmWave(555, 1, 22050));
+    g_soundMode = 1;
+    plat::audio::UseNullOutput({});
+    ASSERT_TRUE(CSoundMgr::CreateInstance());
+    const auto heard = [] {
+        int n = 0;
+        for (const auto& v : plat::audio::Voices())
+            n += v.playing && v.frames == 555 ? 1 : 0;
+        return n;
+    };
+    Receive({SkillUse(16, 1, kMonster, g_identityState.m_accountId)});
+    EXPECT_EQ(heard(), 1);
+    CSoundMgr::DestroyInstance();
+    InstanceCResMgr().UnloadAll();
+    g_soundMode = 0;
 }
 
 TEST_F(SkillUsePacketsTest, ResultZeroCallsOutAndTurnsButPlaysNothing) {

@@ -185,21 +185,27 @@ inline Bytes SkillList(uint16_t packetId, const std::vector<SkillEntry>& skills)
 }
 /// 0x043d: a skill's cool-down.
 inline Bytes Cooldown(uint16_t skill, uint32_t ms) { return Wire().U16(0x043d).U16(skill).U32(ms).bytes; }
-/// 0x099f: a skill unit (type 32 bits, range, visible, text to the end).
-inline Bytes SkillUnit3(uint32_t unit, uint32_t owner, int16_t x, int16_t y, uint32_t type,
-                        const std::string& text = "") {
-    return Wire()
-        .U16(0x099f)
+/// 0x099f: a skill unit (type 32 bits, range, visible, text to the end); 0x09ca: the same with an
+/// extra byte before the text.
+inline Bytes SkillUnitWide(uint16_t packetId, uint32_t unit, uint32_t owner, int16_t x, int16_t y, uint32_t type,
+                           int8_t range, const uint8_t* extra, const std::string& text) {
+    Wire w;
+    w.U16(packetId)
         .U16(0)
         .U32(unit)
         .U32(owner)
         .U16(static_cast<uint16_t>(x))
         .U16(static_cast<uint16_t>(y))
         .U32(type)
-        .U8(2)
-        .U8(1)
-        .Text(text, text.size())
-        .WithLength();
+        .U8(static_cast<uint8_t>(range))
+        .U8(1);
+    if (extra)
+        w.U8(*extra);
+    return w.Text(text, text.size()).WithLength();
+}
+inline Bytes SkillUnit3(uint32_t unit, uint32_t owner, int16_t x, int16_t y, uint32_t type,
+                        const std::string& text = "") {
+    return SkillUnitWide(0x099f, unit, owner, x, y, type, 2, nullptr, text);
 }
 /// 0x08c7: a skill unit (type 8 bits) whose text follows, in a packet of `length` bytes.
 inline Bytes SkillUnit2(uint32_t unit, int16_t x, int16_t y, uint8_t type, const std::string& text,
@@ -220,9 +226,77 @@ inline Bytes SkillUnit2(uint32_t unit, int16_t x, int16_t y, uint8_t type, const
     return b;
 }
 
+/// 0x0239 (homunculus) and 0x029e (mercenary) as 0x010e: id, level, SP cost, range, upgradable.
+inline Bytes SkillUpdate(uint16_t packetId, uint16_t id, int16_t level, int16_t spCost, int16_t range,
+                         uint8_t upgradable) {
+    return Wire()
+        .U16(packetId)
+        .U16(id)
+        .U16(static_cast<uint16_t>(level))
+        .U16(static_cast<uint16_t>(spCost))
+        .U16(static_cast<uint16_t>(range))
+        .U8(upgradable)
+        .bytes;
+}
+/// 0x07e1: id, type, level, SP cost, range, upgradable.
+inline Bytes SkillInfoUpdate(const SkillEntry& e) {
+    return Wire()
+        .U16(0x07e1)
+        .U16(e.id)
+        .U32(e.type)
+        .U16(static_cast<uint16_t>(e.level))
+        .U16(static_cast<uint16_t>(e.spCost))
+        .U16(static_cast<uint16_t>(e.range))
+        .U8(e.upgradable)
+        .bytes;
+}
+/// 0x0111 (a skill added) and 0x0147 (a skill an item grants): one 37-byte entry.
+inline Bytes OneSkill(uint16_t packetId, const SkillEntry& e) {
+    Bytes b = SkillList(packetId, {e});
+    b.erase(b.begin() + 2, b.begin() + 4);
+    return b;
+}
+/// 0x043e: entries {skill id, milliseconds}.
+inline Bytes CooldownList(const std::vector<std::pair<uint16_t, uint32_t>>& entries) {
+    Wire w;
+    w.U16(0x043e).U16(0);
+    for (const auto& [skill, ms] : entries)
+        w.U16(skill).U32(ms);
+    return w.WithLength();
+}
+/// 0x01c9: unit id, owner, x, y, type, a byte not read, has-text, 80 bytes of text.
+inline Bytes SkillUnitEx(uint32_t unit, uint32_t owner, int16_t x, int16_t y, uint8_t type,
+                         const std::string& text) {
+    return Wire()
+        .U16(0x01c9)
+        .U32(unit)
+        .U32(owner)
+        .U16(static_cast<uint16_t>(x))
+        .U16(static_cast<uint16_t>(y))
+        .U8(type)
+        .U8(0)
+        .U8(text.empty() ? 0 : 1)
+        .Text(text, 80)
+        .bytes;
+}
+inline Bytes SkillUnit4(uint32_t unit, uint32_t owner, int16_t x, int16_t y, uint32_t type, int8_t range,
+                        uint8_t extra, const std::string& text = "") {
+    return SkillUnitWide(0x09ca, unit, owner, x, y, type, range, &extra, text);
+}
+
 /// The tests' packets on the fuzzer world's ids: the player (account 0) and the actor 1.
 inline std::vector<Bytes> SeedPackets() {
     return {
+        SkillUpdate(0x0239, 8001, 3, 12, 1, 1),
+        SkillUpdate(0x029e, 8201, 2, 5, 9, 0),
+        SkillInfoUpdate({28, 16, 6, 30, 9, 1}),
+        OneSkill(0x0111, {336, 4, 1, 10, 1, 0}),
+        OneSkill(0x0147, {28, 16, 3, 0, 9, 0}),
+        CooldownList({{28, 1500}, {29, 0xFFFFFFFF}}),
+        SkillUnitEx(3, 1, 5, 5, 126, ""),
+        SkillUnitEx(3, 1, 5, 5, 0, "Velmor"),
+        SkillUnit4(3, 1, 5, 5, 126, -2, 7),
+        SkillUnit4(3, 1, 5, 5, 176, 0, 0, "Aldric"),
         SkillUse(28, 199, 0, 0),
         SkillUseWide(28, 70000, 0, 0),
         SkillUse(720, 1, 1, 0),

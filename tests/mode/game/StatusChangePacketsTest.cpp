@@ -150,6 +150,54 @@ TEST_F(StatusChangePacketsTest, HoursAndMinutesOfALongStatus) {
     EXPECT_EQ(chat[0].first, Msg(2472)) << "the demo text has no slots: it stands as written";
 }
 
+TEST_F(StatusChangePacketsTest, MinutesOfAStatusAreShownFromTheFirstWholeMinute) {
+    folder.Write("data/msgStringTable.txt",
+                 vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{2031, "%d min (%d)"}, {2462, "%d minutes, %d"}}));
+    LoadMsgStringTable();
+    struct Case {
+        int16_t type;
+        uint32_t remaining;
+        std::vector<std::string> lines;
+    } cases[] = {{250, 180000, {"3 min (7)"}}, {250, 59999, {}}, {312, 600000, {"10 minutes, 7"}}, {312, 0, {}}};
+    for (const Case& c : cases) {
+        Receive({Change2(c.type, kPlayer, 1, 0, c.remaining, 7)});
+        std::vector<std::string> lines;
+        for (const auto& [text, colour] : TakeChat())
+            lines.push_back(text);
+        EXPECT_EQ(lines, c.lines) << c.type << "/" << c.remaining;
+    }
+}
+
+TEST_F(StatusChangePacketsTest, SomeStatusesTellThePlayersActorToDropOrPauseAnEffect) {
+    /// Keeps the messages the player's actor is sent.
+    struct Listening : CPlayer {
+        void SendMsg(CGameObject* s, int m, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+            got.emplace_back(m, a);
+            CPlayer::SendMsg(s, m, a, b, c, d);
+        }
+        std::vector<std::pair<int, intptr_t>> got;
+    } listening;
+    listening.m_gid = static_cast<int>(kPlayer);
+    CPlayer* player = mode->m_world->m_player;
+    mode->m_world->m_player = &listening;
+    struct Case {
+        int16_t type;
+        uint8_t state;
+        std::pair<int, intptr_t> first; ///< the first message the actor got
+    } cases[] = {{433, 1, {109, 453}}, {435, 1, {69, 0}}, {434, 1, {109, 879}}};
+    for (const Case& c : cases) {
+        listening.got.clear();
+        Receive({Change2(c.type, kPlayer, c.state, 0, 9999, 0)});
+        ASSERT_FALSE(listening.got.empty()) << c.type;
+        EXPECT_EQ(listening.got.front(), c.first) << c.type;
+    }
+    // Another actor's status moves nothing of the player's.
+    listening.got.clear();
+    Receive({Change2(433, kMember, 1, 0, 9999, 0)});
+    EXPECT_TRUE(listening.got.empty());
+    mode->m_world->m_player = player;
+}
+
 TEST_F(StatusChangePacketsTest, OverheatCounterTakesValueOne) {
     Receive({Change2(373, kPlayer, 1, 0, 9999, 3)});
     EXPECT_EQ(g_overheat.counter, 3);

@@ -15,6 +15,7 @@
 #include "ui/windows/party/UIMiniPartyWnd.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <tuple>
@@ -122,6 +123,30 @@ TEST_F(StatusValuePacketsTest, TheLevelUpSoundIsHeardWhereverThePlayerStands) {
     CSoundMgr::DestroyInstance();
     InstanceCResMgr().UnloadAll();
     g_soundMode = 0;
+}
+
+TEST_F(StatusValuePacketsTest, ThePetInSightTalksOfThePlayersLevelUp) {
+    auto* pet = new vel::test::TestActor;
+    pet->m_gid = 110950;
+    pet->SetJob(1002);
+    mode->m_world->m_objectList.push_back(pet);
+    mode->m_world->m_actorList.push_back(pet);
+    g_companionState.m_petActorId = 110950;
+    g_companionState.m_petJob = 1002;
+    g_companionState.m_petIntimacy = 950;
+    g_companionState.m_petHunger = 50;
+    g_playerState.m_sex = 1;
+    Sent();
+    Receive({StatusValue(11, 13)});
+    const int key = 1002 * 1000 + 6 * 100 + CGameStateCompanions::GetPetHungerLevel(50) * 10 + 1;
+    const Bytes talk = Wire().U16(0x01a9).U32(static_cast<uint32_t>(key)).bytes;
+    const Bytes sent = Sent();
+    EXPECT_NE(std::search(sent.begin(), sent.end(), talk.begin(), talk.end()), sent.end());
+    // Without the pet in sight it keeps quiet.
+    g_companionState.m_petActorId = 110951;
+    Receive({StatusValue(11, 14)});
+    const Bytes quiet = Sent();
+    EXPECT_EQ(std::search(quiet.begin(), quiet.end(), talk.begin(), talk.begin() + 2), quiet.end());
 }
 
 TEST_F(StatusValuePacketsTest, AVeryLowHpOnAHugeMaximumIsNotAnOverflow) {

@@ -5,14 +5,35 @@
 // string reads "m<id>".
 #include "GameModeFixture.h"
 #include "GameStateFixture.h"
+#include "ModalAnswer.h"
 #include "MsgStrings.h"
 #include "ZoneWire.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+/// For its lifetime the modal boxes that packets raise are answered on their first frame (as a
+/// player would, in time) and their texts kept.
+class AnsweredBoxes {
+  public:
+    AnsweredBoxes() {
+        CGameMode::s_onFrame = [this](CGameMode&) {
+            if (g_windowMgr.m_modal) {
+                const std::string summary = ModalAnswerMode::Summary(g_windowMgr.m_modal);
+                texts.push_back(summary.substr(0, summary.find('|')));
+                g_windowMgr.m_modalResult = 1;
+            }
+        };
+    }
+    ~AnsweredBoxes() { CGameMode::s_onFrame = nullptr; }
+    AnsweredBoxes(const AnsweredBoxes&) = delete;
+    AnsweredBoxes& operator=(const AnsweredBoxes&) = delete;
+    std::vector<std::string> texts;
+};
 
 class ZonePacketTest : public GameModeTest {
   protected:
@@ -62,4 +83,12 @@ class ZonePacketTest : public GameModeTest {
         return out;
     }
     static std::string Msg(int id) { return GetMsgString(id); }
+    /// (message, a, b) of what a spy window got.
+    static std::vector<std::tuple<int, intptr_t, intptr_t>> MsgsOf(int id) {
+        std::vector<std::tuple<int, intptr_t, intptr_t>> out;
+        if (SpyWindow* w = WindowMgrSpy::Window(id))
+            for (const SpyWindow::Msg& m : w->m_msgs)
+                out.emplace_back(m.msg, m.a, m.b);
+        return out;
+    }
 };

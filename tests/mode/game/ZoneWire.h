@@ -90,11 +90,11 @@ namespace zonewire {
 
 /// 0x0081: the reason the server closes the connection.
 inline Bytes DisconnectReason(uint8_t reason) { return Wire().U16(0x0081).U8(reason).bytes; }
-/// 0x0ac7: map, start cell, address (network byte order: first octet first), port, host name.
-inline Bytes ServerChange(const std::string& map, int16_t x, int16_t y, const uint8_t ip[4], uint16_t port,
-                          const std::string& host) {
+/// 0x0092 and 0x0a4c: map file name, x, y, address (network byte order: first octet first), port.
+inline Bytes ServerMove(uint16_t id, const std::string& map, int16_t x, int16_t y, const uint8_t ip[4],
+                        uint16_t port) {
     return Wire()
-        .U16(0x0ac7)
+        .U16(id)
         .Text(map, 16)
         .U16(static_cast<uint16_t>(x))
         .U16(static_cast<uint16_t>(y))
@@ -103,8 +103,12 @@ inline Bytes ServerChange(const std::string& map, int16_t x, int16_t y, const ui
         .U8(ip[2])
         .U8(ip[3])
         .U16(port)
-        .Text(host, 128)
         .bytes;
+}
+/// 0x0ac7: as 0x0092, then the host name.
+inline Bytes ServerChange(const std::string& map, int16_t x, int16_t y, const uint8_t ip[4], uint16_t port,
+                          const std::string& host) {
+    return Wire().Raw(ServerMove(0x0ac7, map, x, y, ip, port)).Text(host, 128).bytes;
 }
 /// 0x0073: server tick, the start cell packed with its direction, two bytes not read.
 inline Bytes AcceptEnter(uint32_t tick, int x, int y, int dir) {
@@ -177,12 +181,24 @@ inline Bytes BaseStat(uint32_t code, uint32_t value, uint32_t bonus) {
 }
 /// 0x022e: name, rename flag, level, hunger, intimacy, accessory, eight combat values, HP, max
 /// HP, SP, max SP, experience, next experience, skill points, attack range.
-inline Bytes HomunInfo(const std::string& name, int16_t hunger, int16_t range) {
+/// 0x09f7: the same with 32-bit HP and max HP.
+inline Bytes HomunInfoOf(uint16_t id, const std::string& name, int16_t hunger, uint32_t hp, uint32_t maxHp,
+                         int16_t range) {
     Wire w;
-    w.U16(0x022e).Text(name, 24).U8(0).U16(5).U16(static_cast<uint16_t>(hunger)).U16(200).U16(0);
+    w.U16(id).Text(name, 24).U8(0).U16(5).U16(static_cast<uint16_t>(hunger)).U16(200).U16(0);
     for (int i = 0; i < 8; ++i)
         w.U16(static_cast<uint32_t>(10 + i));
-    return w.U16(80).U16(100).U16(20).U16(30).U32(50).U32(900).U16(2).U16(static_cast<uint16_t>(range)).bytes;
+    if (id == 0x09f7)
+        w.U32(hp).U32(maxHp);
+    else
+        w.U16(hp).U16(maxHp);
+    return w.U16(20).U16(30).U32(50).U32(900).U16(2).U16(static_cast<uint16_t>(range)).bytes;
+}
+inline Bytes HomunInfo(const std::string& name, int16_t hunger, int16_t range) {
+    return HomunInfoOf(0x022e, name, hunger, 80, 100, range);
+}
+inline Bytes HomunInfo2(const std::string& name, int16_t hunger, uint32_t hp, uint32_t maxHp, int16_t range) {
+    return HomunInfoOf(0x09f7, name, hunger, hp, maxHp, range);
 }
 /// 0x01a2: name, rename flag, level (or item id + 10000), hunger, intimacy, accessory, pet job.
 inline Bytes PetInfo(const std::string& name, int16_t level, int16_t hunger, int16_t intimacy, uint16_t job,
@@ -205,10 +221,43 @@ inline Bytes TeamScores(int16_t a, int16_t b) {
     return Wire().U16(0x02de).U16(static_cast<uint16_t>(a)).U16(static_cast<uint16_t>(b)).bytes;
 }
 
+/// 0x02eb: as 0x0073, then the player's speech-balloon style and a byte not read.
+inline Bytes AcceptEnter2(uint32_t tick, int x, int y, int dir, uint8_t style) {
+    Bytes b = AcceptEnter(tick, x, y, dir);
+    b[0] = 0xeb;
+    b[1] = 0x02;
+    b.push_back(style);
+    b.push_back(0);
+    return b;
+}
+/// 0x00be: code, value.
+inline Bytes StatusPointCost(uint16_t code, uint8_t value) { return Wire().U16(0x00be).U16(code).U8(value).bytes; }
+/// 0x07db (homunculus) and 0x02a2 (mercenary): code, 32-bit value.
+inline Bytes CompanionValue(uint16_t id, uint16_t code, int32_t value) {
+    return Wire().U16(id).U16(code).U32(static_cast<uint32_t>(value)).bytes;
+}
+/// 0x029b: id, eight values, name, level, HP, max HP, SP, max SP, contract end, faith, summons,
+/// kills, a last value.
+inline Bytes MercInfo(uint32_t id, const std::string& name) {
+    Wire w;
+    w.U16(0x029b).U32(id);
+    for (int i = 0; i < 8; ++i)
+        w.U16(static_cast<uint32_t>(100 + i));
+    return w.Text(name, 24).U16(33).U32(70000).U32(90000).U32(40).U32(50).U32(1700000000).U16(9).U32(3).U32(120).U16(4).bytes;
+}
+
 /// The packets of the later handlers' tests, for the fuzzer's seeds.
 inline std::vector<Bytes> MoreSeedPackets() {
     const uint8_t ip[4] = {127, 0, 0, 1};
     return {
+        ServerMove(0x0092, "demo2.gat", 20, 21, ip, 1),
+        ServerMove(0x0a4c, std::string(16, 'm'), 20, 21, ip, 1),
+        AcceptEnter2(1000, 20, 20, 4, 3),
+        StatusPointCost(33, 7),
+        HomunInfo2("Lif", 5, 70000, 90000, 3),
+        CompanionValue(0x07db, 5, 70000),
+        CompanionValue(0x02a2, 189, 12),
+        MercInfo(1, "Tova"),
         ActorName(1, "Mossling"),
         ActorNameTitle(1, 3, "Brindle", "Keeper"),
         MemberHp(2000050, 70000, 90000),

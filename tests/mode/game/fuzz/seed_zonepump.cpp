@@ -6,7 +6,9 @@
 #include "../ChatWire.h"
 #include "../FeatureWire.h"
 #include "../ItemWire.h"
+#include "../ListWire.h"
 #include "../NpcWire.h"
+#include "../ResultWire.h"
 #include "../ShopWire.h"
 #include "../SkillWire.h"
 #include "../ZoneWire.h"
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
     for (auto& p : shopwire::SeedPackets())
         packets.push_back(std::move(p));
     for (auto& p : smithwire::SeedPackets())
+        packets.push_back(std::move(p));
+    for (auto& p : resultwire::SeedPackets())
+        packets.push_back(std::move(p));
+    for (auto& p : listwire::SeedPackets())
         packets.push_back(std::move(p));
     for (const std::vector<uint8_t>& packet : packets) {
         const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);
