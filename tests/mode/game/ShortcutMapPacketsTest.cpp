@@ -90,15 +90,18 @@ TEST_F(ShortcutMapPacketsTest, MaterialListsOfferTheHeldMaterialsOfTheirKind) {
         g_itemState.m_inventoryList.push_back(r);
     }
     g_itemState.m_excludedItemIndex = 6;
+    // The window lists the NPC shop's goods; the vending lists are left alone.
     const auto offered = [] {
         std::vector<int> ids;
-        for (int i = 0; i < g_shopState.GetShopItemCount(); ++i) {
-            CItemRecord r;
-            g_shopState.GetShopItemAt(r, i);
+        for (const CItemRecord& r : g_itemState.m_npcShopList)
             ids.push_back(r.GetItemId());
-        }
         return ids;
     };
+    CItemRecord browsed;
+    browsed.m_index = 9;
+    browsed.SetItemId(1201);
+    browsed.m_count = 1;
+    g_shopState.AddShopItem(browsed);
     struct Case {
         uint32_t kind;
         std::vector<int> ids;
@@ -108,6 +111,7 @@ TEST_F(ShortcutMapPacketsTest, MaterialListsOfferTheHeldMaterialsOfTheirKind) {
         EXPECT_EQ(offered(), c.ids) << c.kind;
         EXPECT_EQ(MsgsOf(161).back(), std::make_tuple(23, intptr_t{c.kind}, intptr_t{0})) << c.kind;
     }
+    EXPECT_EQ(g_shopState.GetShopItemCount(), 1) << "another shop's list";
     const auto shop = MsgsOf(160);
     ASSERT_GE(shop.size(), 2u);
     EXPECT_EQ(std::get<0>(shop[0]), 36);

@@ -132,7 +132,13 @@ void MaterialList(CGameMode&, const uint8_t* packet, uint16_t length) {
             continue;
         if (item.m_index == g_itemState.m_excludedItemIndex)
             continue;
-        g_shopState.AddShopItem(item);
+        // The goods of the material window (the NPC shop list it shows, emptied above): the
+        // inventory entry at the nominal prices 1 and 2. The vending lists are another shop's.
+        CItemRecord goods = item;
+        goods.m_price = 1;
+        goods.m_realPrice = 2;
+        goods.m_listed = 1;
+        g_itemState.AppendNpcShopItem(goods);
     }
     if (UIWindow* shop = g_windowMgr.MakeWindow(kWndItemShop2)) {
         shop->SendMsg(nullptr, 36, 1, 0, 0, 0);
