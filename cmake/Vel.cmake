@@ -27,9 +27,21 @@ if(VEL_SAN_FLAGS)
 endif()
 # The coverage build (scripts/coverage) counts what each test runs: every file of every layer,
 # test and tool is instrumented, and each program writes its counts where LLVM_PROFILE_FILE says.
-option(VEL_COVERAGE "Instrument everything for source coverage (clang only)" OFF)
+# VEL_COVERAGE_FOLDERS (folders of src/, such as src/mode/game/packets) instruments only their
+# files; the rest compiles as the plain build does.
+option(VEL_COVERAGE "Instrument for source coverage (clang only)" OFF)
+set(VEL_COVERAGE_FOLDERS "" CACHE STRING "Folders whose files alone the coverage build instruments (empty: all)")
 if(VEL_COVERAGE)
-  add_compile_options(-fprofile-instr-generate -fcoverage-mapping)
+  if(VEL_COVERAGE_FOLDERS)
+    foreach(folder ${VEL_COVERAGE_FOLDERS})
+      file(GLOB_RECURSE counted CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+      # Counted files compile on their own, out of any batch of the others.
+      set_source_files_properties(${counted} PROPERTIES COMPILE_OPTIONS "-fprofile-instr-generate;-fcoverage-mapping"
+                                  SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+  else()
+    add_compile_options(-fprofile-instr-generate -fcoverage-mapping)
+  endif()
   add_link_options(-fprofile-instr-generate)
 endif()
 # The address build's own code is optimised a little: unoptimised and instrumented, a fuzzer spent
