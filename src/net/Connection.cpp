@@ -52,6 +52,8 @@ bool CConnection::Connect(const SERVER_ADDR& addr) {
     m_recvQueue.Reset(kQueueSize);
     m_sendQueue.Reset(kQueueSize);
     m_holdQueue.Reset(kQueueSize);
+    // A delay belongs to the connection it was set for: a new one starts sending at once.
+    m_bSendDelayActive = false;
 
     m_socket = pn::OpenTcp();
     if (m_socket == pn::kInvalidSocket)

@@ -257,6 +257,16 @@ TEST_F(ConnectionTest, SendDelayWaitsUntilTheClockIsPastIt) {
     ASSERT_TRUE(conn.SendPacket(11, p.data()));
     EXPECT_EQ(conn.SendQueue().Size(), 0);
     EXPECT_EQ(peer.Read(11), p);
+
+    // A delay set for one connection does not hold the next one's sends.
+    conn.SetSendDelayTime(plat::TimeMs() + 1000);
+    conn.Disconnect();
+    Peer second;
+    ASSERT_TRUE(conn.Connect(Addr("127.0.0.1", second.port)));
+    ASSERT_TRUE(second.Accept());
+    ASSERT_TRUE(conn.SendPacket(11, p.data()));
+    EXPECT_EQ(conn.SendQueue().Size(), 0);
+    EXPECT_EQ(second.Read(11), p);
 }
 
 TEST_F(ConnectionTest, PartialSendsKeepTheRestQueuedInOrder) {

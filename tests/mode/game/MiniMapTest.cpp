@@ -26,6 +26,9 @@ ModeMiniMapMark Blink(int id, int x, int y, uint32_t createdAt) {
 }
 
 TEST_F(GameActorTest, TheMiniMapDrawsEachMarkKind) {
+    // The mini map is made once a run: one an earlier test left (with its map picture) goes first.
+    if (UIWindow* earlier = g_windowMgr.GetWindow(273))
+        g_windowMgr.RemoveWindow(earlier);
     ASSERT_NE(g_windowMgr.MakeWindow(273), nullptr);
     const uint32_t now = plat::TimeMs();
     mode->m_partyMarks[1] = {10, 5, static_cast<int32_t>(0xFF3366FFu)};
@@ -90,6 +93,7 @@ TEST_F(GameActorTest, TheMiniMapShowsTheMapsPictureFromTheInterfaceFolder) {
     // The corner map draws while its window is open (an earlier test may have left it open).
     g_windowMgr.MakeWindow(273);
     ASSERT_NE(g_windowMgr.GetWindow(273), nullptr);
+    const uint32_t savedArgb = g_windowMgr.m_settings.minimapArgb;
     g_windowMgr.m_settings.minimapArgb = 0xFFFFFFFF;
     g_renderer->ClearToBackground();
     mode->DrawMiniMap();
@@ -99,6 +103,7 @@ TEST_F(GameActorTest, TheMiniMapShowsTheMapsPictureFromTheInterfaceFolder) {
     const uint32_t inside = output.At(g_renderer->GetWidth() - 140, 20);
     EXPECT_GE(inside >> 16 & 0xFF, 0xE0u) << std::hex << inside;
     EXPECT_LE(inside >> 8 & 0xFF, 0x20u) << std::hex << inside;
+    g_windowMgr.m_settings.minimapArgb = savedArgb;
 }
 
 TEST_F(GameActorTest, AWaitingSkillShowsItsLevelBesideThePointer) {
