@@ -630,17 +630,10 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                     cp = Pack<V>(c);
                 }
             }
-            // Under the alpha blend, a block of texels kept as they are whose drawn pixels are all
-            // opaque (a sprite's inside) replaces the target (255 * c / 255 + 0 is c): the target
-            // is neither read nor mixed.
-            bool replaces = false;
-            if constexpr (kWhite)
-                replaces = blendMode == FB_Alpha &&
-                           V::Mask(V::AndNot(V::CmpEq32(V::template Srl32<24>(cp), k255), live)) == 0;
             uint8_t* const px = row + static_cast<size_t>(xb) * bpp;
             const bool whole = n == N && V::Mask(live) == V::kAllLanes;
             I dst = V::Izero();
-            if ((blendMode != FB_None && !replaces) || !whole) {
+            if (blendMode != FB_None || !whole) {
                 if (x8888) {
                     dst = n == N ? V::Iload(px) : V::IloadPart(px, tail);
                 } else if (n == N) {
@@ -653,7 +646,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             if (blendMode == FB_Add) {
                 // Packed bytes add with unsigned saturation: min(c + d, 255) in each channel.
                 cp = V::AddSat8(cp, dst);
-            } else if (blendMode == FB_Alpha && !replaces) {
+            } else if (blendMode == FB_Alpha) {
                 const Px<V> d = Unpack<V>(dst);
                 c = Unpack<V>(cp);
                 auto mix = [&](I s, I t) {
