@@ -42,7 +42,37 @@ void ShowBalloon(const UIWindow& w, const std::string& text, int x, int y) {
     w.LocalToScreen(&x, &y);
     mode->ShowHelpBalloon(text.c_str(), x, y, 0xFFFFFFFFu, 0);
 }
+
+/// Takes a bitmap's size as the control's own (without reallocating its picture); a missing
+/// bitmap leaves the size alone.
+void TakeBitmapSize(UIWindow& w, const std::string& name) {
+    if (name.empty())
+        return;
+    CBitmapRes* b = GetBitmapRes(g_serviceType != 0 ? ResolveUiPath(name.c_str()).c_str() : name.c_str());
+    if (!b)
+        return;
+    w.m_w = b->GetWidth();
+    w.m_h = b->GetHeight();
+}
 } // namespace
+
+// ---------------------------------------------------------------- UIPassiveWindow
+
+void UIPassiveWindow::Forward(void (UIWindow::*handler)(int, int), int x, int y) {
+    if (m_parent)
+        (m_parent->*handler)(x + m_x, y + m_y);
+}
+void UIPassiveWindow::OnLBtnDown(int x, int y) { Forward(&UIWindow::OnLBtnDown, x, y); }
+void UIPassiveWindow::OnLBtnDblClk(int x, int y) { Forward(&UIWindow::OnLBtnDblClk, x, y); }
+void UIPassiveWindow::OnMouseMove(int x, int y) { Forward(&UIWindow::OnMouseMove, x, y); }
+void UIPassiveWindow::OnSetCursor(int x, int y) { Forward(&UIWindow::OnSetCursor, x, y); }
+void UIPassiveWindow::OnLBtnUp(int x, int y) { Forward(&UIWindow::OnLBtnUp, x, y); }
+void UIPassiveWindow::OnRBtnDown(int x, int y) { Forward(&UIWindow::OnRBtnDown, x, y); }
+void UIPassiveWindow::OnRBtnUp(int x, int y) { Forward(&UIWindow::OnRBtnUp, x, y); }
+void UIPassiveWindow::OnWheel(int delta) {
+    if (m_parent)
+        m_parent->OnWheel(delta);
+}
 
 // ---------------------------------------------------------------- UIStaticText
 
@@ -58,7 +88,11 @@ void UIStaticText::SetText(const char* text, int outline) {
     Invalidate();
 }
 
-void UIStaticText::SetTextFit(const char* text) {
+void UIStaticText::SetTextFit(const char* text) { CutToWidth(text, false); }
+
+void UIStaticText::SetTextFitWide(const char* text) { CutToWidth(text, true); }
+
+void UIStaticText::CutToWidth(const char* text, bool utf16) {
     m_fullText = text ? text : "";
     m_isCut = 0;
     int width = m_dc ? Measure(m_fullText, 0) : 0;
@@ -70,39 +104,20 @@ void UIStaticText::SetTextFit(const char* text) {
     m_isCut = 1;
     const unsigned cp = TextCodePage();
     std::string work = m_fullText;
+    std::u16string units = utf16 ? plat::codepage::ToUtf16(m_fullText, cp) : std::u16string();
     while (width > m_w) {
-        if (work.size() < 2) {
-            m_shownText = work + "...";
-            break;
+        // Less than two left: the rest is shown with "..." however wide.
+        const bool rest = (utf16 ? units.size() : work.size()) < 2;
+        if (!rest && utf16) {
+            // One character at a time; a surrogate pair is one character.
+            const size_t n = units.size();
+            units.resize(n - (IsHighSurrogate(units[n - 2]) ? 2 : 1));
+        } else if (!rest) {
+            work.resize(LastCharStart(work, cp));
         }
-        work.resize(LastCharStart(work, cp));
-        m_shownText = work + "...";
-        width = Measure(m_shownText, m_fontWeight);
-    }
-    Invalidate();
-}
-
-void UIStaticText::SetTextFitWide(const char* text) {
-    m_fullText = text ? text : "";
-    m_isCut = 0;
-    int width = m_dc ? Measure(m_fullText, 0) : 0;
-    if (!m_dc || width <= m_w) {
-        m_shownText = m_fullText;
-        Invalidate();
-        return;
-    }
-    m_isCut = 1;
-    const unsigned cp = TextCodePage();
-    std::u16string units = plat::codepage::ToUtf16(m_fullText, cp);
-    while (width > m_w) {
-        if (units.size() < 2) {
-            m_shownText = plat::codepage::FromUtf16(units, cp) + "...";
+        m_shownText = (utf16 ? plat::codepage::FromUtf16(units, cp) : work) + "...";
+        if (rest)
             break;
-        }
-        // One character at a time; a surrogate pair is one character.
-        const size_t n = units.size();
-        units.resize(n - (IsHighSurrogate(units[n - 2]) ? 2 : 1));
-        m_shownText = plat::codepage::FromUtf16(units, cp) + "...";
         width = Measure(m_shownText, m_fontWeight);
     }
     Invalidate();
@@ -162,56 +177,20 @@ void UIStaticText::OnDraw() {
     TextOut(0, 0, t, 0, m_fontFace, m_fontHeight, colour, m_fontWeight);
 }
 
-void UIStaticText::OnLBtnDown(int x, int y) {
-    if (m_parent)
-        m_parent->OnLBtnDown(x + m_x, y + m_y);
-}
-void UIStaticText::OnLBtnDblClk(int x, int y) {
-    if (m_parent)
-        m_parent->OnLBtnDblClk(x + m_x, y + m_y);
-}
 void UIStaticText::OnMouseMove(int x, int y) {
     OnMouseHover(x, y);
-    if (m_parent)
-        m_parent->OnMouseMove(x + m_x, y + m_y);
+    UIPassiveWindow::OnMouseMove(x, y);
 }
 void UIStaticText::OnMouseHover(int, int) {
     if (m_isCut)
         ShowBalloon(*this, m_fullText, -6, -4);
-}
-void UIStaticText::OnSetCursor(int x, int y) {
-    if (m_parent)
-        m_parent->OnSetCursor(x + m_x, y + m_y);
-}
-void UIStaticText::OnLBtnUp(int x, int y) {
-    if (m_parent)
-        m_parent->OnLBtnUp(x + m_x, y + m_y);
-}
-void UIStaticText::OnRBtnDown(int x, int y) {
-    if (m_parent)
-        m_parent->OnRBtnDown(x + m_x, y + m_y);
-}
-void UIStaticText::OnRBtnUp(int x, int y) {
-    if (m_parent)
-        m_parent->OnRBtnUp(x + m_x, y + m_y);
-}
-void UIStaticText::OnWheel(int delta) {
-    if (m_parent)
-        m_parent->OnWheel(delta);
 }
 
 // ---------------------------------------------------------------- UIStaticBitmap
 
 void UIStaticBitmap::SetBitmap(const char* name) {
     m_bitmapName = name ? name : "";
-    if (m_bitmapName.empty())
-        return;
-    CBitmapRes* b =
-        GetBitmapRes(g_serviceType != 0 ? ResolveUiPath(m_bitmapName.c_str()).c_str() : m_bitmapName.c_str());
-    if (!b)
-        return;
-    m_w = b->GetWidth();
-    m_h = b->GetHeight();
+    TakeBitmapSize(*this, m_bitmapName);
 }
 
 void UIStaticBitmap::SetToolTip(const char* text) {
@@ -228,42 +207,10 @@ void UIStaticBitmap::OnDraw() {
         ClearBitmap(kDCColorKey);
 }
 
-void UIStaticBitmap::OnLBtnDown(int x, int y) {
-    if (m_parent)
-        m_parent->OnLBtnDown(x + m_x, y + m_y);
-}
-void UIStaticBitmap::OnLBtnDblClk(int x, int y) {
-    if (m_parent)
-        m_parent->OnLBtnDblClk(x + m_x, y + m_y);
-}
-void UIStaticBitmap::OnMouseMove(int x, int y) {
-    if (m_parent)
-        m_parent->OnMouseMove(x + m_x, y + m_y);
-}
 void UIStaticBitmap::OnMouseHover(int x, int y) {
     if (m_passHover && m_parent)
         m_parent->OnMouseHover(x, y);
     ShowBalloon(*this, m_toolTip, 0, -20);
-}
-void UIStaticBitmap::OnSetCursor(int x, int y) {
-    if (m_parent)
-        m_parent->OnSetCursor(x + m_x, y + m_y);
-}
-void UIStaticBitmap::OnLBtnUp(int x, int y) {
-    if (m_parent)
-        m_parent->OnLBtnUp(x + m_x, y + m_y);
-}
-void UIStaticBitmap::OnRBtnDown(int x, int y) {
-    if (m_parent)
-        m_parent->OnRBtnDown(x + m_x, y + m_y);
-}
-void UIStaticBitmap::OnRBtnUp(int x, int y) {
-    if (m_parent)
-        m_parent->OnRBtnUp(x + m_x, y + m_y);
-}
-void UIStaticBitmap::OnWheel(int delta) {
-    if (m_parent)
-        m_parent->OnWheel(delta);
 }
 
 // ---------------------------------------------------------------- UITab
@@ -307,14 +254,7 @@ UIResizer::UIResizer() = default;
 
 void UIResizer::SetBitmap(const char* name) {
     m_bitmapName = name ? name : "";
-    if (m_bitmapName.empty())
-        return;
-    CBitmapRes* b =
-        GetBitmapRes(g_serviceType != 0 ? ResolveUiPath(m_bitmapName.c_str()).c_str() : m_bitmapName.c_str());
-    if (!b)
-        return;
-    m_w = b->GetWidth();
-    m_h = b->GetHeight();
+    TakeBitmapSize(*this, m_bitmapName);
 }
 
 void UIResizer::SetColors(int bar, int background) {
@@ -350,15 +290,32 @@ void UIResizer::OnMouseMove(int x, int y) {
     const int dx = x - m_pressX, dy = y - m_pressY;
     int w = m_parentW, h = m_parentH;
     switch (m_direction) {
-    case 0: w -= dx; break;
-    case 1: w += dx; break;
-    case 2: h -= dy; break;
-    case 3: h += dy; break;
-    case 4: w -= dx, h -= dy; break;
-    case 5: w += dx, h -= dy; break;
-    case 6: w -= dx, h += dy; break;
-    case 7: w += dx, h += dy; break;
-    default: break;
+    case 0:
+        w -= dx;
+        break;
+    case 1:
+        w += dx;
+        break;
+    case 2:
+        h -= dy;
+        break;
+    case 3:
+        h += dy;
+        break;
+    case 4:
+        w -= dx, h -= dy;
+        break;
+    case 5:
+        w += dx, h -= dy;
+        break;
+    case 6:
+        w -= dx, h += dy;
+        break;
+    case 7:
+        w += dx, h += dy;
+        break;
+    default:
+        break;
     }
     m_parent->SendMsg(this, kMsgResize, m_direction, w, h, 0);
 }

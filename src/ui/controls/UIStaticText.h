@@ -7,7 +7,24 @@
 #include <cstdint>
 #include <string>
 
-class UIStaticText : public UIWindow {
+/// A child that takes no press of its own: the mouse goes on to its parent, in the parent's
+/// coordinates.
+class UIPassiveWindow : public UIWindow {
+  public:
+    void OnLBtnDown(int x, int y) override;
+    void OnLBtnDblClk(int x, int y) override;
+    void OnMouseMove(int x, int y) override;
+    void OnSetCursor(int x, int y) override;
+    void OnLBtnUp(int x, int y) override;
+    void OnRBtnDown(int x, int y) override;
+    void OnRBtnUp(int x, int y) override;
+    void OnWheel(int delta) override;
+
+  private:
+    void Forward(void (UIWindow::*handler)(int, int), int x, int y);
+};
+
+class UIStaticText : public UIPassiveWindow {
   public:
     void SetText(const char* text, int outline = 0);
     /// The text, cut with "..." at a whole character of the code page when wider than the control.
@@ -21,15 +38,8 @@ class UIStaticText : public UIWindow {
     void SetFont(int face, int height, int weight);
 
     void OnDraw() override;
-    void OnLBtnDown(int x, int y) override;
-    void OnLBtnDblClk(int x, int y) override;
     void OnMouseMove(int x, int y) override;
     void OnMouseHover(int x, int y) override;
-    void OnSetCursor(int x, int y) override;
-    void OnLBtnUp(int x, int y) override;
-    void OnRBtnDown(int x, int y) override;
-    void OnRBtnUp(int x, int y) override;
-    void OnWheel(int delta) override;
 
     int m_red = 0, m_green = 0, m_blue = 0;
     int m_shadow = 0;
@@ -45,9 +55,11 @@ class UIStaticText : public UIWindow {
 
   private:
     int Measure(const std::string& text, int weight);
+    /// Both cuts: by whole characters of the code page, or by UTF-16 units.
+    void CutToWidth(const char* text, bool utf16);
 };
 
-class UIStaticBitmap : public UIWindow {
+class UIStaticBitmap : public UIPassiveWindow {
   public:
     /// Takes the bitmap's size as its own (without reallocating its picture); a missing bitmap
     /// leaves the size alone.
@@ -55,15 +67,7 @@ class UIStaticBitmap : public UIWindow {
     void SetToolTip(const char* text);
 
     void OnDraw() override;
-    void OnLBtnDown(int x, int y) override;
-    void OnLBtnDblClk(int x, int y) override;
-    void OnMouseMove(int x, int y) override;
     void OnMouseHover(int x, int y) override;
-    void OnSetCursor(int x, int y) override;
-    void OnLBtnUp(int x, int y) override;
-    void OnRBtnDown(int x, int y) override;
-    void OnRBtnUp(int x, int y) override;
-    void OnWheel(int delta) override;
 
     std::string m_bitmapName;
     std::string m_toolTip;
