@@ -6,6 +6,7 @@
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
 #include "actor/GameActorInternal.h"
+#include "actor/SpriteLookups.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
@@ -33,6 +34,7 @@
 #include <numbers>
 
 using namespace actor_detail;
+using namespace spritelook;
 
 namespace {
 
@@ -55,37 +57,6 @@ float Growth(float k) {
     return d != 0.0f ? 400.0f / d * k : 0.0f;
 }
 int Degrees(int d) { return ((d % 360) + 360) % 360; }
-
-template <class T> T* Res(const std::string& name) {
-    if (name.empty() || !InstanceCResMgr().IsExist(name.c_str()))
-        return nullptr;
-    return dynamic_cast<T*>(InstanceCResMgr().GetByString(name));
-}
-
-const uint32_t* NamedPalette(const std::string& name, const CSprRes* spr) {
-    if (const auto* pal = Res<CPaletteRes>(name))
-        return pal->m_pal1555;
-    return spr->m_pal;
-}
-
-const CMotion* MotionAt(const CActRes* act, int action, int motion) {
-    if (!act || action < 0 || action >= act->GetActionCount() || motion < 0 ||
-        motion >= act->GetMotionCount(action))
-        return nullptr;
-    return &act->GetMotion(action, motion);
-}
-
-/// a − b of the first anchors when both motions have one with the same attribute.
-bool AnchorDelta(const CMotion* a, const CMotion* b, int* dx, int* dy) {
-    if (!a || !b || a->m_attachInfo.empty() || b->m_attachInfo.empty())
-        return false;
-    const CAttachPoint &pa = a->m_attachInfo[0], &pb = b->m_attachInfo[0];
-    if (pa.attr != pb.attr)
-        return false;
-    *dx = pa.x - pb.x;
-    *dy = pa.y - pb.y;
-    return true;
-}
 
 bool IsHoverJob(int job) { return In(job, {4048, 4238, 4243, 4244}); }
 
@@ -330,7 +301,7 @@ int CPc::GetMountHeadOffsetY(const CMotion* headMotion) const {
         g_spriteState.GetBodyActName(job, m_sex, m_bodyCostume); // the body the rider sits in
     const auto* act = Res<CActRes>(name);
     int dx = 0, dy = 0;
-    if (!AnchorDelta(MotionAt(act, m_curAction, m_curMotion), headMotion, &dx, &dy))
+    if (!AttachDelta(MotionAt(act, m_curAction, m_curMotion), headMotion, &dx, &dy))
         return 0;
     return dy;
 }
@@ -606,7 +577,7 @@ void CPc::RenderLayers(const CMatrix& view, int, int additiveWeapon) {
         }
         if (layer == PC_LAYER_HEAD) {
             int dx = 0, dy = 0;
-            if (AnchorDelta(MotionAt(m_layerActs[0], m_curAction, m_curMotion), motion, &dx, &dy)) {
+            if (AttachDelta(MotionAt(m_layerActs[0], m_curAction, m_curMotion), motion, &dx, &dy)) {
                 ox += dx;
                 oy += dy;
                 m_headOffset[0] = ox;
@@ -616,7 +587,7 @@ void CPc::RenderLayers(const CMatrix& view, int, int additiveWeapon) {
             const CMotion* headMotion = headRedirected ? MotionAt(headAct, headAction, 0)
                                                        : MotionAt(headAct, m_curAction, m_curMotion);
             int dx = 0, dy = 0;
-            if (AnchorDelta(headMotion, motion, &dx, &dy)) {
+            if (AttachDelta(headMotion, motion, &dx, &dy)) {
                 ox += dx;
                 oy += dy;
             }
@@ -680,11 +651,8 @@ void CPc::RenderLayers(const CMatrix& view, int, int additiveWeapon) {
         if (!headgear) {
             SubmitLayerQuad(layer, quad, palette, list);
         } else {
-            const int view = m_accessory[layer - 2];
-            int priority = -1;
-            if (view > 0 && lua && lua->IsFunction("GetLayerPriority"))
-                LuaCallFunction(lua, "GetLayerPriority", "ddd>d", dir, layer, view, &priority);
-            if (view > 0 && priority != -1)
+            if (const int priority = HeadgearPriority(lua, dir, layer, m_accessory[layer - 2]);
+                priority != -1)
                 deferred.emplace(priority, DeferredQuad{quad, palette, list, layer});
         }
         if (layer == PC_LAYER_BODY) {
@@ -695,20 +663,9 @@ void CPc::RenderLayers(const CMatrix& view, int, int additiveWeapon) {
         }
     }
 
-    if (!deferred.empty()) {
-        float d1 = -1e30f, d2 = -1e30f;
-        for (const auto& [priority, q] : deferred) {
-            d1 = std::max(d1, q.quad.bottomDepth);
-            d2 = std::max(d2, q.quad.topDepth);
-        }
-        int k = 0;
-        for (auto& [priority, q] : deferred) {
-            q.quad.bottomDepth = d1 + static_cast<float>(k) * 0.000001f;
-            q.quad.topDepth = d2 + static_cast<float>(k) * 0.000001f;
-            SubmitLayerQuad(q.layer, q.quad, q.palette, q.list);
-            ++k;
-        }
-    }
+    StackByPriority(deferred, [](DeferredQuad& q) -> CSprQuad& { return q.quad; });
+    for (const auto& [priority, q] : deferred)
+        SubmitLayerQuad(q.layer, q.quad, q.palette, q.list);
     if (anyDrawn && m_isPickable)
         RegisterPickArea(CPickRect{box[0], box[1], box[2], box[3], w1}, f.sx, f.sy);
     else

@@ -6,6 +6,7 @@
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "actor/SpriteLookups.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
@@ -19,7 +20,6 @@
 #include "state/GameStateJobs.h"
 #include "state/GameStateSprites.h"
 #include "state/GameStateWindows.h"
-#include "ui/windows/shop/SpriteLookups.h"
 #include "world/View.h"
 #include "world/World.h"
 
@@ -29,7 +29,7 @@
 #include <map>
 #include <string>
 
-using namespace shoplook;
+using namespace spritelook;
 
 namespace {
 
@@ -40,7 +40,9 @@ enum Slot : int { kBody = 0, kHair = 1, kAcc1 = 2, kAcc2 = 3, kAcc3 = 4 };
 
 bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
 
-float ViewDepth(const vector3d& p, const CMatrix& m) { return m.m02 * p.x + m.m12 * p.y + m.m22 * p.z + m.t2; }
+float ViewDepth(const vector3d& p, const CMatrix& m) {
+    return m.m02 * p.x + m.m12 * p.y + m.m22 * p.z + m.t2;
+}
 
 float ScreenWidth() { return g_renderer ? static_cast<float>(g_renderer->GetWidth()) : 0.0f; }
 float ScreenHeight() { return g_renderer ? static_cast<float>(g_renderer->GetHeight()) : 0.0f; }
@@ -51,18 +53,13 @@ float CameraZoomDistance() {
 }
 
 /// A point projected about a given centre instead of the screen's.
-void ProjectCentered(const vector3d& p, const CMatrix& m, float cx, float cy, float* x, float* y, float* rhw) {
+void ProjectCentered(const vector3d& p, const CMatrix& m, float cx, float cy, float* x, float* y,
+                     float* rhw) {
     const float w = ViewDepth(p, m);
     const float r = w != 0.0f ? 1.0f / w : 0.0f;
     *rhw = r;
     *x = (m.m00 * p.x + m.m10 * p.y + m.m20 * p.z + m.t0) * r * g_renderer->m_hpc + cx;
     *y = (m.m01 * p.x + m.m11 * p.y + m.m21 * p.z + m.t1) * r * g_renderer->m_vpc + cy;
-}
-
-const uint32_t* NamedPalette(const std::string& name, const CSprRes* spr) {
-    if (const auto* pal = Res<CPaletteRes>(name))
-        return pal->m_pal1555;
-    return spr->m_pal;
 }
 
 struct PendingHeadgear {
@@ -164,7 +161,9 @@ CCharacterRender::QuadList& CCharacterRender::Build(QuadList& out, const CMatrix
     const bool away = d >= 2 && d <= 5;
     const bool doram = CGameStateJobs::IsDoramJob(m_job);
     CLuaScript* lua = DataMainScript();
-    const auto imfLayer = [&](int priority) { return imf ? imf->GetLayerAt(priority, m_action, m_motion) : -1; };
+    const auto imfLayer = [&](int priority) {
+        return imf ? imf->GetLayerAt(priority, m_action, m_motion) : -1;
+    };
     bool hairMissing = false, hairSeen = false;
     int deferral = 0;
     const CActRes* hairAct = acts[kHair];
@@ -241,8 +240,8 @@ CCharacterRender::QuadList& CCharacterRender::Build(QuadList& out, const CMatrix
 
         int x = 0, y = 0;
         if (doram && lua && lua->IsFunction("OffsetItemPos_GetOffsetForDoram"))
-            LuaCallFunction(lua, "OffsetItemPos_GetOffsetForDoram", "ddd>dd", headgear ? views[slot] : 0, d, m_sex,
-                            &x, &y);
+            LuaCallFunction(lua, "OffsetItemPos_GetOffsetForDoram", "ddd>dd", headgear ? views[slot] : 0, d,
+                            m_sex, &x, &y);
         const CMotion* hairMotion = MotionAt(hairAct, m_action, m_motion);
         if (slot == kHair) {
             int dx = 0, dy = 0;
@@ -301,10 +300,7 @@ CCharacterRender::QuadList& CCharacterRender::Build(QuadList& out, const CMatrix
             palette = NamedPalette(g_spriteState.GetHeadPaletteName(m_head, m_job, m_sex, m_headPalette), spr);
 
         if (headgear) {
-            int priority = -1;
-            if (views[slot] > 0 && lua && lua->IsFunction("GetLayerPriority"))
-                LuaCallFunction(lua, "GetLayerPriority", "ddd>d", d, slot, views[slot], &priority);
-            if (views[slot] > 0 && priority != -1)
+            if (const int priority = HeadgearPriority(lua, d, slot, views[slot]); priority != -1)
                 headgears.emplace(priority, PendingHeadgear{rect, palette});
         } else if (RPQuad* rp = MakeQuad(rect, palette)) {
             out.push_back(rp);
@@ -318,27 +314,16 @@ CCharacterRender::QuadList& CCharacterRender::Build(QuadList& out, const CMatrix
     }
 
     // 8. Headgears last, by ascending priority, just in front of the deepest of them.
-    if (!headgears.empty()) {
-        float d1 = -1e30f, d2 = -1e30f;
-        for (const auto& [priority, h] : headgears) {
-            d1 = std::max(d1, h.rect.bottomDepth);
-            d2 = std::max(d2, h.rect.topDepth);
-        }
-        int k = 0;
-        for (auto& [priority, h] : headgears) {
-            h.rect.bottomDepth = d1 + static_cast<float>(k) * 0.000001f;
-            h.rect.topDepth = d2 + static_cast<float>(k) * 0.000001f;
-            if (RPQuad* rp = MakeQuad(h.rect, h.palette))
-                out.push_back(rp);
-            ++k;
-        }
-    }
+    StackByPriority(headgears, [](PendingHeadgear& h) -> CSprQuad& { return h.rect; });
+    for (const auto& [priority, h] : headgears)
+        if (RPQuad* rp = MakeQuad(h.rect, h.palette))
+            out.push_back(rp);
     m_out = nullptr;
     return out;
 }
 
-bool CCharacterRender::ComputeLayerRect(int layerCount, float scale, const CSprClip& clip, const CSprImage& image,
-                                        int x, int y, CSprQuad& rect) const {
+bool CCharacterRender::ComputeLayerRect(int layerCount, float scale, const CSprClip& clip,
+                                        const CSprImage& image, int x, int y, CSprQuad& rect) const {
     const float w = static_cast<float>(image.FullWidth()), h = static_cast<float>(image.FullHeight());
     const float zx = clip.zoomx * scale, zy = clip.zoomy * scale;
     const float cx = static_cast<float>(x + clip.x), cy = static_cast<float>(y + clip.y);
@@ -353,7 +338,8 @@ bool CCharacterRender::ComputeLayerRect(int layerCount, float scale, const CSprC
         rect.right = farEdge + 1.0f;
     }
     const float screenLeft = std::min(rect.left, rect.right), screenRight = std::max(rect.left, rect.right);
-    if (rect.top >= ScreenHeight() || rect.bottom <= 0.0f || screenLeft >= ScreenWidth() || screenRight <= 0.0f)
+    if (rect.top >= ScreenHeight() || rect.bottom <= 0.0f || screenLeft >= ScreenWidth() ||
+        screenRight <= 0.0f)
         return false;
     const float step = static_cast<float>(layerCount + 3) * g_spriteDepthFactor;
     const float bias = g_sprHeightScale != 0.0f ? scale / g_sprHeightScale * g_spriteZoomFactor : 0.0f;
@@ -413,8 +399,8 @@ bool CCharacterRender::IsGarmentOnTop() {
     if (g_jobState.m_isNew2DLayerTable) {
         int unused = 1;
         if (lua->IsFunction("_New_DrawOnTop"))
-            LuaCallFunction(lua, "_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, m_job, m_action, m_motion, &onTop,
-                            &unused);
+            LuaCallFunction(lua, "_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, m_job, m_action, m_motion,
+                            &onTop, &unused);
     } else if (lua->IsFunction("DrawOnTop")) {
         LuaCallFunction(lua, "DrawOnTop", "ddddd>b", m_robe, m_sex, m_job, m_action, m_motion, &onTop);
     }

@@ -5,6 +5,7 @@
 #include "3dlib/DC.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "actor/SpriteLookups.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/StringHelpers.h"
@@ -37,13 +38,12 @@
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
-#include "ui/windows/shop/SpriteLookups.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 
-using namespace shoplook;
+using namespace spritelook;
 
 namespace {
 
