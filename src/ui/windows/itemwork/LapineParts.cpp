@@ -45,14 +45,16 @@ std::string Picture(const char* name) { return UiName((std::string("lapine\\") +
 
 std::string AskHelpText(const char* table, int boxItemId) {
     const char* text = nullptr;
-    if (!LuaCallTableFunction(DataMainScript(), table, "get_need_source_string", "d>s", boxItemId, &text) || !text)
+    if (!LuaCallTableFunction(DataMainScript(), table, "get_need_source_string", "d>s", boxItemId, &text) ||
+        !text)
         return {};
     return std::string(text);
 }
 
 int AskNumber(const char* table, const char* function, int boxItemId, int previous) {
     int value = 0;
-    return LuaCallTableFunction(DataMainScript(), table, function, "d>d", boxItemId, &value) ? value : previous;
+    return LuaCallTableFunction(DataMainScript(), table, function, "d>d", boxItemId, &value) ? value
+                                                                                             : previous;
 }
 
 // ---------------------------------------------------------------- a row
@@ -229,6 +231,13 @@ void Box::ShowNotice(const char* text) {
 bool Box::NoticeShowing() const {
     // Unsigned difference: the millisecond clock wraps.
     return !m_noticeText.empty() && plat::TimeMs() - m_noticeStart < m_noticeDuration;
+}
+
+intptr_t Box::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    if (msg != kMsgLapineNotice)
+        return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+    ShowNotice(reinterpret_cast<const char*>(a));
+    return 0;
 }
 
 void Box::ExpireNotice() {

@@ -86,6 +86,8 @@ class Box : public UIFrameWnd {
     void SetOkDisabled(int flag);
     /// Shows a text in the notice line for the notice duration.
     void ShowNotice(const char* text);
+    /// Message 111 shows its text in the notice line; the rest go to the frame.
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
     /// Empties the notice text once its time is over.
     void ExpireNotice();
     /// Enables or disables a button, redrawing only on a change.

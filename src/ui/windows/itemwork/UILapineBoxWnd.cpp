@@ -153,7 +153,7 @@ void UILapineBox_IngredientListWnd::OnDrop(int, int, const CDragInfo* info) {
 }
 
 intptr_t UILapineBox_IngredientListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
-                                                 intptr_t d) {
+                                                intptr_t d) {
     if (msg == kMsgFill) {
         for (const CItemRecord& ingredient : std::vector<CItemRecord>(m_ingredients))
             for (int index : g_itemState.GetInventoryIndicesOfItem(ingredient.GetItemId(), true))
@@ -340,7 +340,8 @@ void UILapineBoxWnd::OnMouseHover(int x, int y) {
     for (int i = 0; i < MaterialCount(); ++i) {
         const auto [sx, sy] = GetSlotPos(i);
         if (x >= sx && x <= sx + kSlotSize && y >= sy && y <= sy + kSlotSize) {
-            itemwork::ShowBalloon(*this, m_materials[static_cast<size_t>(i)].m_extraName, sx, sy - 20, 0xFFFFFFFFu);
+            itemwork::ShowBalloon(*this, m_materials[static_cast<size_t>(i)].m_extraName, sx, sy - 20,
+                                  0xFFFFFFFFu);
             return;
         }
     }
@@ -367,10 +368,7 @@ intptr_t UILapineBoxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
     case kMsgGiveBack:
         RemoveMaterial(static_cast<int>(a));
         return 0;
-    case kMsgLapineNotice:
-        ShowNotice(reinterpret_cast<const char*>(a));
-        return 0;
     default:
-        return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+        return Box::SendMsg(sender, msg, a, b, c, d);
     }
 }

@@ -77,7 +77,7 @@ void UILapineUpgradeBox_IngredientListWnd::OnDrop(int, int, const CDragInfo* inf
 }
 
 intptr_t UILapineUpgradeBox_IngredientListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
-                                                        intptr_t c, intptr_t d) {
+                                                       intptr_t c, intptr_t d) {
     switch (msg) {
     case kMsgFill:
         for (const CItemRecord& candidate : std::vector<CItemRecord>(m_candidates))
@@ -102,9 +102,7 @@ intptr_t UILapineUpgradeBox_IngredientListWnd::SendMsg(UIWindow* sender, int msg
 
 // ---------------------------------------------------------------- the box
 
-UILapineUpgradeBoxWnd::~UILapineUpgradeBoxWnd() {
-    itemwork::SendIdOnly(0x0AB5);
-}
+UILapineUpgradeBoxWnd::~UILapineUpgradeBoxWnd() { itemwork::SendIdOnly(0x0AB5); }
 
 void UILapineUpgradeBoxWnd::OnCreate(int, int) {
     m_list = new UILapineUpgradeBox_IngredientListWnd();
@@ -239,10 +237,7 @@ intptr_t UILapineUpgradeBoxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
         if (HoldsEquipment() && ClearEquipment(index) && m_list)
             m_list->AddStackRow(index);
         return 0;
-    case kMsgLapineNotice:
-        ShowNotice(reinterpret_cast<const char*>(a));
-        return 0;
     default:
-        return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+        return Box::SendMsg(sender, msg, a, b, c, d);
     }
 }
