@@ -128,13 +128,8 @@ std::string UIChatRoomWnd::SpeakerOf(const std::string& text) {
 void UIChatRoomWnd::OnCreate(int cx, int cy) {
     m_enterControlId = kCtlSend;
     m_resizer = talk::AddCornerGrip(this);
-    m_edit = new UIChatEditCtrl();
-    m_edit->Create(cx - 30, 16);
-    m_edit->SetMaxLength(70);
+    m_edit = talk::AddChatEdit(this, cx, kInputId);
     m_edit->SetBackColor(242, 242, 242);
-    m_edit->m_id = kInputId;
-    AddChild(m_edit);
-    g_windowMgr.SetFocus(m_edit);
     const int m = cx * 56 / 280;
     m_history = new UIChatHisBox2();
     m_history->Create(0, 0, cx - m - 3, cy - 38, 0);
@@ -154,12 +149,7 @@ void UIChatRoomWnd::OnCreate(int cx, int cy) {
 
 void UIChatRoomWnd::PlaceChildren() {
     const int m = MemberListWidth();
-    if (m_resizer)
-        m_resizer->Move(m_w - 15, m_h - 15);
-    if (m_edit) {
-        m_edit->Resize(m_w - 30, 16);
-        m_edit->Move(3, m_h - 18);
-    }
+    talk::PlaceGripAndEdit(*this, m_resizer, m_edit);
     if (m_history) {
         m_history->Resize(m_w - m - 3, m_h - 38, false);
         m_history->Move(1, 17);
@@ -543,16 +533,9 @@ intptr_t UIChatRoomWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
     case kMsgOpenMenu:
         OpenMenu();
         return 0;
-    case kMsgChatRoomLayout: {
-        m_layout = reinterpret_cast<UIRectInfo*>(a);
-        if (!m_layout)
-            return 0;
-        UIRectInfo& r = *m_layout;
-        talk::KeepLayoutOnScreen(r, kMinW, kMinH, 500, 180);
-        SendMsg(this, kMsgGrip, 7, r.w, r.h, 0);
-        Move(r.x, r.y);
+    case kMsgChatRoomLayout:
+        m_layout = talk::TakeLayout(*this, reinterpret_cast<UIRectInfo*>(a), kMinW, kMinH, 500, 180);
         return 0;
-    }
     case kMsgRestore:
         if (a && b > 0)
             Restore(reinterpret_cast<const uint8_t*>(a), static_cast<size_t>(b));

@@ -4,9 +4,12 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
+#include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIRectInfo.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/StateRecord.h"
 
 #include <algorithm>
@@ -50,6 +53,34 @@ UIResizer* AddCornerGrip(UIWindow* parent) {
     if (parent)
         parent->AddChild(grip);
     return grip;
+}
+
+UIRectInfo* TakeLayout(UIWindow& w, UIRectInfo* r, int minW, int minH, int x, int y) {
+    if (!r)
+        return nullptr;
+    KeepLayoutOnScreen(*r, minW, minH, x, y);
+    w.SendMsg(&w, kMsgGrip, 7, r->w, r->h, 0);
+    w.Move(r->x, r->y);
+    return r;
+}
+
+UIChatEditCtrl* AddChatEdit(UIWindow* parent, int cx, int id) {
+    auto* edit = new UIChatEditCtrl();
+    edit->Create(cx - 30, 16);
+    edit->SetMaxLength(70);
+    edit->m_id = id;
+    parent->AddChild(edit);
+    g_windowMgr.SetFocus(edit);
+    return edit;
+}
+
+void PlaceGripAndEdit(const UIWindow& w, UIResizer* grip, UIChatEditCtrl* edit) {
+    if (grip)
+        grip->Move(w.m_w - 15, w.m_h - 15);
+    if (edit) {
+        edit->Resize(w.m_w - 30, 16);
+        edit->Move(3, w.m_h - 18);
+    }
 }
 
 void AppendRecord(std::vector<uint8_t>& out, uint16_t type, const void* data, size_t n) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class UIChatEditCtrl;
 class UIResizer;
 class UIWindow;
 struct UIRectInfo;
@@ -24,6 +25,14 @@ void WriteLayout(UIRectInfo* r, const UIWindow& w);
 void KeepLayoutOnScreen(UIRectInfo& r, int minW, int minH, int x, int y);
 /// The grip of the bottom-right corner that resizes a chat window, added to it.
 UIResizer* AddCornerGrip(UIWindow* parent);
+/// A resizable chat window's layout record (message 43 or its like): kept on the screen as
+/// `KeepLayoutOnScreen` does, then the window takes its size and place. Returns the record.
+UIRectInfo* TakeLayout(UIWindow& w, UIRectInfo* r, int minW, int minH, int x, int y);
+/// The input line of a chat window: 70 bytes wide as the window less the grip's room, with the
+/// keyboard focus, added to it.
+UIChatEditCtrl* AddChatEdit(UIWindow* parent, int cx, int id);
+/// The grip in the bottom-right corner and the input line along the bottom, after a resize.
+void PlaceGripAndEdit(const UIWindow& w, UIResizer* grip, UIChatEditCtrl* edit);
 /// Appends one state record of n payload bytes.
 void AppendRecord(std::vector<uint8_t>& out, uint16_t type, const void* data = nullptr, size_t n = 0);
 /// The text of a state record: at most 259 bytes, as the windows' 260-byte buffers held it, and

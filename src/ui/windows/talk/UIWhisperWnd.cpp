@@ -83,14 +83,9 @@ void UIWhisperWnd::SnapSize(int* w, int* h) {
 void UIWhisperWnd::OnCreate(int cx, int cy) {
     m_enterControlId = kCtlSend;
     m_resizer = talk::AddCornerGrip(this);
-    m_edit = new UIChatEditCtrl();
-    m_edit->Create(cx - 30, 16);
-    m_edit->SetMaxLength(70);
+    m_edit = talk::AddChatEdit(this, cx, kInputId);
     m_edit->SetBackColor(255, 0, 255);
     m_edit->SetTextColor(255, 255, 255, 0xFFFFFFFFu);
-    m_edit->m_id = kInputId;
-    AddChild(m_edit);
-    g_windowMgr.SetFocus(m_edit);
     m_history = new UIChatHisBox2();
     m_history->Create(1, 17, cx - 2, cy - 38, 1);
     m_history->m_id = kCtlSend;
@@ -101,12 +96,7 @@ void UIWhisperWnd::OnCreate(int cx, int cy) {
 }
 
 void UIWhisperWnd::PlaceChildren() {
-    if (m_resizer)
-        m_resizer->Move(m_w - 15, m_h - 15);
-    if (m_edit) {
-        m_edit->Resize(m_w - 30, 16);
-        m_edit->Move(3, m_h - 18);
-    }
+    talk::PlaceGripAndEdit(*this, m_resizer, m_edit);
     if (m_history) {
         m_history->Resize(m_w - 2, m_h - 38, true);
         m_history->Move(1, 17);
@@ -280,16 +270,9 @@ intptr_t UIWhisperWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         if (a == 7)
             ResizeTo(static_cast<int>(b), static_cast<int>(c));
         return 0;
-    case kMsgLayout: {
-        m_layout = reinterpret_cast<UIRectInfo*>(a);
-        if (!m_layout)
-            return 0;
-        UIRectInfo& r = *m_layout;
-        talk::KeepLayoutOnScreen(r, kMinW, kMinH, 0, 347);
-        SendMsg(this, kMsgGrip, 7, r.w, r.h, 0);
-        Move(r.x, r.y);
+    case kMsgLayout:
+        m_layout = talk::TakeLayout(*this, reinterpret_cast<UIRectInfo*>(a), kMinW, kMinH, 0, 347);
         return 0;
-    }
     case kMsgLine:
         AddLine(reinterpret_cast<const char*>(a), static_cast<uint32_t>(b));
         return 0;
