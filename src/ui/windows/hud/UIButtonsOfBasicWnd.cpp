@@ -1,9 +1,5 @@
 #include "ui/windows/hud/UIButtonsOfBasicWnd.h"
 
-#include "Contents/EntryQueue/EntryQueueMgr.h"
-#include "data/tables/MsgString.h"
-#include "net/Connection.h"
-#include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateOptions.h"
@@ -13,14 +9,13 @@
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/hud/MenuButtons.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
-constexpr uint16_t kPacketBank = 0x09AB;
-constexpr int kReplayIdle = 1;
 constexpr int kFadeAlpha = 128;
 
 // The recorded options a played replay carries (the recording panel's check boxes).
@@ -70,22 +65,6 @@ constexpr B::Button kFlow[] = {B::kInfo,   B::kSkill,       B::kItem,  B::kBooki
 
 bool ShowsBattleField() { return g_optionState.m_bShowBattleFieldIcon != 0; }
 
-void ToggleWindow(int id) {
-    if (!g_windowMgr.DeleteWindow(id))
-        g_windowMgr.MakeWindow(id);
-}
-
-/// The bank request, padded with zeros to the length the packet table gives.
-void SendBankRequest() {
-    const uint32_t aid = g_identityState.GetAccountId();
-    std::vector<uint8_t> packet = {static_cast<uint8_t>(kPacketBank), static_cast<uint8_t>(kPacketBank >> 8),
-                                   static_cast<uint8_t>(aid),         static_cast<uint8_t>(aid >> 8),
-                                   static_cast<uint8_t>(aid >> 16),   static_cast<uint8_t>(aid >> 24)};
-    const int length =
-        std::max<int>(CConnection::GetPacketSize(kPacketBank), static_cast<int>(packet.size()));
-    packet.resize(static_cast<size_t>(length), 0);
-    CVelConnection::GetInstance().SendPacket(length, packet.data());
-}
 } // namespace
 
 void UIButtonsOfBasicWnd::OnCreate(int, int) {
@@ -183,69 +162,10 @@ intptr_t UIButtonsOfBasicWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, 
 }
 
 void UIButtonsOfBasicWnd::OnButton(int controlId) {
-    switch (controlId) {
-    case 172:
-        ToggleWindow(10);
-        break;
-    case 173:
-        ToggleWindow(37);
-        break;
-    case 171:
-        ToggleWindow(8);
-        break;
-    case 196:
-        ToggleWindow(140);
-        break;
-    case 176:
-        ToggleWindow(69);
-        break;
-    case 350:
-        ToggleWindow(g_guildInfo.m_nGuildId >= 1 ? 59 : 212);
-        break;
-    case 338:
-        ToggleWindow(321);
-        break;
-    case 170:
-        ToggleWindow(155);
-        break;
-    case 356:
-        ToggleWindow(169);
-        break;
-    case 376:
-        if (CReplayMgr::GetInstance()->state == kReplayIdle)
-            ToggleWindow(kWndReplayRECControl);
-        else
-            g_windowMgr.ShowMessageBox("REC End please", 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280,
-                                       120, 0);
-        break;
-    case 353:
-        if (g_entryQueueMgr && g_entryQueueMgr->isApplied)
-            g_entryQueueMgr->RequestAppliedQueueInfo();
-        else
-            ToggleWindow(kWndEntryQueue);
-        break;
-    case 407:
-        if (UIWindow* navigation = g_windowMgr.GetWindow(WID_NAVIGATION))
-            navigation->SendMsg(this, kMsgControl, kCtlClose, 0, 0, 0);
-        else
-            g_windowMgr.MakeWindow(WID_NAVIGATION);
-        break;
-    case 438:
-        SendBankRequest();
-        break;
-    case 169:
-        ToggleWindow(11);
-        break;
-    case 453:
-        if (g_windowMgr.GetWindow(295))
-            g_windowMgr.SendMsg(kMsgChatLine, reinterpret_cast<intptr_t>(GetMsgString(2992)), 0xFF, 0, 0);
-        else
-            ToggleWindow(263);
-        break;
-    case 450:
-        ToggleWindow(270);
-        break;
-    default:
-        break;
-    }
+    if (const int window = menubuttons::PlainWindowOf(controlId))
+        menubuttons::ToggleWindow(window);
+    else if (controlId == 356)
+        menubuttons::ToggleWindow(169);
+    else
+        menubuttons::RunShared(this, controlId);
 }

@@ -1,10 +1,8 @@
 // The menu icon bar.
 #include "ui/windows/shop/UIMenuIconWnd.h"
 
-#include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
-#include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameStateData.h"
 #include "state/GameStateIdentity.h"
@@ -16,6 +14,7 @@
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/hud/MenuButtons.h"
 #include "ui/windows/sns/ConnectSnsMgr.h"
 
 #include <algorithm>
@@ -25,8 +24,7 @@
 
 namespace {
 
-constexpr int kReplayIdle = 1;
-constexpr uint16_t kPacketBank = 0x09AB, kPacketCashShop = 0x0844, kPacketAttendance = 0x0A68;
+constexpr uint16_t kPacketCashShop = 0x0844, kPacketAttendance = 0x0A68;
 
 /// A request padded with zeros to the length the packet table gives.
 void SendRequest(std::vector<uint8_t> packet) {
@@ -192,12 +190,6 @@ UIWindow* UIMenuIconWnd::HitTest(int x, int y) {
     return m_badges.empty() ? m_menuButton : m_menuNewButton;
 }
 
-bool UIMenuIconWnd::ToggleWindow(int id) {
-    if (g_windowMgr.DeleteWindow(id))
-        return false;
-    return g_windowMgr.MakeWindow(id) != nullptr;
-}
-
 void UIMenuIconWnd::SetBadge(int id, bool on) {
     const bool has = HasBadge(id);
     if (on && !has)
@@ -208,76 +200,17 @@ void UIMenuIconWnd::SetBadge(int id, bool on) {
 }
 
 void UIMenuIconWnd::OnIcon(int id) {
-    auto openClearing = [this](int window, int badge) {
-        if (ToggleWindow(window))
-            SetBadge(badge, false);
-    };
-    switch (id) {
-    case 169:
-        openClearing(11, 169);
-        break;
-    case 172:
-        ToggleWindow(10);
-        break;
-    case 171:
-        openClearing(8, 171);
-        break;
-    case 173:
-        openClearing(37, 173);
-        break;
-    case 176:
-        ToggleWindow(69);
-        break;
-    case 350:
-        ToggleWindow(g_guildInfo.m_nGuildId >= 1 ? 59 : 212);
-        break;
-    case 353:
-        if (g_entryQueueMgr && g_entryQueueMgr->isApplied)
-            g_entryQueueMgr->RequestAppliedQueueInfo();
-        else
-            ToggleWindow(157);
-        break;
-    case 338:
-        ToggleWindow(321);
-        break;
-    case 196:
-        ToggleWindow(140);
-        break;
-    case 407:
-        if (UIWindow* navigation = g_windowMgr.GetWindow(WID_NAVIGATION))
-            navigation->SendMsg(this, kMsgControl, kCloseButton, 0, 0, 0);
-        else
-            g_windowMgr.MakeWindow(WID_NAVIGATION);
-        break;
-    case 170:
-        ToggleWindow(155);
-        break;
-    case 438: {
-        std::vector<uint8_t> p = Head(kPacketBank);
-        const uint32_t aid = g_identityState.GetAccountId();
-        for (int i = 0; i < 4; ++i)
-            p.push_back(static_cast<uint8_t>(aid >> (8 * i)));
-        SendRequest(p);
-        break;
+    if (const int window = menubuttons::PlainWindowOf(id)) {
+        // Opening its window clears the button's badge.
+        if (menubuttons::ToggleWindow(window) && (id == 169 || id == 171 || id == 173 || id == 450))
+            SetBadge(id, false);
+        return;
     }
-    case 376:
-        if (CReplayMgr::GetInstance()->state == kReplayIdle)
-            ToggleWindow(198);
-        else
-            g_windowMgr.ShowMessageBox("REC End please", 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280,
-                                       120, 0);
-        break;
-    case 453:
-        if (g_windowMgr.GetWindow(295))
-            g_windowMgr.SendMsg(kMsgChatLine, reinterpret_cast<intptr_t>(GetMsgString(2992)), 0xFF, 0, 0);
-        else
-            ToggleWindow(263);
-        break;
-    case 450:
-        openClearing(270, 450);
-        break;
+    if (menubuttons::RunShared(this, id))
+        return;
+    switch (id) {
     case 488:
-        ToggleWindow(315);
+        menubuttons::ToggleWindow(315);
         break;
     case 489:
         if (g_windowMgr.GetWindow(22))
@@ -288,7 +221,7 @@ void UIMenuIconWnd::OnIcon(int id) {
             SendRequest(Head(kPacketCashShop));
         break;
     case 347:
-        ToggleWindow(303);
+        menubuttons::ToggleWindow(303);
         break;
     case 495:
         // A second click closes the open posting window.

@@ -40,7 +40,6 @@ class UIMenuIconWnd : public UIFrameWnd {
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
     UIWindow* HitTest(int x, int y) override;
 
-    bool ToggleWindow(int id);
     bool HasBadge(int id) const;
 
     std::map<int, UIMenuIcon*> m_icons;
