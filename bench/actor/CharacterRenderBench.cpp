@@ -2,6 +2,7 @@
 // headgears by script priority, a garment asked of the scripts) through `BuildWorldQuads` at
 // 1024 x 768, as a ratio ("per_pc_layers") to the same looks drawn as player-character layers in
 // the same run.
+#include "../common/LayerScene.h"
 #include "../common/SceneDevice.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
@@ -9,8 +10,6 @@
 #include "PakFixture.h"
 #include "Sprites.h"
 #include "actor/Pc.h"
-#include "data/DataHooks.h"
-#include "data/lua/LuaScript.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
@@ -18,11 +17,6 @@
 #include "state/GameStateData.h"
 #include "state/GameStateSprites.h"
 #include "ui/windows/shop/CharacterRender.h"
-
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-}
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +29,7 @@ extern "C" {
 
 namespace {
 
+using namespace benchscene;
 using namespace vel::test;
 
 constexpr int kCharacters = 100, kJob = 0, kSex = 1, kHair = 2;
@@ -43,36 +38,6 @@ class Figure : public CPc {
   public:
     bool OnProcess() override { return true; }
 };
-
-ActFile LayerAct(int anchorY) {
-    ActFile act;
-    for (int a = 0; a < 104; ++a) {
-        ActMotionDef m;
-        for (int c = 0; c < 2; ++c) {
-            ActClip clip;
-            clip.x = -16;
-            clip.y = -48;
-            clip.type = 1;
-            clip.width = 32;
-            clip.height = 48;
-            m.clips.push_back(clip);
-        }
-        m.attach.push_back(ActAttach{0, anchorY, 0});
-        act.actions.push_back({m});
-    }
-    return act;
-}
-
-SprFile LayerSpr(uint32_t colour) {
-    SprFile spr;
-    SprTrueImage img;
-    img.width = 32;
-    img.height = 48;
-    for (int i = 0; i < 32 * 48; ++i)
-        img.argb.push_back((i % 32 - 16) * (i % 32 - 16) + (i / 32 - 24) * (i / 32 - 24) < 250 ? colour : 0u);
-    spr.trueColour.push_back(img);
-    return spr;
-}
 
 std::string Path(const std::string& prefix, const std::string& clientName) {
     std::string path = prefix + plat::codepage::ToUtf8(clientName, 949);
@@ -89,7 +54,7 @@ struct Scene {
     CUIResourceNames m_savedNames;
 
     void Write(const std::string& act, const std::string& spr, int anchorY, uint32_t colour) {
-        folder.Write(Path("data/sprite/", act), LayerAct(anchorY).Bytes());
+        folder.Write(Path("data/sprite/", act), LayerAct(anchorY, 104).Bytes());
         folder.Write(Path("data/sprite/", spr), LayerSpr(colour).Bytes());
     }
 
@@ -113,14 +78,7 @@ struct Scene {
             imf.layers.push_back(std::vector<std::vector<std::array<int, 3>>>(104, {{priority, 0, 0}}));
         folder.Write(Path("data/imf/", g_spriteState.GetImfName(kJob, kSex, kHair)), imf.Bytes());
 
-        auto lua = std::make_unique<CLuaScript>();
-        lua->Open();
-        luaL_dostring(lua->GetState(),
-                      "function GetLayerPriority(dir, layer, view) return 10 - layer end\n"
-                      "function DrawOnTop(robe, sex, job, action, motion) return true end\n");
-        lua_settop(lua->GetState(), 0);
-        g_dataState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
+        InstallLayerScripts();
 
         view.MakeView(vector3d{0, -212, -212}, vector3d{0, 0, 0}, vector3d{0, -1, 0});
         std::minstd_rand rng(3);
@@ -159,8 +117,7 @@ struct Scene {
         CUIResourceMgr::Names() = m_savedNames;
         pcs.clear();
         npcs.clear();
-        GetDataHooks().mainScript = nullptr;
-        g_dataState.m_luaScript.reset();
+        RemoveLayerScripts();
     }
 
     void PcFrame() {

@@ -2,6 +2,7 @@
 // anchored, two headgears by script priority, weapon, trail and shield, a robe asked of the
 // scripts) drawn at 1024 × 768, beside 200 one-clip sprite objects; and the script calls one
 // frame of the characters makes, alone, for their share.
+#include "../common/LayerScene.h"
 #include "../common/SceneDevice.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
@@ -13,12 +14,6 @@
 #include "data/lua/LuaScript.h"
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
-#include "state/GameStateData.h"
-
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-}
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +23,7 @@ extern "C" {
 
 namespace {
 
+using namespace benchscene;
 using namespace vel::test;
 
 constexpr int kCharacters = 200;
@@ -42,37 +38,6 @@ class Plain : public CRenderObject {
     bool OnProcess() override { return true; }
 };
 
-/// 48 actions of one motion: two 32 × 48 clips (the head uses the second) and one anchor.
-ActFile LayerAct(int anchorY) {
-    ActFile act;
-    for (int a = 0; a < 48; ++a) {
-        ActMotionDef m;
-        for (int c = 0; c < 2; ++c) {
-            ActClip clip;
-            clip.x = -16;
-            clip.y = -48;
-            clip.type = 1;
-            clip.width = 32;
-            clip.height = 48;
-            m.clips.push_back(clip);
-        }
-        m.attach.push_back(ActAttach{0, anchorY, 0});
-        act.actions.push_back({m});
-    }
-    return act;
-}
-
-SprFile LayerSpr(uint32_t colour) {
-    SprFile spr;
-    SprTrueImage img;
-    img.width = 32;
-    img.height = 48;
-    for (int i = 0; i < 32 * 48; ++i)
-        img.argb.push_back((i % 32 - 16) * (i % 32 - 16) + (i / 32 - 24) * (i / 32 - 24) < 250 ? colour : 0u);
-    spr.trueColour.push_back(img);
-    return spr;
-}
-
 struct Scene {
     ScopedClientFolder folder;
     benchscene::SceneDevice device;
@@ -84,21 +49,14 @@ struct Scene {
         const char* layers[8] = {"body", "head", "acc1", "acc2", "acc3", "weapon", "trail", "shield"};
         for (int i = 0; i < 8; ++i) {
             folder.Write(std::string("data/sprite/pc/") + layers[i] + ".act",
-                         LayerAct(i == 0 ? -30 : -36).Bytes());
+                         LayerAct(i == 0 ? -30 : -36, 48).Bytes());
             folder.Write(std::string("data/sprite/pc/") + layers[i] + ".spr",
                          LayerSpr(0xFF103050u + static_cast<uint32_t>(i) * 0x101010u).Bytes());
         }
-        folder.Write("data/sprite/plain.act", LayerAct(0).Bytes());
+        folder.Write("data/sprite/plain.act", LayerAct(0, 48).Bytes());
         folder.Write("data/sprite/plain.spr", LayerSpr(0xFF204080u).Bytes());
 
-        auto lua = std::make_unique<CLuaScript>();
-        lua->Open();
-        luaL_dostring(lua->GetState(),
-                      "function GetLayerPriority(dir, layer, view) return 10 - layer end\n"
-                      "function DrawOnTop(robe, sex, job, action, motion) return true end\n");
-        lua_settop(lua->GetState(), 0);
-        g_dataState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
+        InstallLayerScripts();
 
         view.MakeView(vector3d{0, -212, -212}, vector3d{0, 0, 0}, vector3d{0, -1, 0});
         std::minstd_rand rng(3);
@@ -129,8 +87,7 @@ struct Scene {
     ~Scene() {
         characters.clear();
         sprites.clear();
-        GetDataHooks().mainScript = nullptr;
-        g_dataState.m_luaScript.reset();
+        RemoveLayerScripts();
     }
 };
 
