@@ -16,12 +16,7 @@ namespace mkclient {
 namespace itemwin_detail {
 
 inline std::vector<uint32_t> Box(int w, int h, uint32_t fill, uint32_t frame) {
-    std::vector<uint32_t> px(static_cast<size_t>(w * h), fill);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
-                px[static_cast<size_t>(y * w + x)] = frame;
-    return px;
+    return FramedPlate(w, h, fill, frame);
 }
 
 /// An item picture: a tinted plate with a large round shape of the item's colour.
@@ -93,8 +88,11 @@ inline std::vector<UiFile> ItemWinPictureFiles() {
         add(std::string("basic_interface/") + p + ".bmp", 12, 12, Box(12, 12, 0xB8C4DC, 0x405070));
     // The buttons of the shop and search windows (the NPC shop's choice of buying or selling
     // among them), each with its word.
-    const std::pair<const char*, const char*> buttons[] = {
-        {"btn_buy", "Buy"}, {"btn_sell", "Sell"}, {"btn_find", "Find"}, {"btn_refresh", "Refresh"}, {"btn_close", "Close"}};
+    const std::pair<const char*, const char*> buttons[] = {{"btn_buy", "Buy"},
+                                                           {"btn_sell", "Sell"},
+                                                           {"btn_find", "Find"},
+                                                           {"btn_refresh", "Refresh"},
+                                                           {"btn_close", "Close"}};
     for (const auto& [name, word] : buttons)
         AddWordButton(f, name, word, kPlainControls);
     return f;

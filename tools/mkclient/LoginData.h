@@ -34,17 +34,7 @@ inline std::vector<uint32_t> LabelledFace(int w, int h, int state, const std::st
 
 /// A vertical gradient from `top` to `bottom` with a one-pixel dark frame.
 inline std::vector<uint32_t> Panel(int w, int h, uint32_t top, uint32_t bottom, uint32_t frame) {
-    std::vector<uint32_t> px(static_cast<size_t>(w * h));
-    for (int y = 0; y < h; ++y) {
-        auto mix = [&](int shift) {
-            const int a = static_cast<int>(top >> shift & 0xFF), b = static_cast<int>(bottom >> shift & 0xFF);
-            return static_cast<uint32_t>(a + (b - a) * y / (h > 1 ? h - 1 : 1)) << shift;
-        };
-        const uint32_t c = mix(16) | mix(8) | mix(0);
-        for (int x = 0; x < w; ++x)
-            px[static_cast<size_t>(y * w + x)] = x == 0 || y == 0 || x == w - 1 || y == h - 1 ? frame : c;
-    }
-    return px;
+    return FramedBlend(w, h, top, bottom, frame);
 }
 
 /// A 42 x 20 button of three states with its word: name + ".bmp" (normal), "_a.bmp" (hover) and

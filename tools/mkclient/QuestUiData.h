@@ -21,12 +21,7 @@ namespace quest_detail {
 
 /// A flat picture with a darker one-pixel frame.
 inline std::vector<uint32_t> Plate(int w, int h, uint32_t fill, uint32_t frame) {
-    std::vector<uint32_t> px(static_cast<size_t>(w * h), fill);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
-                px[static_cast<size_t>(y * w + x)] = frame;
-    return px;
+    return FramedPlate(w, h, fill, frame);
 }
 
 /// A band of `fill` across a picture (rows top to bottom - 1).

@@ -14,19 +14,7 @@ namespace smith_detail {
 
 /// A plate shaded from top to bottom with a one-pixel frame.
 inline std::vector<uint32_t> Shaded(int w, int h, uint32_t top, uint32_t bottom, uint32_t frame) {
-    std::vector<uint32_t> px(static_cast<size_t>(w * h));
-    const auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
-    for (int y = 0; y < h; ++y) {
-        uint32_t c = 0;
-        for (int shift : {0, 8, 16}) {
-            const int v =
-                channel(top, shift) + (channel(bottom, shift) - channel(top, shift)) * y / std::max(h - 1, 1);
-            c |= static_cast<uint32_t>(v) << shift;
-        }
-        for (int x = 0; x < w; ++x)
-            px[static_cast<size_t>(y * w + x)] = x == 0 || y == 0 || x == w - 1 || y == h - 1 ? frame : c;
-    }
-    return px;
+    return FramedBlend(w, h, top, bottom, frame);
 }
 
 /// An arrow button picture pointing left or right, on the colour key.

@@ -149,6 +149,32 @@ inline std::string Tga32(int w, int h, const std::vector<uint32_t>& px) {
     return b;
 }
 
+/// A flat picture with a one-pixel frame.
+inline std::vector<uint32_t> FramedPlate(int w, int h, uint32_t fill, uint32_t frame) {
+    std::vector<uint32_t> px(static_cast<size_t>(w * h), fill);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+                px[static_cast<size_t>(y * w + x)] = frame;
+    return px;
+}
+
+/// A vertical blend from `top` to `bottom` with a one-pixel frame.
+inline std::vector<uint32_t> FramedBlend(int w, int h, uint32_t top, uint32_t bottom, uint32_t frame) {
+    std::vector<uint32_t> px(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y) {
+        uint32_t c = 0;
+        for (int shift : {0, 8, 16}) {
+            const int a = static_cast<int>((top >> shift) & 0xFF),
+                      b = static_cast<int>((bottom >> shift) & 0xFF);
+            c |= static_cast<uint32_t>(a + (b - a) * y / std::max(h - 1, 1)) << shift;
+        }
+        for (int x = 0; x < w; ++x)
+            px[static_cast<size_t>(y * w + x)] = x == 0 || y == 0 || x == w - 1 || y == h - 1 ? frame : c;
+    }
+    return px;
+}
+
 /// A picture of the login rating panel: a vertical blend between two colours with a frame of the
 /// first one, every pixel opaque.
 inline std::vector<uint32_t> RatingPicture(int w, int h, uint32_t top, uint32_t bottom, bool framed) {
