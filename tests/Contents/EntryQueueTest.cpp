@@ -2,6 +2,7 @@
 // its handler against a recording window manager (windows, boxes, chat lines, sounds, state), and
 // the request bytes, also after the selected queue is gone.
 #include "Contents/EntryQueue/EntryQueueMgr.h"
+#include "MessageBoxes.h"
 #include "ModalAnswer.h"
 #include "MsgStrings.h"
 #include "Packets.h"
@@ -71,10 +72,7 @@ end
 class EntryQueue : public ::testing::Test {
   protected:
     void SetUp() override {
-        plat::SetMessageBoxHandler([this](const std::string& title, const std::string& text, unsigned) {
-            errors.push_back(title + "|" + text);
-            return 1;
-        });
+        vel::test::CollectMessageBoxes(errors);
         folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(2115));
         LoadMsgStringTable();
         folder.Write("data/wav/se_btg_request.wav", vel::test::PcmWave(kRequestFrames, 1, 22050));

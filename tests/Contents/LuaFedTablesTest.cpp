@@ -4,6 +4,7 @@
 #include "Contents/CheckAttendance/CheckAttendanceMgr.h"
 #include "Contents/PetEvolution/PetEvolutionMgr.h"
 #include "Contents/PrivateAirplane/PrivateAirplaneMgr.h"
+#include "MessageBoxes.h"
 #include "PakFixture.h"
 #include "platform/window/MessageBox.h"
 #include "state/GameStateAchievements.h"
@@ -43,10 +44,7 @@ const Manager kManagers[] = {
 class LuaFedTables : public ::testing::Test {
   protected:
     void SetUp() override {
-        plat::SetMessageBoxHandler([this](const std::string& title, const std::string& text, unsigned) {
-            boxes.push_back(title + "|" + text);
-            return 1;
-        });
+        vel::test::CollectMessageBoxes(boxes);
         for (const Manager& m : kManagers)
             m.destroy(); // the game state made them (or tried) at start
     }

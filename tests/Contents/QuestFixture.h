@@ -2,6 +2,7 @@
 // The renewed-quest manager over a main script state of the test's own, in a temporary client
 // folder, with a recording window manager and recorded boxes.
 #include "Contents/RenewQuest/RenewQuestMgr.h"
+#include "MessageBoxes.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
 #include "data/DataHooks.h"
@@ -20,10 +21,7 @@
 class QuestTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        plat::SetMessageBoxHandler([this](const std::string& title, const std::string& text, unsigned) {
-            boxes.push_back(title + "|" + text);
-            return 1;
-        });
+        vel::test::CollectMessageBoxes(boxes);
         g_windowMgr = UIWindowMgr();
         windows.Install();
         lua.Open();

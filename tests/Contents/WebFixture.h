@@ -8,6 +8,7 @@
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "GameStateFixture.h"
 #include "LoopbackHttp.h"
+#include "MessageBoxes.h"
 #include "StandInSpies.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/CURLMgr.h"
@@ -19,6 +20,8 @@
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +52,7 @@ class WebTest : public ::testing::Test {
         m_oldCwd = plat::fs::CurrentFolder();
         ASSERT_TRUE(plat::fs::SetCurrentFolder(m_dir));
         plat::SetManualClock(true, 1000);
-        plat::SetMessageBoxHandler([this](const std::string& title, const std::string& text, unsigned) {
-            boxes.push_back(title + "|" + text);
-            return plat::IDOK;
-        });
+        vel::test::CollectMessageBoxes(boxes);
         g_windowMgr = UIWindowMgr();
         windows.Install();
         vel::test::ClearLogin();

@@ -1,5 +1,6 @@
 // The record's start-up: the install folder in the user's settings, the field defaults, the UTC stamp,
 // Init in a generated client folder (and without one of its font files), and the clears.
+#include "MessageBoxes.h"
 #include "StateFixture.h"
 
 #include "3dlib/Font.h"
@@ -38,10 +39,7 @@ class Lifecycle : public StateTest {
         fsys::create_directories(m_dir / "home");
         fsys::current_path(m_dir);
         plat::Registry::SetFolder((m_dir / "home").string());
-        plat::SetMessageBoxHandler([this](const std::string& title, const std::string& text, unsigned) {
-            boxes.push_back(title + "|" + text);
-            return 1;
-        });
+        vel::test::CollectMessageBoxes(boxes);
         m_serverType = g_serverType;
         m_serviceType = g_serviceType;
     }

@@ -8,6 +8,7 @@
 // its windows point at), and adds the pictures, texts and windows it needs.
 // Header only: the tests that include it have tools/ on their include path.
 #include "GameStateFixture.h"
+#include "MouseInput.h"
 #include "MsgStrings.h"
 #include "PakFixture.h"
 #include "SoftwareScreen.h"
@@ -98,19 +99,9 @@ class WindowTest : public ::testing::Test {
     static void Script(const std::string& chunk) { MainScript(chunk); }
 
     /// One input pass with the mouse at a screen point and the left button's event.
-    static void Mouse(int x, int y, int left) {
-        g_mouse.m_x = x;
-        g_mouse.m_y = y;
-        g_mouse.m_button[0] = left;
-        g_windowMgr.ProcessInput();
-    }
+    static void Mouse(int x, int y, int left) { MouseAt(x, y, left); }
     /// A press and release at a point of a window, through the manager's input pass.
-    static void ClickAt(UIWindow* w, int x, int y) {
-        w->LocalToScreen(&x, &y);
-        Mouse(x, y, CMouse::BUTTON_PRESSED);
-        Mouse(x, y, CMouse::BUTTON_RELEASED);
-        Mouse(x, y, CMouse::BUTTON_UP);
-    }
+    static void ClickAt(UIWindow* w, int x, int y) { vel::test::ClickAt(w, x, y); }
     /// A press and release in the middle of a child window.
     static void ClickChild(UIWindow* child) { ClickAt(child, child->m_w / 2, child->m_h / 2); }
 

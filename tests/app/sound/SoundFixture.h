@@ -1,14 +1,15 @@
 #pragma once
 // A sound manager over the null output in a fresh client folder: the settings as start-up leaves
 // them, a manual clock, recorded boxes, and what the output would let be heard.
+#include "MessageBoxes.h"
 #include "PakFixture.h"
 #include "SoundFiles.h"
 #include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
 #include "file/FileMgr.h"
 #include "platform/audio/Audio.h"
-#include "platform/window/MessageBox.h"
 #include "platform/time/Time.h"
+#include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,7 @@ class SoundTest : public ::testing::Test {
   protected:
     void SetUp() override {
         plat::SetManualClock(true, 10000);
-        plat::SetMessageBoxHandler([this](const std::string& title, const std::string& text, unsigned) {
-            boxes.push_back(title + "|" + text);
-            return 1;
-        });
+        vel::test::CollectMessageBoxes(boxes);
         g_fileMgr.RemoveAllPaks();
         ResourceErrorOutput().Clear();
         ResourceErrorOutput().SetSink([](const char*, uint32_t) {});

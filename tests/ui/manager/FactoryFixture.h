@@ -4,6 +4,7 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "MessageBoxes.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "platform/registry/Registry.h"
@@ -37,10 +38,7 @@ class FactoryTest : public ::testing::Test {
     bool m_snapWas = false;
 
     void SetUp() override {
-        plat::SetMessageBoxHandler([this](const std::string& title, const std::string& text, unsigned) {
-            boxes.push_back(title + "|" + text);
-            return 1;
-        });
+        vel::test::CollectMessageBoxes(boxes);
         plat::SetManualClock(true, 100000);
         dir = std::filesystem::temp_directory_path() /
               ("velmgr" + std::to_string(::getpid()) + "_" +

@@ -4,6 +4,7 @@
 // texts, the option-name script, and a game mode connected to a loopback server.
 #include "Golden.h"
 #include "ModalAnswer.h"
+#include "MouseInput.h"
 #include "Packets.h"
 #include "StandInSpies.h"
 #include "UiPictures.h"
@@ -193,13 +194,7 @@ class ItemWinTest : public vel::test::StandInWindowTest {
                                                 vel::test::golden::UsedFontFiles());
     }
     /// One input pass with the mouse at a screen point and the buttons' state.
-    static void Mouse(int x, int y, int left, int right = 0) {
-        g_mouse.m_x = x;
-        g_mouse.m_y = y;
-        g_mouse.m_button[0] = left;
-        g_mouse.m_button[1] = right;
-        g_windowMgr.ProcessInput();
-    }
+    static void Mouse(int x, int y, int left, int right = 0) { vel::test::MouseAt(x, y, left, right); }
 
     nettest::Peer peer;
     std::unique_ptr<AnsweringGameMode> mode;

@@ -3,6 +3,7 @@
 // code (two maps, an NPC and a monster), the generated client folder's navigation pictures and the
 // message texts the windows show. Clicks go through the window manager's input pass.
 #include "../login/LoginFixture.h"
+#include "MouseInput.h"
 
 #include "3dlib/Font.h"
 #include "app/Mouse.h"
@@ -111,20 +112,9 @@ class NaviFixture : public LoginFixture {
     }
 
     /// One input pass with the mouse at a screen point and the left button's event.
-    static void Mouse(int x, int y, int left) {
-        g_mouse.m_x = x;
-        g_mouse.m_y = y;
-        g_mouse.m_button[0] = left;
-        g_mouse.m_button[1] = CMouse::BUTTON_UP;
-        g_windowMgr.ProcessInput();
-    }
+    static void Mouse(int x, int y, int left) { vel::test::MouseAt(x, y, left); }
     /// A press and a release at a point of a window (its own coordinates), through the input pass.
-    static void ClickAt(UIWindow* w, int x, int y) {
-        w->LocalToScreen(&x, &y);
-        Mouse(x, y, CMouse::BUTTON_PRESSED);
-        Mouse(x, y, CMouse::BUTTON_RELEASED);
-        Mouse(x, y, CMouse::BUTTON_UP);
-    }
+    static void ClickAt(UIWindow* w, int x, int y) { vel::test::ClickAt(w, x, y); }
     static void Click(UIWindow* w) { ClickAt(w, w->m_w / 2, w->m_h / 2); }
 
     /// A route file in the route-file folder.

@@ -5,7 +5,9 @@
 // answers the modal boxes; a loopback server takes what the windows send.
 #include "GameStateFixture.h"
 #include "Golden.h"
+#include "MessageBoxes.h"
 #include "ModalAnswer.h"
+#include "MouseInput.h"
 #include "MsgStrings.h"
 #include "Packets.h"
 #include "PakFixture.h"
@@ -60,10 +62,7 @@ class QuestWndFixture : public ::testing::Test {
         plat::codepage::SetCurrent(949);
         g_codePage = 949;
         vel::test::ResetGameState();
-        plat::SetMessageBoxHandler([this](const std::string& title, const std::string& text, unsigned) {
-            errorBoxes.push_back(title + "|" + text);
-            return 1;
-        });
+        vel::test::CollectMessageBoxes(errorBoxes);
         std::vector<mkclient::UiFile> files = mkclient::UiFiles();
         for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
             files.push_back(std::move(f));
@@ -163,19 +162,10 @@ class QuestWndFixture : public ::testing::Test {
 
     /// One input pass with the mouse at a screen point and the buttons' events.
     static void Mouse(int x, int y, int left, int right = CMouse::BUTTON_UP) {
-        g_mouse.m_x = x;
-        g_mouse.m_y = y;
-        g_mouse.m_button[0] = left;
-        g_mouse.m_button[1] = right;
-        g_windowMgr.ProcessInput();
+        vel::test::MouseAt(x, y, left, right);
     }
     /// A press and a release at a point of a window (its own coordinates), through the input pass.
-    static void ClickAt(UIWindow* w, int x, int y) {
-        w->LocalToScreen(&x, &y);
-        Mouse(x, y, CMouse::BUTTON_PRESSED);
-        Mouse(x, y, CMouse::BUTTON_RELEASED);
-        Mouse(x, y, CMouse::BUTTON_UP);
-    }
+    static void ClickAt(UIWindow* w, int x, int y) { vel::test::ClickAt(w, x, y); }
 
     /// A message text as the client holds it.
     static std::string Msg(int id) { return GetMsgString(id); }
