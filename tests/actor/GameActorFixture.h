@@ -9,6 +9,7 @@
 #include "actor/GameActor.h"
 #include "actor/Player.h"
 #include "effect/Effect.h"
+#include "effect/VelEffect.h"
 #include "res/Attr.h"
 #include "state/GameStateClock.h"
 #include "state/GameStateCompanions.h"
@@ -117,6 +118,14 @@ class GameActorTest : public WorldTest {
     void Tick(uint32_t ms = 16) {
         Advance(ms);
         world->Process();
+    }
+    /// The ids of the effects listed on an actor that are still its own, in launch order.
+    static std::vector<int> Effects(const CAbleToMakeEffect& a) {
+        std::vector<int> ids;
+        for (const CVelEffect* e : a.m_effectList)
+            if (e && e->m_owner)
+                ids.push_back(e->m_effectId);
+        return ids;
     }
     bool InWorld(const CGameObject* o) const {
         for (const CGameObject* x : world->m_objectList)

@@ -12,16 +12,7 @@
 namespace actor_test {
 namespace {
 
-class ItemUseEffectTest : public GameActorTest {
-  protected:
-    static std::vector<int> Effects(const CAbleToMakeEffect& a) {
-        std::vector<int> ids;
-        for (const CVelEffect* e : a.m_effectList)
-            if (e && e->m_owner)
-                ids.push_back(e->m_effectId);
-        return ids;
-    }
-};
+class ItemUseEffectTest : public GameActorTest {};
 
 } // namespace
 

@@ -36,13 +36,6 @@ class PlayerStatusTest : public GameActorTest {
         CEffectMgr::DestroyInstance();
         GameActorTest::TearDown();
     }
-    static std::vector<int> Effects(const CAbleToMakeEffect& a) {
-        std::vector<int> ids;
-        for (const CVelEffect* e : a.m_effectList)
-            if (e && e->m_owner)
-                ids.push_back(e->m_effectId);
-        return ids;
-    }
     void ClearEffects() {
         for (int id : Effects(*player))
             player->SendMsg(nullptr, 109, id, 0, 0, 0);

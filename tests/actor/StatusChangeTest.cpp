@@ -1,5 +1,5 @@
-#include "GameActorFixture.h"
 #include "EffectSpies.h"
+#include "GameActorFixture.h"
 
 #include "3dlib/Renderer.h"
 #include "effect/Effect.h"
@@ -29,14 +29,6 @@ class StatusChangeTest : public GameActorTest {
         g_screenEffectValue = 0;
         g_screenEffectMode = 0;
         GameActorTest::TearDown();
-    }
-    /// The ids of the effects listed on an actor, in launch order.
-    static std::vector<int> Effects(const CAbleToMakeEffect& a) {
-        std::vector<int> ids;
-        for (const CVelEffect* e : a.m_effectList)
-            if (e && e->m_owner)
-                ids.push_back(e->m_effectId);
-        return ids;
     }
     static void Status(CGameActor* a, int status, intptr_t on, intptr_t value = 0) {
         a->SendMsg(nullptr, 110, status, on, value, 0);
