@@ -102,7 +102,7 @@ int UIListBox::LineAt(int x, int y) const {
     return i >= 0 && i < Count() ? i : -1;
 }
 
-void UIListBox::OnDraw() {
+void UIListBox::ClearBackground() {
     if (m_transparent) {
         ClearBitmap(kDCColorKey);
         if (m_parent)
@@ -110,6 +110,10 @@ void UIListBox::OnDraw() {
     } else {
         ClearBitmap(BackColour());
     }
+}
+
+void UIListBox::OnDraw() {
+    ClearBackground();
     const int last = std::min(Visible() + m_firstVisible - m_extraLines, Count());
     if (m_firstVisible >= last)
         return;

@@ -71,4 +71,7 @@ class UIListBox : public UIWindow {
     /// Moves the selection to `index`, clamped to the lines; nothing on an empty list.
     void SelectLine(int index, bool followUp, bool followDown);
     uint32_t BackColour() const;
+    /// The background before the lines: the colour key for a transparent box (its parent then
+    /// redraws what shows through), the back colour otherwise.
+    void ClearBackground();
 };

@@ -42,13 +42,7 @@ uint32_t UIListBoxEx::LineStartColour(int line, uint32_t) const {
 }
 
 void UIListBoxEx::OnDraw() {
-    if (m_transparent) {
-        ClearBitmap(kDCColorKey);
-        if (m_parent)
-            m_parent->Invalidate();
-    } else {
-        ClearBitmap(BackColour());
-    }
+    ClearBackground();
     const int last = std::min(Visible() + m_firstVisible - m_extraLines, Count());
     uint32_t colour = 0;
     for (int i = std::max(m_firstVisible, 0); i < last; ++i) {
@@ -137,13 +131,7 @@ void UIListBoxNavi::SetMarkColour(uint32_t colour) {
 }
 
 void UIListBoxNavi::OnDraw() {
-    if (m_transparent) {
-        ClearBitmap(kDCColorKey);
-        if (m_parent)
-            m_parent->Invalidate();
-    } else {
-        ClearBitmap(BackColour());
-    }
+    ClearBackground();
     const int last = std::min(Visible() + m_firstVisible - m_extraLines, Count());
     uint32_t colour = 0;
     for (int i = std::max(m_firstVisible, 0); i < last; ++i) {

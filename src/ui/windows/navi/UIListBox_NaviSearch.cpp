@@ -72,13 +72,7 @@ void UIListBox_NaviSearch::Resize(int cx, int cy) {
 }
 
 void UIListBox_NaviSearch::OnDraw() {
-    if (m_transparent) {
-        ClearBitmap(kDCColorKey);
-        if (m_parent)
-            m_parent->Invalidate();
-    } else {
-        ClearBitmap(BackColour());
-    }
+    ClearBackground();
     FillBox(m_w - 1, 0, 1, m_h, kOpaque | 0xEBDEDE);
     if (m_lineHeight <= 0)
         return;
