@@ -97,6 +97,25 @@ void ShowText(UITextViewer* viewer, UIWindow* box, const char* text) {
     viewer->ClearItems();
     viewer->SendMsg(box, kMsgSetText, reinterpret_cast<intptr_t>(text), kTickLineLength, 0, 0);
 }
+
+/// Steps a box's countdown: the box answers "yes" once its time is over, and its text shows the
+/// seconds left whenever they change. False when no countdown runs (any longer).
+template <class Box> bool StepCountdown(Box& box, uint32_t now) {
+    if (!box.m_countdownOn)
+        return false;
+    if (CountdownElapsed(box.m_endTime, now)) {
+        g_windowMgr.m_modalResult = MB_RESULT_YES;
+        box.m_countdownOn = 0;
+        return false;
+    }
+    const int left = CountdownSecondsLeft(box.m_endTime, now);
+    if (left != box.m_secondsLeft) {
+        box.m_secondsLeft = left;
+        box.m_displayText = FormatCountdownText(box.m_textFormat, left);
+        ShowText(box.m_textViewer, &box, box.m_displayText.c_str());
+    }
+    return true;
+}
 } // namespace
 
 // ---------------------------------------------------------------- countdown helpers
@@ -141,22 +160,7 @@ void UIMessageBox::Setup(const char* text, int buttonSet, int defaultIsOk, uint3
     m_textViewer = LayOutBoxBody(*this, m_displayText, picture, buttonSet, defaultIsOk != 0, width, height);
 }
 
-void UIMessageBox::OnProcess() {
-    if (!m_countdownOn)
-        return;
-    const uint32_t now = plat::TimeMs();
-    if (CountdownElapsed(m_endTime, now)) {
-        g_windowMgr.m_modalResult = MB_RESULT_YES;
-        m_countdownOn = 0;
-        return;
-    }
-    const int left = CountdownSecondsLeft(m_endTime, now);
-    if (left == m_secondsLeft)
-        return;
-    m_secondsLeft = left;
-    m_displayText = FormatCountdownText(m_textFormat, left);
-    ShowText(m_textViewer, this, m_displayText.c_str());
-}
+void UIMessageBox::OnProcess() { StepCountdown(*this, plat::TimeMs()); }
 
 void UIMessageBox::OnDraw() {
     DrawTitleBar(1, m_title.c_str(), 0);
@@ -266,20 +270,9 @@ void UIMessageBoxAutoreturn::Setup(const char* text, uint32_t countdownMs) {
 }
 
 void UIMessageBoxAutoreturn::OnProcess() {
-    if (!m_countdownOn)
-        return;
     const uint32_t now = plat::TimeMs();
-    if (CountdownElapsed(m_endTime, now)) {
-        g_windowMgr.m_modalResult = MB_RESULT_YES;
-        m_countdownOn = 0;
+    if (!StepCountdown(*this, now))
         return;
-    }
-    const int left = CountdownSecondsLeft(m_endTime, now);
-    if (left != m_secondsLeft) {
-        m_secondsLeft = left;
-        m_displayText = FormatCountdownText(m_textFormat, left);
-        ShowText(m_textViewer, this, m_displayText.c_str());
-    }
     // In 64 bits: a countdown of half a day would overflow the elapsed time × 100 in 32.
     const uint64_t total = static_cast<uint64_t>(m_totalSeconds) * 1000;
     if (total != 0) {
