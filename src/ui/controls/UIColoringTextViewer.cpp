@@ -25,13 +25,7 @@ intptr_t UIColoringTextViewer::SendMsg(UIWindow* sender, int msg, intptr_t a, in
 }
 
 void UIColoringTextViewer::OnDraw() {
-    if (m_transparent) {
-        ClearBitmap(kDCColorKey);
-        if (m_parent)
-            m_parent->Invalidate();
-    } else {
-        ClearBitmap(m_backgroundColor);
-    }
+    ClearBackground(m_backgroundColor);
     const int divisor = m_lineHeight != m_extraLines ? m_lineHeight - m_extraLines : 1;
     const int rows = divisor > 0 ? m_h / divisor : 0;
     const int first = std::max(m_firstVisible, 0);

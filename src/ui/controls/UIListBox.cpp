@@ -102,18 +102,38 @@ int UIListBox::LineAt(int x, int y) const {
     return i >= 0 && i < Count() ? i : -1;
 }
 
-void UIListBox::ClearBackground() {
+void UIListBox::ClearBackground(uint32_t colour) {
     if (m_transparent) {
         ClearBitmap(kDCColorKey);
         if (m_parent)
             m_parent->Invalidate();
     } else {
-        ClearBitmap(BackColour());
+        ClearBitmap(colour);
     }
 }
 
+uint32_t UIListBox::ColourBefore(int first) const {
+    uint32_t colour = 0;
+    for (int i = 0; i < first && i < Count(); ++i) {
+        const std::string& line = m_items[static_cast<size_t>(i)];
+        const char* p = line.data();
+        const char* end = p + line.size();
+        while ((p = FindColorCode(p, end)) < end) {
+            const char* next = ParseColorCode(p, end, &colour);
+            p = next > p ? next : p + 1;
+        }
+    }
+    return colour;
+}
+
+intptr_t UIListBox::ScrollByKey(int msg) {
+    if (m_vertBarNeeded)
+        SendMsg(m_vertBar, kMsgScroll, msg == kMsgUp ? -1 : 1, 0, 0, 0);
+    return 0;
+}
+
 void UIListBox::OnDraw() {
-    ClearBackground();
+    ClearBackground(BackColour());
     const int last = std::min(Visible() + m_firstVisible - m_extraLines, Count());
     if (m_firstVisible >= last)
         return;

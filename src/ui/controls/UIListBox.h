@@ -72,6 +72,10 @@ class UIListBox : public UIWindow {
     void SelectLine(int index, bool followUp, bool followDown);
     uint32_t BackColour() const;
     /// The background before the lines: the colour key for a transparent box (its parent then
-    /// redraws what shows through), the back colour otherwise.
-    void ClearBackground();
+    /// redraws what shows through), `colour` otherwise.
+    void ClearBackground(uint32_t colour);
+    /// The colour the colour codes of the lines before `first` leave the text in.
+    uint32_t ColourBefore(int first) const;
+    /// The up and down keys scroll the box by one line, when it has a bar to scroll.
+    intptr_t ScrollByKey(int msg);
 };

@@ -42,7 +42,7 @@ uint32_t UIListBoxEx::LineStartColour(int line, uint32_t) const {
 }
 
 void UIListBoxEx::OnDraw() {
-    ClearBackground();
+    ClearBackground(BackColour());
     const int last = std::min(Visible() + m_firstVisible - m_extraLines, Count());
     uint32_t colour = 0;
     for (int i = std::max(m_firstVisible, 0); i < last; ++i) {
@@ -131,7 +131,7 @@ void UIListBoxNavi::SetMarkColour(uint32_t colour) {
 }
 
 void UIListBoxNavi::OnDraw() {
-    ClearBackground();
+    ClearBackground(BackColour());
     const int last = std::min(Visible() + m_firstVisible - m_extraLines, Count());
     uint32_t colour = 0;
     for (int i = std::max(m_firstVisible, 0); i < last; ++i) {

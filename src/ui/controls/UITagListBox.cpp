@@ -163,9 +163,7 @@ intptr_t UITagListBox::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
     switch (msg) {
     case kMsgUp:
     case kMsgDown:
-        if (m_vertBarNeeded)
-            SendMsg(m_vertBar, kMsgScroll, msg == kMsgUp ? -1 : 1, 0, 0, 0);
-        return 0;
+        return ScrollByKey(msg);
     case kMsgAddText:
         OnTextMessage(reinterpret_cast<const char*>(a), static_cast<int>(b), static_cast<int>(c),
                       static_cast<int>(d));
@@ -408,26 +406,11 @@ void UITagListBox::OnTagClick(int kindId, UITagButton* button) {
 }
 
 void UITagListBox::OnDraw() {
-    if (m_transparent) {
-        ClearBitmap(kDCColorKey);
-        if (m_parent)
-            m_parent->Invalidate();
-    } else {
-        ClearBitmap((m_backBlue & 0xFF) << 16 | (m_backGreen & 0xFF) << 8 | (m_backRed & 0xFF));
-    }
+    ClearBackground((m_backBlue & 0xFF) << 16 | (m_backGreen & 0xFF) << 8 | (m_backRed & 0xFF));
     const int rows = m_lineHeight > 0 ? m_h / m_lineHeight : 0;
     const int first = std::max(m_firstVisible, 0);
     const int last = std::min(first + rows, Count());
-    uint32_t colour = 0;
-    for (int i = 0; i < first && i < Count(); ++i) {
-        const std::string& line = m_items[static_cast<size_t>(i)];
-        const char* p = line.data();
-        const char* end = p + line.size();
-        while ((p = FindColorCode(p, end)) < end) {
-            const char* next = ParseColorCode(p, end, &colour);
-            p = next > p ? next : p + 1;
-        }
-    }
+    uint32_t colour = ColourBefore(first);
     for (int i = first; i < last; ++i) {
         const std::string& line = m_items[static_cast<size_t>(i)];
         if (line.empty())

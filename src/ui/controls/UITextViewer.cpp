@@ -148,9 +148,7 @@ intptr_t UITextViewer::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
     switch (msg) {
     case kMsgUp:
     case kMsgDown:
-        if (m_vertBarNeeded)
-            SendMsg(m_vertBar, kMsgScroll, msg == kMsgUp ? -1 : 1, 0, 0, 0);
-        return 0;
+        return ScrollByKey(msg);
     case kMsgAddText: {
         const char* text = reinterpret_cast<const char*>(a);
         AddText(text ? std::string_view(text) : std::string_view(), static_cast<int>(b), static_cast<int>(c),
@@ -328,27 +326,12 @@ void UITextViewer::PlaceLinkButtons(int horzShift) {
 }
 
 void UITextViewer::OnDraw() {
-    if (m_transparent) {
-        ClearBitmap(kDCColorKey);
-        if (m_parent)
-            m_parent->Invalidate();
-    } else {
-        ClearBitmap(m_backColor);
-    }
+    ClearBackground(m_backColor);
     // The same rows as the link buttons: the extra lines of an owner take rows off the end.
     const int rows = (m_lineHeight > 0 ? m_h / m_lineHeight : 0) - m_extraLines;
     const int first = std::max(m_firstVisible, 0);
     const int last = std::min(first + rows, Count());
-    uint32_t colour = 0;
-    for (int i = 0; i < first && i < Count(); ++i) {
-        const std::string& line = m_items[static_cast<size_t>(i)];
-        const char* p = line.data();
-        const char* end = p + line.size();
-        while ((p = FindColorCode(p, end)) < end) {
-            const char* next = ParseColorCode(p, end, &colour);
-            p = next > p ? next : p + 1;
-        }
-    }
+    uint32_t colour = ColourBefore(first);
     for (int i = first; i < last; ++i) {
         const std::string& line = m_items[static_cast<size_t>(i)];
         const int y = (i - first) * m_lineHeight + 4;

@@ -72,7 +72,7 @@ void UIListBox_NaviSearch::Resize(int cx, int cy) {
 }
 
 void UIListBox_NaviSearch::OnDraw() {
-    ClearBackground();
+    ClearBackground(BackColour());
     FillBox(m_w - 1, 0, 1, m_h, kOpaque | 0xEBDEDE);
     if (m_lineHeight <= 0)
         return;

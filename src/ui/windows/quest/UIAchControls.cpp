@@ -97,13 +97,7 @@ void UIAchScrollBar::OnDraw() {
 // ---------------------------------------------------------------- UIAchTV
 
 void UIAchTV::OnDraw() {
-    if (m_transparent) {
-        ClearBitmap(kDCColorKey);
-        if (m_parent)
-            m_parent->Invalidate();
-    } else {
-        ClearBitmap(0xFF000000u | m_backColor);
-    }
+    ClearBackground(0xFF000000u | m_backColor);
     if (m_lineHeight <= 0)
         return;
     const int first = std::max(m_firstVisible, 0);
