@@ -261,6 +261,18 @@ void UIEditCtrl::SyncFromLanguage() {
 
 // ---- drawing -----------------------------------------------------------------------------------
 
+std::string UIEditCtrl::FocusedText(int* start, int* end) const {
+    if (m_maskChar) {
+        *start = std::min(m_anchor, m_caret);
+        *end = std::max(m_anchor, m_caret);
+        return std::string(m_text.size(), static_cast<char>(m_maskChar));
+    }
+    const std::string tag = g_language->GetCharsetTag(false);
+    *start = std::min(m_anchor, m_caret) + static_cast<int>(tag.size());
+    *end = std::max(m_anchor, m_caret) + static_cast<int>(tag.size() + g_language->m_composition.size());
+    return tag + m_text;
+}
+
 void UIEditCtrl::OnDraw() {
     auto darker = [this](int c) { return m_disabled && c > 30 ? c - 30 : c; };
     m_textY = 0;
@@ -303,18 +315,8 @@ void UIEditCtrl::DrawText() {
         return;
     }
     SyncFromLanguage();
-    std::string shown;
     int start, end;
-    if (m_maskChar) {
-        shown.assign(m_text.size(), static_cast<char>(m_maskChar));
-        start = std::min(m_anchor, m_caret);
-        end = std::max(m_anchor, m_caret);
-    } else {
-        const std::string tag = g_language->GetCharsetTag(false);
-        shown = tag + m_text;
-        start = std::min(m_anchor, m_caret) + static_cast<int>(tag.size());
-        end = std::max(m_anchor, m_caret) + static_cast<int>(tag.size() + g_language->m_composition.size());
-    }
+    const std::string shown = FocusedText(&start, &end);
     const int xs = Measure(shown, start);
     const int xe = Measure(shown, end);
     int la = 0, lc = 0;

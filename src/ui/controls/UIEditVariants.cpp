@@ -308,19 +308,8 @@ void UIEditCtrl_Custom::DrawText() {
         DrawTextAt(x, y, shown);
     } else {
         SyncFromLanguage();
-        std::string shown;
         int start, end;
-        if (m_maskChar) {
-            shown.assign(m_text.size(), static_cast<char>(m_maskChar));
-            start = std::min(m_anchor, m_caret);
-            end = std::max(m_anchor, m_caret);
-        } else {
-            const std::string tag = g_language->GetCharsetTag(false);
-            shown = tag + m_text;
-            start = std::min(m_anchor, m_caret) + static_cast<int>(tag.size());
-            end =
-                std::max(m_anchor, m_caret) + static_cast<int>(tag.size() + g_language->m_composition.size());
-        }
+        const std::string shown = FocusedText(&start, &end);
         align(shown);
         const int caretX = Width(shown, start, 0);
         const int endX = Width(shown, end, 0);
