@@ -102,6 +102,23 @@ int64_t Total(const std::list<CItemRecord>& list) {
     return sum;
 }
 
+int CutToSameItemLimit(const std::list<CItemRecord>& list, const CItemRecord& item) {
+    constexpr int kSameItemLimit = 30000;
+    constexpr int kMsgSameItemLimit = 1704;
+    int held = 0;
+    for (const CItemRecord& r : list)
+        if (r.m_itemName == item.m_itemName) {
+            held = r.m_count;
+            break;
+        }
+    int count = item.m_count;
+    if (int64_t(held) + count > kSameItemLimit) {
+        count = kSameItemLimit - held;
+        RedLine(FormatMsgText(GetMsgString(kMsgSameItemLimit), {kSameItemLimit}));
+    }
+    return count;
+}
+
 bool IsSingleEquipment(int type) {
     return type == 4 || type == 5 || type == 8 || type == 9 || (type >= 11 && type <= 15);
 }

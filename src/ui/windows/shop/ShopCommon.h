@@ -40,6 +40,10 @@ CItemRecord RecordFromDrag(const CDragInfo& drag);
 /// count x price that applies, summed over a list in 64 bits.
 int64_t Total(const std::list<CItemRecord>& list);
 
+/// How many of `item` a purchase list may still take: its count, cut (with a red line) so that the
+/// pieces of the same name in the list stay within 30,000.
+int CutToSameItemLimit(const std::list<CItemRecord>& list, const CItemRecord& item);
+
 /// Equipment bought one at a time: item types 4, 5, 8, 9 and 11 to 15.
 bool IsSingleEquipment(int type);
 

@@ -30,17 +30,10 @@ using namespace itemgrid;
 namespace {
 enum { kCtlBuy = 161, kCtlEnter = 248, kGripBottom = 3, kYes = 164 };
 enum { kDragShopList = 3, kDragPurchaseList = 4, kPurposeBuy = 1 };
-enum {
-    kMsgTitle = 166,
-    kMsgOneEquipment = 119,
-    kMsgNoMoney = 55,
-    kMsgNoCash = 1254,
-    kMsgSameItemLimit = 1704
-};
+enum { kMsgTitle = 166, kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgNoCash = 1254 };
 enum { kMsgConfirm = 1253, kMsgConfirmFree = 1312, kMsgEnterFree = 1329 };
 enum { kMsgUseFree = 1306, kMsgPurchaseCash = 1307 };
 enum : uint16_t { kRecordBegin = 20700, kRecordEnd = 20701 };
-constexpr int kSameItemLimit = 30000;
 constexpr size_t kCashLines = 10;
 
 CGameMode* PurchaseMode() { return itemlist::GameMode(); }
@@ -166,19 +159,9 @@ void UIItemPurchaseWnd::Commit() {
         shop::EndDrag();
         return;
     }
-    int held = 0;
-    for (const CItemRecord& r : m_itemList)
-        if (r.m_itemName == item.m_itemName) {
-            held = r.m_count;
-            break;
-        }
     // The count is cut to what one purchase may hold before the money is tested, so the test is
     // made on what is actually added.
-    int count = item.m_count;
-    if (int64_t(held) + count > kSameItemLimit) {
-        count = kSameItemLimit - held;
-        shop::RedLine(FormatMsgText(GetMsgString(kMsgSameItemLimit), {kSameItemLimit}));
-    }
+    const int count = shop::CutToSameItemLimit(m_itemList, item);
     if (count > 0) {
         const int64_t money = m_isCashShop ? int64_t(g_walletState.m_cashPoint) + g_walletState.m_freeCashPoint
                                            : int64_t(g_walletState.m_money);

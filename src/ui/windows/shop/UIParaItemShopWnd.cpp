@@ -20,9 +20,8 @@
 namespace {
 enum { kCtlBuy = 161 };
 enum { kParaDragPurchaseList = 4, kPurposeOrder = 21, kPurposeBack = 22 };
-enum { kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgSameItemLimit = 1704, kMsgAboveStock = 2531 };
+enum { kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgAboveStock = 2531 };
 enum { kMsgTooHeavy = 2536 };
-constexpr int kSameItemLimit = 30000;
 
 using state::Key;
 
@@ -100,17 +99,7 @@ void UIParaItemPurchaseWnd::Order(int typed) {
         shop::RedLine(GetMsgString(kMsgOneEquipment));
         return;
     }
-    int held = 0;
-    for (const CItemRecord& r : m_itemList)
-        if (r.m_itemName == item.m_itemName) {
-            held = r.m_count;
-            break;
-        }
-    int count = item.m_count;
-    if (int64_t(held) + count > kSameItemLimit) {
-        count = kSameItemLimit - held;
-        shop::RedLine(FormatMsgText(GetMsgString(kMsgSameItemLimit), {kSameItemLimit}));
-    }
+    int count = shop::CutToSameItemLimit(m_itemList, item);
     const int stock = goods ? goods->m_count : 0;
     if (stock < typed) {
         count = stock;
