@@ -458,3 +458,22 @@ void UIHeadsprButton::OnDraw() {
 }
 
 void UINoneVisibleButton::OnDraw() { ClearBitmap(kDCColorKey); }
+
+UIBitmapButton* NewBitmapButton(const std::string& normal, const std::string& hover, const std::string& pressed,
+                                int id, int fallbackW, int fallbackH) {
+    auto* b = new UIBitmapButton();
+    b->SetBitmapName(normal.c_str(), 0);
+    b->SetBitmapName(hover.c_str(), 1);
+    b->SetBitmapName(pressed.c_str(), 2);
+    b->Create(b->m_bitmapWidth ? b->m_bitmapWidth : fallbackW, b->m_bitmapHeight ? b->m_bitmapHeight : fallbackH);
+    b->m_id = id;
+    return b;
+}
+
+UIBitmapButton* AddBitmapButton(UIWindow* parent, const std::string& normal, const std::string& hover,
+                                const std::string& pressed, int id, int x, int y, int fallbackW, int fallbackH) {
+    UIBitmapButton* b = NewBitmapButton(normal, hover, pressed, id, fallbackW, fallbackH);
+    b->Move(x, y);
+    parent->AddChild(b);
+    return b;
+}

@@ -78,6 +78,14 @@ class UIBitmapButton : public UIButton {
     CBitmapRes* StateBitmap();
 };
 
+/// A bitmap button of three pictures (normal, hover, pressed) and its pictures' size; a side its
+/// picture does not give is `fallbackW` or `fallbackH` wide.
+UIBitmapButton* NewBitmapButton(const std::string& normal, const std::string& hover, const std::string& pressed,
+                                int id, int fallbackW, int fallbackH);
+/// The same, placed at (x, y) in `parent`.
+UIBitmapButton* AddBitmapButton(UIWindow* parent, const std::string& normal, const std::string& hover,
+                                const std::string& pressed, int id, int x, int y, int fallbackW, int fallbackH);
+
 /// A bitmap button with a caption styled per state.
 class UIBmpTextButton : public UIBitmapButton {
   public:

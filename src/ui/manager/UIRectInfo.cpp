@@ -1,5 +1,7 @@
 #include "ui/manager/UIRectInfo.h"
 
+#include "ui/UIWindow.h"
+
 #include <cmath>
 
 namespace {
@@ -537,4 +539,9 @@ void UIRectInfo::ClampNavigationRect(UIRectInfo& r, const Context& c) {
 
 float UIInterfaceSettings::SaneMinimapZoom(float zoom) {
     return std::isnan(zoom) || zoom < 1.0f || zoom > 4.0f ? 1.0f : zoom;
+}
+
+void WriteLayout(UIRectInfo* r, const UIWindow& w) {
+    if (r)
+        r->x = w.m_x, r->y = w.m_y, r->w = w.m_w, r->h = w.m_h;
 }

@@ -119,6 +119,10 @@ struct UIRectInfo {
     static void ClampNavigationRect(UIRectInfo& r, const Context& ctx);
 };
 
+class UIWindow;
+/// The window's place and size written into its record, when it has one.
+void WriteLayout(UIRectInfo* r, const UIWindow& w);
+
 /// Interface settings kept beside the records (registry names in capitals in the comments).
 struct UIInterfaceSettings {
     int chatWndX = 0;         // M_CHATWNDX

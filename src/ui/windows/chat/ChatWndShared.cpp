@@ -17,13 +17,7 @@ CBitmapRes* Bitmap(const std::string& name) { return GetBitmapRes(ResolveUiPath(
 
 UIBitmapButton* MakeButton(const std::string& normal, const std::string& hover, const std::string& pressed,
                            int id) {
-    auto* b = new UIBitmapButton();
-    b->SetBitmapName(normal.c_str(), 0);
-    b->SetBitmapName(hover.c_str(), 1);
-    b->SetBitmapName(pressed.c_str(), 2);
-    b->Create(b->m_bitmapWidth ? b->m_bitmapWidth : 12, b->m_bitmapHeight ? b->m_bitmapHeight : 12);
-    b->m_id = id;
-    return b;
+    return NewBitmapButton(normal, hover, pressed, id, 12, 12);
 }
 
 UIBitmapButton* MakeTopButton(const std::string& base, int id) {

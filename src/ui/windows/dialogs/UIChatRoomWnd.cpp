@@ -178,7 +178,7 @@ void UIChatRoomWnd::OnDraw() {
     DrawButtonBar(0, 0, 1);
 }
 
-void UIChatRoomWnd::StoreInfo() { talk::WriteLayout(m_layout, *this); }
+void UIChatRoomWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 std::string UIChatRoomWnd::TitleLine() const {
     const std::string head = GetMsgString(m_info.values[kPublic] ? 90 : 89);

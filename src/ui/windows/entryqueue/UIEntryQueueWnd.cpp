@@ -143,12 +143,7 @@ void UIEntryQueueWnd::OnDraw() {
 }
 
 void UIEntryQueueWnd::StoreInfo() {
-    if (!m_savedRect)
-        return;
-    m_savedRect->x = m_x;
-    m_savedRect->y = m_y;
-    m_savedRect->w = m_w;
-    m_savedRect->h = m_h;
+    WriteLayout(m_savedRect, *this);
 }
 
 bool UIEntryQueueWnd::MayApply(int type) const {

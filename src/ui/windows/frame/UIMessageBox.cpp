@@ -30,17 +30,8 @@ uint32_t ChipColour(int x, int y) {
 }
 
 UIBitmapButton* AddButton(UIWindow* parent, const char* base, int id, int x, int y) {
-    auto* button = new UIBitmapButton();
     const std::string prefix = UiFolderPrefix() + base;
-    button->SetBitmapName((prefix + ".bmp").c_str(), 0);
-    button->SetBitmapName((prefix + "_a.bmp").c_str(), 1);
-    button->SetBitmapName((prefix + "_b.bmp").c_str(), 2);
-    button->Create(button->m_bitmapWidth ? button->m_bitmapWidth : 42,
-                   button->m_bitmapHeight ? button->m_bitmapHeight : 20);
-    button->m_id = id;
-    button->Move(x, y);
-    parent->AddChild(button);
-    return button;
+    return AddBitmapButton(parent, prefix + ".bmp", prefix + "_a.bmp", prefix + "_b.bmp", id, x, y, 42, 20);
 }
 
 UITextViewer* AddTextViewer(UIWindow* parent, int x, int y, int w, int h, const std::string& text,

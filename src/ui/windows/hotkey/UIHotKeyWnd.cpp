@@ -23,13 +23,7 @@ constexpr uint32_t kPageNumber = 0x7F3CFF, kPageCount = 0x666666;
 
 UIBitmapButton* MakeButton(const std::string& normal, const std::string& hover, const std::string& pressed,
                            int id) {
-    auto* b = new UIBitmapButton();
-    b->SetBitmapName(normal.c_str(), 0);
-    b->SetBitmapName(hover.c_str(), 1);
-    b->SetBitmapName(pressed.c_str(), 2);
-    b->Create(b->m_bitmapWidth, b->m_bitmapHeight);
-    b->m_id = id;
-    return b;
+    return NewBitmapButton(normal, hover, pressed, id, 0, 0);
 }
 
 } // namespace

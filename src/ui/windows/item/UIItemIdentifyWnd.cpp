@@ -187,12 +187,7 @@ void UIItemIdentifyWnd::GetEntry(CItemRecord& out, int index, int* found) const 
 }
 
 void UIItemIdentifyWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
+    WriteLayout(m_layout, *this);
 }
 
 void UIItemIdentifyWnd::ToMode(int msg, intptr_t a, intptr_t b) {

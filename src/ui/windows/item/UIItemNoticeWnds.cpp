@@ -162,12 +162,7 @@ void UIItemParamChangeDisplayWnd::OnDraw() {
 }
 
 void UIItemParamChangeDisplayWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
+    WriteLayout(m_layout, *this);
 }
 
 intptr_t UIItemParamChangeDisplayWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,

@@ -50,15 +50,7 @@ CBitmapRes* UiBitmap(const std::string& rest) {
 
 UIBitmapButton* RowButton(UIWindow* parent, const char* normal, const char* hover, const char* pressed,
                           int id, int x, int y) {
-    auto* b = new UIBitmapButton();
-    b->SetBitmapName(Ui(normal).c_str(), 0);
-    b->SetBitmapName(Ui(hover).c_str(), 1);
-    b->SetBitmapName(Ui(pressed).c_str(), 2);
-    b->Create(std::max(b->m_bitmapWidth, 1), std::max(b->m_bitmapHeight, 1));
-    b->Move(x, y);
-    b->m_id = id;
-    parent->AddChild(b);
-    return b;
+    return AddBitmapButton(parent, Ui(normal), Ui(hover), Ui(pressed), id, x, y, 1, 1);
 }
 
 bool Learned(const CSkillInfo& s) { return s.m_bValid && s.m_nLevel > 0; }

@@ -369,12 +369,7 @@ void UInCashWnd::OnWheel(int delta) {
 }
 
 void UInCashWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
+    WriteLayout(m_layout, *this);
 }
 
 // ---- lists --------------------------------------------------------------------------------------

@@ -15,18 +15,10 @@ namespace login_wnd {
 
 UIBitmapButton* AddButton(UIWindow* parent, const std::string& base, const char* hover, const char* pressed,
                           int id, int x, int y) {
-    auto* button = new UIBitmapButton();
     const std::string prefix = UiFolderPrefix() + base;
-    button->SetBitmapName((prefix + ".bmp").c_str(), 0);
-    button->SetBitmapName((prefix + hover + ".bmp").c_str(), 1);
-    button->SetBitmapName((prefix + pressed + ".bmp").c_str(), 2);
     // Without its bitmaps a button keeps a clickable size rather than none.
-    button->Create(button->m_bitmapWidth ? button->m_bitmapWidth : 42,
-                   button->m_bitmapHeight ? button->m_bitmapHeight : 20);
-    button->m_id = id;
-    button->Move(x, y);
-    parent->AddChild(button);
-    return button;
+    return AddBitmapButton(parent, prefix + ".bmp", prefix + hover + ".bmp", prefix + pressed + ".bmp", id, x, y,
+                           42, 20);
 }
 
 UIBitmapButton* AddButton(UIWindow* parent, const std::string& base, int id, int x, int y) {

@@ -22,12 +22,7 @@ bool UIFriendOptionWnd::IsUsableRecord(const UIRectInfo& r, int screenWidth, int
 }
 
 void UIFriendOptionWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
+    WriteLayout(m_layout, *this);
 }
 
 void UIFriendOptionWnd::OnCreate(int cx, int) {

@@ -163,10 +163,7 @@ UIMessengerGroupWnd::~UIMessengerGroupWnd() = default;
 void UIMessengerGroupWnd::StoreInfo() {
     if (!m_layout)
         return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
+    WriteLayout(m_layout, *this);
     m_layout->extra[UIRectInfo::MESSENGER_RADIO] = m_currentTab;
     m_layout->extra[UIRectInfo::MESSENGER_SIZEMODE] = m_compact;
 }

@@ -177,12 +177,7 @@ void UIReplayRECControlWnd::OnDraw() {
 }
 
 void UIReplayRECControlWnd::StoreInfo() {
-    if (!m_savedRect)
-        return;
-    m_savedRect->x = m_x;
-    m_savedRect->y = m_y;
-    m_savedRect->w = m_w;
-    m_savedRect->h = m_h;
+    WriteLayout(m_savedRect, *this);
 }
 
 bool UIReplayRECControlWnd::IsChecked(int option) const {

@@ -528,12 +528,7 @@ void UIGraphicSettingWnd::OnDraw() {
 }
 
 void UIGraphicSettingWnd::StoreInfo() {
-    if (!m_layoutRecord)
-        return;
-    m_layoutRecord->x = m_x;
-    m_layoutRecord->y = m_y;
-    m_layoutRecord->w = m_w;
-    m_layoutRecord->h = m_h;
+    WriteLayout(m_layoutRecord, *this);
 }
 
 intptr_t UIGraphicSettingWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,

@@ -59,12 +59,7 @@ int UIQuikSlotWnd::GetColumnX(int column) {
 }
 
 void UIQuikSlotWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
+    WriteLayout(m_layout, *this);
 }
 
 void UIQuikSlotWnd::FirstLayout(UIRectInfo* record) {

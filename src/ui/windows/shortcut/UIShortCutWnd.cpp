@@ -85,12 +85,7 @@ void UIShortCutWnd::Move(int x, int y) {
 }
 
 void UIShortCutWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
+    WriteLayout(m_layout, *this);
 }
 
 void UIShortCutWnd::SetShow(int flag) {

@@ -56,15 +56,7 @@ std::string Ui(const std::string& rest) { return UiFolderPrefix() + rest; }
 
 UIBitmapButton* MakeButton(UIWindow* parent, const std::string& normal, const std::string& hover,
                            const std::string& pressed, int id, int x, int y) {
-    auto* b = new UIBitmapButton();
-    b->SetBitmapName(Ui(normal).c_str(), 0);
-    b->SetBitmapName(Ui(hover).c_str(), 1);
-    b->SetBitmapName(Ui(pressed).c_str(), 2);
-    b->Create(std::max(b->m_bitmapWidth, 1), std::max(b->m_bitmapHeight, 1));
-    b->Move(x, y);
-    b->m_id = id;
-    parent->AddChild(b);
-    return b;
+    return AddBitmapButton(parent, Ui(normal), Ui(hover), Ui(pressed), id, x, y, 1, 1);
 }
 
 const std::list<CSkillInfo>& EmptyList() {
@@ -562,12 +554,7 @@ void UINewSkillListWnd::CompactRaise(int control) {
 // ---------------------------------------------------------------- layout
 
 void UINewSkillListWnd::StoreInfo() {
-    if (!m_layoutRecord)
-        return;
-    m_layoutRecord->x = m_x;
-    m_layoutRecord->y = m_y;
-    m_layoutRecord->w = m_w;
-    m_layoutRecord->h = m_h;
+    WriteLayout(m_layoutRecord, *this);
 }
 
 void UINewSkillListWnd::RestoreLayout(UIRectInfo* record) {

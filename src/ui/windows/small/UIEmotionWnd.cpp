@@ -135,12 +135,7 @@ void UIEmotionWnd::SetSlotText(const char* text, int slot) {
 }
 
 void UIEmotionWnd::StoreInfo() {
-    if (m_layout) {
-        m_layout->x = m_x;
-        m_layout->y = m_y;
-        m_layout->w = m_w;
-        m_layout->h = m_h;
-    }
+    WriteLayout(m_layout, *this);
     Save();
 }
 

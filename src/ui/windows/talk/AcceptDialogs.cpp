@@ -175,7 +175,7 @@ void UIExchangeAcceptWnd::OnCreate(int cx, int cy) {
     MakeViewer(cx, cy, "deal");
 }
 
-void UIExchangeAcceptWnd::StoreInfo() { talk::WriteLayout(m_layout, *this); }
+void UIExchangeAcceptWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 intptr_t UIExchangeAcceptWnd::ToMode(int msg, intptr_t a, intptr_t b, intptr_t c) const {
     return talk::ToMode(msg, a, b, c);

@@ -190,7 +190,7 @@ void UISayDialogWnd::Resize(int cx, int cy) {
         m_textViewer->Resize(cx - 20, cy - 40);
 }
 
-void UISayDialogWnd::StoreInfo() { talk::WriteLayout(m_layout, *this); }
+void UISayDialogWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 void UISayDialogWnd::OnDraw() {
     m_retiredButtons.clear();
@@ -334,7 +334,7 @@ void UIChooseWnd::OnCreate(int, int) { m_list = AddChoiceList(this); }
 
 void UIChooseWnd::OnDraw() { DrawSysBox(0, 0, m_w, m_h); }
 
-void UIChooseWnd::StoreInfo() { talk::WriteLayout(m_layout, *this); }
+void UIChooseWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 intptr_t UIChooseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (talk::RefusedWhileComposingMail())

@@ -32,11 +32,6 @@ bool LayoutFits(const UIRectInfo& r, int w, int h) {
     return r.w == w && r.h == h && r.x >= 0 && r.y >= 0 && r.x <= screenW - w && r.y <= screenH - h;
 }
 
-void WriteLayout(UIRectInfo* r, const UIWindow& w) {
-    if (r)
-        r->x = w.m_x, r->y = w.m_y, r->w = w.m_w, r->h = w.m_h;
-}
-
 void KeepLayoutOnScreen(UIRectInfo& r, int minW, int minH, int x, int y) {
     const int screenW = g_renderer ? g_renderer->GetWidth() : 640;
     const int screenH = g_renderer ? g_renderer->GetHeight() : 480;

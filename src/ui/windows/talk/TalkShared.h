@@ -18,8 +18,6 @@ namespace talk {
 intptr_t ToMode(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0);
 /// A layout record of exactly w x h lying wholly on the screen.
 bool LayoutFits(const UIRectInfo& r, int w, int h);
-/// The window's place and size written into the record, when there is one.
-void WriteLayout(UIRectInfo* r, const UIWindow& w);
 /// A record at least minW x minH lying wholly on the screen stays; any other becomes minW x minH at
 /// (x, y).
 void KeepLayoutOnScreen(UIRectInfo& r, int minW, int minH, int x, int y);

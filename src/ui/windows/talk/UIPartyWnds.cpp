@@ -120,7 +120,7 @@ void UIPartySettingWnd::OnLBtnDown(int x, int y) {
         UIFrameWnd::OnLBtnDown(x, y);
 }
 
-void UIPartySettingWnd::StoreInfo() { talk::WriteLayout(m_layout, *this); }
+void UIPartySettingWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 void UIPartySettingWnd::SetButtons() {
     const struct {

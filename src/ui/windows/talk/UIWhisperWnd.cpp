@@ -131,7 +131,7 @@ void UIWhisperWnd::OnLBtnDblClk(int, int y) {
 void UIWhisperWnd::OnRBtnUp(int, int) { SendMsg(this, kMsgOpenMenu, 0, 0, 0, 0); }
 
 void UIWhisperWnd::StoreInfo() {
-    talk::WriteLayout(m_layout, *this);
+    WriteLayout(m_layout, *this);
     auto it = g_windowMgr.m_whisperWnds.find(m_partnerName);
     if (it != g_windowMgr.m_whisperWnds.end() && it->second == this)
         g_windowMgr.m_whisperWnds.erase(it);
