@@ -59,3 +59,24 @@ class ModalAnswerMode : public CMode {
     CMode* m_previous;
     UIWindow* m_lastBox = nullptr;
 };
+
+/// A mode of class `Base` that answers the open modal box with the button `m_answer` on every pass
+/// and keeps the summary of each new box, then runs the window manager's input and windows.
+template <class Base> class BoxAnsweringMode : public Base {
+  public:
+    explicit BoxAnsweringMode(int answer = 161) : m_answer(answer) {}
+    void OnUpdate() override {
+        if (UIWindow* modal = g_windowMgr.m_modal) {
+            if (modal != m_last)
+                m_boxes.push_back(ModalAnswerMode::Summary(modal));
+            m_last = modal;
+            modal->SendMsg(nullptr, 6, m_answer, 0, 0, 0);
+        }
+        g_windowMgr.ProcessInput();
+        g_windowMgr.ProcessWindows();
+    }
+
+    int m_answer;
+    std::vector<std::string> m_boxes;
+    UIWindow* m_last = nullptr;
+};

@@ -63,21 +63,7 @@ inline const std::set<int>& RealIds() {
 }
 
 /// The game mode, answering each modal box with OK and keeping its text.
-class AnsweringGameMode : public CGameMode {
-  public:
-    void OnUpdate() override {
-        if (UIWindow* modal = g_windowMgr.m_modal) {
-            if (modal != m_last)
-                m_boxes.push_back(ModalAnswerMode::Summary(modal));
-            m_last = modal;
-            modal->SendMsg(nullptr, 6, 161, 0, 0, 0);
-        }
-        g_windowMgr.ProcessInput();
-        g_windowMgr.ProcessWindows();
-    }
-    std::vector<std::string> m_boxes;
-    UIWindow* m_last = nullptr;
-};
+class AnsweringGameMode : public BoxAnsweringMode<CGameMode> {};
 
 class ItemWinTest : public vel::test::StandInWindowTest {
   protected:

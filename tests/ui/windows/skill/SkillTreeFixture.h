@@ -2,6 +2,7 @@
 // The skill tree made by id on the item windows' screen, with the demo's tree pictures and texts,
 // a small tree of our own in the game state and a game mode that answers the Apply question.
 #include "ItemWinFixture.h"
+#include "ModalAnswer.h"
 
 #include "mkclient/GuildData.h"
 #include "mkclient/HotKeyData.h"
@@ -26,18 +27,9 @@ using nettest::Wire;
 
 /// A game mode that answers each modal box with a chosen button and keeps the skill requests
 /// and uses it is told of (unless it passes them on to the real mode).
-class TreeMode : public CGameMode {
+class TreeMode : public BoxAnsweringMode<CGameMode> {
   public:
-    void OnUpdate() override {
-        if (UIWindow* modal = g_windowMgr.m_modal) {
-            if (modal != m_last)
-                m_boxes.push_back(ModalAnswerMode::Summary(modal));
-            m_last = modal;
-            modal->SendMsg(nullptr, 6, m_answer, 0, 0, 0);
-        }
-        g_windowMgr.ProcessInput();
-        g_windowMgr.ProcessWindows();
-    }
+    TreeMode() : BoxAnsweringMode(164) {}
     intptr_t SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
         m_modeMsgs.emplace_back(msg, a);
         if (msg == 67 && !m_passOn)
@@ -51,10 +43,7 @@ class TreeMode : public CGameMode {
             return 0;
         return CGameMode::SendMsg(msg, a, b, c, d);
     }
-    int m_answer = 164;
     bool m_passOn = false;
-    std::vector<std::string> m_boxes;
-    UIWindow* m_last = nullptr;
     std::vector<int> m_raised;
     std::vector<std::pair<int, int>> m_used;
     std::vector<std::pair<int, intptr_t>> m_modeMsgs;
@@ -85,7 +74,8 @@ class SkillTreeTest : public itemwin::ItemWinTest {
         Lua("LevelUseSkills = { [3] = true }\n"
             "function IsLevelUseSkill(id) return LevelUseSkills[id] == true end\n"
             "function GetLevelUseSpAmount(id, lv) return 4 * lv end\n"
-            "Names = { [1] = 'Stone Skin', [2] = 'Lunge', [3] = 'Ember', [4] = 'Relic Oath', [5] = 'Pale Step',\n"
+            "Names = { [1] = 'Stone Skin', [2] = 'Lunge', [3] = 'Ember', [4] = 'Relic Oath', [5] = 'Pale "
+            "Step',\n"
             "  [6] = 'Far Sight', [9] = 'Loose End' }\n"
             "function GetSkillName(id) return Names[id] or 'Unknown-Skill' end\n"
             "function GetSkillIdName(id) return 'Heal' end\n"

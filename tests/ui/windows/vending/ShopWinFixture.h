@@ -3,6 +3,7 @@
 // fixture: the shop pictures, a few texts with their arguments shown, and a game mode connected
 // to a loopback map server that answers each modal box with the button a test chooses.
 #include "ItemListFixture.h"
+#include "ModalAnswer.h"
 
 #include "mkclient/ShopData.h"
 #include "state/GameStateWallet.h"
@@ -17,22 +18,7 @@ namespace shopwin {
 using namespace itemwin;
 
 /// A game mode that keeps each modal box's summary and answers it with `m_answer`.
-class ShopGameMode : public CGameMode {
-  public:
-    void OnUpdate() override {
-        if (UIWindow* modal = g_windowMgr.m_modal) {
-            if (modal != m_last)
-                m_boxes.push_back(ModalAnswerMode::Summary(modal));
-            m_last = modal;
-            modal->SendMsg(nullptr, 6, m_answer, 0, 0, 0);
-        }
-        g_windowMgr.ProcessInput();
-        g_windowMgr.ProcessWindows();
-    }
-    std::vector<std::string> m_boxes;
-    UIWindow* m_last = nullptr;
-    int m_answer = 161;
-};
+class ShopGameMode : public BoxAnsweringMode<CGameMode> {};
 
 class ShopWinTest : public ItemListWinTest {
   protected:
