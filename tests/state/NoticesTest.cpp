@@ -1,5 +1,6 @@
 // Items put on and taken off, offered in an exchange, leaving the swap set and coming back from a
 // mail: the lists, the chat notices and the windows told, each window a recording one under its id.
+#include "MainScript.h"
 #include "StateFixture.h"
 
 #include "data/DataHooks.h"
@@ -19,12 +20,7 @@ class Notices : public StateTest {
     void SetUp() override {
         StateTest::SetUp();
         // The quick-slot window (159) is placed by the script function "GetWindowInfo".
-        auto lua = std::make_unique<CLuaScript>();
-        lua->Open();
-        luaL_dostring(lua->GetState(), "function GetWindowInfo(id) return 100, 40, 0, 0 end");
-        lua_settop(lua->GetState(), 0);
-        g_dataState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
+        vel::test::MainScript("function GetWindowInfo(id) return 100, 40, 0, 0 end");
         for (int id : {8, 10, 31, 34, 36, 37, 50, 114, 126, 159, 264})
             spies[id] = OpenSpyWindow(id);
     }

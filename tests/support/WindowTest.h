@@ -8,6 +8,7 @@
 // its windows point at), and adds the pictures, texts and windows it needs.
 // Header only: the tests that include it have tools/ on their include path.
 #include "GameStateFixture.h"
+#include "MainScript.h"
 #include "MouseInput.h"
 #include "MsgStrings.h"
 #include "PakFixture.h"
@@ -51,15 +52,6 @@ inline void WriteUiFolder(ScopedClientFolder& folder, const std::vector<mkclient
         folder.Write(f.path, f.content);
     folder.Write("data/msgStringTable.txt", NumberedMsgStrings(lastMsg, texts));
     LoadMsgStringTable();
-}
-
-/// A Lua state as the game's data state, with the chunk run in it.
-inline void MainScript(const std::string& chunk) {
-    auto lua = std::make_unique<CLuaScript>();
-    lua->Open();
-    ASSERT_EQ(luaL_dostring(lua->GetState(), chunk.c_str()), 0);
-    lua_settop(lua->GetState(), 0);
-    vel::test::InstallMainScript(std::move(lua));
 }
 
 class WindowTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "MainScript.h"
 #include "MessageBoxes.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -94,14 +95,7 @@ class FactoryTest : public ::testing::Test {
         g_3dDevice.Release();
     }
     /// Gives the game state a script state that ran the chunk.
-    static void Scripts(const std::string& chunk) {
-        auto lua = std::make_unique<CLuaScript>();
-        lua->Open();
-        ASSERT_EQ(luaL_dostring(lua->GetState(), chunk.c_str()), 0) << lua_tostring(lua->GetState(), -1);
-        lua_settop(lua->GetState(), 0);
-        g_dataState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
-    }
+    static void Scripts(const std::string& chunk) { vel::test::MainScript(chunk); }
     static std::string ClassOf(UIWindow* w) {
         auto* p = dynamic_cast<UIPlaceholderFrameWnd*>(w);
         return p ? p->m_className : std::string("?");

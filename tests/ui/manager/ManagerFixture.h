@@ -1,6 +1,7 @@
 #pragma once
 // A fresh window manager on a 1024 × 768 screen, the manual clock, and windows made by id as
 // spy windows that keep the messages sent to them.
+#include "MainScript.h"
 #include "ModalAnswer.h"
 #include "StandInSpies.h"
 
@@ -41,12 +42,7 @@ class ManagerTest : public ::testing::Test {
     }
     /// The windows the script function "GetWindowInfo" places (156, 159, 181, 182) get a size.
     static void ScriptWindows() {
-        auto lua = std::make_unique<CLuaScript>();
-        lua->Open();
-        luaL_dostring(lua->GetState(), "function GetWindowInfo(id) return 100, 40, 0, 0 end");
-        lua_settop(lua->GetState(), 0);
-        g_dataState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
+        vel::test::MainScript("function GetWindowInfo(id) return 100, 40, 0, 0 end");
     }
     static SpyWindow* Open(int id) { return dynamic_cast<SpyWindow*>(g_windowMgr.MakeWindow(id)); }
     static bool Posted(UIWindow* w) {

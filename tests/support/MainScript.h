@@ -1,0 +1,27 @@
+#pragma once
+// The game's data script state for a test: a Lua state that ran the test's chunk, held by the game
+// state and handed to the data tables as their main script.
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
+#include "state/GameState.h"
+
+#include <lauxlib.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace vel::test {
+
+/// A Lua state as the game's data state, with the chunk run in it.
+inline void MainScript(const std::string& chunk) {
+    auto lua = std::make_unique<CLuaScript>();
+    lua->Open();
+    ASSERT_EQ(luaL_dostring(lua->GetState(), chunk.c_str()), 0) << lua_tostring(lua->GetState(), -1);
+    lua_settop(lua->GetState(), 0);
+    g_gameState.m_luaScript = std::move(lua);
+    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+}
+
+} // namespace vel::test
