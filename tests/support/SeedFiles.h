@@ -2,9 +2,12 @@
 /// byte that tells the fuzzer which reader (or piece size) to use.
 #pragma once
 
+#include "platform/fs/Fs.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace vel::test {
@@ -24,6 +27,16 @@ inline void WriteSeed(const std::filesystem::path& dir, const std::filesystem::p
     seed.push_back(lead);
     seed.insert(seed.end(), bytes.begin(), bytes.end());
     WriteSeed(dir, name, seed);
+}
+
+/// Writes each text as the file `dir`/seed0, seed1, ... in turn; false as soon as one cannot be
+/// written.
+template <class Texts> bool WriteNumberedSeeds(const std::string& dir, const Texts& texts) {
+    int n = 0;
+    for (const std::string& s : texts)
+        if (!plat::fs::WriteFileAtomic(dir + "/seed" + std::to_string(n++), s.data(), s.size()))
+            return false;
+    return true;
 }
 
 } // namespace vel::test

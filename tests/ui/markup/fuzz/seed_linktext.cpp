@@ -1,6 +1,6 @@
 // Writes seed inputs for the link-text fuzzer into argv[1]: message spans with arguments, broken
 // conversions, and texts with item links, stray tags and open tags.
-#include "platform/fs/Fs.h"
+#include "../../../support/SeedFiles.h"
 
 #include <string>
 
@@ -19,11 +19,5 @@ int main(int argc, char** argv) {
         "\x03<ITEML>00000085&00</ITEML><NAVI>Gatehouse<INFO>m</INFO></NAVI>^FF0000|0Aab\ncd",
         "\xF0</NAVI>x<NAVI>y<ITEML>a<NAVI>b<INFO>m</INFO></ITEML></NAVI>",
     };
-    int n = 0;
-    for (const std::string& s : seeds) {
-        const std::string name = dir + "/seed" + std::to_string(n++);
-        if (!plat::fs::WriteFileAtomic(name, s.data(), s.size()))
-            return 1;
-    }
-    return 0;
+    return vel::test::WriteNumberedSeeds(dir, seeds) ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // Writes seed inputs for the tag-codec fuzzer into argv[1]: item-link payloads with cards and
 // options, payloads without a card group, and navigation-link spans.
-#include "platform/fs/Fs.h"
+#include "../../../support/SeedFiles.h"
 
 #include <string>
 
@@ -13,11 +13,5 @@ int main(int argc, char** argv) {
         "00000085&00*0a+01,0b",        "000001jn'ZZZZ)0a",
         "<NAVIL>Velmorg80f</NAVIL>",   "go <NAVIL>Velmor0a0b</NAVIL> or <NAVIL>Eastreachg8g8</NAVIL>!",
     };
-    int n = 0;
-    for (const std::string& s : seeds) {
-        const std::string name = dir + "/seed" + std::to_string(n++);
-        if (!plat::fs::WriteFileAtomic(name, s.data(), s.size()))
-            return 1;
-    }
-    return 0;
+    return vel::test::WriteNumberedSeeds(dir, seeds) ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // Writes seed inputs for the favourites file fuzzer into argv[1]: the records of the tests, with
 // both kinds of line break, a stray star and a name inside another.
-#include "platform/fs/Fs.h"
+#include "../../../../support/SeedFiles.h"
 
 #include <string>
 #include <vector>
@@ -22,9 +22,5 @@ int main(int argc, char** argv) {
         "characterName:A name far longer than twenty-three bytes\nslotNum:9\n*\n",
         "slotNum:-1\nRobe:2147483647\nHeadStyleSeq:99999999999\n*",
     };
-    int n = 0;
-    for (const std::string& s : seeds)
-        if (!plat::fs::WriteFileAtomic(dir + "/seed" + std::to_string(n++), s.data(), s.size()))
-            return 1;
-    return 0;
+    return vel::test::WriteNumberedSeeds(dir, seeds) ? 0 : 1;
 }

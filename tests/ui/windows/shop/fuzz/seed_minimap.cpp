@@ -1,6 +1,6 @@
 // Writes seed inputs for the mini map fuzzer into argv[1]: the memo files of the tests and a run
 // of every mark message.
-#include "platform/fs/Fs.h"
+#include "../../../../support/SeedFiles.h"
 
 #include <cstdint>
 #include <string>
@@ -27,11 +27,5 @@ int main(int argc, char** argv) {
                 marks += static_cast<char>(static_cast<uint32_t>(r[v]) >> (8 * i));
     }
     seeds.push_back(marks);
-    int n = 0;
-    for (const std::string& s : seeds) {
-        const std::string name = dir + "/seed" + std::to_string(n++);
-        if (!plat::fs::WriteFileAtomic(name, s.data(), s.size()))
-            return 1;
-    }
-    return 0;
+    return vel::test::WriteNumberedSeeds(dir, seeds) ? 0 : 1;
 }

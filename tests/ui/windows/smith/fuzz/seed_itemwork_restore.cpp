@@ -1,6 +1,6 @@
 // Writes seed inputs for the item-working restore fuzzer into argv[1]: each window's block as the
 // tests make it, with a line of the right length and lines one byte short and long.
-#include "platform/fs/Fs.h"
+#include "../../../../support/SeedFiles.h"
 
 #include <cstdint>
 #include <string>
@@ -43,11 +43,5 @@ int main(int argc, char** argv) {
         // A header whose length runs past the input.
         seeds.push_back(Record(b.begin, "") + Record(b.line, line).substr(0, 4));
     }
-    int n = 0;
-    for (const std::string& s : seeds) {
-        const std::string name = dir + "/seed" + std::to_string(n++);
-        if (!plat::fs::WriteFileAtomic(name, s.data(), s.size()))
-            return 1;
-    }
-    return 0;
+    return vel::test::WriteNumberedSeeds(dir, seeds) ? 0 : 1;
 }
