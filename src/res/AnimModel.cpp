@@ -4,6 +4,7 @@
 #include "file/File.h"
 #include "platform/window/MessageBox.h"
 #include "res/ModelStream.h"
+#include "res/NamedNodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,14 +50,7 @@ bool C3dAnimModelRes::Corrupt(const char* fName, const char* why) {
     return FailResLoad(m_error, fName, why);
 }
 
-C3dAnimNode* C3dAnimModelRes::FindNode(const char* name) const {
-    if (!name)
-        return nullptr;
-    for (const auto& n : m_objectList)
-        if (n->m_name == name)
-            return n.get();
-    return nullptr;
-}
+C3dAnimNode* C3dAnimModelRes::FindNode(const char* name) const { return FindNamedNode(m_objectList, name); }
 
 bool C3dAnimModelRes::Load(const char* fName) {
     Reset();

@@ -5,6 +5,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
 #include "res/ModelStream.h"
+#include "res/NamedNodes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,14 +39,7 @@ bool C3dModelRes::Fail(const char* fName, const char* why) {
     return FailResLoad(m_error, fName, why);
 }
 
-C3dModelNode* C3dModelRes::FindNode(const char* name) const {
-    if (!name)
-        return nullptr;
-    for (const auto& n : m_objectList)
-        if (n->m_name == name)
-            return n.get();
-    return nullptr;
-}
+C3dModelNode* C3dModelRes::FindNode(const char* name) const { return FindNamedNode(m_objectList, name); }
 
 bool C3dModelRes::Load(const char* fName) {
     CFile file;
