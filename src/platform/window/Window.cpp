@@ -56,6 +56,17 @@ std::string_view ForeignText(std::string_view utf8) {
     }
     return utf8;
 }
+
+/// A message to the window, stamped with the time it was made.
+Message NewMessage(Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    Message m;
+    m.window = window;
+    m.message = message;
+    m.wparam = wparam;
+    m.lparam = lparam;
+    m.time = TimeMs();
+    return m;
+}
 } // namespace
 
 void SetClipboardText(std::string_view codePageText) {
@@ -192,36 +203,21 @@ void Window::UpdateImeContext(const Message& msg) {
 }
 
 void Window::PostMessage(uint32_t message, uintptr_t wparam, intptr_t lparam, std::u16string text) {
-    Message m;
-    m.window = this;
-    m.message = message;
-    m.wparam = wparam;
-    m.lparam = lparam;
-    m.time = TimeMs();
+    Message m = NewMessage(this, message, wparam, lparam);
     m.text = std::move(text);
     std::lock_guard<std::recursive_mutex> g(m_impl->lock);
     m_impl->queue.push_back(std::move(m));
 }
 
 void Window::PostInput(uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    Message m;
-    m.window = this;
-    m.message = message;
-    m.wparam = wparam;
-    m.lparam = lparam;
-    m.time = TimeMs();
+    Message m = NewMessage(this, message, wparam, lparam);
     m.keys = TakeKeySnapshot();
     std::lock_guard<std::recursive_mutex> g(m_impl->lock);
     m_impl->queue.push_back(std::move(m));
 }
 
 intptr_t Window::SendMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    Message m;
-    m.window = this;
-    m.message = message;
-    m.wparam = wparam;
-    m.lparam = lparam;
-    m.time = TimeMs();
+    Message m = NewMessage(this, message, wparam, lparam);
     return Dispatch(m);
 }
 
