@@ -73,6 +73,13 @@ bool SkillUsable(const CSkillInfo& s, const SHORTCUT_SLOT& slot) {
 
 std::string Number(int n) { return std::to_string(n); }
 
+/// The bar position of a column of the shown page; -1 for no column or a position past the bar.
+int PagePosition(int column) {
+    if (column == -1)
+        return -1;
+    const int p = column + UIShortCutWnd::kColumns * g_gameState.m_nShortcutPage;
+    return p < 0 || p >= kSlots ? -1 : p;
+}
 } // namespace
 
 void UIShortCutWnd::Move(int x, int y) {
@@ -294,11 +301,8 @@ void UIShortCutWnd::OnLBtnDown(int x, int y) {
     }
     if (g_replayPlaying)
         return;
-    const int c = HitSlot(x, y);
-    if (c == -1)
-        return;
-    const int p = c + kColumns * g_shortcutState.m_nShortcutPage;
-    if (p < 0 || p >= kSlots)
+    const int p = PagePosition(HitSlot(x, y));
+    if (p == -1)
         return;
     const SHORTCUT_SLOT slot = Slot(m_slotOfPosition[static_cast<size_t>(p)]);
     if (slot.id == 0)
@@ -322,11 +326,8 @@ void UIShortCutWnd::OnLBtnDblClk(int x, int y) {
 }
 
 void UIShortCutWnd::OnRBtnDown(int x, int y) {
-    const int c = HitSlot(x, y);
-    if (c == -1)
-        return;
-    const int p = c + kColumns * g_shortcutState.m_nShortcutPage;
-    if (p < 0 || p >= kSlots)
+    const int p = PagePosition(HitSlot(x, y));
+    if (p == -1)
         return;
     const SHORTCUT_SLOT slot = Slot(m_slotOfPosition[static_cast<size_t>(p)]);
     if (slot.id == 0)
