@@ -48,6 +48,19 @@ uint32_t StateValue(Cull c) { return static_cast<uint32_t>(c); }
 uint32_t StateValue(Filter f) { return static_cast<uint32_t>(f); }
 
 Surface* DDS(CTexture* tex) { return tex ? tex->GetDDSurface() : nullptr; }
+
+/// The fog of each vertex by its depth between the fog's start and end, in the alpha of its
+/// specular colour.
+template <class Vertex> void FogVertices(Vertex* v, int count) {
+    const float range = g_fogEnd - g_fogStart;
+    for (int i = 0; i < count; ++i) {
+        float d = (1.0f / v[i].rhw - 10.0f) / 1490.0f;
+        if (range != 0.0f)
+            d = (d - g_fogStart) / range;
+        d = std::clamp(d, 0.0f, 1.0f);
+        v[i].specular = static_cast<uint32_t>(static_cast<int>((1.0f - d) * 255.0f)) << 24;
+    }
+}
 } // namespace
 
 float ComputeDepth(float rhw) {
@@ -126,25 +139,11 @@ TLVertex* CRenderer::BorrowVertices(int count) {
 }
 
 void CRenderer::ComputeFog(TLVertex* v, int count) const {
-    const float range = g_fogEnd - g_fogStart;
-    for (int i = 0; i < count; ++i) {
-        float d = (1.0f / v[i].rhw - 10.0f) / 1490.0f;
-        if (range != 0.0f)
-            d = (d - g_fogStart) / range;
-        d = std::clamp(d, 0.0f, 1.0f);
-        v[i].specular = static_cast<uint32_t>(static_cast<int>((1.0f - d) * 255.0f)) << 24;
-    }
+    FogVertices(v, count);
 }
 
 void CRenderer::ComputeFog(TLVertex2* v, int count) const {
-    const float range = g_fogEnd - g_fogStart;
-    for (int i = 0; i < count; ++i) {
-        float d = (1.0f / v[i].rhw - 10.0f) / 1490.0f;
-        if (range != 0.0f)
-            d = (d - g_fogStart) / range;
-        d = std::clamp(d, 0.0f, 1.0f);
-        v[i].specular = static_cast<uint32_t>(static_cast<int>((1.0f - d) * 255.0f)) << 24;
-    }
+    FogVertices(v, count);
 }
 
 void CRenderer::AddRP(RPVertices* rp, unsigned flags) {
