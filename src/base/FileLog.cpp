@@ -119,24 +119,26 @@ bool NFileLog::Init(const char* folderName, const char* baseName) {
     return m_fileIndex < kMaxIndex;
 }
 
-void NFileLog::Write(const char* sourceFile, int line, const char* format, ...) {
+void NFileLog::WriteFormatted(const char* sourceFile, int line, const char* format, va_list args) {
     char message[kMaxMessage + 1];
+    std::vsnprintf(message, sizeof message, format, args);
+    WriteLine(sourceFile, line, message);
+}
+
+void NFileLog::Write(const char* sourceFile, int line, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    WriteFormatted(sourceFile, line, format, args);
     va_end(args);
-    WriteLine(sourceFile, line, message);
 }
 
 void NFileLog::WriteIfEnabled(const char* sourceFile, int line, const char* format, ...) {
     if (!m_enabled)
         return;
-    char message[kMaxMessage + 1];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    WriteFormatted(sourceFile, line, format, args);
     va_end(args);
-    WriteLine(sourceFile, line, message);
 }
 
 void NFileLog::WriteText(const char* sourceFile, int line, const char* text) {

@@ -5,6 +5,7 @@
 #include "base/SyncObject.h"
 
 #include <atomic>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,6 +51,7 @@ class NFileLog {
   private:
     bool Init(const char* folderName, const char* baseName);
     void WriteLine(const char* sourceFile, int line, const char* message);
+    void WriteFormatted(const char* sourceFile, int line, const char* format, va_list args);
     std::string FileName(int index) const;
 
     uint8_t m_ready = 0;
