@@ -195,50 +195,46 @@ std::string FormatAddress(uint32_t ip) {
 
 namespace {
 std::atomic<bool> g_noInterfaces{false};
+
+/// Walks the interfaces whose address is of `family` until `take` accepts one; false when none
+/// does (or when the machine is to show no interfaces).
+template <class Take> bool FindInterface(int family, Take take) {
+    if (g_noInterfaces.load())
+        return false;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return false;
+    bool found = false;
+    for (ifaddrs* a = list; a && !found; a = a->ifa_next)
+        if (a->ifa_addr && a->ifa_addr->sa_family == family)
+            found = take(a->ifa_addr);
+    freeifaddrs(list);
+    return found;
+}
 } // namespace
 
 void SetNoInterfaces(bool none) { g_noInterfaces.store(none); }
 
 bool GetHardwareAddress(uint8_t out[6]) {
-    if (g_noInterfaces.load())
-        return false;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return false;
-    bool found = false;
-    for (ifaddrs* a = list; a && !found; a = a->ifa_next) {
-        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_PACKET)
-            continue;
-        const auto* ll = reinterpret_cast<const sockaddr_ll*>(a->ifa_addr);
+    return FindInterface(AF_PACKET, [&](const sockaddr* addr) {
+        const auto* ll = reinterpret_cast<const sockaddr_ll*>(addr);
         // Loopback has an all-zero address.
         static const uint8_t kNone[6] = {};
         if (ll->sll_halen < 6 || std::memcmp(ll->sll_addr, kNone, 6) == 0)
-            continue;
+            return false;
         std::memcpy(out, ll->sll_addr, 6);
-        found = true;
-    }
-    freeifaddrs(list);
-    return found;
+        return true;
+    });
 }
 
 bool GetLocalAddress(uint32_t& ip) {
-    if (g_noInterfaces.load())
-        return false;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return false;
-    bool found = false;
-    for (ifaddrs* a = list; a && !found; a = a->ifa_next) {
-        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET)
-            continue;
-        const uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr.s_addr);
+    return FindInterface(AF_INET, [&](const sockaddr* addr) {
+        const uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(addr)->sin_addr.s_addr);
         if ((address >> 24) == 127)
-            continue;
+            return false;
         ip = address;
-        found = true;
-    }
-    freeifaddrs(list);
-    return found;
+        return true;
+    });
 }
 
 } // namespace plat::net
