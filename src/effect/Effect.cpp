@@ -235,6 +235,15 @@ void EffectCameraShake(int a1) {
         mode->SendMsg(modemsg::kCameraShake, a1, 0, 0, 0);
 }
 
+void EffectShortShake() {
+    EffectCameraShake(1);
+    if (CGameMode* mode = EffectGameMode()) {
+        float factors[3] = {1.0f, 0.24f, 0.2f};
+        mode->SendMsg(modemsg::kCameraShakeFactors, reinterpret_cast<intptr_t>(&factors[0]),
+                      reinterpret_cast<intptr_t>(&factors[1]), reinterpret_cast<intptr_t>(&factors[2]), 0);
+    }
+}
+
 EffectActor* FindEffectActorByFloatId(float id) {
     CWorld* world = EffectWorld();
     if (!world)

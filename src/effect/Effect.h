@@ -135,6 +135,8 @@ EffectActor* EffectPlayer();
 bool EffectOwnerRotation(const CVelEffect* effect, float* rotation);
 /// Mode message 122: a camera shake (0 650 ms, 1 200 ms, 650 or more that many ms).
 void EffectCameraShake(int a1);
+/// A short hard shake: 200 ms with its own strength factors.
+void EffectShortShake();
 /// The actor a kind aims at by a float id: the player when the id equals the account id as a
 /// float, else the world's actor of that id; none when missing.
 EffectActor* FindEffectActorByFloatId(float id);

@@ -25,15 +25,6 @@ void AimSpike(CEffectPrim& p) {
     p.m_matrix2 = p.m_dirMatrix;
 }
 
-/// A short hard shake: 200 ms with its own strength factors.
-void ShortShake() {
-    EffectCameraShake(1);
-    if (CGameMode* mode = EffectGameMode()) {
-        float factors[3] = {1.0f, 0.24f, 0.2f};
-        mode->SendMsg(modemsg::kCameraShakeFactors, reinterpret_cast<intptr_t>(&factors[0]),
-                      reinterpret_cast<intptr_t>(&factors[1]), reinterpret_cast<intptr_t>(&factors[2]), 0);
-    }
-}
 
 } // namespace
 
@@ -48,7 +39,7 @@ bool ProcessSpikeBurst(CVelEffect& e, const EffectCall& call) {
         e.PlayEffectWave("effect\\wizard_earthspike.wav");
     }
     const char* texture = ice ? "effect\\ice.tga" : "effect\\stone.bmp";
-    ShortShake();
+    EffectShortShake();
     CEffectPrim* p = e.LaunchEffectPrim(9, 0, 0, 0);
     if (!p)
         return true;

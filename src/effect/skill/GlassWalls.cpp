@@ -40,15 +40,6 @@ void LaunchWall(CVelEffect& e, const std::string& texture, float tint, const Wal
     p->m_ring[3].active = 0;
 }
 
-/// A short hard shake: 200 ms with its own strengths.
-void ShortShake() {
-    EffectCameraShake(1);
-    if (CGameMode* mode = EffectGameMode()) {
-        float factors[3] = {1.0f, 0.24f, 0.2f};
-        mode->SendMsg(modemsg::kCameraShakeFactors, reinterpret_cast<intptr_t>(&factors[0]),
-                      reinterpret_cast<intptr_t>(&factors[1]), reinterpret_cast<intptr_t>(&factors[2]), 0);
-    }
-}
 
 } // namespace
 
@@ -97,7 +88,7 @@ bool ProcessStoneIceShards(CVelEffect& e, const EffectCall&) {
     Follow(e);
     if (e.m_frame != 0)
         return true;
-    ShortShake();
+    EffectShortShake();
     for (int i = 0; i < 4; ++i) {
         CEffectPrim* p = Launch(e, 117);
         if (!p)
