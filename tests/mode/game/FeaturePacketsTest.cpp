@@ -119,12 +119,6 @@ class FeaturePacketsTest : public ZonePacketTest {
     }
     template <class W> static W* Win(int id) { return dynamic_cast<W*>(g_windowMgr.GetWindow(id)); }
     static CRoulletteMgr& Wheel() { return *CRoulletteMgr::GetInstance(); }
-    std::vector<std::string> Texts() {
-        std::vector<std::string> out;
-        for (const auto& [text, colour] : TakeChat())
-            out.push_back(text);
-        return out;
-    }
     int MadeCount(int id) const { return static_cast<int>(std::count(m_made.begin(), m_made.end(), id)); }
     std::vector<int> m_made;
 };

@@ -116,12 +116,6 @@ class MailNoticePacketsTest : public ZonePacketTest {
         return out;
     }
     template <class W> static W* Win(int id) { return dynamic_cast<W*>(g_windowMgr.GetWindow(id)); }
-    std::vector<std::string> Texts() {
-        std::vector<std::string> out;
-        for (const auto& [text, colour] : TakeChat())
-            out.push_back(text);
-        return out;
-    }
     std::vector<int> m_made;
 };
 

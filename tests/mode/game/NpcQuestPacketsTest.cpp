@@ -67,12 +67,6 @@ class NpcQuestPacketsTest : public ZonePacketTest {
             out.push_back(msg);
         return out;
     }
-    std::vector<std::string> Texts() {
-        std::vector<std::string> out;
-        for (const auto& [text, colour] : TakeChat())
-            out.push_back(text);
-        return out;
-    }
     /// The centred balloon's lines; null when none shows.
     const std::vector<std::string>* BalloonLines() const {
         auto* balloon = dynamic_cast<UITransBalloonText*>(mode->m_noticeBalloon.Get());

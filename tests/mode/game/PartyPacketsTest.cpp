@@ -42,12 +42,6 @@ class PartyPacketsTest : public ZonePacketTest {
             out.push_back(m.m_strName);
         return out;
     }
-    std::vector<std::string> Texts() {
-        std::vector<std::string> out;
-        for (const auto& [text, colour] : TakeChat())
-            out.push_back(text);
-        return out;
-    }
 };
 
 TEST_F(PartyPacketsTest, PartyListsTakeTheirWholeEntriesOnly) {

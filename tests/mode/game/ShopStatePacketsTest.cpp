@@ -43,12 +43,6 @@ class ShopStatePacketsTest : public ZonePacketTest {
         CGameMode::s_onMsg = nullptr;
         ZonePacketTest::TearDown();
     }
-    std::vector<std::string> Texts() {
-        std::vector<std::string> out;
-        for (const auto& [text, colour] : TakeChat())
-            out.push_back(text);
-        return out;
-    }
     /// Limited-sale goods of the cash shop's eighth tab, as its list leaves them.
     static void ListLimitedSale(int itemId) {
         CItemRecord r;

@@ -20,12 +20,6 @@ class SkillShopPacketsTest : public ZonePacketTest {
         g_cmdSwitches.hideSkillFail = 0;
         ZonePacketTest::TearDown();
     }
-    std::vector<std::string> Texts() {
-        std::vector<std::string> out;
-        for (const auto& [text, colour] : TakeChat())
-            out.push_back(text);
-        return out;
-    }
     static std::vector<int> MsgIdsOf(int id) {
         std::vector<int> out;
         if (SpyWindow* w = WindowMgrSpy::Window(id))

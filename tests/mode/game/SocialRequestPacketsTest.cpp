@@ -21,12 +21,6 @@ class SocialRequestPacketsTest : public ZonePacketTest {
     static std::string OptionLine(int option, int value) {
         return FormatMsgText("%s - %s : %s", {Msg(291), Msg(option), Msg(value)});
     }
-    std::vector<std::string> Texts() {
-        std::vector<std::string> out;
-        for (const auto& [text, colour] : TakeChat())
-            out.push_back(text);
-        return out;
-    }
     /// The messages an asked window got (message, first argument).
     static std::vector<std::pair<int, intptr_t>> Asked(int windowId) {
         std::vector<std::pair<int, intptr_t>> out;

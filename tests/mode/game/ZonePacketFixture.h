@@ -82,6 +82,13 @@ class ZonePacketTest : public GameModeTest {
         windowMgr.m_chatLines.clear();
         return out;
     }
+    /// The texts of the chat lines sent since the last call.
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (const auto& [text, colour] : TakeChat())
+            out.push_back(text);
+        return out;
+    }
     static std::string Msg(int id) { return GetMsgString(id); }
     /// (message, a, b) of what a spy window got.
     static std::vector<std::tuple<int, intptr_t, intptr_t>> MsgsOf(int id) {
