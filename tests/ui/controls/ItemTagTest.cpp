@@ -2,6 +2,7 @@
 // caret carried over it, the link limit, two links to one item, the button's click, and the
 // sent form.
 #include "EditFixture.h"
+#include "KeyHeld.h"
 
 #include "platform/window/Window.h"
 #include "ui/controls/UIEditCtrl3.h"
@@ -160,16 +161,10 @@ TEST_F(ItemTag, AClickShowsTheItemAndShiftClickLinksItAgain) {
     EXPECT_EQ(watch.seen[0].second, &b->m_item);
 
     // With Shift held the item goes into the focused chat input once more.
-    plat::SetHeadless(true);
-    plat::WindowDesc d;
-    d.proc = [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
-    auto window = plat::Window::Create(d);
-    window->InjectKey(plat::VK_SHIFT, true);
-    plat::Message m;
-    while (window->PeekMessage(m))
-        window->Dispatch(m);
-    b->OnLBtnDown(3, 3);
-    plat::ResetKeyStates();
+    {
+        vel::test::KeyHeld shift(plat::VK_SHIFT);
+        b->OnLBtnDown(3, 3);
+    }
     EXPECT_EQ(LangText(), "<Healing Draught><Healing Draught>");
     EXPECT_EQ(Buttons().size(), 2u);
 }
@@ -208,16 +203,10 @@ TEST_F(ItemTag, MailAndNpcLinesTakeLinksIntoTheirOwnWindows) {
     mail->OnDraw();
     EXPECT_EQ(b->m_y, 81);
     // Shift+click on it with the body focused links the item there again.
-    plat::SetHeadless(true);
-    plat::WindowDesc d;
-    d.proc = [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
-    auto window = plat::Window::Create(d);
-    window->InjectKey(plat::VK_SHIFT, true);
-    plat::Message m;
-    while (window->PeekMessage(m))
-        window->Dispatch(m);
-    b->OnLBtnDown(2, 2);
-    plat::ResetKeyStates();
+    {
+        vel::test::KeyHeld shift(plat::VK_SHIFT);
+        b->OnLBtnDown(2, 2);
+    }
     EXPECT_EQ(LangText(), "hello<Healing Draught><Healing Draught>");
 
     // The NPC line (at 15, 22): after "hey " and one below the line's top.

@@ -2,6 +2,7 @@
 // colour codes and pipe tags do not use and that never breaks inside a span or a character, one
 // tag button per span placed on its line and following the scrolled lines, and the clicks of
 // navigation, item and item-link tags.
+#include "KeyHeld.h"
 #include "LinksFixture.h"
 
 #include "platform/window/Input.h"
@@ -148,17 +149,11 @@ TEST_F(TagList, ItemAndItemLinkTagsShowTheirItem) {
     focus->Create(10, 10);
     m_parent->AddChild(focus);
     g_windowMgr.m_focus = focus;
-    plat::SetHeadless(true);
-    plat::WindowDesc d;
-    d.proc = [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
-    auto window = plat::Window::Create(d);
-    window->InjectKey(plat::VK_SHIFT, true);
-    plat::Message m;
-    while (window->PeekMessage(m))
-        window->Dispatch(m);
     const size_t before = shown->m_items.size();
-    Click(link);
-    plat::ResetKeyStates();
+    {
+        vel::test::KeyHeld shift(plat::VK_SHIFT);
+        Click(link);
+    }
     g_windowMgr.m_focus = nullptr;
     ASSERT_EQ(focus->m_msgs.size(), 1u);
     EXPECT_EQ(focus->m_msgs[0].msg, 148);
