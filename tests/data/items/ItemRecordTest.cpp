@@ -1,5 +1,6 @@
 // Display names of item records over tables written in the test, name colours, setters and the
 // state records.
+#include "../../support/ItemRecords.h"
 #include "../DataTestSupport.h"
 
 #include "data/tables/ItemRecord.h"
@@ -43,15 +44,7 @@ class ItemRecordTest : public ClientFolderTest {
     }
     static CItemRecord Make(int id, int type, int refine, std::initializer_list<int> cards,
                             bool identified = true) {
-        CItemRecord r;
-        r.SetItemId(id);
-        r.m_type = type;
-        r.m_refiningLevel = refine;
-        int slot = 0;
-        for (int c : cards)
-            r.SetCard(c, slot++);
-        r.m_isIdentified = identified ? 1 : 0;
-        return r;
+        return vel::test::MakeItem(id, type, refine, cards, identified);
     }
 };
 

@@ -3,6 +3,7 @@
 // fitted painter's "..." on its second line.
 #include "ui/windows/core/ItemNamePieces.h"
 
+#include "ItemRecords.h"
 #include "PakFixture.h"
 #include "data/DataHooks.h"
 #include "data/tables/ItemRecord.h"
@@ -64,15 +65,7 @@ class ItemNames : public ::testing::Test {
     }
     static CItemRecord Make(int id, int type, int refine, std::initializer_list<int> cards,
                             bool identified = true) {
-        CItemRecord r;
-        r.SetItemId(id);
-        r.m_type = type;
-        r.m_refiningLevel = refine;
-        int slot = 0;
-        for (int c : cards)
-            r.SetCard(c, slot++);
-        r.m_isIdentified = identified ? 1 : 0;
-        return r;
+        return vel::test::MakeItem(id, type, refine, cards, identified);
     }
     static std::vector<std::string> Texts(const ItemNamePieces& p) {
         std::vector<std::string> out;
