@@ -152,20 +152,10 @@ class EntryQueue : public ::testing::Test {
         CSoundMgr::GetInstance()->StopAllSamples();
     }
     /// Connects to a loopback peer; sends then wait in the holding queue.
-    void Connect() {
-        CVelConnection& conn = CVelConnection::GetInstance();
-        ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
-        ASSERT_TRUE(peer.Accept());
-        conn.SetBlock(true);
-    }
+    void Connect() { ASSERT_TRUE(held.Connect(peer)); }
     /// What was sent since the last call.
-    Bytes Sent() {
-        const CByteQueue& q = CVelConnection::GetInstance().HoldQueue();
-        Bytes out(q.Data() + m_read, q.Data() + q.Size());
-        m_read = static_cast<size_t>(q.Size());
-        return out;
-    }
-    size_t m_read = 0;
+    Bytes Sent() { return held.Sent(); }
+    nettest::HeldSends held;
     std::string Box(int msgId) const {
         return "m" + std::to_string(msgId) + "|" + plat::codepage::K("메시지") + "|";
     }

@@ -150,19 +150,9 @@ class EntryQueueWnds : public vel::test::StandInWindowTest {
         return viewer ? viewer->m_items : std::vector<std::string>{"(no viewer)"};
     }
     /// Connects to the loopback server; what the client sends then waits in its holding queue.
-    void Connect() {
-        CVelConnection& conn = CVelConnection::GetInstance();
-        ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
-        ASSERT_TRUE(peer.Accept());
-        conn.SetBlock(true);
-    }
+    void Connect() { ASSERT_TRUE(held.Connect(peer)); }
     /// What was sent since the last call.
-    Bytes Sent() {
-        const CByteQueue& q = CVelConnection::GetInstance().HoldQueue();
-        Bytes out(q.Data() + m_read, q.Data() + q.Size());
-        m_read = static_cast<size_t>(q.Size());
-        return out;
-    }
+    Bytes Sent() { return held.Sent(); }
     /// The opening of the boxes shown since the last call: text and caption.
     std::vector<std::string> Boxes() {
         std::vector<std::string> out;
@@ -176,7 +166,7 @@ class EntryQueueWnds : public vel::test::StandInWindowTest {
     ModalAnswerMode mode;
     nettest::Peer peer;
     CEntryQueueMgr* mgr = nullptr;
-    size_t m_read = 0;
+    nettest::HeldSends held;
 };
 
 } // namespace
