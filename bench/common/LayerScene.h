@@ -4,7 +4,7 @@
 #include "Sprites.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -55,13 +55,13 @@ inline void InstallLayerScripts() {
     luaL_dostring(lua->GetState(), "function GetLayerPriority(dir, layer, view) return 10 - layer end\n"
                                    "function DrawOnTop(robe, sex, job, action, motion) return true end\n");
     lua_settop(lua->GetState(), 0);
-    g_gameState.m_luaScript = std::move(lua);
-    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+    g_dataState.m_luaScript = std::move(lua);
+    GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
 }
 
 inline void RemoveLayerScripts() {
     GetDataHooks().mainScript = nullptr;
-    g_gameState.m_luaScript.reset();
+    g_dataState.m_luaScript.reset();
 }
 
 } // namespace benchscene

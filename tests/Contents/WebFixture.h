@@ -20,7 +20,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
-#include "state/GameState.h"
+#include "state/GameStateTypes.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // state and handed to the data tables as their main script.
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
-#include "state/GameState.h"
+#include "state/GameStateData.h"
 
 #include <lauxlib.h>
 
@@ -20,8 +20,8 @@ inline void MainScript(const std::string& chunk) {
     lua->Open();
     ASSERT_EQ(luaL_dostring(lua->GetState(), chunk.c_str()), 0) << lua_tostring(lua->GetState(), -1);
     lua_settop(lua->GetState(), 0);
-    g_gameState.m_luaScript = std::move(lua);
-    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+    g_dataState.m_luaScript = std::move(lua);
+    GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
 }
 
 } // namespace vel::test

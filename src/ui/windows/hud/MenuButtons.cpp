@@ -5,7 +5,7 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
-#include "state/GameState.h"
+#include "state/GameStateIdentity.h"
 #include "state/GuildInfo.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
@@ -25,7 +25,7 @@ constexpr uint16_t kPacketBank = 0x09AB;
 
 /// The bank request, padded with zeros to the length the packet table gives.
 void SendBankRequest() {
-    const uint32_t aid = g_gameState.GetAccountId();
+    const uint32_t aid = g_identityState.GetAccountId();
     std::vector<uint8_t> packet = {static_cast<uint8_t>(kPacketBank), static_cast<uint8_t>(kPacketBank >> 8),
                                    static_cast<uint8_t>(aid),         static_cast<uint8_t>(aid >> 8),
                                    static_cast<uint8_t>(aid >> 16),   static_cast<uint8_t>(aid >> 24)};

@@ -1,9 +1,7 @@
 #include "ui/windows/hud/UIButtonsOfBasicWnd.h"
 
 #include "replay/ReplayMgr.h"
-#include "state/GameStateIdentity.h"
 #include "state/GameStateOptions.h"
-#include "state/GuildInfo.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"

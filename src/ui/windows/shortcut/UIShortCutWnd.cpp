@@ -77,7 +77,7 @@ std::string Number(int n) { return std::to_string(n); }
 int PagePosition(int column) {
     if (column == -1)
         return -1;
-    const int p = column + UIShortCutWnd::kColumns * g_gameState.m_nShortcutPage;
+    const int p = column + UIShortCutWnd::kColumns * g_shortcutState.m_nShortcutPage;
     return p < 0 || p >= kSlots ? -1 : p;
 }
 } // namespace
