@@ -37,6 +37,23 @@ const char* MultipleWord(int occurrences) {
     }
 }
 
+// Calls f(card, occurrences) once for each card the slots hold, in slot order, with the number of
+// slots holding it: a name says "double" or "triple" once rather than naming the card again.
+template <class F> void ForEachCard(const int32_t (&slots)[4], F f) {
+    int cards[4] = {slots[0], slots[1], slots[2], slots[3]};
+    for (int i = 0; i < 4; ++i) {
+        if (cards[i] == 0)
+            continue;
+        int occurrences = 1;
+        for (int j = i + 1; j < 4; ++j)
+            if (cards[j] == cards[i]) {
+                ++occurrences;
+                cards[j] = 0;
+            }
+        f(cards[i], occurrences);
+    }
+}
+
 enum : uint16_t {
     kBegin = 281,
     kEnd = 282,
@@ -203,51 +220,33 @@ size_t CItemRecord::FormatSlotCount(std::string& out) const {
 
 size_t CItemRecord::GetCardPrefixes(std::string& out) const {
     const size_t start = out.size();
-    int cards[4] = {m_slot[0], m_slot[1], m_slot[2], m_slot[3]};
-    for (int i = 0; i < 4; ++i) {
-        if (cards[i] == 0)
-            continue;
-        const char* prefix = FindCardNameEntry(cards[i]).prefix;
+    ForEachCard(m_slot, [&](int card, int occurrences) {
+        const char* prefix = FindCardNameEntry(card).prefix;
         if (!prefix || !*prefix)
-            continue;
-        int occurrences = 1;
-        for (int j = i + 1; j < 4; ++j)
-            if (cards[j] == cards[i]) {
-                ++occurrences;
-                cards[j] = 0;
-            }
+            return;
         if (const char* word = MultipleWord(occurrences)) {
             Append(out, word);
             out += ' ';
         }
         Append(out, prefix);
         out += ' ';
-    }
+    });
     return out.size() - start;
 }
 
 size_t CItemRecord::GetCardSuffixes(std::string& out) const {
     const size_t start = out.size();
-    int cards[4] = {m_slot[0], m_slot[1], m_slot[2], m_slot[3]};
-    for (int i = 0; i < 4; ++i) {
-        if (cards[i] == 0)
-            continue;
-        const char* suffix = FindCardNameEntry(cards[i]).suffix;
+    ForEachCard(m_slot, [&](int card, int occurrences) {
+        const char* suffix = FindCardNameEntry(card).suffix;
         if (!suffix || !*suffix)
-            continue;
-        int occurrences = 1;
-        for (int j = i + 1; j < 4; ++j)
-            if (cards[j] == cards[i]) {
-                ++occurrences;
-                cards[j] = 0;
-            }
+            return;
         out += ' ';
         Append(out, suffix);
         if (const char* word = MultipleWord(occurrences)) {
             out += ' ';
             Append(out, word);
         }
-    }
+    });
     return out.size() - start;
 }
 
