@@ -283,17 +283,19 @@ const WorldViewRect* CWorldViewData::GetSearchResult2Rect(int& kind, int index, 
     return &it->mapRect;
 }
 
-CWorldViewMap* CWorldViewData::FindFieldMap(const char* name, int& world, int& area) const {
+bool CWorldViewData::FindFieldMap(const char* name, CWorldViewMapRef& ref) const {
     for (size_t i = 0; i < m_worlds.size(); ++i) {
         int a = 0;
         CWorldViewMap* m = m_worlds[i]->FindMapAndArea(&a, name);
         if (m && m_worlds[i]->areas[static_cast<size_t>(a)]->id >= 100) {
-            world = static_cast<int>(i);
-            area = a;
-            return m;
+            ref.world = static_cast<int>(i);
+            ref.area = a;
+            ref.mapName = m->name;
+            ref.mapRect = m->rect;
+            return true;
         }
     }
-    return nullptr;
+    return false;
 }
 
 void CWorldViewData::ClearCurrentMap() {
@@ -310,15 +312,7 @@ bool CWorldViewData::SetCurrentMap(const char* name) {
     ClearCurrentMap();
     if (!name || m_worlds.empty())
         return false;
-    int w = 0, a = 0;
-    CWorldViewMap* m = FindFieldMap(name, w, a);
-    if (!m)
-        return false;
-    m_currentMap.world = w;
-    m_currentMap.area = a;
-    m_currentMap.mapName = m->name;
-    m_currentMap.mapRect = m->rect;
-    return true;
+    return FindFieldMap(name, m_currentMap);
 }
 
 CWorldViewMapRef* CWorldViewData::FindSearchResult(const std::string& name) {
@@ -340,15 +334,9 @@ bool CWorldViewData::AddSearchResult(const char* name) {
         return false;
     if (FindSearchResult(name))
         return true;
-    int w = 0, a = 0;
-    CWorldViewMap* m = FindFieldMap(name, w, a);
-    if (!m)
-        return false;
     CWorldViewMapRef r;
-    r.world = w;
-    r.area = a;
-    r.mapName = m->name;
-    r.mapRect = m->rect;
+    if (!FindFieldMap(name, r))
+        return false;
     m_search.push_back(std::move(r));
     return true;
 }
@@ -370,16 +358,10 @@ bool CWorldViewData::AddSearchResult2(const char* name, int count) {
         }
         return true;
     }
-    int w = 0, a = 0;
-    CWorldViewMap* m = FindFieldMap(name, w, a);
-    if (!m)
-        return false;
     CWorldViewMapRef r;
-    r.world = w;
-    r.area = a;
+    if (!FindFieldMap(name, r))
+        return false;
     r.count = count;
-    r.mapName = m->name;
-    r.mapRect = m->rect;
     m_search2.push_back(std::move(r));
     return true;
 }

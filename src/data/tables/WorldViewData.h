@@ -122,8 +122,9 @@ class CWorldViewData {
     uint32_t m_selectBoxColor = 0;
 
   private:
-    // The first field-region map of that name: world and area index.
-    CWorldViewMap* FindFieldMap(const char* name, int& world, int& area) const;
+    // The first field-region map of that name: its world and area index, name and rectangle go
+    // into `ref`; false leaves `ref` as it was.
+    bool FindFieldMap(const char* name, CWorldViewMapRef& ref) const;
     bool m_scaled = false;
 };
 
