@@ -59,7 +59,7 @@ void UIFrameWnd::SavePosition() {
 
 void UIFrameWnd::MoveFromSavedPosition(int dx, int dy) { UIWindow::Move(m_savedX + dx, m_savedY + dy); }
 
-void UIFrameWnd::OnLBtnDown(int x, int y) {
+void UIFrameWnd::BeginDrag(int x, int y) {
     if (m_id != g_windowMgr.m_lastPressedWindowId) {
         g_windowMgr.PushRecentWindowId(m_id);
         g_windowMgr.m_lastPressedWindowId = m_id;
@@ -69,6 +69,10 @@ void UIFrameWnd::OnLBtnDown(int x, int y) {
     m_dragOriginX = x;
     m_dragOriginY = y;
     SavePosition();
+}
+
+void UIFrameWnd::OnLBtnDown(int x, int y) {
+    BeginDrag(x, y);
     StartFade(kDragAlpha);
     g_snapMgr.OnAnchorPress(this);
 }

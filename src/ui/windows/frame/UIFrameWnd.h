@@ -85,6 +85,9 @@ class UIFrameWnd : public UIWindow {
     void DrawNewItemMark(int x, int y);
 
     int m_dragOriginX = 0, m_dragOriginY = 0;
+    /// Starts a drag at (x, y) of the window: raised among the recent windows, the mouse captured,
+    /// the screen point and the window's place kept. The caller fades and anchors.
+    void BeginDrag(int x, int y);
     /// Written before every read (drag start, SavePosition).
     int m_savedX = 0, m_savedY = 0;
     int m_enterControlId = kNoWindowId;

@@ -259,15 +259,7 @@ void UIMacroReporterWnd::OnLBtnDown(int x, int y) {
     if (m_pickMode && y < 17)
         return;
     // A frame drag without the frame's fade: the window's opacity tells the pick mode.
-    if (m_id != g_windowMgr.m_lastPressedWindowId) {
-        g_windowMgr.PushRecentWindowId(m_id);
-        g_windowMgr.m_lastPressedWindowId = m_id;
-    }
-    g_windowMgr.SetCapture(this);
-    LocalToScreen(&x, &y);
-    m_dragOriginX = x;
-    m_dragOriginY = y;
-    SavePosition();
+    BeginDrag(x, y);
     g_snapMgr.OnAnchorPress(this);
 }
 
