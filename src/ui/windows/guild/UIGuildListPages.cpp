@@ -21,15 +21,6 @@ namespace {
 constexpr int kRowHeight = 19;
 int RowY(int row) { return row * kRowHeight + 68; }
 
-UIStaticText* AddText(UIWindow* parent, int w, int x, int y) {
-    auto* t = new UIStaticText();
-    t->Create(w, 15);
-    t->Move(x, y);
-    t->SetText("");
-    parent->AddChild(t);
-    return t;
-}
-
 UIScrollBar* AddBar(UIWindow* parent) {
     auto* bar = new UIScrollBar();
     bar->Create(parent->m_w - 15, 63, 1, parent->m_h - 87);
@@ -92,8 +83,8 @@ void UIGuildBanishedMemberWnd::OnCreate(int, int) {
     ToMode(modemsg::kGuildPage, 4);
     m_paging.bar = AddBar(this);
     for (int i = 0; i < kRows; ++i) {
-        m_nameText[i] = AddText(this, 78, 8, 63 + kRowHeight * i);
-        m_reasonText[i] = AddText(this, 288, 156, 63 + kRowHeight * i);
+        m_nameText[i] = AddRowText(78, 8, 63 + kRowHeight * i);
+        m_reasonText[i] = AddRowText(288, 156, 63 + kRowHeight * i);
     }
     UpdateScrollRange();
 }
@@ -217,7 +208,7 @@ void UIGuildTotalInfoWnd::OnCreate(int, int) {
     ToMode(modemsg::kGuildPage, 5);
     m_paging.bar = AddBar(this);
     for (int i = 0; i < kRows; ++i)
-        m_nameText[i] = AddText(this, 147, 8, 63 + kRowHeight * i);
+        m_nameText[i] = AddRowText(147, 8, 63 + kRowHeight * i);
     UpdateScrollRange();
 }
 

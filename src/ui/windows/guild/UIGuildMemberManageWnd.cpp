@@ -73,20 +73,12 @@ void UIGuildMemberManageWnd::OnCreate(int, int) {
     ToMode(modemsg::kGuildPage, 1);
     m_members = g_guildInfo.m_listMember;
     m_extraRowHeight += 8;
-    auto text = [this](int w, int x, int y) {
-        auto* t = new UIStaticText();
-        t->Create(w, 15);
-        t->Move(x, y);
-        t->SetText("");
-        AddChild(t);
-        return t;
-    };
     for (int i = 0; i < 6; ++i) {
         const int y = i * RowHeight() + 63;
-        m_nameText[i] = text(51, 8, y);
-        m_positionText[i] = text(49, 106, y);
-        m_jobText[i] = text(39, 156, y);
-        m_hiddenText[i] = text(39, 199, y);
+        m_nameText[i] = AddRowText(51, 8, y);
+        m_positionText[i] = AddRowText(49, 106, y);
+        m_jobText[i] = AddRowText(39, 156, y);
+        m_hiddenText[i] = AddRowText(39, 199, y);
         m_hiddenText[i]->SetShow(0);
     }
     if (PlayerIsMaster())

@@ -71,14 +71,6 @@ void UIGuildPositionManageWnd::OnCreate(int, int) {
         AddChild(e);
         return e;
     };
-    auto text = [this](int w, int x, int y) {
-        auto* t = new UIStaticText();
-        t->Create(w, 15);
-        t->Move(x, y);
-        t->SetText("");
-        AddChild(t);
-        return t;
-    };
     for (int row = 0; row < kRows; ++row) {
         const int y = 66 + kPositionRowHeight * row;
         if (master) {
@@ -88,8 +80,8 @@ void UIGuildPositionManageWnd::OnCreate(int, int) {
             m_titleEdit[row] = edit(96, 30, kTitleEdit, 59, y);
             m_shareEdit[row] = edit(26, 2, kShareEdit, 343, y);
         } else {
-            m_titleText[row] = text(96, 59, y);
-            m_shareText[row] = text(26, 343, y);
+            m_titleText[row] = AddRowText(96, 59, y);
+            m_shareText[row] = AddRowText(26, 343, y);
         }
     }
     m_okButton = login_wnd::AddButton(this, "btn_ok", kCtlOk, -200, -200);

@@ -262,6 +262,15 @@ intptr_t UIGuildWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
     }
 }
 
+UIStaticText* UIGuildWnd::AddRowText(int w, int x, int y) {
+    auto* t = new UIStaticText();
+    t->Create(w, 15);
+    t->Move(x, y);
+    t->SetText("");
+    AddChild(t);
+    return t;
+}
+
 void UIGuildWnd::SelectEntry(ListPaging& paging, int hit) {
     if (hit == paging.selected)
         return;

@@ -90,6 +90,8 @@ class UIGuildWnd : public UIFrameWnd {
     UIStaticText* m_tabText[6] = {};
 
   protected:
+    /// An empty text of width w and height 15 at (x, y), a row cell of the page's lists.
+    UIStaticText* AddRowText(int w, int x, int y);
     /// Stores a hit test's entry as the selected one; redraws when it changed.
     void SelectEntry(guildwnd::ListPaging& paging, int hit);
     /// A wheel turn as rows of the page's scroll bar.
