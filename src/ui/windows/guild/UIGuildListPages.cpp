@@ -44,6 +44,18 @@ UIGuildListPage::UIGuildListPage(int rows) {
     m_paging.visibleRows = rows;
 }
 
+template <class List, class Draw> void UIGuildListPage::DrawShownRows(const List& list, int rows, Draw draw) {
+    auto it = list.begin();
+    for (int skip = 0; skip < m_paging.scrollPos && it != list.end(); ++skip)
+        ++it;
+    for (int row = 0; row < rows && it != list.end(); ++row, ++it) {
+        const int y = RowY(row);
+        if (m_paging.scrollPos + row == m_paging.selected)
+            FillBox(5, y - 3, m_w - 24, 18, Chip(6, 2));
+        draw(*it, row, y);
+    }
+}
+
 void UIGuildListPage::UpdateScrollRange() { m_paging.UpdateScrollRange(EntryCount()); }
 
 void UIGuildListPage::OnLBtnDown(int x, int y) {
@@ -102,22 +114,15 @@ void UIGuildBanishedMemberWnd::OnDraw() {
     }
     TextOut(8, 49, Msg(407), 0, 0, 12, 0, 0);
     TextOut(91, 49, Msg(462), 0, 0, 12, 0, 0);
-    const auto& list = g_guildInfo.m_listBanished;
-    auto it = list.begin();
-    for (int skip = 0; skip < m_paging.scrollPos && it != list.end(); ++skip)
-        ++it;
-    for (int row = 0; row < kRows && it != list.end(); ++row, ++it) {
-        const int y = RowY(row);
-        if (m_paging.scrollPos + row == m_paging.selected)
-            FillBox(5, y - 3, m_w - 24, 18, Chip(6, 2));
-        m_nameText[row]->SetTextFit(StripNamelessTag(it->m_strName).c_str());
+    DrawShownRows(g_guildInfo.m_listBanished, kRows, [&](const auto& member, int row, int y) {
+        m_nameText[row]->SetTextFit(StripNamelessTag(member.m_strName).c_str());
         m_nameText[row]->Move(8, y);
-        std::string reason = it->m_strReason.substr(0, 259);
+        std::string reason = member.m_strReason.substr(0, 259);
         if (g_wordFilter.HasBannedWord(reason.c_str()))
             g_wordFilter.Filter(reason);
         m_reasonText[row]->SetTextFit(reason.c_str());
         m_reasonText[row]->Move(91, y);
-    }
+    });
 }
 
 intptr_t UIGuildBanishedMemberWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
@@ -224,21 +229,14 @@ void UIGuildTotalInfoWnd::OnDraw() {
             FillBox(kStart[k], row * kRowHeight + 46, kWidth[k], 18, Chip(2, 2));
     for (int k = 0; k < 4; ++k)
         TextOut(kStart[k] + 3, 49, Msg(kTitle[k]), 0, 0, 12, 0, 0);
-    const auto& list = g_guildInfo.m_listRanking;
-    auto it = list.begin();
-    for (int skip = 0; skip < m_paging.scrollPos && it != list.end(); ++skip)
-        ++it;
-    for (int row = 0; row < kRows && it != list.end(); ++row, ++it) {
-        const int y = RowY(row);
-        if (m_paging.scrollPos + row == m_paging.selected)
-            FillBox(5, y - 3, m_w - 24, 18, Chip(6, 2));
-        m_nameText[row]->SetTextFit(it->m_strName.c_str());
+    DrawShownRows(g_guildInfo.m_listRanking, kRows, [&](const auto& guild, int row, int y) {
+        m_nameText[row]->SetTextFit(guild.m_strName.c_str());
         m_nameText[row]->Move(8, y);
-        TextOut(160, y, FormatMsgText("%d", {it->m_nLevel}).c_str(), 0, 0, 12, 0, 0);
-        TextOut(243, y, FormatMsgText("%d/%d", {it->m_nMemberCount, it->m_nMaxMembers}).c_str(), 0, 0, 12, 0,
-                0);
-        TextOut(314, y, FormatMsgText("%d", {it->m_nRank}).c_str(), 0, 0, 12, 0, 0);
-    }
+        TextOut(160, y, FormatMsgText("%d", {guild.m_nLevel}).c_str(), 0, 0, 12, 0, 0);
+        TextOut(243, y, FormatMsgText("%d/%d", {guild.m_nMemberCount, guild.m_nMaxMembers}).c_str(), 0, 0, 12,
+                0, 0);
+        TextOut(314, y, FormatMsgText("%d", {guild.m_nRank}).c_str(), 0, 0, 12, 0, 0);
+    });
 }
 
 intptr_t UIGuildTotalInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,

@@ -23,6 +23,9 @@ class UIGuildListPage : public UIGuildWnd {
   protected:
     /// The number of entries in the page's list.
     virtual int EntryCount() const = 0;
+    /// draw(entry, row, y) for each entry shown, at most `rows` from the scroll position on, the
+    /// selected one over its bar.
+    template <class List, class Draw> void DrawShownRows(const List& list, int rows, Draw draw);
 };
 
 class UIGuildBanishedMemberWnd : public UIGuildListPage {
