@@ -680,23 +680,13 @@ void UINavigationV4Wnd::OnSearch() {
 }
 
 void UINavigationV4Wnd::OnResultListClick(int b, intptr_t c, intptr_t d) {
-    CNavigationMgr& nav = Nav();
     const int line = g_replayPlaying ? b : m_resultList->m_selected;
     SelectGroup(line);
     if (line == -1) {
         Invalidate();
         return;
     }
-    nav.m_selectedColumn = 0;
-    if (!nav.SelectGroupedResult()) {
-        nav.m_selectedColumn = 0;
-        nav.SelectGroupedResult();
-    }
-    m_entryList->m_selected = nav.m_selectedColumn;
-    m_entryList->Invalidate();
-    if (UIVmMapWnd* map = WorldMap())
-        map->ShowNavigationTarget();
-    Invalidate();
+    SelectEntry(0);
     RecordReplayEvent(kCtlResultList, line, static_cast<int32_t>(c), static_cast<int32_t>(d));
     Invalidate();
 }
