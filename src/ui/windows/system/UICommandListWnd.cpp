@@ -153,17 +153,21 @@ void UICommandListWnd::OnDraw() {
     }
 }
 
-void UICommandListWnd::OnLBtnDown(int x, int y) {
-    if (y <= 16)
-        UIFrameWnd::OnLBtnDown(x, y);
+bool UICommandListWnd::HoverEntry(int x, int y, std::string* text, int* code, int* value) {
     const int entry = EntryAt(x, y);
     if (entry != m_hoveredEntry) {
         m_hoveredEntry = entry;
         Invalidate();
     }
+    return Entry(entry, text, code, value);
+}
+
+void UICommandListWnd::OnLBtnDown(int x, int y) {
+    if (y <= 16)
+        UIFrameWnd::OnLBtnDown(x, y);
     std::string text;
     int code = 0, value = 0;
-    if (!Entry(entry, &text, &code, &value))
+    if (!HoverEntry(x, y, &text, &code, &value))
         return;
     ModeMsg(kModeRunCommand, code, reinterpret_cast<intptr_t>(text.c_str()));
     Invalidate();
@@ -177,14 +181,9 @@ void UICommandListWnd::OnLBtnDblClk(int x, int y) {
 }
 
 void UICommandListWnd::OnMouseHover(int x, int y) {
-    const int entry = EntryAt(x, y);
-    if (entry != m_hoveredEntry) {
-        m_hoveredEntry = entry;
-        Invalidate();
-    }
     std::string text;
     int code = 0, value = 0;
-    if (!Entry(entry, &text, &code, &value))
+    if (!HoverEntry(x, y, &text, &code, &value))
         return;
     CMode* mode = g_modeMgr.m_mode;
     if (!mode)

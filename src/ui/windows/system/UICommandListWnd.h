@@ -46,4 +46,7 @@ class UICommandListWnd : public UIFrameWnd {
     int EntryCount() const;
     /// The entry's text and code, and on the first tab its current value (−1 elsewhere).
     bool Entry(int index, std::string* text, int* code, int* value) const;
+    /// The entry under a window point becomes the hovered one (redrawn when it changes); then as
+    /// Entry().
+    bool HoverEntry(int x, int y, std::string* text, int* code, int* value);
 };
