@@ -69,6 +69,20 @@ void FitToRows(UIItemBaseWnd& w, int extraHeight) {
     w.Resize(w.m_w, RowsFor(w.m_itemList.size()) * kCell + extraHeight);
     w.m_visibleRows = RowsFor(w.m_itemList.size());
 }
+
+/// The title bar and, unless the window is folded to it, the list's frame and rows of cells;
+/// false when folded.
+bool DrawListBody(UIItemBaseWnd& w) {
+    w.DrawTitleBar(0, "", w.m_w);
+    if (w.m_h == kTitle)
+        return false;
+    shop::DrawListFrame(w, w.m_h - kFrame);
+    const int rows = std::max(0, (w.m_h - kFrame) / kCell);
+    for (int i = 0; i < rows; ++i)
+        w.DrawItemWinMid(kLeft, kCell * i + kTitle);
+    w.FillBox(72, kTitle, kCell * ((w.m_w - kLeft) / kCell) - kCell, kCell * rows, shop::Chip(2, 2));
+    return true;
+}
 } // namespace
 
 // ---------------------------------------------------------------- the browsed shop's goods
@@ -99,14 +113,8 @@ void UIMerchantItemShopWnd::SetRemainingTime(int ms) {
 int64_t UIMerchantItemShopWnd::RemainingMs() const { return shop::RemainingMs(m_timeStart, m_timeLeft); }
 
 void UIMerchantItemShopWnd::OnDraw() {
-    DrawTitleBar(0, "", m_w);
-    if (m_h == kTitle)
+    if (!DrawListBody(*this))
         return;
-    shop::DrawListFrame(*this, m_h - kFrame);
-    const int rows = std::max(0, (m_h - kFrame) / kCell);
-    for (int i = 0; i < rows; ++i)
-        DrawItemWinMid(kLeft, kCell * i + kTitle);
-    FillBox(72, kTitle, kCell * ((m_w - kLeft) / kCell) - kCell, kCell * rows, shop::Chip(2, 2));
 
     std::string title = GetMsgString(m_kind == 1 ? kKinds[1].titleMsg : kKinds[0].titleMsg);
     std::string owner;
@@ -287,14 +295,8 @@ void UIMerchantItemPurchaseWnd::OnCreate(int cx, int cy) {
 }
 
 void UIMerchantItemPurchaseWnd::OnDraw() {
-    DrawTitleBar(0, "", m_w);
-    if (m_h == kTitle)
+    if (!DrawListBody(*this))
         return;
-    shop::DrawListFrame(*this, m_h - kFrame);
-    const int rows = std::max(0, (m_h - kFrame) / kCell);
-    for (int i = 0; i < rows; ++i)
-        DrawItemWinMid(kLeft, kCell * i + kTitle);
-    FillBox(72, kTitle, kCell * ((m_w - kLeft) / kCell) - kCell, kCell * rows, shop::Chip(2, 2));
     shop::DrawGoodsCells(*this, m_selected, true, [&](const CItemRecord& item, int x, int y) {
         DrawItemNameFitted(x + 36, y + 12, 90, item, 0, 12, 12);
         shop::DrawRowPrice(*this, y, item, "Diru");
