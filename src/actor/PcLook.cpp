@@ -68,6 +68,16 @@ int SexOfJob(int job, int sex) {
     return sex;
 }
 
+/// The file a layer loads: an operator account shows its own files in layers 0 and 5 and nothing
+/// in layer 6.
+std::string LayerFile(uint32_t gid, int sex, int index, const std::string& requested, const char* ext) {
+    if (!IsYellowAid(gid) || (index != 0 && index != 5 && index != 6))
+        return requested;
+    if (index == 6)
+        return std::string();
+    return K(kOperatorFiles[IsOperatorAccount(gid) ? 1 : 0][sex & 1][index == 5 ? 1 : 0]) + ext;
+}
+
 template <class T> T* LoadLocked(const std::string& name) {
     // A name without a file leaves the layer empty, without the loader's error box.
     if (name.empty() || !InstanceCResMgr().IsExist(name.c_str()))
@@ -110,12 +120,7 @@ void CPc::ResetLook() {
 void CPc::LoadLayerAct(int index, const std::string& requested) {
     if (index < 0 || index >= PC_LAYER_COUNT)
         return;
-    std::string name = requested;
-    if (IsYellowAid(static_cast<uint32_t>(m_gid)) && (index == 0 || index == 5 || index == 6))
-        name = index == 6 ? std::string()
-                          : K(kOperatorFiles[IsOperatorAccount(static_cast<uint32_t>(m_gid)) ? 1 : 0]
-                                            [m_sex & 1][index == 5 ? 1 : 0]) +
-                                ".Act";
+    const std::string name = LayerFile(static_cast<uint32_t>(m_gid), m_sex, index, requested, ".Act");
     auto& slot = m_layerActs[static_cast<size_t>(index)];
     if (slot)
         slot->Unlock();
@@ -126,12 +131,7 @@ void CPc::LoadLayerAct(int index, const std::string& requested) {
 void CPc::LoadLayerSpr(int index, const std::string& requested) {
     if (index < 0 || index >= PC_LAYER_COUNT)
         return;
-    std::string name = requested;
-    if (IsYellowAid(static_cast<uint32_t>(m_gid)) && (index == 0 || index == 5 || index == 6))
-        name = index == 6 ? std::string()
-                          : K(kOperatorFiles[IsOperatorAccount(static_cast<uint32_t>(m_gid)) ? 1 : 0]
-                                            [m_sex & 1][index == 5 ? 1 : 0]) +
-                                ".Spr";
+    const std::string name = LayerFile(static_cast<uint32_t>(m_gid), m_sex, index, requested, ".Spr");
     auto& slot = m_layerSprs[static_cast<size_t>(index)];
     if (slot)
         slot->Unlock();
