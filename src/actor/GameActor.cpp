@@ -87,6 +87,21 @@ bool HalluFadeTick(CGameActor& copy, uint32_t fadeStep, int frame) {
     return true;
 }
 
+void CopyPose(CGameActor& copy, const CGameActor& source) {
+    copy.m_pos = source.m_pos;
+    copy.m_pixelRatio = source.m_pixelRatio;
+    copy.m_xOffset = source.m_xOffset;
+    copy.m_zoom = source.m_zoom;
+    copy.m_baseAction = source.m_baseAction;
+    copy.m_curAction = source.m_curAction;
+    copy.m_curMotion = source.m_curMotion;
+    copy.m_isOnTop = source.m_isOnTop;
+    copy.m_isLying = source.m_isLying;
+    copy.m_isOverrideColor = source.m_isOverrideColor;
+    copy.m_depthBias = source.m_depthBias;
+    copy.m_angleOffset = source.m_angleOffset;
+}
+
 CGameMode* Mode() { return CurrentGameMode(); }
 
 CWorld* World() {

@@ -34,5 +34,8 @@ bool CopyFadeMsg(CGameActor& copy, uint32_t& fadeStep, int message, intptr_t p1,
 /// A hallucination's tick at frame `frame`: gone once the alpha is below the step; the vanishing
 /// effect at frame 110, and from frame 106 the alpha falls every fourth frame.
 bool HalluFadeTick(CGameActor& copy, uint32_t fadeStep, int frame);
+/// A copy (hallucination, after-image) stands as its source stands: place, scale, action and
+/// motion, lying, drawing order and tint.
+void CopyPose(CGameActor& copy, const CGameActor& source);
 
 } // namespace actor_detail
