@@ -623,12 +623,8 @@ void CPc::RenderLayers(const CMatrix& view, int, int additiveWeapon) {
             ApplyHeadgearDepth(layer, quad.bottomDepth, quad.topDepth);
         else
             ApplyLayerDepth(layer, quad.bottomDepth, quad.topDepth);
-        if ((layer == PC_LAYER_BODY || layer == PC_LAYER_HEAD) && m_isPickable) {
-            box[0] = std::min({box[0], quad.left, quad.right});
-            box[1] = std::min(box[1], quad.top);
-            box[2] = std::max({box[2], quad.left, quad.right});
-            box[3] = std::max(box[3], quad.bottom);
-        }
+        if ((layer == PC_LAYER_BODY || layer == PC_LAYER_HEAD) && m_isPickable)
+            GrowPickBox(box, quad);
         if (layer == PC_LAYER_WEAPON && m_specialBodyState)
             continue;
         const uint32_t* palette = spr->m_pal;
@@ -752,12 +748,8 @@ void CPc::RenderMonsterLook(const CMatrix&, const CSprDrawFrame& f, float w1) {
                 quad.topDepth -= 0.0000025f;
             }
             RaiseEffectHeight(static_cast<int>((quad.bottom - quad.top) / 4.0f));
-            if (m_isPickable) {
-                box[0] = std::min({box[0], quad.left, quad.right});
-                box[1] = std::min(box[1], quad.top);
-                box[2] = std::max({box[2], quad.left, quad.right});
-                box[3] = std::max(box[3], quad.bottom);
-            }
+            if (m_isPickable)
+                GrowPickBox(box, quad);
             unsigned list = SPR_LIST_SPRITE;
             ApplyLayerEffects(quad, PC_LAYER_BODY, list);
             SubmitLayerQuad(PC_LAYER_BODY, quad, spr->m_pal, SPR_LIST_SPRITE);
@@ -788,12 +780,8 @@ void CPc::RenderOperatorBody(const CMatrix& view) {
             if (!image || !RenderLayer(static_cast<int>(i), f, clip, *image, 0, 0, false, quad))
                 continue;
             anyDrawn = true;
-            if (m_isPickable) {
-                box[0] = std::min({box[0], quad.left, quad.right});
-                box[1] = std::min(box[1], quad.top);
-                box[2] = std::max({box[2], quad.left, quad.right});
-                box[3] = std::max(box[3], quad.bottom);
-            }
+            if (m_isPickable)
+                GrowPickBox(box, quad);
             int value166 = 166;
             SendMsg(this, 120, reinterpret_cast<intptr_t>(&value166), 0, 0, 0);
             SubmitLayerQuad(PC_LAYER_BODY, quad, palette, SPR_LIST_SPRITE);

@@ -16,6 +16,7 @@
 #include "world/View.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -122,6 +123,13 @@ void CRenderObject::SetSpr(const char* name) {
 
 std::string CRenderObject::GetActName() const { return m_actRes ? m_actRes->GetName() : ""; }
 std::string CRenderObject::GetSprName() const { return m_sprRes ? m_sprRes->GetName() : ""; }
+
+void CRenderObject::GrowPickBox(float (&box)[4], const CSprQuad& quad) {
+    box[0] = std::min({box[0], quad.left, quad.right});
+    box[1] = std::min(box[1], quad.top);
+    box[2] = std::max({box[2], quad.left, quad.right});
+    box[3] = std::max(box[3], quad.bottom);
+}
 
 void CRenderObject::RegisterPickArea(const CPickRect&, float screenX, float screenY) {
     SetScreenPos(screenX, screenY);

@@ -87,6 +87,8 @@ class CRenderObject : public CGameObject {
     void Render(const CMatrix& view) override;
     /// Enters the drawn rectangle into the pick tree; the base only stores the screen point.
     virtual void RegisterPickArea(const CPickRect& rect, float screenX, float screenY);
+    /// Grows a pick box (left, top, right, bottom) to hold a drawn quad, mirrored ones included.
+    static void GrowPickBox(float (&box)[4], const CSprQuad& quad);
     virtual void SetScreenPos(float x, float y);
     virtual void SetAction(int action, int ignored, int playMode);
     virtual int ProcessMotion();

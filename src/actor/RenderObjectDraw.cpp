@@ -359,12 +359,8 @@ void CRenderObject::RenderBody(const CMatrix& view, bool allowMonsterSwap) {
         if (!RenderLayer(static_cast<int>(i), f, clip, *image, 0, 0, false, quad))
             continue;
         anyDrawn = true;
-        if (m_isPickable) {
-            box[0] = std::min({box[0], quad.left, quad.right});
-            box[1] = std::min(box[1], quad.top);
-            box[2] = std::max({box[2], quad.left, quad.right});
-            box[3] = std::max(box[3], quad.bottom);
-        }
+        if (m_isPickable)
+            GrowPickBox(box, quad);
         unsigned list = SPR_LIST_SPRITE;
         RenderLayerEffects(quad, f, list);
         if (m_sprJob == 565) {
@@ -751,10 +747,7 @@ void CRenderObject::RenderMercenaryBody(const CMatrix& view, int job) {
             if (!image || !RenderLayer(static_cast<int>(i), f, clip, *image, ox, oy, false, quad))
                 continue;
             anyDrawn = true;
-            box[0] = std::min({box[0], quad.left, quad.right});
-            box[1] = std::min(box[1], quad.top);
-            box[2] = std::max({box[2], quad.left, quad.right});
-            box[3] = std::max(box[3], quad.bottom);
+            GrowPickBox(box, quad);
             unsigned list = (quad.colour >> 24) < 255 ? SPR_LIST_ALPHA : SPR_LIST_SPRITE;
             if (n >= 4) {
                 list = SPR_LIST_ALPHA;
