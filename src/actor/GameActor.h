@@ -201,6 +201,12 @@ class CGameActor : public CAbleToMakeEffect {
     void SetMotionStepTicks(uint8_t ticks);
     void SetMotionEndTime(int durationMs);
     bool ProcessVanish();
+    /// The opening of a state tick at `now`: a freeze that has run out lets the motion go on;
+    /// false once the actor has vanished.
+    bool StartStateTick(uint32_t now);
+    /// The entry into death: sequences and a held motion end, body state 2 is left (messages 59
+    /// and 62), and the actor lies down.
+    void LieDead();
     void StartVanish();
     void ProcessDelayedMsgs();
     void SetMotionDelay(float delay);

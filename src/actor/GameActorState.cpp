@@ -92,13 +92,7 @@ void CGameActor::SetState(int state, int flag) {
         break;
     }
     case 3:
-        m_seqKindA = m_seqKindC = 0;
-        m_isMotionHeld = 0;
-        if (m_bodyState == 2) {
-            SendMsg(nullptr, 59, 0, 0, 0, 0);
-            SendMsg(nullptr, 62, 0, 0, 0, 0);
-        }
-        m_isLying = 1;
+        LieDead();
         m_isMotionFinished = 0;
         SetAction(b, 4, 1);
         break;
@@ -214,11 +208,7 @@ void CGameActor::NotifyMoving() { ModeMsg(modemsg::kForgetActorCell, m_gid, 0, 0
 
 bool CGameActor::ProcessState() {
     const uint32_t now = plat::TimeMs();
-    if (m_freezeEndTime && static_cast<int32_t>(now - m_freezeEndTime) > 0) {
-        m_isMotionHeld = 0;
-        m_freezeEndTime = 0;
-    }
-    if (!ProcessVanish())
+    if (!StartStateTick(now))
         return false;
     const uint32_t tick = g_clockState.GetServerTick();
     bool changed = false;
@@ -458,6 +448,24 @@ void CGameActor::SetMotionDelay(float delay) {
 }
 
 // ---------------------------------------------------------------- vanishing and queued messages
+
+bool CGameActor::StartStateTick(uint32_t now) {
+    if (m_freezeEndTime && static_cast<int32_t>(now - m_freezeEndTime) > 0) {
+        m_isMotionHeld = 0;
+        m_freezeEndTime = 0;
+    }
+    return ProcessVanish();
+}
+
+void CGameActor::LieDead() {
+    m_seqKindA = m_seqKindC = 0;
+    m_isMotionHeld = 0;
+    if (m_bodyState == 2) {
+        SendMsg(nullptr, 59, 0, 0, 0, 0);
+        SendMsg(nullptr, 62, 0, 0, 0, 0);
+    }
+    m_isLying = 1;
+}
 
 bool CGameActor::ProcessVanish() {
     if (!m_vanishTime)

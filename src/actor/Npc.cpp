@@ -484,13 +484,7 @@ void CNpc::SetState(int state, int /*flag*/) {
             NotifyStopped();
             break;
         case ACTOR_DEAD:
-            m_seqKindA = m_seqKindC = 0;
-            m_isMotionHeld = 0;
-            if (m_bodyState == 2) {
-                SendMsg(nullptr, 59, 0, 0, 0, 0);
-                SendMsg(nullptr, 62, 0, 0, 0, 0);
-            }
-            m_isLying = 1;
+            LieDead();
             m_isPickable = 0;
             once(merc ? 64 : 32);
             NotifyMoving();

@@ -107,12 +107,7 @@ void CPc::UpdateLookMarker(bool show) {
 // ---------------------------------------------------------------- states
 
 bool CPc::ProcessState() {
-    const uint32_t now = plat::TimeMs();
-    if (m_freezeEndTime && static_cast<int32_t>(now - m_freezeEndTime) > 0) {
-        m_isMotionHeld = 0;
-        m_freezeEndTime = 0;
-    }
-    if (!ProcessVanish())
+    if (!StartStateTick(plat::TimeMs()))
         return false;
     const auto standWhenFinished = [this] {
         if (m_isMotionFinished)
