@@ -111,6 +111,9 @@ class CPc : public CGameActor {
 
     // ---- messages and states (PcMsg.cpp) ----
     void UpdateLookMarker(bool show);
+    /// A tick's state step and what follows it on every character: the act's events, the sound
+    /// waiting to play and the look marker. What ProcessState() returned.
+    bool StepState();
     /// The HP gauge window under the character.
     void PlaceGauge();
     int GetPcStateAction(int state) const;

@@ -69,6 +69,16 @@ bool CPc::OnProcess() {
     UpdateHpGauge();
     const uint32_t now = plat::TimeMs();
     RecoverTint(now);
+    const bool result = StepState();
+    CWorld* world = World();
+    if (world && world->m_player && world->m_player->HasHomunAI() && world->IsInIdList(m_gid))
+        SendMsg(this, 134, 0, 0, 0, 0);
+    else
+        SendMsg(this, 135, 0, 0, 0, 0);
+    return result;
+}
+
+bool CPc::StepState() {
     const bool result = ProcessState();
     ProcessActEvents();
     if (m_hasPendingSound) {
@@ -76,11 +86,6 @@ bool CPc::OnProcess() {
         m_hasPendingSound = 0;
     }
     UpdateLookMarker(GetActionSetKind() > 0);
-    CWorld* world = World();
-    if (world && world->m_player && world->m_player->HasHomunAI() && world->IsInIdList(m_gid))
-        SendMsg(this, 134, 0, 0, 0, 0);
-    else
-        SendMsg(this, 135, 0, 0, 0, 0);
     return result;
 }
 

@@ -130,13 +130,7 @@ bool CPlayer::OnProcess() {
         }
     }
     ProcessPendingAction();
-    const bool result = ProcessState();
-    ProcessActEvents();
-    if (m_hasPendingSound) {
-        PlayWaveAtActor(*this, m_pendingSound.c_str());
-        m_hasPendingSound = 0;
-    }
-    UpdateLookMarker(GetActionSetKind() > 0);
+    const bool result = StepState();
     // The camera information window shows where the camera stands behind the player.
     if (g_windowState.m_cameraInfoShown)
         if (UIWindow* info = g_windowMgr.GetWindow(kWndViewCameraInfo))
