@@ -175,12 +175,7 @@ CTexture::CTexture(int width, int height, int format) {
         return;
     }
     Create(width, height, format);
-    m_updateWidth = width;
-    while (m_updateWidth > m_w && m_updateWidth > 0)
-        m_updateWidth /= 2;
-    m_updateHeight = height;
-    while (m_updateHeight > m_h && m_updateHeight > 0)
-        m_updateHeight /= 2;
+    SetUpdateSize(width, height);
 }
 
 CTexture::CTexture(int width, int height, int format, std::unique_ptr<Surface> surface) {
@@ -246,14 +241,18 @@ bool CTexture::Create(int width, int height, int format) {
     return true;
 }
 
-bool CTexture::Update(int x, int y, int width, int height, const uint32_t* pixels, bool blackIsTransparent,
-                      int pitch) {
+void CTexture::SetUpdateSize(int width, int height) {
     m_updateWidth = width;
     while (m_updateWidth > m_w && m_updateWidth > 0)
         m_updateWidth /= 2;
     m_updateHeight = height;
     while (m_updateHeight > m_h && m_updateHeight > 0)
         m_updateHeight /= 2;
+}
+
+bool CTexture::Update(int x, int y, int width, int height, const uint32_t* pixels, bool blackIsTransparent,
+                      int pitch) {
+    SetUpdateSize(width, height);
     m_blackIsTransparent = blackIsTransparent ? 1 : 0;
     if (!m_ddSurface || !pixels || width <= 0 || height <= 0 || x < 0 || y < 0)
         return false;

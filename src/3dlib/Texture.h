@@ -95,6 +95,8 @@ class CTexture : public CSurface {
 
   private:
     void BuildBumpMap();
+    /// The size an upload covers: the image's, halved until it fits the texture.
+    void SetUpdateSize(int width, int height);
 };
 
 /// Textures by image file name.
