@@ -74,15 +74,18 @@ intptr_t CMode::SendMsg(int message, intptr_t a, intptr_t, intptr_t, intptr_t) {
     return 0;
 }
 
+void CMode::TakeNextSubState() {
+    if (!g_windowMgr.IsModal() && m_nextSubState != -1) {
+        m_subState = m_nextSubState;
+        m_subStateFrames = 0;
+        m_nextSubState = -1;
+        OnChangeState(m_subState);
+    }
+}
+
 int CMode::RunLoop(bool countFrames) {
     while (m_isLooping && !g_quitApp) {
-        // A sub-state change takes effect between frames, never while a modal box holds the loop.
-        if (!g_windowMgr.IsModal() && m_nextSubState != -1) {
-            m_subState = m_nextSubState;
-            m_subStateFrames = 0;
-            m_nextSubState = -1;
-            OnChangeState(m_subState);
-        }
+        TakeNextSubState();
         OnUpdate();
         if (countFrames)
             ++m_subStateFrames;

@@ -60,6 +60,9 @@ class CMode {
     /// The loop both modes keep: pending sub-state, OnUpdate, 1 ms pause, until the mode ends or
     /// the program quits; then the fade to black. `countFrames` counts m_subStateFrames.
     int RunLoop(bool countFrames);
+    /// The sub-state asked for takes effect (between frames, never while a modal box holds the
+    /// loop): its frames count from 0 and OnChangeState runs.
+    void TakeNextSubState();
 };
 
 /// Start of the current fade (fade-in and fade-out share it).

@@ -133,12 +133,7 @@ CLoginMode::CLoginMode() {
 CLoginMode::~CLoginMode() { g_colorCodesOn = m_savedColorCodes; }
 
 void CLoginMode::RunOnePass() {
-    if (!g_windowMgr.IsModal() && m_nextSubState != -1) {
-        m_subState = m_nextSubState;
-        m_subStateFrames = 0;
-        m_nextSubState = -1;
-        OnChangeState(m_subState);
-    }
+    TakeNextSubState();
     OnUpdate();
     ++m_subStateFrames;
 }
