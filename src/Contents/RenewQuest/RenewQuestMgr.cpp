@@ -3,6 +3,7 @@
 #include "app/StringHelpers.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "platform/time/Time.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <cmath>
@@ -115,6 +116,15 @@ int LuaSetRecommendedQuestActive(lua_State* L) {
 std::string TextOrEmpty(const char* s) { return s ? s : ""; }
 
 } // namespace
+
+void CQuestInfo::SetEnd(std::time_t ends) {
+    const plat::DateTime date = plat::LocalTimeOf(ends);
+    endYear = date.year;
+    endMonth = date.month;
+    endDay = date.day;
+    endHour = ends ? date.hour : 0;
+    endMinute = ends ? date.minute : 0;
+}
 
 bool CRenewQuestMgr::CreateInstance() {
     if (g_renewQuestMgr)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ struct CQuestInfo : CQuestBaseInfo {
     bool simpleView = true;
     std::vector<std::string> descriptions;
     uint16_t endYear = 0, endMonth = 0, endDay = 0, endHour = 0, endMinute = 0;
+    /// The end fields as the local calendar gives a time in seconds since 1970; a time of 0 ends
+    /// at midnight.
+    void SetEnd(std::time_t ends);
     /// Valid hunting entries, 0 .. 3.
     int8_t huntCount = 0;
     uint32_t huntMobId[kMaxHunts] = {};

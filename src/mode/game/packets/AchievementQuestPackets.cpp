@@ -142,13 +142,7 @@ void OnQuestList(CGameMode&, const uint8_t* packet, uint16_t length) {
         if (quests && !HasQuest(*quests, questId, active)) {
             CQuestInfo record;
             record.active = active;
-            const int32_t ends = std::max<int32_t>(p.I32(at + 9), 0);
-            const plat::DateTime date = plat::LocalTimeOf(static_cast<std::time_t>(ends));
-            record.endYear = date.year;
-            record.endMonth = date.month;
-            record.endDay = date.day;
-            record.endHour = ends ? date.hour : 0;
-            record.endMinute = ends ? date.minute : 0;
+            record.SetEnd(std::max<int32_t>(p.I32(at + 9), 0));
             // A count above three keeps three; the rest are passed over.
             record.huntCount = static_cast<int8_t>(std::min<size_t>(hunts, CQuestInfo::kMaxHunts));
             for (int h = 0; h < record.huntCount; ++h) {

@@ -63,13 +63,7 @@ void OnQuestAdded(CGameMode&, const uint8_t* packet, uint16_t length) {
     }
     CQuestInfo record;
     record.active = active;
-    const uint32_t ends = p.U32(11);
-    const plat::DateTime date = plat::LocalTimeOf(static_cast<std::time_t>(ends));
-    record.endYear = date.year;
-    record.endMonth = date.month;
-    record.endDay = date.day;
-    record.endHour = ends ? date.hour : 0;
-    record.endMinute = ends ? date.minute : 0;
+    record.SetEnd(p.U32(11));
     record.huntCount = static_cast<int8_t>(HuntCount(p));
     for (int i = 0; i < record.huntCount; ++i) {
         const size_t at = kQuestHead + static_cast<size_t>(i) * kHuntEntry;
