@@ -18,17 +18,9 @@ constexpr size_t TEXT_FIELD = 260;
 // Copies a code-page text into a fixed field, cut at a character boundary so that the field
 // always ends with its terminator.
 void CopyText(char* field, const std::string& text) {
-    const unsigned cp = plat::codepage::Current();
-    const char* p = text.data();
-    const char* end = text.data() + text.size();
-    while (p < end) {
-        const char* next = plat::codepage::CharNext(cp, p, end);
-        if (next - text.data() > static_cast<ptrdiff_t>(TEXT_FIELD - 1))
-            break;
-        p = next;
-    }
-    std::memcpy(field, text.data(), static_cast<size_t>(p - text.data()));
-    field[p - text.data()] = '\0';
+    const size_t n = plat::codepage::WholeCharsWithin(plat::codepage::Current(), text, TEXT_FIELD - 1);
+    std::memcpy(field, text.data(), n);
+    field[n] = '\0';
 }
 
 const XlsCell* CellOf(XlsSheet& sheet, size_t row, size_t column) {

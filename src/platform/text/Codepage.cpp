@@ -207,6 +207,21 @@ size_t CharLength(unsigned cp, const char* p, const char* end) {
 
 const char* CharNext(unsigned cp, const char* p, const char* end) { return p + CharLength(cp, p, end); }
 
+size_t WholeCharsWithin(unsigned cp, std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes)
+        return text.size();
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* p = begin;
+    while (p < end) {
+        const char* next = CharNext(cp, p, end);
+        if (static_cast<size_t>(next - begin) > maxBytes)
+            break;
+        p = next;
+    }
+    return static_cast<size_t>(p - begin);
+}
+
 namespace {
 
 char16_t FoldChar(char16_t c) {

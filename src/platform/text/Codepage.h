@@ -33,6 +33,9 @@ bool IsLeadByte(unsigned cp, unsigned char b);
 const char* CharNext(unsigned cp, const char* p, const char* end);
 /// Length in bytes of the character at p (1 or 2), bounded by end.
 size_t CharLength(unsigned cp, const char* p, const char* end);
+/// How many leading bytes of `text` hold whole characters within `maxBytes`: a character that
+/// would cross the limit is left out whole.
+size_t WholeCharsWithin(unsigned cp, std::string_view text, size_t maxBytes);
 
 /// Lower-case letters of UTF-16 text for comparisons without case: Latin (with Latin-1 and
 /// Latin Extended-A), Greek, Cyrillic and the full-width Latin letters; other characters stay.

@@ -98,20 +98,8 @@ void UIEditCtrl::SetText(const char* text) {
 }
 
 void UIEditCtrl::CutToWholeCharacters() {
-    const int max = std::max(m_maxLength, 0);
-    if (static_cast<int>(m_text.size()) <= max)
-        return;
-    const unsigned cp = EditCodePage();
-    const char* begin = m_text.data();
-    const char* end = begin + m_text.size();
-    const char* keep = begin;
-    for (const char* p = begin; p < end;) {
-        const char* n = plat::codepage::CharNext(cp, p, end);
-        if (n - begin > max)
-            break;
-        keep = p = n;
-    }
-    m_text.resize(static_cast<size_t>(keep - begin));
+    const size_t max = static_cast<size_t>(std::max(m_maxLength, 0));
+    m_text.resize(plat::codepage::WholeCharsWithin(EditCodePage(), m_text, max));
 }
 
 void UIEditCtrl::ClampToMaxLength() {

@@ -9,19 +9,8 @@ std::string BoundPacketText(std::string_view text, size_t maxBytes) {
     const size_t zero = text.find('\0');
     if (zero != std::string_view::npos)
         text = text.substr(0, zero);
-    if (text.size() <= maxBytes)
-        return std::string(text);
-    const unsigned cp = plat::codepage::Current();
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    const char* p = begin;
-    while (p < end) {
-        const char* next = plat::codepage::CharNext(cp, p, end);
-        if (static_cast<size_t>(next - begin) > maxBytes)
-            break;
-        p = next;
-    }
-    return std::string(begin, p);
+    return std::string(
+        text.substr(0, plat::codepage::WholeCharsWithin(plat::codepage::Current(), text, maxBytes)));
 }
 
 void ShowPacketChatLine(std::string_view text, uint32_t colour, int channel, bool openChat) {

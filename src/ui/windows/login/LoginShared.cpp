@@ -50,17 +50,8 @@ bool AskExit(UIWindow* window) {
 
 std::string CutToWholeChars(std::string_view text, size_t maxBytes) {
     text = text.substr(0, text.find('\0'));
-    const unsigned cp = plat::codepage::Current();
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    const char* p = begin;
-    while (p < end) {
-        const char* next = plat::codepage::CharNext(cp, p, end);
-        if (next <= p || static_cast<size_t>(next - begin) > maxBytes)
-            break;
-        p = next;
-    }
-    return std::string(begin, p);
+    return std::string(
+        text.substr(0, plat::codepage::WholeCharsWithin(plat::codepage::Current(), text, maxBytes)));
 }
 
 bool ReadSetupDword(const char* name, uint32_t& out) {
