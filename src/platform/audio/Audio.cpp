@@ -371,6 +371,19 @@ template <class T> bool Owns(const std::vector<std::unique_ptr<T>>& pool, const 
     return false;
 }
 
+// The samples, the music stream, the output and its driver go; the caller holds the lock.
+void CloseOutput() {
+    g_samples.clear();
+    g_samples3D.clear();
+    g_stream.reset();
+    if (g_out) {
+        g_out->CloseMusic();
+        g_out->Close();
+    }
+    g_out.reset();
+    g_driver.reset();
+}
+
 } // namespace
 
 bool Startup() {
@@ -382,18 +395,10 @@ bool Startup() {
 void Shutdown() {
     {
         LOCK;
-        g_samples.clear();
-        g_samples3D.clear();
         g_listener.reset();
         g_openProvider = nullptr;
         g_providers.clear();
-        g_stream.reset();
-        if (g_out) {
-            g_out->CloseMusic();
-            g_out->Close();
-        }
-        g_out.reset();
-        g_driver.reset();
+        CloseOutput();
         g_started = false;
     }
     ClearRaw();
@@ -437,15 +442,7 @@ void CloseDigitalDriver(Driver* driver) {
     LOCK;
     if (!driver || driver != g_driver.get())
         return;
-    g_samples.clear();
-    g_samples3D.clear();
-    g_stream.reset();
-    if (g_out) {
-        g_out->CloseMusic();
-        g_out->Close();
-    }
-    g_out.reset();
-    g_driver.reset();
+    CloseOutput();
 }
 
 Sample* AllocateSample(Driver* driver) {
