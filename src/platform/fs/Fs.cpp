@@ -182,17 +182,25 @@ int64_t FileSize(std::string_view p) {
     return static_cast<int64_t>(st.st_size);
 }
 
-bool ReadFile(std::string_view p, std::vector<uint8_t>& out) {
-    std::string d = Disk(p);
-    int fd = ::open(d.c_str(), O_RDONLY | O_CLOEXEC);
+int OpenRegularFile(const std::string& diskPath, uint64_t& size) {
+    int fd = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return -1;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return -1;
     }
-    out.resize(static_cast<size_t>(st.st_size));
+    size = static_cast<uint64_t>(st.st_size);
+    return fd;
+}
+
+bool ReadFile(std::string_view p, std::vector<uint8_t>& out) {
+    uint64_t size = 0;
+    int fd = OpenRegularFile(Disk(p), size);
+    if (fd < 0)
+        return false;
+    out.resize(static_cast<size_t>(size));
     size_t got = 0;
     while (got < out.size()) {
         ssize_t r = ::read(fd, out.data() + got, out.size() - got);
@@ -204,11 +212,17 @@ bool ReadFile(std::string_view p, std::vector<uint8_t>& out) {
     }
     ::close(fd);
     out.resize(got);
-    return got == static_cast<size_t>(st.st_size);
+    return got == static_cast<size_t>(size);
 }
 
 bool WriteFileAtomic(std::string_view p, const void* data, size_t size) {
-    std::string d = Disk(p);
+    if (!WriteDiskFileAtomic(Disk(p), data, size))
+        return false;
+    NoteFolderChange();
+    return true;
+}
+
+bool WriteDiskFileAtomic(const std::string& d, const void* data, size_t size) {
     std::string tmp = d + ".tmp" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -232,7 +246,6 @@ bool WriteFileAtomic(std::string_view p, const void* data, size_t size) {
         ::unlink(tmp.c_str());
         return false;
     }
-    NoteFolderChange();
     return true;
 }
 

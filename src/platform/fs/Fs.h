@@ -24,6 +24,12 @@ int64_t FileSize(std::string_view clientPath);
 bool ReadFile(std::string_view clientPath, std::vector<uint8_t>& out);
 /// Writes a whole file or nothing: a temporary file beside it, then a rename.
 bool WriteFileAtomic(std::string_view clientPath, const void* data, size_t size);
+/// The same at a disk path (UTF-8, taken as it is), for files outside the client's folder; not
+/// counted as a change of the current folder.
+bool WriteDiskFileAtomic(const std::string& diskPath, const void* data, size_t size);
+/// Opens a regular file at a disk path for reading: its descriptor (the caller closes it) and
+/// size, or -1 when it cannot be opened or is no regular file.
+int OpenRegularFile(const std::string& diskPath, uint64_t& size);
 /// Appends to a file, creating it (logs).
 bool AppendFile(std::string_view clientPath, const void* data, size_t size);
 

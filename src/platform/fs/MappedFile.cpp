@@ -14,17 +14,12 @@ MappedFile::~MappedFile() { Close(); }
 
 bool MappedFile::Open(std::string_view clientPath) {
     Close();
-    std::string disk = fs::Resolve(clientPath);
-    int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t size = 0;
+    const int fd = fs::OpenRegularFile(fs::Resolve(clientPath), size);
     if (fd < 0)
         return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     m_fd = fd;
-    m_size = static_cast<uint64_t>(st.st_size);
+    m_size = size;
     return true;
 }
 

@@ -1,4 +1,6 @@
 #include "platform/registry/Registry.h"
+
+#include "platform/fs/Fs.h"
 #include "platform/text/Hex.h"
 
 #include <cerrno>
@@ -394,34 +396,6 @@ bool MakeFolders(const std::string& folder) {
     return true;
 }
 
-bool WriteAtomic(const std::string& file, const std::string& data) {
-    std::string tmp = file + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    bool ok = true;
-    while (done < data.size()) {
-        ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(w);
-    }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && ::rename(tmp.c_str(), file.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        ::unlink(tmp.c_str());
-    return ok;
-}
-
 bool SaveLocked(Registry::Root root) {
     Store& st = g_stores[root];
     std::string folder = FolderLocked();
@@ -437,7 +411,7 @@ bool SaveLocked(Registry::Root root) {
             Report(file, "the unreadable version was kept as .unreadable");
         st.damaged = false;
     }
-    if (!WriteAtomic(file, Serialize(st))) {
+    if (const std::string data = Serialize(st); !fs::WriteDiskFileAtomic(file, data.data(), data.size())) {
         Report(file, "cannot be written; settings are not saved");
         return false;
     }
