@@ -121,6 +121,17 @@ void SetBaseValue(CEffect* e, int kind, double value) {
     }
 }
 
+/// A value of a tool-made effect: kind 0 applies its emitter's parameters, 1 to 42 go to its base
+/// values; anything else, or no effect, is passed over.
+void SetToolValue(CEffect* e, int kind, double value) {
+    if (!e || kind < 0 || kind > 42)
+        return;
+    if (kind == 0)
+        e->ApplyEmitterParams();
+    else
+        SetBaseValue(e, kind, value);
+}
+
 /// The emitter kinds; arguments 3 on hold the values.
 void SetEmitterValue(lua_State* L, CEffect* effect, int kind) {
     if (kind < 0 || kind > 43)
@@ -243,12 +254,7 @@ int SetMagicFloorInfo(lua_State* L) {
     const int kind = LuaNumberToInt(luaL_checknumber(L, 2));
     const double value = lua_tonumber(L, 3);
     CEffect* e = ToolEffect(1025, index);
-    if (!e || kind < 0 || kind > 42)
-        return 0;
-    if (kind == 0)
-        e->ApplyEmitterParams();
-    else
-        SetBaseValue(e, kind, value);
+    SetToolValue(e, kind, value);
     return 0;
 }
 
@@ -258,12 +264,7 @@ int SetOtherEffectInfo(lua_State* L) {
     const int kind = LuaNumberToInt(luaL_checknumber(L, 3));
     const double value = lua_tonumber(L, 4);
     CEffect* e = ToolEffect(effectId, index);
-    if (!e || kind < 0 || kind > 42)
-        return 0;
-    if (kind == 0)
-        e->ApplyEmitterParams();
-    else
-        SetBaseValue(e, kind, value);
+    SetToolValue(e, kind, value);
     return 0;
 }
 } // namespace
