@@ -121,14 +121,20 @@ void CChatSender::SendTextPacket(uint16_t packetId, const std::string& text, boo
     Send(p);
 }
 
+bool CChatSender::TakeChatLine(std::string* text) {
+    if (!TakeInput(kChatBuffer, text))
+        return false;
+    m_chatRepeatCount = *text == m_lastChatText ? m_chatRepeatCount + 1 : 0;
+    if (CheckChatRepeat(m_chatRepeatCount))
+        return false;
+    m_lastChatText = *text;
+    return true;
+}
+
 void CChatSender::SendPublicChat() {
     std::string text;
-    if (!TakeInput(kChatBuffer, &text))
+    if (!TakeChatLine(&text))
         return;
-    m_chatRepeatCount = text == m_lastChatText ? m_chatRepeatCount + 1 : 0;
-    if (CheckChatRepeat(m_chatRepeatCount))
-        return;
-    m_lastChatText = text;
     SpamGuard(text);
     const std::string line = FormatLine(text);
     g_windowMgr.ClearLastChatInput();
@@ -220,12 +226,8 @@ void CChatSender::Escalate(uint32_t now) {
 
 void CChatSender::SendPreparedLine(uint16_t packetId, bool terminated) {
     std::string text;
-    if (!TakeInput(kChatBuffer, &text))
+    if (!TakeChatLine(&text))
         return;
-    m_chatRepeatCount = text == m_lastChatText ? m_chatRepeatCount + 1 : 0;
-    if (CheckChatRepeat(m_chatRepeatCount))
-        return;
-    m_lastChatText = text;
     const std::string line = FormatLine(text);
     g_windowMgr.ClearLastChatInput();
     SendTextPacket(packetId, line, terminated);

@@ -60,6 +60,9 @@ class CChatSender {
     /// Steps 1-3 shared by the chat lines: the input cut to whole characters below `bufferSize`
     /// bytes, filtered; false when there is nothing to send.
     bool TakeInput(size_t bufferSize, std::string* text);
+    /// The chat line typed, unless it repeats the last one too often (then the repeat check
+    /// answers and false); it becomes the last line.
+    bool TakeChatLine(std::string* text);
     /// The name, the charset tag and the text as the line the server shows.
     std::string FormatLine(const std::string& text) const;
     void SpamGuard(const std::string& text);
