@@ -577,17 +577,6 @@ void CGameMode::OnMapChange(const uint8_t* packet, uint16_t length) {
     ChangeMap(p.Text(2, 16), p.I16(18), p.I16(20));
 }
 
-void CGameMode::OnServerMove_0092(const uint8_t* packet, uint16_t length) {
-    const PacketView p(packet, length);
-    ZoneServerEntry entry;
-    entry.mapName = p.Text(2, 16);
-    entry.x = p.I16(18);
-    entry.y = p.I16(20);
-    entry.ip = p.U32(22);
-    entry.port = static_cast<uint16_t>(p.U16(26));
-    ConnectZoneServer(entry);
-}
-
 void CGameMode::ResetWorldObjects() {
     if (!m_world)
         return;

@@ -75,6 +75,17 @@ void DisconnectReason(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     mode.OnDisconnectReason(packet, length);
 }
 
+/// The map, cell and address both server moves (0x0092, 0x0ac7) give from byte 2 on.
+CGameMode::ZoneServerEntry ZoneServerOf(const PacketView& p) {
+    CGameMode::ZoneServerEntry entry;
+    entry.mapName = p.Text(2, 16);
+    entry.x = p.I16(18);
+    entry.y = p.I16(20);
+    entry.ip = p.U32(22);
+    entry.port = static_cast<uint16_t>(p.U16(26));
+    return entry;
+}
+
 } // namespace
 
 std::string MapNameWithoutExtension(const std::string& fileName) {
@@ -152,14 +163,13 @@ void CGameMode::ConnectZoneServer(const ZoneServerEntry& entry) {
     ShowWaitBox(kMsgWaitingForServer);
 }
 
+void CGameMode::OnServerMove_0092(const uint8_t* packet, uint16_t length) {
+    ConnectZoneServer(ZoneServerOf(PacketView(packet, length)));
+}
+
 void CGameMode::OnServerChange(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    ZoneServerEntry entry;
-    entry.mapName = p.Text(2, 16);
-    entry.x = p.I16(18);
-    entry.y = p.I16(20);
-    entry.ip = p.U32(22);
-    entry.port = static_cast<uint16_t>(p.U16(26));
+    ZoneServerEntry entry = ZoneServerOf(p);
     entry.host = p.Text(28, 128);
     ConnectZoneServer(entry);
 }
