@@ -176,14 +176,10 @@ void UIItemIdentifyWnd::UpdateScrollRange() {
     m_scrollBar->Invalidate();
 }
 
-void UIItemIdentifyWnd::GetEntry(CItemRecord& out, int index, int* found) const {
-    if (index >= 0 && index < static_cast<int>(m_rows.size())) {
-        out = *std::next(m_rows.begin(), index);
-        *found = 1;
-        return;
-    }
-    out.Clear();
-    *found = 0;
+const CItemRecord* UIItemIdentifyWnd::SelectedRow() const {
+    if (m_selected < 0 || m_selected >= static_cast<int>(m_rows.size()))
+        return nullptr;
+    return &*std::next(m_rows.begin(), m_selected);
 }
 
 void UIItemIdentifyWnd::StoreInfo() {
@@ -196,13 +192,10 @@ void UIItemIdentifyWnd::ToMode(int msg, intptr_t a, intptr_t b) {
 }
 
 void UIItemIdentifyWnd::OnOk() {
-    int found = 0;
-    CItemRecord r;
-    GetEntry(r, m_selected, &found);
     if (m_selected == -1)
         return;
-    if (found)
-        ToMode(kModeIdentify, r.m_index);
+    if (const CItemRecord* r = SelectedRow())
+        ToMode(kModeIdentify, r->m_index);
     g_windowMgr.DeleteWindow(m_windowId);
 }
 
@@ -357,13 +350,10 @@ void UIItemCompositionWnd::OnCreate(int cx, int cy) {
 }
 
 void UIItemCompositionWnd::OnOk() {
-    int found = 0;
-    CItemRecord r;
-    GetEntry(r, m_selected, &found);
     if (m_selected == -1)
         return;
-    if (found)
-        ToMode(kModeCompose, r.m_index, m_cardIndex);
+    if (const CItemRecord* r = SelectedRow())
+        ToMode(kModeCompose, r->m_index, m_cardIndex);
     else
         ToMode(kModeCompose, -1, -1);
     g_windowMgr.DeleteWindow(kWndItemComposition);
@@ -410,11 +400,10 @@ void UIPetEggListWnd::OnDraw() {
 }
 
 void UIPetEggListWnd::OnOk() {
-    int found = 0;
-    CItemRecord egg;
-    GetEntry(egg, m_selected, &found);
-    if (m_selected == -1 || !found)
+    const CItemRecord* row = SelectedRow();
+    if (!row)
         return;
+    CItemRecord egg = *row;
     egg.m_isDamaged = 1; // the egg of the pet that is out
     g_itemState.UpdateInventoryItem(egg, true);
     g_companionState.m_petEggIndex = egg.m_index;
@@ -451,15 +440,13 @@ void UIMakingArrowListWnd::AddRow(intptr_t a, intptr_t) {
 }
 
 void UIMakingArrowListWnd::OnOk() {
-    int found = 0;
-    CItemRecord r;
-    GetEntry(r, m_selected, &found);
-    if (m_selected == -1 || !found)
+    const CItemRecord* r = SelectedRow();
+    if (!r)
         return;
     if (m_kind == 2)
-        ToMode(kModeMakeArrow, r.GetItemId());
+        ToMode(kModeMakeArrow, r->GetItemId());
     else
-        ToMode(kModeMakeItem, r.GetItemId(), m_kind);
+        ToMode(kModeMakeItem, r->GetItemId(), m_kind);
     g_windowMgr.DeleteWindow(kWndMakingArrowList);
 }
 

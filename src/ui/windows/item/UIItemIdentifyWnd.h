@@ -31,7 +31,8 @@ class UIItemIdentifyWnd : public UIFrameWnd {
 
     int HitTestEntry(int x, int y);
     void UpdateScrollRange();
-    void GetEntry(CItemRecord& out, int index, int* found) const;
+    /// The selected row's item; null when none is selected.
+    const CItemRecord* SelectedRow() const;
 
     UIScrollBar* m_scrollBar = nullptr;
     int m_firstRow = 0;
