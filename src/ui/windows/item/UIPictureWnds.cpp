@@ -24,6 +24,18 @@ uint32_t Chip22() {
     return 0xFF000000u | static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
            static_cast<uint32_t>(b) << 16;
 }
+
+/// f(clip, image) for each layer of the motion that shows an image of the sprite.
+template <class F> void ForEachShownClip(const CMotion& motion, CSprRes& sprite, F f) {
+    const int layers = std::min(motion.m_numClips, static_cast<int>(motion.m_sprClips.size()));
+    for (int i = 0; i < layers; ++i) {
+        const CSprClip& clip = motion.GetClip(i);
+        const CSprImage* image =
+            clip.sprIndex == -1 ? nullptr : sprite.GetImage(clip.clipType, clip.sprIndex);
+        if (image)
+            f(clip, *image);
+    }
+}
 } // namespace
 
 void UIPictureWndBase::OnCreate(int, int) {
@@ -88,36 +100,25 @@ void UIMonsterDisplayWnd::OnDraw() {
     const CMotion& motion = action->GetMotion(0, 0);
     // The layers reaching furthest left and up set where the picture starts.
     int mx = 0, ox = 0, my = 0, oy = 0, mostLeft = 0, mostUp = 0;
-    const int layers = std::min(motion.m_numClips, static_cast<int>(motion.m_sprClips.size()));
-    for (int i = 0; i < layers; ++i) {
-        const CSprClip& clip = motion.GetClip(i);
-        const CSprImage* image =
-            clip.sprIndex == -1 ? nullptr : sprite->GetImage(clip.clipType, clip.sprIndex);
-        if (!image)
-            continue;
+    ForEachShownClip(motion, *sprite, [&](const CSprClip& clip, const CSprImage& image) {
         if (clip.x < mostLeft) {
             mostLeft = clip.x;
             mx = -clip.x;
-            ox = (kAreaW - image->FullWidth()) / 2;
+            ox = (kAreaW - image.FullWidth()) / 2;
         }
         if (clip.y < mostUp) {
             mostUp = clip.y;
             my = -clip.y;
-            oy = (kAreaH - image->FullHeight()) / 2;
+            oy = (kAreaH - image.FullHeight()) / 2;
         }
-    }
-    for (int i = 0; i < layers; ++i) {
-        const CSprClip& clip = motion.GetClip(i);
-        const CSprImage* image =
-            clip.sprIndex == -1 ? nullptr : sprite->GetImage(clip.clipType, clip.sprIndex);
-        if (!image)
-            continue;
+    });
+    ForEachShownClip(motion, *sprite, [&](const CSprClip& clip, const CSprImage& image) {
         const int x = std::max(0, clip.x + ox + mx), y = std::max(0, clip.y + oy + my);
         // A layer starting outside the area has nothing to show (its cut size would be negative).
         if (x >= kAreaW || y >= kAreaH)
-            continue;
-        DrawSprClip(*this, *sprite, *image, clip, x, y, kAreaW, kAreaH);
-    }
+            return;
+        DrawSprClip(*this, *sprite, image, clip, x, y, kAreaW, kAreaH);
+    });
 }
 
 intptr_t UIMonsterDisplayWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
