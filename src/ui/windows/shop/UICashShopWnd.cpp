@@ -69,6 +69,23 @@ void NoticeMsg(int id) { Notice(GetMsgString(id)); }
 CMode* Mode() { return g_modeMgr.m_mode; }
 CGameMode* Game() { return CurrentGameMode(); }
 
+/// The game mode when a drop of `kind` goes on; while trading the window takes the drop as any
+/// window does, and a drop of another kind ends the drag.
+CGameMode* AcceptDrop(UIWindow& w, int x, int y, const CDragInfo* info, int kind) {
+    if (g_windowMgr.GetWindow(kTradeWindow)) {
+        w.UIWindow::OnDrop(x, y, info);
+        return nullptr;
+    }
+    CGameMode* mode = Game();
+    if (!mode)
+        return nullptr;
+    if (mode->m_dragInfo.m_kind != kind) {
+        mode->SendMsg(kMsgEndDrag, 0, 0, 0);
+        return nullptr;
+    }
+    return mode;
+}
+
 int ItemIdOf(const CItemRecord& r) { return std::atoi(r.m_itemName.c_str()); }
 int CashTab(const CItemRecord& r) { return itemfield::BindType(r); }
 
@@ -339,17 +356,8 @@ void UICashShopWnd_Cart::OnDraw() {
 void UICashShopWnd_Cart::OnWheel(int delta) { Scroll(delta < 0 ? 1 : -1); }
 
 void UICashShopWnd_Cart::OnDrop(int x, int y, const CDragInfo* info) {
-    if (g_windowMgr.GetWindow(kTradeWindow)) {
-        UIWindow::OnDrop(x, y, info);
+    if (!AcceptDrop(*this, x, y, info, kDragGoods))
         return;
-    }
-    CGameMode* mode = Game();
-    if (!mode)
-        return;
-    if (mode->m_dragInfo.m_kind != kDragGoods) {
-        mode->SendMsg(kMsgEndDrag, 0, 0, 0);
-        return;
-    }
     g_windowMgr.ShowWindow(kCountWindow, true);
     if (UIWindow* count = g_windowMgr.GetWindow(kCountWindow))
         count->SendMsg(this, kMsgCountMode, kCountModeGoods, 0, 0, 0);
@@ -751,18 +759,10 @@ void UICashShopWnd::Purchase() {
 }
 
 void UICashShopWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    if (g_windowMgr.GetWindow(kTradeWindow)) {
-        UIWindow::OnDrop(x, y, info);
-        return;
-    }
-    CGameMode* mode = Game();
+    CGameMode* mode = AcceptDrop(*this, x, y, info, kDragCartRow);
     if (!mode)
         return;
     const CDragInfo& drag = mode->m_dragInfo;
-    if (drag.m_kind != kDragCartRow) {
-        mode->SendMsg(kMsgEndDrag, 0, 0, 0);
-        return;
-    }
     if (drag.m_amount > 1) {
         g_windowMgr.ShowWindow(kCountWindow, true);
         if (UIWindow* count = g_windowMgr.GetWindow(kCountWindow))
