@@ -238,17 +238,7 @@ void UIPreviewEquipWnd::OnDraw() {
     AddTextureQuad(0, 0, background.c_str(), 0xFFFFFFFF, 0, 0);
     if (!m_render)
         return;
-    CCharacterRender::QuadList list;
-    m_render->BuildPreviewQuads(list);
-    // The renderer lends its quads for one frame; the window keeps copies to recompose from.
-    for (const RPQuad* rp : list) {
-        auto copy = std::make_unique<RPQuad>();
-        std::copy(rp->ownVerts, rp->ownVerts + 4, copy->ownVerts);
-        copy->tex = rp->tex;
-        copy->srcAlphaMode = rp->srcAlphaMode;
-        copy->destAlphaMode = rp->destAlphaMode;
-        m_quads.push_back(std::move(copy));
-    }
+    m_render->CopyPreviewQuads(m_quads);
 }
 
 intptr_t UIPreviewEquipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,

@@ -74,6 +74,19 @@ CCharacterRender::CCharacterRender(int viewWidth, int viewHeight)
 
 CCharacterRender::~CCharacterRender() = default;
 
+void CCharacterRender::CopyPreviewQuads(std::list<std::unique_ptr<RPQuad>>& out) {
+    QuadList list;
+    BuildPreviewQuads(list);
+    for (const RPQuad* rp : list) {
+        auto copy = std::make_unique<RPQuad>();
+        std::copy(rp->ownVerts, rp->ownVerts + 4, copy->ownVerts);
+        copy->tex = rp->tex;
+        copy->srcAlphaMode = rp->srcAlphaMode;
+        copy->destAlphaMode = rp->destAlphaMode;
+        out.push_back(std::move(copy));
+    }
+}
+
 CCharacterRender::QuadList& CCharacterRender::BuildPreviewQuads(QuadList& out) {
     CMatrix rx, ry, rot;
     rx.MakeXRotation(m_camPitch * kPi / 180.0f);

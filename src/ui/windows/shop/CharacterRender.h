@@ -6,6 +6,8 @@
 #include "actor/RenderObject.h"
 
 #include <cstdint>
+#include <list>
+#include <memory>
 #include <vector>
 
 class CActRes;
@@ -25,6 +27,9 @@ class CCharacterRender {
 
     /// The character about the centre of the view, seen by the object's own camera.
     QuadList& BuildPreviewQuads(QuadList& out);
+    /// The same, copied to the end of a window's own quads: the renderer lends its quads for one
+    /// frame, and the window recomposes from its copies.
+    void CopyPreviewQuads(std::list<std::unique_ptr<RPQuad>>& out);
     /// The character in the map, seen by the game camera; `visible` tells whether any layer was
     /// drawn, and with `pick` the body and hair extend `m_pickRect`.
     QuadList& BuildWorldQuads(QuadList& out, bool pick, bool& visible);

@@ -62,18 +62,8 @@ void UIRenderTargetWnd::OnProcess() {
 
 void UIRenderTargetWnd::OnDraw() {
     SetColorQuad(m_w, m_h, 0xFF000000);
-    if (m_render) {
-        CCharacterRender::QuadList list;
-        m_render->BuildPreviewQuads(list);
-        for (RPQuad* rp : list) {
-            auto copy = std::make_unique<RPQuad>();
-            std::copy(rp->ownVerts, rp->ownVerts + 4, copy->ownVerts);
-            copy->tex = rp->tex;
-            copy->srcAlphaMode = rp->srcAlphaMode;
-            copy->destAlphaMode = rp->destAlphaMode;
-            m_quads.push_back(std::move(copy));
-        }
-    }
+    if (m_render)
+        m_render->CopyPreviewQuads(m_quads);
     for (auto& q : m_effectQuads)
         m_quads.push_back(std::move(q));
     m_effectQuads.clear();
