@@ -29,10 +29,12 @@ std::optional<std::string> AskText(CLuaScript* lua, const char* fn, const char* 
     return std::string(s);
 }
 
-/// The integer answer; `missing` when the call fails.
+/// The integer answer to one to three integers; `missing` when the call fails.
 template <class... A> int AskInt(CLuaScript* lua, const char* fn, int missing, A... args) {
+    static_assert(sizeof...(A) >= 1 && sizeof...(A) <= 3);
+    constexpr const char* kSignatures[] = {"d>d", "dd>d", "ddd>d"};
     int v = missing;
-    if (!HasFunction(lua, fn) || !LuaCallFunction(lua, fn, sizeof...(A) == 2 ? "dd>d" : "d>d", args..., &v))
+    if (!HasFunction(lua, fn) || !LuaCallFunction(lua, fn, kSignatures[sizeof...(A) - 1], args..., &v))
         return missing;
     return v;
 }

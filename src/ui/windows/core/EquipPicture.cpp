@@ -103,13 +103,9 @@ void UIEquipWnd::DrawCharacterPicture() {
     CLuaScript* lua = DataMainScript();
     std::map<int, int> byPriority;
     const struct { int layer, kind; } kinds[] = {{LOWER, 4}, {MIDDLE, 3}, {UPPER, 2}};
-    for (const auto& k : kinds) {
-        int priority = -1;
-        if (!gametables::HasFunction(lua, "GetLayerPriority") ||
-            !LuaCallFunction(lua, "GetLayerPriority", "ddd>d", 0, k.kind, views[k.layer], &priority))
-            priority = -1;
-        byPriority.emplace(priority, k.layer);
-    }
+    for (const auto& k : kinds)
+        byPriority.emplace(gametables::AskInt(lua, "GetLayerPriority", -1, 0, k.kind, views[k.layer]),
+                           k.layer);
     int position = LOWER;
     for (const auto& [priority, layer] : byPriority)
         order[position++] = layer;

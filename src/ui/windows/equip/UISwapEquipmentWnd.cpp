@@ -421,13 +421,9 @@ void UISwapEquipmentWnd::DrawCharacter() {
     CLuaScript* lua = DataMainScript();
     std::map<int, int> byPriority;
     const struct { int layer, kind; } kinds[] = {{HEAD3, 4}, {HEAD2, 3}, {HEAD1, 2}};
-    for (const auto& k : kinds) {
-        int priority = -1;
-        if (!gametables::HasFunction(lua, "GetLayerPriority") ||
-            !LuaCallFunction(lua, "GetLayerPriority", "ddd>d", 0, k.kind, views[k.layer], &priority))
-            priority = -1;
-        byPriority.emplace(priority, k.layer);
-    }
+    for (const auto& k : kinds)
+        byPriority.emplace(gametables::AskInt(lua, "GetLayerPriority", -1, 0, k.kind, views[k.layer]),
+                           k.layer);
     int position = HEAD3;
     for (const auto& entry : byPriority)
         order[position++] = entry.second;
