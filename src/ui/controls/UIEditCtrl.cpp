@@ -110,6 +110,18 @@ void UIEditCtrl::ClampToMaxLength() {
     m_text.resize(static_cast<size_t>(max), ' ');
 }
 
+void UIEditCtrl::ClampWithInput() {
+    const int max = std::max(m_maxLength, 0);
+    if (static_cast<int>(m_text.size()) <= max)
+        return;
+    CutToWholeCharacters();
+    if (HasInputFocus()) {
+        g_language->ResetInput();
+        g_language->InsertText(m_text.c_str());
+    }
+    m_text.resize(static_cast<size_t>(max), ' ');
+}
+
 const char* UIEditCtrl::GetText() {
     if (HasInputFocus())
         SyncFromLanguage();

@@ -98,10 +98,13 @@ class UIEditCtrl : public UIWindow {
   protected:
     /// Cuts a text longer than the maximum after its last whole character that fits.
     void CutToWholeCharacters();
-    /// Width in pixels of the first n bytes of a text, font 0 at 12 pixels.
+    /// ClampToMaxLength() for a field that keeps the text input in step: the input takes the cut
+    /// text, but only while this field has the focus (another field's text must not be replaced).
+    void ClampWithInput();
     /// The text as drawn with the focus (masked, or after the charset tag with the composition in
     /// it) and where the selection starts and ends in it.
     std::string FocusedText(int* start, int* end) const;
+    /// Width in pixels of the first n bytes of a text, font 0 at 12 pixels.
     int Measure(const std::string& text, int n);
     /// The caption "<" + display name cut to half the width + ">" of a link tag text.
     std::string LinkCaption(const std::string& tagText);

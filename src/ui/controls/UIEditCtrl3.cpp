@@ -80,17 +80,7 @@ void UIEditCtrl3::UpdateScrollBar() {
 
 // ---- text --------------------------------------------------------------------------------------
 
-void UIEditCtrl3::ClampToMaxLength() {
-    const int max = std::max(m_maxLength, 0);
-    if (Len(m_text) <= max)
-        return;
-    CutToWholeCharacters();
-    if (HasInputFocus()) {
-        g_language->ResetInput();
-        g_language->InsertText(m_text.c_str());
-    }
-    m_text.resize(static_cast<size_t>(max), ' ');
-}
+void UIEditCtrl3::ClampToMaxLength() { ClampWithInput(); }
 
 void UIEditCtrl3::SetText(const char* text) {
     // Buttons of an earlier text would stand over text that is gone.

@@ -277,19 +277,7 @@ void UIEditCtrl_Custom::DrawTextAt(int x, int y, const std::string& text) {
         TextOut(x - 1, y, text.c_str(), static_cast<int>(text.size()), 0, 12, m_secondTextColor, m_bold);
 }
 
-void UIEditCtrl_Custom::ClampToMaxLength() {
-    const int max = std::max(m_maxLength, 0);
-    if (static_cast<int>(m_text.size()) <= max)
-        return;
-    CutToWholeCharacters();
-    // The text input object takes the cut text only while this field has it: another field's
-    // text must not be replaced.
-    if (HasInputFocus()) {
-        g_language->ResetInput();
-        g_language->InsertText(m_text.c_str());
-    }
-    m_text.resize(static_cast<size_t>(max), ' ');
-}
+void UIEditCtrl_Custom::ClampToMaxLength() { ClampWithInput(); }
 
 void UIEditCtrl_Custom::DrawText() {
     const int y = m_yOffset + m_textY;
