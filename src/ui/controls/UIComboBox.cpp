@@ -233,6 +233,15 @@ void UIItemStoreComboBox::OnDraw() {
 
 // ---------------------------------------------------------------- UIComboBoxDefWnd
 
+void UIComboBoxDefWnd::AddCaption(int w, int h) {
+    m_text = new UIStaticText();
+    m_text->Create(w, h);
+    m_text->SetText("(NO SELECT)");
+    m_text->Move(2, 3);
+    m_text->m_shadow = 1;
+    AddChild(m_text);
+}
+
 void UIComboBoxDefWnd::BuildChildren(int cx, const std::string& normal, const std::string& hover,
                                      const std::string& pressed) {
     m_button = new UIBitmapButton();
@@ -247,12 +256,7 @@ void UIComboBoxDefWnd::BuildChildren(int cx, const std::string& normal, const st
     m_list = new UIComboBoxEx();
     m_list->Create(0, bh, cx, m_listHeight, 0);
     AddChild(m_list);
-    m_text = new UIStaticText();
-    m_text->Create(cx - bw, bh);
-    m_text->SetText("(NO SELECT)");
-    m_text->Move(2, 3);
-    m_text->m_shadow = 1;
-    AddChild(m_text);
+    AddCaption(cx - bw, bh);
 }
 
 void UIComboBoxDefWnd::OnCreate(int cx, int) {
@@ -368,12 +372,7 @@ void UIItemStoreComboBoxWnd::OnCreate(int cx, int cy) {
     list->SetShow(0);
     m_list = list;
     AddChild(m_list);
-    m_text = new UIStaticText();
-    m_text->Create(cx - bw, bh);
-    m_text->SetText("(NO SELECT)");
-    m_text->Move(2, 3);
-    m_text->m_shadow = 1;
-    AddChild(m_text);
+    AddCaption(cx - bw, bh);
 }
 
 void UIItemStoreComboBoxWnd::OnDraw() {

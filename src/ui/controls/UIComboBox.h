@@ -102,6 +102,8 @@ class UIComboBoxDefWnd : public UIWindow {
     /// Builds the three children; the button from three bitmap names.
     void BuildChildren(int cx, const std::string& normal, const std::string& hover,
                        const std::string& pressed);
+    /// The shadowed text field of the chosen line, "(NO SELECT)" until one is chosen.
+    void AddCaption(int w, int h);
     /// Unfolds or folds.
     virtual void Toggle();
     /// Shows line i of the list in the text field (empty when there is none).
