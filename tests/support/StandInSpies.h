@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// A window that keeps the messages sent to it (and passes them to the base) and answers m_answer.
@@ -33,6 +34,25 @@ class SpyWindow : public UIWindow {
     }
     intptr_t m_answer = 0;
     std::vector<Msg> m_msgs, m_layoutMsgs;
+};
+
+/// A real window of class Base that keeps (message, a) of what it is sent, but for the layout
+/// messages the factory hands a window it makes, and passes every message on.
+template <class Base> class RecordingWindow : public Base {
+  public:
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if (sender || (msg != 34 && msg != 53))
+            m_msgs.push_back({msg, a});
+        return Base::SendMsg(sender, msg, a, b, c, d);
+    }
+    /// The messages kept, without their values.
+    std::vector<int> MsgIds() const {
+        std::vector<int> ids;
+        for (const auto& [msg, a] : m_msgs)
+            ids.push_back(msg);
+        return ids;
+    }
+    std::vector<std::pair<int, intptr_t>> m_msgs;
 };
 
 /// Installs itself on g_windowMgr for its lifetime. Windows made by id are SpyWindows.

@@ -6,6 +6,7 @@
 #include "Contents/TimeScheduler/TimeScheduler.h"
 #include "FeatureWire.h"
 #include "ModalAnswer.h"
+#include "StandInSpies.h"
 #include "ZonePacketFixture.h"
 #include "actor/Player.h"
 #include "data/tables/ItemRecord.h"
@@ -39,27 +40,17 @@ namespace {
 
 using namespace featurewire;
 
-/// A stand-in window that keeps the messages sent to it.
-template <class Base> class Recording : public Base {
-  public:
-    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
-        if (sender || (msg != 34 && msg != 53))
-            m_msgs.push_back({msg, a});
-        return Base::SendMsg(sender, msg, a, b, c, d);
-    }
-    std::vector<std::pair<int, intptr_t>> m_msgs;
-};
-class DetectorSpy : public Recording<UIMacroDetectorWnd> {
+class DetectorSpy : public RecordingWindow<UIMacroDetectorWnd> {
   public:
     void Restart(int count, uint32_t time) override { m_restarts.emplace_back(count, time); }
     std::vector<std::pair<int, uint32_t>> m_restarts;
 };
-class ReporterSpy : public Recording<UIMacroReporterWnd> {
+class ReporterSpy : public RecordingWindow<UIMacroReporterWnd> {
   public:
     void SetTarget(uint32_t id) override { m_targets.push_back(id); }
     std::vector<uint32_t> m_targets;
 };
-class ResultSpy : public Recording<UIParaResultWnd> {
+class ResultSpy : public RecordingWindow<UIParaResultWnd> {
   public:
     void AddResult(const CItemRecord& item) override {
         m_items.push_back(item.GetItemId());
@@ -68,12 +59,12 @@ class ResultSpy : public Recording<UIParaResultWnd> {
     std::vector<int> m_items;
 };
 /// A window that keeps the indexes of the merge list it is handed.
-class MergeSpy : public Recording<UIWindow> {
+class MergeSpy : public RecordingWindow<UIWindow> {
   public:
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
         if (msg == 34 && a)
             m_indexes.assign(reinterpret_cast<const uint16_t*>(a), reinterpret_cast<const uint16_t*>(a) + b);
-        return Recording<UIWindow>::SendMsg(sender, msg, a, b, c, d);
+        return RecordingWindow<UIWindow>::SendMsg(sender, msg, a, b, c, d);
     }
     std::vector<uint16_t> m_indexes;
 };
@@ -94,13 +85,13 @@ class FeaturePacketsTest : public ZonePacketTest {
             case 286:
                 return std::make_unique<ReporterSpy>();
             case 288:
-                return std::make_unique<Recording<UICaptchaPreviewWnd>>();
+                return std::make_unique<RecordingWindow<UICaptchaPreviewWnd>>();
             case 284:
-                return std::make_unique<Recording<UICaptchaRegisterWnd>>();
+                return std::make_unique<RecordingWindow<UICaptchaRegisterWnd>>();
             case 290:
-                return std::make_unique<Recording<UILapineBoxWnd>>();
+                return std::make_unique<RecordingWindow<UILapineBoxWnd>>();
             case 302:
-                return std::make_unique<Recording<UILapineUpgradeBoxWnd>>();
+                return std::make_unique<RecordingWindow<UILapineUpgradeBoxWnd>>();
             case 256:
                 return std::make_unique<ResultSpy>();
             case 227:
@@ -214,7 +205,7 @@ TEST_F(FeaturePacketsTest, APreviewFillsExactlyItsSize) {
     EXPECT_EQ(Texts(), std::vector<std::string>{"wrong captcha ID."});
     Receive(
         {PreviewBegin(0, 4, "KEY2"), ImageChunk(0x0a6b, "KEY2", {1, 2}), ImageChunk(0x0a6b, "KEY2", {3, 4})});
-    auto* w = Win<Recording<UICaptchaPreviewWnd>>(288);
+    auto* w = Win<RecordingWindow<UICaptchaPreviewWnd>>(288);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->m_image.Complete());
     EXPECT_EQ(w->m_image.m_buffer, (std::vector<uint8_t>{1, 2, 3, 4}));
@@ -248,7 +239,7 @@ TEST_F(FeaturePacketsTest, AnAcceptedUploadSendsTheChosenPictureUnderItsKey) {
     ASSERT_TRUE(CTimeScheduler::CreateInstance());
     plat::SetManualWallClock(1700000000);
     g_windowMgr.MakeWindow(284);
-    auto* w = Win<Recording<UICaptchaRegisterWnd>>(284);
+    auto* w = Win<RecordingWindow<UICaptchaRegisterWnd>>(284);
     ASSERT_NE(w, nullptr);
     w->m_compressed = {5, 6, 7, 8, 9};
     Receive({UploadReply("KEY3", 0)});
@@ -270,7 +261,7 @@ TEST_F(FeaturePacketsTest, ARegisteredCaptchaEnablesOkAgainAndSaysSo) {
     Receive({Wire().U16(0x0a55).bytes});
     EXPECT_TRUE(answered.texts.empty()) << "no registration window, nothing to say";
     g_windowMgr.MakeWindow(284);
-    auto* w = Win<Recording<UICaptchaRegisterWnd>>(284);
+    auto* w = Win<RecordingWindow<UICaptchaRegisterWnd>>(284);
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->m_ok, nullptr);
     w->SetOkDisabled(1);
@@ -564,7 +555,7 @@ TEST_F(FeaturePacketsTest, TwoPackageLogsADayTakeANumberAndTheNameStaysInItsFold
 
 TEST_F(FeaturePacketsTest, ASecondBoxOpenKeepsTheFirstItem) {
     Receive({U16Only(0x0a4e, 12345), U16Only(0x0a4e, 999)});
-    auto* box = Win<Recording<UILapineBoxWnd>>(290);
+    auto* box = Win<RecordingWindow<UILapineBoxWnd>>(290);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->m_boxItemId, 12345);
     box->SetOkDisabled(1);

@@ -3,6 +3,7 @@
 // pump.
 #include "FeatureWire.h"
 #include "NaviTables.h"
+#include "StandInSpies.h"
 #include "ZonePacketFixture.h"
 #include "app/SoundMgr.h"
 #include "data/lua/LuaScript.h"
@@ -37,15 +38,9 @@ namespace {
 
 using namespace featurewire;
 
-/// A stand-in window that keeps its messages and the operations it was asked for.
-template <class Base> class Recording : public Base {
+/// A mail window that keeps its messages and the operations it was asked for.
+template <class Base> class Recording : public RecordingWindow<Base> {
   public:
-    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
-        if (sender || (msg != 34 && msg != 53))
-            m_msgs.push_back(msg);
-        return Base::SendMsg(sender, msg, a, b, c, d);
-    }
-    std::vector<int> m_msgs;
     std::vector<std::string> m_calls;
 };
 class InboxSpy : public Recording<UIZizozInboxWnd> {
@@ -140,7 +135,7 @@ TEST_F(MailNoticePacketsTest, TheListGoesPastAForeignTabAndStopsAtAnEntryThatDoe
     EXPECT_EQ(Ids(1), std::vector<int64_t>{2});
     EXPECT_TRUE(Ids(2).empty());
     EXPECT_EQ(Mail().m_isListComplete, 1);
-    EXPECT_EQ(Win<InboxSpy>(263)->m_msgs, std::vector<int>{23});
+    EXPECT_EQ(Win<InboxSpy>(263)->MsgIds(), std::vector<int>{23});
     // A negative title length ends the walk as well.
     MailEntry negative = Entry(7, "x");
     negative.titleLength = -1;
@@ -218,7 +213,7 @@ TEST_F(MailNoticePacketsTest, ContentsFillTheMailAndTheSlotsAndASecondOneClosesT
     EXPECT_EQ(slot.m_options[0].id, 7);
     EXPECT_EQ(slot.m_options[1].id, 9);
     ASSERT_NE(Win<ContentsSpy>(265), nullptr);
-    EXPECT_EQ(Win<ContentsSpy>(265)->m_msgs, std::vector<int>{23});
+    EXPECT_EQ(Win<ContentsSpy>(265)->MsgIds(), std::vector<int>{23});
     Receive({MailContents(0, 40, "again", 0, 0, {})});
     EXPECT_EQ(g_windowMgr.GetWindow(265), nullptr);
     EXPECT_EQ(Mail().m_mailLists[0].at(40).m_text, "again");
@@ -260,8 +255,8 @@ TEST_F(MailNoticePacketsTest, TakingItemsAndMoneyClearTheirFlags) {
     EXPECT_EQ(Mail().m_mailLists[0].at(50).m_flags, 2 | 8);
     EXPECT_EQ(Win<ContentsSpy>(265)->m_calls,
               (std::vector<std::string>{"SetItemsButtonDisabled 0", "OnItemsReceived"}));
-    EXPECT_EQ(Win<ContentsSpy>(265)->m_msgs, std::vector<int>{23});
-    EXPECT_EQ(Win<InboxSpy>(263)->m_msgs, std::vector<int>{60});
+    EXPECT_EQ(Win<ContentsSpy>(265)->MsgIds(), std::vector<int>{23});
+    EXPECT_EQ(Win<InboxSpy>(263)->MsgIds(), std::vector<int>{60});
     Receive({MailTaken(0x09f2, 50, 0, 0), MailTaken(0x09f2, 50, 0, 2), MailTaken(0x09f4, 50, 0, 1)});
     EXPECT_EQ(Mail().m_mailLists[0].at(50).m_flags, 8);
     EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(2591), Msg(2593), Msg(2589)}));
