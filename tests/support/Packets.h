@@ -65,6 +65,14 @@ class Wire {
     }
 };
 
+/// A variable packet: the head written so far, then the text to the end (no terminator unless the
+/// text holds one), its total length in bytes 2-3.
+inline std::vector<uint8_t> WithText(Wire w, const std::string& text) {
+    for (char c : text)
+        w.U8(static_cast<uint8_t>(c));
+    return w.WithLength();
+}
+
 /// A SERVER_ADDR with the given fields.
 SERVER_ADDR Addr(const char* ip, int port, const char* host = "");
 

@@ -12,13 +12,7 @@ namespace chatwire {
 
 using Bytes = std::vector<uint8_t>;
 using nettest::Wire;
-
-/// A variable packet: id, total length, the fields, then the text to the end (no terminator).
-inline Bytes WithText(Wire w, const std::string& text) {
-    for (char c : text)
-        w.U8(static_cast<uint8_t>(c));
-    return w.WithLength();
-}
+using nettest::WithText;
 
 /// 0x008d public chat, 0x0109 party chat: account id, text.
 inline Bytes ActorChat(uint32_t id, const std::string& text) {

@@ -11,13 +11,7 @@ namespace npcwire {
 
 using Bytes = std::vector<uint8_t>;
 using nettest::Wire;
-
-/// A variable packet: the head, then the text to the end (no terminator unless given).
-inline Bytes WithText(Wire w, const std::string& text) {
-    for (char c : text)
-        w.U8(static_cast<uint8_t>(c));
-    return w.WithLength();
-}
+using nettest::WithText;
 
 /// 0x00b4: NPC id, text; 0x00b7: NPC id, menu items separated by ':'.
 inline Bytes DialogText(uint32_t npc, const std::string& text) {
