@@ -3,6 +3,7 @@
 // 01 02 .. 08, six rounds give C8 F2 9C DD 87 78 3E D9, the example published with the cipher.
 // RIPEMD-128 and Tiger: digests computed with libmhash (Tiger shown as three big-endian words,
 // as mhash prints it).
+#include "HexText.h"
 #include "net/ByteTable.h"
 #include "net/Feal.h"
 #include "net/Ripemd128.h"
@@ -26,15 +27,7 @@ const char* const kInputs[] = {
     "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
 };
 
-std::string Hex(const uint8_t* p, size_t n) {
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        s += d[p[i] >> 4];
-        s += d[p[i] & 15];
-    }
-    return s;
-}
+using vel::test::HexOf;
 } // namespace
 
 TEST(Ripemd128, KnownAnswers) {
@@ -53,7 +46,7 @@ TEST(Ripemd128, KnownAnswers) {
         Ripemd128Update(&c, kInputs[i] + n / 3, n - n / 3);
         uint8_t d[16];
         Ripemd128Final(&c, d);
-        EXPECT_EQ(Hex(d, 16), expected[i]) << i;
+        EXPECT_EQ(HexOf(d, 16), expected[i]) << i;
     }
 }
 
@@ -79,7 +72,7 @@ TEST(Tiger, KnownAnswers) {
         for (int w = 0; w < 3; ++w)
             for (int i = 0; i < 8; ++i)
                 words[8 * w + i] = d[8 * w + 7 - i];
-        EXPECT_EQ(Hex(words, 24), c.words) << c.in.size();
+        EXPECT_EQ(HexOf(words, 24), c.words) << c.in.size();
     }
 }
 

@@ -3,6 +3,7 @@
 // independent of ours (its 16-byte case also reproduces the FIPS-197 example vectors):
 //   key = 00 01 02 .. (key length bytes), plaintext = 00 11 22 33 .. (block length bytes, 0x11*i mod 256),
 //   except the 16-byte blocks, which encrypt 00112233445566778899aabbccddeeff.
+#include "HexText.h"
 #include "net/Aes.h"
 #include "net/Md5.h"
 
@@ -15,15 +16,7 @@
 #include <vector>
 
 namespace {
-std::string HexOf(const uint8_t* p, size_t n) {
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        s += d[p[i] >> 4];
-        s += d[p[i] & 15];
-    }
-    return s;
-}
+using vel::test::HexOf;
 
 std::string Md5Hex(const std::string& s) {
     Md5Context c;
