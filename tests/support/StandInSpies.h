@@ -36,6 +36,15 @@ class SpyWindow : public UIWindow {
     std::vector<Msg> m_msgs, m_layoutMsgs;
 };
 
+/// The messages of one id among those a recording stand-in kept (anything with a `msg` field).
+template <class Sent> std::vector<Sent> SentOf(const std::vector<Sent>& sent, int msg) {
+    std::vector<Sent> out;
+    for (const Sent& s : sent)
+        if (s.msg == msg)
+            out.push_back(s);
+    return out;
+}
+
 /// A real window of class Base that keeps (message, a) of what it is sent, but for the layout
 /// messages the factory hands a window it makes, and passes every message on.
 template <class Base> class RecordingWindow : public Base {

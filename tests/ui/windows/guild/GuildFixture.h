@@ -87,13 +87,7 @@ class RecordingGameMode : public CGameMode {
         }
     }
     /// The messages of one id.
-    std::vector<Sent> Of(int msg) const {
-        std::vector<Sent> out;
-        for (const Sent& s : sent)
-            if (s.msg == msg)
-                out.push_back(s);
-        return out;
-    }
+    std::vector<Sent> Of(int msg) const { return SentOf(sent, msg); }
     std::vector<Sent> sent;
     std::vector<std::string> boxes;
     int answer = 164;

@@ -88,13 +88,7 @@ class RecordingGameMode : public CGameMode {
         }
     }
     /// The messages of one id.
-    std::vector<Sent> Of(int msg) const {
-        std::vector<Sent> out;
-        for (const Sent& s : sent)
-            if (s.msg == msg)
-                out.push_back(s);
-        return out;
-    }
+    std::vector<Sent> Of(int msg) const { return SentOf(sent, msg); }
     /// The message numbers in the order they came.
     std::vector<int> Numbers() const {
         std::vector<int> out;
