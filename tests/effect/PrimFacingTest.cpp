@@ -30,10 +30,6 @@ class PrimFacingTest : public PrimTest {
         p->m_duration = 1000;
         return p;
     }
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i)
-            Pass();
-    }
 };
 
 TEST_F(PrimFacingTest, TheOrbsPaceSizeAndHeightFollowItsStyleAndVariant) {

@@ -93,6 +93,19 @@ class PrimTest : public EffectTest {
         world->Process();
         g_frameTicks = 1;
     }
+    /// `n` passes of one tick each.
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            Pass();
+    }
+    /// A primitive of the kind without a preset, its slots off, living `duration` ms.
+    CEffectPrim* Bare(int kind, CVelEffect** master = nullptr, int duration = 5000) {
+        CEffectPrim* p = Launch(kind, nullptr, master);
+        for (RingSlot& s : p->m_ring)
+            s = RingSlot{};
+        p->m_duration = duration;
+        return p;
+    }
     /// The triangles the primitive handed to the renderer since the lists were last reset.
     int Drawn(const CEffectPrim& p) const {
         int n = 0;

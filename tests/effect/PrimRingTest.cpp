@@ -24,10 +24,6 @@ class PrimRingTest : public PrimTest {
             h = height;
         return p;
     }
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i)
-            Pass();
-    }
 };
 
 TEST_F(PrimRingTest, TheWalkDrawsTwentyQuadsOfAnyArcAndNothingWithoutAStep) {

@@ -9,11 +9,7 @@ class PrimSlotTest : public PrimTest {
   protected:
     /// A primitive of the kind without a preset, living long, its slots off.
     CEffectPrim* Bare(int kind, CVelEffect** master = nullptr) {
-        CEffectPrim* p = Launch(kind, nullptr, master);
-        p->m_duration = 100000;
-        for (RingSlot& s : p->m_ring)
-            s = RingSlot{};
-        return p;
+        return PrimTest::Bare(kind, master, 100000);
     }
     /// Switches a slot on at an alpha.
     static RingSlot& On(CEffectPrim* p, int k = 0, int16_t alpha = 0) {
@@ -21,10 +17,6 @@ class PrimSlotTest : public PrimTest {
         s.active = 1;
         s.alpha = alpha;
         return s;
-    }
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i)
-            Pass();
     }
     /// A world point as the renderer puts it on the screen.
     TLVertex Screen(const vector3d& p) const {

@@ -22,18 +22,6 @@ class PrimSpriteTest : public PrimTest {
         g_cmdSwitches.quake = 0;
         PrimTest::TearDown();
     }
-    /// A primitive of the kind whose slots are all off, with a long life.
-    CEffectPrim* Bare(int kind, CVelEffect** master = nullptr) {
-        CEffectPrim* p = Launch(kind, nullptr, master);
-        for (RingSlot& s : p->m_ring)
-            s = RingSlot{};
-        p->m_duration = 5000;
-        return p;
-    }
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i)
-            Pass();
-    }
 };
 
 TEST_F(PrimSpriteTest, RisingSparklesBlinkAtTheirSlotsTicks) {

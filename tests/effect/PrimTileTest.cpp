@@ -13,17 +13,6 @@ class PrimTileTest : public PrimTest {
         PrimTest::SetUp();
         plat::SeedRandom(1);
     }
-    CEffectPrim* Bare(int kind) {
-        CEffectPrim* p = Launch(kind);
-        for (RingSlot& s : p->m_ring)
-            s = RingSlot{};
-        p->m_duration = 5000;
-        return p;
-    }
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i)
-            Pass();
-    }
 };
 
 TEST_F(PrimTileTest, EachTilePicksItsOwnTint) {
