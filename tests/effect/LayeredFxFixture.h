@@ -67,13 +67,6 @@ class LayeredFxTest : public SkillFxTest {
             out.push_back(plat::codepage::ToUtf8(s.wave, 949));
         return out;
     }
-    /// Every primitive launched over the frames, in order.
-    static std::vector<CEffectPrim*> All(const std::map<int, std::vector<CEffectPrim*>>& by) {
-        std::vector<CEffectPrim*> out;
-        for (const auto& [f, prims] : by)
-            out.insert(out.end(), prims.begin(), prims.end());
-        return out;
-    }
     static std::vector<int> ActiveLayers(const CEffectPrim& p) {
         std::vector<int> out;
         for (int k = 0; k < 4; ++k)

@@ -77,13 +77,6 @@ class NewerFxTest : public SkillFxTest {
         }
         return out;
     }
-    /// All primitives launched over the frames, in launch order.
-    static std::vector<CEffectPrim*> All(const std::map<int, std::vector<CEffectPrim*>>& by) {
-        std::vector<CEffectPrim*> out;
-        for (const auto& [f, prims] : by)
-            out.insert(out.end(), prims.begin(), prims.end());
-        return out;
-    }
 };
 
 } // namespace effect_test

@@ -58,6 +58,13 @@ class SkillFxTest : public SkillEffectTest {
         }
         return out;
     }
+    /// Every primitive launched over the frames, in launch order.
+    static std::vector<CEffectPrim*> All(const std::map<int, std::vector<CEffectPrim*>>& by) {
+        std::vector<CEffectPrim*> out;
+        for (const auto& [f, prims] : by)
+            out.insert(out.end(), prims.begin(), prims.end());
+        return out;
+    }
     static std::vector<int> FramesOf(const std::map<int, std::vector<CEffectPrim*>>& by) {
         std::vector<int> out;
         for (const auto& [f, prims] : by)
