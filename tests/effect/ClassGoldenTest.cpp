@@ -14,15 +14,6 @@ class ClassGoldenTest : public EffectTest {
         EffectTest::SetUp();
         plat::SeedRandom(1);
     }
-    /// Textures under the effect folder, each a spot of its own colour.
-    void Textures(std::initializer_list<std::pair<const char*, uint32_t>> names) {
-        for (const auto& [name, rgb] : names) {
-            const std::string path = std::string("data/texture/effect/") + name;
-            const bool tga = path.ends_with(".tga");
-            folder.Write(path, tga ? imagefiles::Tga(16, 16, Spot(16, rgb, true), true, false)
-                                   : imagefiles::Bmp24(16, 16, Spot(16, rgb, true)));
-        }
-    }
     CEffect* Launch(int id, int owner) {
         const vector3d at = PlayerPos();
         return g_effectMgr->LaunchEffect(owner, id, at.x, at.y, at.z, 0, -1, false);

@@ -3,6 +3,7 @@
 // random source, both effect managers made, and a main script the test writes; plus a recording
 // effect class that logs every slot the manager calls.
 #include "../world/WorldFixture.h"
+#include "ImageFiles.h"
 #include "actor/Player.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace effect_test {
@@ -111,6 +114,15 @@ class EffectTest : public WorldTest {
         mode->m_view->RenderScene();
         g_renderer->DrawScene();
         g_renderer->Flip(false);
+    }
+    /// Textures under the effect folder, each a spot of its own colour.
+    void Textures(std::initializer_list<std::pair<const char*, uint32_t>> names) {
+        for (const auto& [name, rgb] : names) {
+            const std::string path = std::string("data/texture/effect/") + name;
+            const bool tga = path.ends_with(".tga");
+            folder.Write(path, tga ? imagefiles::Tga(16, 16, Spot(16, rgb, true), true, false)
+                                   : imagefiles::Bmp24(16, 16, Spot(16, rgb, true)));
+        }
     }
     /// A fresh manager reading the current script, with the recording class under `kFreeId`.
     void MakeManager() {

@@ -7,19 +7,10 @@
 #include "Sprites.h"
 
 using namespace effect_test;
-namespace golden = vel::test::golden;
 
 namespace {
 
-class LayeredFxGoldenTest : public SkillFxTest {
-  protected:
-    void Shoot(int id, int ticks, const std::string& picture) {
-        ASSERT_NE(LaunchOn(OwnerKind::Player, id), nullptr);
-        plat::SeedRandom(1);
-        Run(ticks);
-        EXPECT_TRUE(golden::MatchesGolden("effect/golden/" + picture, golden::FrameOf(output)));
-    }
-};
+class LayeredFxGoldenTest : public SkillFxTest {};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // effect's own step (no world pass, so what a frame launched has not stepped yet and shows the
 // values it was given), the seeded random source, and names of what was launched.
 #include "GameStateFixture.h"
+#include "Golden.h"
 #include "SkillEffectFixture.h"
 
 #include "3dlib/Texture.h"
@@ -57,6 +58,15 @@ class SkillFxTest : public SkillEffectTest {
                 out[f] = launched;
         }
         return out;
+    }
+    /// The effect launched on the player and run `ticks` ticks from the seeded source, its frame
+    /// compared with the committed picture.
+    void Shoot(int id, int ticks, const std::string& picture) {
+        ASSERT_NE(LaunchOn(OwnerKind::Player, id), nullptr);
+        plat::SeedRandom(1);
+        Run(ticks);
+        EXPECT_TRUE(
+            vel::test::golden::MatchesGolden("effect/golden/" + picture, vel::test::golden::FrameOf(output)));
     }
     /// Every primitive launched over the frames, in launch order.
     static std::vector<CEffectPrim*> All(const std::map<int, std::vector<CEffectPrim*>>& by) {

@@ -7,28 +7,10 @@
 #include "ImageFiles.h"
 
 using namespace effect_test;
-namespace golden = vel::test::golden;
 
 namespace {
 
-class SkillFxGoldenTest : public SkillFxTest {
-  protected:
-    /// Textures under the effect folder, each a spot of its own colour.
-    void Textures(std::initializer_list<std::pair<const char*, uint32_t>> names) {
-        for (const auto& [name, rgb] : names) {
-            const std::string path = std::string("data/texture/effect/") + name;
-            const bool tga = path.ends_with(".tga");
-            folder.Write(path, tga ? imagefiles::Tga(16, 16, Spot(16, rgb, true), true, false)
-                                   : imagefiles::Bmp24(16, 16, Spot(16, rgb, true)));
-        }
-    }
-    void Shoot(int id, int ticks, const std::string& picture) {
-        ASSERT_NE(LaunchOn(OwnerKind::Player, id), nullptr);
-        plat::SeedRandom(1);
-        Run(ticks);
-        EXPECT_TRUE(golden::MatchesGolden("effect/golden/" + picture, golden::FrameOf(output)));
-    }
-};
+class SkillFxGoldenTest : public SkillFxTest {};
 
 } // namespace
 
