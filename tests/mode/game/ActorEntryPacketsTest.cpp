@@ -41,15 +41,7 @@ class RecordingActor : public vel::test::TestActor {
 
 class ActorEntryPacketsTest : public ZonePacketTest {
   protected:
-    RecordingActor* Place(uint32_t id, int job) {
-        auto* a = new RecordingActor;
-        a->m_gid = static_cast<int>(id);
-        a->SetJob(job);
-        mode->m_world->m_objectList.push_back(a);
-        mode->m_world->m_actorList.push_back(a);
-        return a;
-    }
-    CGameActor* Find(uint32_t id) { return mode->m_world->FindActor(static_cast<int>(id)); }
+    RecordingActor* Place(uint32_t id, int job) { return PutActor<RecordingActor>(id, job); }
     static bool Has(const Layout& l, Field f) {
         return std::find(l.fields.begin(), l.fields.end(), f) != l.fields.end();
     }

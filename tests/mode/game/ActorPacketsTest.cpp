@@ -57,15 +57,7 @@ class ActingActor : public vel::test::TestActor {
 
 class ActorPacketsTest : public ZonePacketTest {
   protected:
-    template <class A = ActingActor> A* Place(uint32_t id, int job) {
-        auto* a = new A;
-        a->m_gid = static_cast<int>(id);
-        a->SetJob(job);
-        mode->m_world->m_objectList.push_back(a);
-        mode->m_world->m_actorList.push_back(a);
-        return a;
-    }
-    CGameActor* Find(uint32_t id) { return mode->m_world->FindActor(static_cast<int>(id)); }
+    template <class A = ActingActor> A* Place(uint32_t id, int job) { return PutActor<A>(id, job); }
 };
 
 TEST_F(ActorPacketsTest, ActionsHandTheSourceTheirRecordWithTheDelaysFilledIn) {

@@ -71,14 +71,7 @@ class ChatPacketsTest : public ZonePacketTest {
         g_guildInfo.m_listMember.clear();
         ZonePacketTest::TearDown();
     }
-    TalkingActor* Place(uint32_t id) {
-        auto* a = new TalkingActor;
-        a->m_gid = static_cast<int>(id);
-        a->SetJob(1);
-        mode->m_world->m_objectList.push_back(a);
-        mode->m_world->m_actorList.push_back(a);
-        return a;
-    }
+    TalkingActor* Place(uint32_t id) { return PutActor<TalkingActor>(id, 1); }
     /// Messages 1 and 19 sent since the last call, and whether message 3 came before them.
     std::vector<Line> Lines(bool* opened = nullptr) {
         std::vector<Line> out;

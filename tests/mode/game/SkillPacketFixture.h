@@ -47,12 +47,8 @@ class SkillPacketTest : public ZonePacketTest {
         ProbeEffect() : CEffect(0) {}
     };
     template <class T = TestActor> T* Spawn(uint32_t gid, int job, int cellX, int cellY) {
-        auto* a = new T;
-        a->m_gid = static_cast<int32_t>(gid);
-        a->SetJob(job);
+        T* a = PutActor<T>(gid, job);
         mode->CellToWorld(cellX, cellY, &a->m_pos.x, &a->m_pos.z);
-        mode->m_world->m_objectList.push_back(a);
-        mode->m_world->m_actorList.push_back(a);
         a->received.clear();
         return a;
     }

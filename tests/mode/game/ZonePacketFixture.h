@@ -90,6 +90,16 @@ class ZonePacketTest : public GameModeTest {
         return out;
     }
     static std::string Msg(int id) { return GetMsgString(id); }
+    /// An actor of class A with that id and job, put into the world's object and actor lists.
+    template <class A> A* PutActor(uint32_t id, int job) {
+        auto* a = new A;
+        a->m_gid = static_cast<int>(id);
+        a->SetJob(job);
+        mode->m_world->m_objectList.push_back(a);
+        mode->m_world->m_actorList.push_back(a);
+        return a;
+    }
+    CGameActor* Find(uint32_t id) { return mode->m_world->FindActor(static_cast<int>(id)); }
     /// (message, a, b) of what a spy window got.
     static std::vector<std::tuple<int, intptr_t, intptr_t>> MsgsOf(int id) {
         std::vector<std::tuple<int, intptr_t, intptr_t>> out;
