@@ -4,6 +4,7 @@
 #include "NaviGuideFixture.h"
 
 #include "ReplayFiles.h"
+#include "ReplayRecording.h"
 #include "replay/ReplayMgr.h"
 
 #include <cstring>
@@ -258,13 +259,8 @@ namespace {
 TEST_F(StateRecords, TheEntryPointsRecordTheirArgumentsWhileRecording) {
     Stand("velmor", 2, 2); // the cell attributes are read before the working folder moves
     replay_test::WorkingFolder replayFolder;
+    ASSERT_TRUE(replay_test::StartPlainRecording("Replay\\navi.vrf"));
     CReplayMgr* r = CReplayMgr::GetInstance();
-    r->ResetHeader();
-    // A recording keyed by date and time 0 leaves its records plain.
-    r->SetRecordInfo(0, 0, "", "", 0, 0, 0, 0, 0, 0, 0);
-    ASSERT_TRUE(r->Open("Replay\\navi.vrf", replay::kOpenRecord));
-    r->SetState(2);
-    r->StartClock();
 
     EXPECT_TRUE(g_navigationMgr.StartNavigation("velmor", 0, 0x105, 0, 12, 9, 1002));
     EXPECT_TRUE(g_navigationMgr.NavigateToMapPos("velmor", 1000, 7));

@@ -1,5 +1,6 @@
 // Replay records byte for byte, and edit texts applied back from a record's payload.
 #include "ReplayFiles.h"
+#include "ReplayRecording.h"
 #include "replay/ReplayMgr.h"
 #include "ui/UIWindow.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -26,13 +27,7 @@ class Replay : public ::testing::Test {
   protected:
     void SetUp() override {
         g_windowMgr = UIWindowMgr();
-        // A recording keyed by date and time 0 leaves its records plain.
-        CReplayMgr* r = CReplayMgr::GetInstance();
-        r->ResetHeader();
-        r->SetRecordInfo(0, 0, "", "", 0, 0, 0, 0, 0, 0, 0);
-        ASSERT_TRUE(r->Open("Replay\\ui.vrf", replay::kOpenRecord));
-        r->SetState(2);
-        r->StartClock();
+        ASSERT_TRUE(replay_test::StartPlainRecording("Replay\\ui.vrf"));
         win.m_id = 77;
     }
     void TearDown() override {

@@ -1,5 +1,6 @@
 #include "FactoryFixture.h"
 #include "ReplayFiles.h"
+#include "ReplayRecording.h"
 
 #include "ui/windows/frame/StateRecord.h"
 
@@ -179,11 +180,7 @@ TEST_F(MessagesTest, WindowEventsAreRecordedOnlyWhileRecording) {
     replay_test::WorkingFolder folder;
     CReplayMgr* replay = CReplayMgr::GetInstance();
     g_windowMgr.RecordWindowOpen(8); // nothing is being recorded
-    replay->ResetHeader();
-    replay->SetRecordInfo(0, 0, "", "", 0, 0, 0, 0, 0, 0, 0);
-    ASSERT_TRUE(replay->Open("Replay\\events.vrf", replay::kOpenRecord));
-    replay->SetState(2);
-    replay->StartClock();
+    ASSERT_TRUE(replay_test::StartPlainRecording("Replay\\events.vrf"));
     for (int i : {11, 12, 13})
         replay->header.options[i] = 1;
     g_windowMgr.RecordWindowOpen(316);

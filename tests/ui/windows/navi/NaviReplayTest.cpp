@@ -3,6 +3,7 @@
 #include "NaviFixture.h"
 
 #include "ReplayFiles.h"
+#include "ReplayRecording.h"
 #include "replay/ReplayMgr.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/navi/UIListBox_NaviSearch.h"
@@ -17,12 +18,7 @@ class NaviRecording : public NaviFixture {
     void SetUp() override {
         NaviFixture::SetUp();
         std::filesystem::create_directories("Replay");
-        CReplayMgr* r = CReplayMgr::GetInstance();
-        r->ResetHeader();
-        r->SetRecordInfo(0, 0, "", "", 0, 0, 0, 0, 0, 0, 0);
-        ASSERT_TRUE(r->Open("Replay\\navi.vrf", replay::kOpenRecord));
-        r->SetState(2);
-        r->StartClock();
+        ASSERT_TRUE(replay_test::StartPlainRecording("Replay\\navi.vrf"));
     }
     void TearDown() override {
         CReplayMgr::GetInstance()->SetState(1);
