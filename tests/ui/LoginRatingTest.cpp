@@ -6,6 +6,7 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "SoftwareScreen.h"
 #include "app/ClientInfo.h"
 #include "app/Mouse.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -36,11 +37,8 @@ class LoginRatingPanel : public ::testing::Test {
     void SetUp() override {
         plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
         plat::SetManualClock(true, 100000);
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        ASSERT_EQ(g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
-        g_3dDevice.SetTexelCalibration(false);
-        renderer = g_3dDevice.CreateRenderer();
-        g_renderer = renderer;
+        ASSERT_TRUE(screen.Open());
+        renderer = screen.m_renderer;
         // Every picture is a solid 8 x 8 image of its own colour.
         const std::string ui = K("유저인터페이스\\");
         for (int r = 1; r <= 3; ++r)
@@ -64,9 +62,7 @@ class LoginRatingPanel : public ::testing::Test {
     void TearDown() override {
         g_texMgr.DestroyAll();
         g_texMgr.SetImageSource({});
-        g_3dDevice.DestroyRenderer(renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
+        screen.Close();
         plat::SetManualClock(false);
         plat::SetMessageBoxHandler(nullptr);
         g_serviceType = 0;
@@ -87,7 +83,7 @@ class LoginRatingPanel : public ::testing::Test {
         renderer->Flip(false);
     }
     /// The pixel to the precision of the 16-bit back buffer.
-    uint32_t At(int x, int y) const { return output.At(x, y) & 0xF0F0F0; }
+    uint32_t At(int x, int y) const { return screen.m_output.At(x, y) & 0xF0F0F0; }
     static uint32_t Rgb(uint32_t argb) { return argb & 0xF0F0F0; }
     void Mouse(int x, int y, int button, int dx = 0, int dy = 0) {
         g_mouse.m_x = x;
@@ -98,7 +94,7 @@ class LoginRatingPanel : public ::testing::Test {
     }
 
     static constexpr uint32_t kMark = 0xFF204080u, kLabel = 0xFF60A0E0u;
-    plat::gfx::MemoryOutput output{640, 480};
+    vel::test::SoftwareScreen screen{640, 480};
     CRenderer* renderer = nullptr;
     std::map<std::string, std::unique_ptr<CBitmapRes>> m_pictures;
     UILoginRating panel;

@@ -2,9 +2,10 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "SoftwareScreen.h"
 #include "Sprites.h"
-#include "platform/window/MessageBox.h"
 #include "platform/time/Time.h"
+#include "platform/window/MessageBox.h"
 #include "res/SprRes.h"
 
 #include <gtest/gtest.h>
@@ -31,28 +32,22 @@ std::unique_ptr<CSprImage> MakeImage(int w, int h, uint8_t fill = 3) {
 
 class SprCacheTest : public ::testing::Test {
   protected:
-    plat::gfx::MemoryOutput output{64, 48};
+    vel::test::SoftwareScreen screen{64, 48};
     CRenderer* renderer = nullptr;
     uint32_t pal[256] = {};
     uint32_t pal2[256] = {};
     void SetUp() override {
         plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
         plat::SetManualClock(true, 100000);
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        ASSERT_EQ(g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
-        g_3dDevice.SetTexelCalibration(false);
-        renderer = g_3dDevice.CreateRenderer();
-        g_renderer = renderer;
+        ASSERT_TRUE(screen.Open());
+        renderer = screen.m_renderer;
         for (int i = 0; i < 256; ++i) {
             pal[i] = 0x8000u | static_cast<uint32_t>(i);
             pal2[i] = 0x8000u | static_cast<uint32_t>(i) << 5;
         }
     }
     void TearDown() override {
-        g_texMgr.DestroyAll();
-        g_3dDevice.DestroyRenderer(renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
+        screen.Close();
         CSprTexCache::ServiceType() = nullptr;
         plat::SetManualClock(false);
         plat::SetMessageBoxHandler(nullptr);
