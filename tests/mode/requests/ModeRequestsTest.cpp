@@ -1,9 +1,9 @@
 // Request messages sent to the game mode reach a loopback map server as their packets.
 #include "Packets.h"
 #include "PakFixture.h"
-#include "PeerConnect.h"
 #include "PlaceWindow.h"
 #include "StandInSpies.h"
+#include "WorldPeerFixture.h"
 #include "actor/Player.h"
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
@@ -55,33 +55,16 @@ struct ListeningActor : CGameActor {
     std::vector<std::pair<int, int>> commands;
 };
 
-class ModeRequestsTest : public ::testing::Test {
+class ModeRequestsTest : public WorldPeerTest {
   protected:
     void SetUp() override {
-        g_windowMgr = UIWindowMgr();
-        ASSERT_TRUE(ConnectToPeer(peer));
-        g_modeMgr.m_mode = &mode;
-        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        g_identityState.m_accountId = 2000001;
+        ASSERT_NO_FATAL_FAILURE(WorldPeerTest::SetUp());
         g_characterState.m_charId = 150001;
-        mode.m_world = new CWorld;
-        mode.m_world->m_player = &player;
     }
     void TearDown() override {
-        mode.m_world->m_player = nullptr;
-        g_modeMgr.m_mode = nullptr;
-        CVelConnection::GetInstance().Disconnect();
-        CVelConnection::GetInstance().ResetQueues();
-        g_identityState.m_accountId = 0;
         g_characterState.m_charId = 0;
-        g_windowMgr = UIWindowMgr();
+        WorldPeerTest::TearDown();
     }
-    /// What the client sent: n bytes, or what came before a short quiet spell (nothing expected).
-    std::vector<uint8_t> Sent(size_t n = 1) {
-        CVelConnection::GetInstance().Poll();
-        return peer.Read(n, n > 1 ? 2000 : 50);
-    }
-    static intptr_t P(const void* p) { return reinterpret_cast<intptr_t>(p); }
     /// An item record as the shop and trade lists keep it.
     static CItemRecord Item(int index, int itemId, int count, int price = 0) {
         CItemRecord r;
@@ -92,14 +75,7 @@ class ModeRequestsTest : public ::testing::Test {
         return r;
     }
     /// A window registered under an id.
-    static void Place(int id) {
-        PlaceWindowUnderId(id, new SpyWindow());
-    }
-
-    nettest::Peer peer;
-    // Made before the mode, whose world forgets it first.
-    CPlayer player;
-    CGameMode mode;
+    static void Place(int id) { PlaceWindowUnderId(id, new SpyWindow()); }
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 // The NPC conversation, status and item-service messages, and the single requests that check
 // something before they send, reach a loopback map server as their packets, or send nothing.
 #include "Packets.h"
-#include "PeerConnect.h"
 #include "PlaceWindow.h"
 #include "StandInSpies.h"
+#include "WorldPeerFixture.h"
 #include "actor/Player.h"
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
@@ -32,16 +32,10 @@ struct Npc : CGameActor {
     bool OnProcess() override { return true; }
 };
 
-class NpcRequestsTest : public ::testing::Test {
+class NpcRequestsTest : public WorldPeerTest {
   protected:
     void SetUp() override {
-        g_windowMgr = UIWindowMgr();
-        ASSERT_TRUE(ConnectToPeer(peer));
-        g_modeMgr.m_mode = &mode;
-        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        g_identityState.m_accountId = 2000001;
-        mode.m_world = new CWorld;
-        mode.m_world->m_player = &player;
+        ASSERT_NO_FATAL_FAILURE(WorldPeerTest::SetUp());
         npc.m_gid = kNpcId;
         mode.m_world->m_actorList.push_back(&npc);
         plat::SetManualClock(true, 50000);
@@ -49,25 +43,11 @@ class NpcRequestsTest : public ::testing::Test {
     void TearDown() override {
         plat::SetManualClock(false);
         mode.m_world->m_actorList.clear();
-        mode.m_world->m_player = nullptr;
-        g_modeMgr.m_mode = nullptr;
-        CVelConnection::GetInstance().Disconnect();
-        CVelConnection::GetInstance().ResetQueues();
-        g_identityState.m_accountId = 0;
-        g_windowMgr = UIWindowMgr();
+        WorldPeerTest::TearDown();
     }
-    /// What the client sent: n bytes, or what came before a short quiet spell (nothing expected).
-    std::vector<uint8_t> Sent(size_t n = 1) {
-        CVelConnection::GetInstance().Poll();
-        return peer.Read(n, n > 1 ? 2000 : 50);
-    }
-    static intptr_t P(const void* p) { return reinterpret_cast<intptr_t>(p); }
 
     static constexpr uint32_t kNpcId = 110001;
-    nettest::Peer peer;
-    CPlayer player;
     Npc npc;
-    CGameMode mode;
 };
 
 CItemRecord Material(const std::string& idText) {
