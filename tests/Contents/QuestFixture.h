@@ -3,6 +3,7 @@
 // folder, with a recording window manager and recorded boxes.
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "MessageBoxes.h"
+#include "MsgStrings.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
 #include "data/DataHooks.h"
@@ -53,13 +54,7 @@ class QuestTest : public ::testing::Test {
     }
     /// Writes the message table with these texts (UTF-8, given in the home code page) and loads it.
     void Messages(const std::map<int, std::string>& texts) {
-        std::string table;
-        const int last = texts.rbegin()->first;
-        for (int id = 0; id <= last; ++id) {
-            auto it = texts.find(id);
-            table += (it == texts.end() ? "m" + std::to_string(id) : plat::codepage::K(it->second)) + "#\r\n";
-        }
-        folder.Write("data/msgStringTable.txt", table);
+        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(texts.rbegin()->first, texts));
         LoadMsgStringTable();
     }
 

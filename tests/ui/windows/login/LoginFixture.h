@@ -4,6 +4,7 @@
 // the settings store and a client folder (the working folder, with the message texts) in a
 // temporary folder, and a text input object for the edits.
 #include "ModalAnswer.h"
+#include "MsgStrings.h"
 
 #include "3dlib/Renderer.h"
 #include "app/ClientInfo.h"
@@ -134,12 +135,8 @@ class LoginFixture : public ::testing::Test {
             {2368, "캐릭터 만들기"},
             {2812, " 해당 태그는 이름으로 사용하실 수 없습니다."},
         };
-        std::string table;
-        for (int id = 0; id <= texts.rbegin()->first; ++id) {
-            auto it = texts.find(id);
-            table += (it == texts.end() ? "m" + std::to_string(id) : plat::codepage::K(it->second)) + "#\r\n";
-        }
-        std::ofstream("data/msgStringTable.txt", std::ios::binary) << table;
+        std::ofstream("data/msgStringTable.txt", std::ios::binary)
+            << vel::test::NumberedMsgStrings(texts.rbegin()->first, texts);
         LoadMsgStringTable();
     }
     void TearDown() override {

@@ -4,6 +4,7 @@
 // message texts the windows show. Clicks go through the window manager's input pass.
 #include "../login/LoginFixture.h"
 #include "MouseInput.h"
+#include "MsgStrings.h"
 
 #include "3dlib/Font.h"
 #include "app/Mouse.h"
@@ -82,12 +83,8 @@ class NaviFixture : public LoginFixture {
     /// The texts of the messages the navigation windows show.
     static void WriteMessages() {
         const std::map<int, std::string>& texts = mkclient::NaviMessages();
-        std::string table;
-        for (int id = 0; id <= texts.rbegin()->first; ++id) {
-            auto it = texts.find(id);
-            table += (it == texts.end() ? "m" + std::to_string(id) : plat::codepage::K(it->second)) + "#\r\n";
-        }
-        std::ofstream("data/msgStringTable.txt", std::ios::binary) << table;
+        std::ofstream("data/msgStringTable.txt", std::ios::binary)
+            << vel::test::NumberedMsgStrings(texts.rbegin()->first, texts);
         LoadMsgStringTable();
     }
 
