@@ -1,6 +1,7 @@
 // The quantity prompt's purposes as (purpose, source, holdings, typed) against count, target and
 // limit message; stacks dragged between the inventory and storage through the window manager and
 // a loopback map server; the storage's sorts, searches, categories, resizing and picture.
+#include "CountPrompt.h"
 #include "ItemListFixture.h"
 
 #include "data/tables/MapPropertyMgr.h"
@@ -53,14 +54,7 @@ class ItemMove : public ItemListWinTest {
         ASSERT_EQ(mode->m_dragInfo.m_kind, 1);
         ASSERT_TRUE(g_windowMgr.DropAt(store->m_x + 100, store->m_y + 60, &mode->m_dragInfo));
     }
-    /// Types a number into the prompt and presses Enter.
-    static void Answer(const char* typed) {
-        auto* prompt = dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.GetWindow(UIItemDropCntWnd::kWindowId));
-        ASSERT_NE(prompt, nullptr);
-        ASSERT_EQ(prompt->m_show, 1);
-        prompt->m_countEdit->SetText(typed);
-        prompt->SendMsg(nullptr, 0, 0, 0, 0, 0);
-    }
+    static void Answer(const char* typed) { vel::test::AnswerCountPrompt(typed); }
 };
 
 // ---------------------------------------------------------------- the prompt's purposes

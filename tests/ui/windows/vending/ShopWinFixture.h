@@ -2,6 +2,7 @@
 // The shop windows made for real by id through the window manager, over the item windows'
 // fixture: the shop pictures, a few texts with their arguments shown, and a game mode connected
 // to a loopback map server that answers each modal box with the button a test chooses.
+#include "CountPrompt.h"
 #include "ItemListFixture.h"
 #include "ModalAnswer.h"
 
@@ -75,14 +76,7 @@ class ShopWinTest : public ItemListWinTest {
     static bool DropOn(UIWindow& w, int x, int y, CDragInfo& drag) {
         return g_windowMgr.DropAt(w.m_x + x, w.m_y + y, &drag);
     }
-    /// Types a number into the quantity prompt and presses Enter.
-    static void Answer(const char* typed) {
-        auto* prompt = dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.GetWindow(UIItemDropCntWnd::kWindowId));
-        ASSERT_NE(prompt, nullptr);
-        ASSERT_EQ(prompt->m_show, 1);
-        prompt->m_countEdit->SetText(typed);
-        prompt->SendMsg(nullptr, 0, 0, 0, 0, 0);
-    }
+    static void Answer(const char* typed) { vel::test::AnswerCountPrompt(typed); }
     /// Goods as an NPC shop lists them: no inventory index, a list price and a price.
     static CItemRecord Goods(int id, int type, int listPrice, int price) {
         CItemRecord r = Item(id, type, true, -1);
