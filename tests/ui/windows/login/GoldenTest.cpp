@@ -34,11 +34,7 @@ class LoginGolden : public LoginFixture {
             files.push_back(std::move(f));
         for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
             files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (const mkclient::UiFile& f : files) {
-            const std::filesystem::path p = std::filesystem::u8path(f.path);
-            std::filesystem::create_directories(p.parent_path());
-            std::ofstream(p, std::ios::binary) << f.content;
-        }
+        WriteFiles(files);
         std::ofstream("notice_patch.txt", std::ios::binary) << mkclient::PatchNotes();
     }
     void TearDown() override {

@@ -93,6 +93,15 @@ class LoginFixture : public ::testing::Test {
         std::filesystem::current_path(m_dir / "client");
         Messages();
     }
+    /// Generated files (path and content) written into the working folder, the client's, their
+    /// folders made as needed.
+    template <class Files> static void WriteFiles(const Files& files) {
+        for (const auto& f : files) {
+            const std::filesystem::path p = std::filesystem::u8path(f.path);
+            std::filesystem::create_directories(p.parent_path());
+            std::ofstream(p, std::ios::binary) << f.content;
+        }
+    }
     /// The home-language texts of the messages these windows show.
     static void Messages() {
         const std::map<int, std::string> texts = {

@@ -56,11 +56,7 @@ class NaviFixture : public LoginFixture {
             files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
         for (mkclient::UiFile& f : mkclient::NaviPictureFiles())
             files.push_back(std::move(f));
-        for (const mkclient::UiFile& f : files) {
-            const std::filesystem::path p = std::filesystem::u8path(f.path);
-            std::filesystem::create_directories(p.parent_path());
-            std::ofstream(p, std::ios::binary) << f.content;
-        }
+        WriteFiles(files);
         std::filesystem::create_directories("Navigationdata");
         WriteMessages();
         BuildTables();
