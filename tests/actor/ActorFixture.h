@@ -7,6 +7,7 @@
 #include "Sprites.h"
 #include "actor/Player.h"
 #include "actor/RenderObject.h"
+#include "mode/game/FrameTicks.h"
 #include "res/Attr.h"
 #include "world/View.h"
 
@@ -113,6 +114,18 @@ class ActorTest : public WorldTest {
         return object;
     }
     void Advance(uint32_t ms) { plat::SetManualClock(true, plat::TimeMs() + ms); }
+    /// `n` ticks of the mode 16 ms apart, each one drawn.
+    void DrawnTicks(int n) {
+        for (int tick = 0; tick < n; ++tick) {
+            Advance(16);
+            g_frameTicks = 1;
+            mode->ProcessTick();
+            g_renderer->ClearToBackground();
+            mode->m_view->RenderScene();
+            g_renderer->DrawScene();
+            g_renderer->Flip(false);
+        }
+    }
 };
 
 } // namespace actor_test

@@ -247,15 +247,7 @@ TEST_F(DrawTest, SpritesOnTheFixtureGroundMatchTheCommittedImage) {
     red->m_overrideColor = 0xFFFF4040u;
     Sprite* lying = place(0, 20);
     lying->m_isLying = 1;
-    for (int tick = 0; tick < 20; ++tick) {
-        Advance(16);
-        g_frameTicks = 1;
-        mode->ProcessTick();
-        g_renderer->ClearToBackground();
-        mode->m_view->RenderScene();
-        g_renderer->DrawScene();
-        g_renderer->Flip(false);
-    }
+    DrawnTicks(20);
     g_displayState.m_isInstantCamera = 0;
     EXPECT_TRUE(
         vel::test::golden::MatchesGolden("actor/golden/sprites.png", vel::test::golden::FrameOf(output)));

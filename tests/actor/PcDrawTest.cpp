@@ -287,15 +287,7 @@ TEST_F(PcDrawTest, TwoDressedCharactersMatchTheCommittedImage) {
         pc->m_baseAction = 32;
         pc->m_curAction = 32 + (k == 0 ? 0 : 4); // one faces the camera, one faces away
     }
-    for (int tick = 0; tick < 20; ++tick) {
-        Advance(16);
-        g_frameTicks = 1;
-        mode->ProcessTick();
-        g_renderer->ClearToBackground();
-        mode->m_view->RenderScene();
-        g_renderer->DrawScene();
-        g_renderer->Flip(false);
-    }
+    DrawnTicks(20);
     g_displayState.m_isInstantCamera = 0;
     EXPECT_TRUE(
         vel::test::golden::MatchesGolden("actor/golden/characters.png", vel::test::golden::FrameOf(output)));
