@@ -1,6 +1,6 @@
 // The demo client folder holds every picture, sprite and sound the skill effects acting on their
 // owner ask for: one missing would draw nothing or stay silent in the demo without a word.
-#include "SkillEffectFixture.h"
+#include "DemoFilesFixture.h"
 
 #include "mkclient/EffectData.h"
 #include "mkclient/OwnerEffectData.h"
@@ -18,26 +18,12 @@ using namespace effect_test;
 
 namespace {
 
-class OwnerDemoFilesTest : public SkillEffectTest {
+class OwnerDemoFilesTest : public DemoFilesTest {
   protected:
-    std::vector<std::string> missing;
-
     void SetUp() override {
-        SkillEffectTest::SetUp();
-        // The effect files of the demo folder as mkclient writes them: the first of a shared name.
-        std::set<std::string> written;
-        for (auto* list : {&mkclient::EffectFiles, &mkclient::EffectClassFiles, &mkclient::PrimSpriteFiles,
-                           &mkclient::EffectClassIIFiles, &mkclient::OwnerEffectFiles})
-            for (const mkclient::UiFile& f : (*list)())
-                if (written.insert(f.path).second)
-                    folder.Write(f.path, f.content);
-        ResourceErrorOutput().Clear();
-        ResourceErrorOutput().SetSink([this](const char* text, uint32_t) { missing.push_back(text); });
-    }
-    void TearDown() override {
-        ResourceErrorOutput().SetSink(nullptr);
-        ResourceErrorOutput().Clear();
-        SkillEffectTest::TearDown();
+        DemoFilesTest::SetUp();
+        WriteDemoFiles({mkclient::EffectFiles, mkclient::EffectClassFiles, mkclient::PrimSpriteFiles,
+                        mkclient::EffectClassIIFiles, mkclient::OwnerEffectFiles});
     }
     static bool Exists(const std::string& name) { return InstanceCResMgr().IsExist(name.c_str()); }
     static bool IsPicture(const std::string& name) {

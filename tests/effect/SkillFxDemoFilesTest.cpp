@@ -1,6 +1,6 @@
 // The demo client folder holds every picture, sprite and sound the skill-effect families load:
 // one missing would draw nothing or stay silent in the demo without a word.
-#include "SkillEffectFixture.h"
+#include "DemoFilesFixture.h"
 
 #include "mkclient/EffectData.h"
 #include "mkclient/OwnerEffectData.h"
@@ -22,29 +22,13 @@ using namespace effect_test;
 
 namespace {
 
-class SkillFxDemoFilesTest : public SkillEffectTest {
+class SkillFxDemoFilesTest : public DemoFilesTest {
   protected:
-    std::vector<std::string> missing;
-
     void SetUp() override {
-        SkillEffectTest::SetUp();
-        std::set<std::string> written;
-        for (auto* list : {&mkclient::EffectFiles, &mkclient::EffectClassFiles, &mkclient::PrimSpriteFiles,
-                           &mkclient::EffectClassIIFiles, &mkclient::OwnerEffectFiles,
-                           &mkclient::SkillFxIFiles, &mkclient::GlyphWallFiles, &mkclient::SceneSprites})
-            for (const mkclient::UiFile& f : (*list)())
-                if (written.insert(f.path).second)
-                    folder.Write(f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::LayeredFxFiles())
-            if (written.insert(f.path).second)
-                folder.Write(f.path, f.content);
-        ResourceErrorOutput().Clear();
-        ResourceErrorOutput().SetSink([this](const char* text, uint32_t) { missing.push_back(text); });
-    }
-    void TearDown() override {
-        ResourceErrorOutput().SetSink(nullptr);
-        ResourceErrorOutput().Clear();
-        SkillEffectTest::TearDown();
+        DemoFilesTest::SetUp();
+        WriteDemoFiles({mkclient::EffectFiles, mkclient::EffectClassFiles, mkclient::PrimSpriteFiles,
+                        mkclient::EffectClassIIFiles, mkclient::OwnerEffectFiles, mkclient::SkillFxIFiles,
+                        mkclient::GlyphWallFiles, mkclient::SceneSprites, mkclient::LayeredFxFiles});
     }
 };
 
