@@ -31,8 +31,37 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+
+/// A model of six nodes of 200 vertices and 300 faces each, as a town's houses have; `spread`
+/// places the vertices apart, else they all stand at the origin.
+maps::RsmFile SixNodeModel(std::vector<std::string> textures, bool spread) {
+    maps::RsmFile m;
+    m.textures = std::move(textures);
+    m.nodes[0].verts.resize(200);
+    m.nodes[0].tverts.resize(200);
+    m.nodes[0].faces.resize(300);
+    for (size_t i = 0; i < 300; ++i)
+        m.nodes[0].faces[i] = {{uint16_t(i % 200), uint16_t((i + 1) % 200), uint16_t((i + 2) % 200)},
+                               {0, 1, 2},
+                               0,
+                               0,
+                               static_cast<int32_t>(i % 4)};
+    if (spread)
+        for (size_t v = 0; v < 200; ++v)
+            m.nodes[0].verts[v] = {static_cast<float>(v % 7), -static_cast<float>(v % 13),
+                                   static_cast<float>(v % 5)};
+    for (int n = 1; n < 6; ++n) {
+        maps::RsmNode child = m.nodes[0];
+        child.name = "n" + std::to_string(n);
+        child.parent = "main";
+        m.nodes.push_back(child);
+    }
+    return m;
+}
 
 constexpr int kSide = 512;
 constexpr int kModels = 2000;
@@ -65,23 +94,7 @@ vel::test::ScopedClientFolder& Folder() {
         for (int i = 0; i < kModels; ++i)
             w.objects[static_cast<size_t>(i)].model.model = "m" + std::to_string(i % kModelFiles) + ".rsm";
         f->Write("data/big.rsw", w.Build());
-        maps::RsmFile m;
-        m.textures = {"wall.bmp", "roof.bmp"};
-        m.nodes[0].verts.resize(200);
-        m.nodes[0].tverts.resize(200);
-        m.nodes[0].faces.resize(300);
-        for (size_t i = 0; i < 300; ++i)
-            m.nodes[0].faces[i] = {{uint16_t(i % 200), uint16_t((i + 1) % 200), uint16_t((i + 2) % 200)},
-                                   {0, 1, 2},
-                                   0,
-                                   0,
-                                   static_cast<int32_t>(i % 4)};
-        for (int n = 1; n < 6; ++n) {
-            maps::RsmNode child = m.nodes[0];
-            child.name = "n" + std::to_string(n);
-            child.parent = "main";
-            m.nodes.push_back(child);
-        }
+        const maps::RsmFile m = SixNodeModel({"wall.bmp", "roof.bmp"}, false);
         for (int i = 0; i < kModelFiles; ++i)
             f->Write("data/model/m" + std::to_string(i) + ".rsm", m.Build());
         return f;
@@ -190,27 +203,7 @@ struct BigScene {
         for (const auto& [path, bytes] : maps::BuildScene(spec))
             folder.Write(path, bytes);
         // Towers of six nodes of 300 faces each, as a town's houses have.
-        maps::RsmFile m;
-        m.nodes[0].verts.resize(200);
-        m.nodes[0].tverts.resize(200);
-        m.nodes[0].faces.resize(300);
-        for (size_t i = 0; i < 300; ++i)
-            m.nodes[0].faces[i] = {{uint16_t(i % 200), uint16_t((i + 1) % 200), uint16_t((i + 2) % 200)},
-                                   {0, 1, 2},
-                                   0,
-                                   0,
-                                   static_cast<int32_t>(i % 4)};
-        for (size_t v = 0; v < 200; ++v)
-            m.nodes[0].verts[v] = {static_cast<float>(v % 7), -static_cast<float>(v % 13),
-                                   static_cast<float>(v % 5)};
-        for (int n = 1; n < 6; ++n) {
-            maps::RsmNode child = m.nodes[0];
-            child.name = "n" + std::to_string(n);
-            child.parent = "main";
-            m.nodes.push_back(child);
-        }
-        m.textures = {"tower.bmp"};
-        folder.Write("data/model/tower.rsm", m.Build());
+        folder.Write("data/model/tower.rsm", SixNodeModel({"tower.bmp"}, true).Build());
         g_positionState.m_playerPosX = spec.startX;
         g_positionState.m_playerPosY = spec.startY;
         const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
