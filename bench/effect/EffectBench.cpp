@@ -7,6 +7,7 @@
 // beside the same quads handed straight to the renderer. A warm tick of the manager is counted for heap
 // allocations (none expected).
 #include "../common/SceneDevice.h"
+#include "../common/SceneMode.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
@@ -67,11 +68,7 @@ struct Scene {
         }
         folder.Write("data/texture/smoke2.bmp", imagefiles::Bmp24(32, 32, spot));
         folder.Write("data/texture/effect/ring.bmp", imagefiles::Bmp24(32, 32, spot));
-        mode = std::make_unique<CGameMode>();
-        g_modeMgr.m_mode = mode.get();
-        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        mode->m_view = new CView;
-        mode->m_view->m_viewMatrix.MakeView({0, -120, -220}, {0, 0, 0}, {0, 1, 0});
+        mode = benchscene::GameModeOverOrigin();
         mode->m_view->m_curLatitude = -30;
         CEffectMgr::CreateInstance();
         CEffectMemoryMgr::CreateInstance();

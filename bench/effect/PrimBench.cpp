@@ -4,6 +4,7 @@
 // timed beside the same triangles handed straight to the renderer; and a warm tick of all of
 // them. Ticks and drawn frames are counted for heap allocations (none expected).
 #include "../common/SceneDevice.h"
+#include "../common/SceneMode.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
@@ -72,11 +73,7 @@ struct Scene {
     explicit Scene(Prims kind = Prims::Walls) {
         const bool bolts = kind == Prims::Bolts;
         plat::SeedRandom(1);
-        mode = std::make_unique<CGameMode>();
-        g_modeMgr.m_mode = mode.get();
-        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        mode->m_view = new CView;
-        mode->m_view->m_viewMatrix.MakeView({0, -120, -220}, {0, 0, 0}, {0, 1, 0});
+        mode = benchscene::GameModeOverOrigin();
         g_displayState.m_isEffectOn = 1;
         g_frameTicks = 1;
         CTexture* wall = g_texMgr.GetTexture("effect\\prim_wall.bmp", false);

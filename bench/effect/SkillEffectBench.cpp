@@ -5,6 +5,7 @@
 // many primitives at once (575's rain of 80, 882's sphere of 40, 846's 40 sprays) is timed beside
 // a later tick of the same effect, with what the launch allocates; later ticks allocate nothing.
 #include "../common/SceneDevice.h"
+#include "../common/SceneMode.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
@@ -49,11 +50,7 @@ struct Scene {
 
     Scene() {
         plat::SeedRandom(1);
-        mode = std::make_unique<CGameMode>();
-        g_modeMgr.m_mode = mode.get();
-        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        mode->m_view = new CView;
-        mode->m_view->m_viewMatrix.MakeView({0, -120, -220}, {0, 0, 0}, {0, 1, 0});
+        mode = benchscene::GameModeOverOrigin();
         g_displayState.m_isEffectOn = 1;
         g_frameTicks = 1;
     }
