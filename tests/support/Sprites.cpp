@@ -183,4 +183,18 @@ std::vector<uint8_t> ImfFile::Bytes() const {
     return out;
 }
 
+ActFile OneTrueClipAct(int x, int y, int width, int height) {
+    ActClip clip;
+    clip.x = x;
+    clip.y = y;
+    clip.type = 1;
+    clip.width = width;
+    clip.height = height;
+    ActMotionDef motion;
+    motion.clips.push_back(clip);
+    ActFile act;
+    act.actions.push_back({motion});
+    return act;
+}
+
 } // namespace vel::test

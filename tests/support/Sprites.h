@@ -67,6 +67,10 @@ struct ActFile {
     std::vector<uint8_t> Bytes() const;
 };
 
+/// An act of one action whose one motion draws the first true-colour image, `width` x `height`,
+/// at (x, y).
+ActFile OneTrueClipAct(int x, int y, int width, int height);
+
 struct ImfFile {
     float version = 1.01f;
     /// layers → actions → motions of (order, x, y)

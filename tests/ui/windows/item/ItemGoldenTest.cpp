@@ -64,18 +64,8 @@ class ItemPictures : public ItemWinTest {
                 if (x < 2 || x >= 38 || y < 2 || y >= 98)
                     image.argb[static_cast<size_t>(y * 40 + x)] = 0xFF402020u;
         spr.trueColour.push_back(image);
-        vel::test::ActFile act;
-        vel::test::ActMotionDef motion;
-        vel::test::ActClip clip;
-        clip.x = -20;
-        clip.y = -60;
-        clip.type = 1;
-        clip.width = 40;
-        clip.height = 100;
-        motion.clips.push_back(clip);
-        act.actions.push_back({motion});
         folder.Write("data/sprite/npc/bryn.spr", spr.Bytes());
-        folder.Write("data/sprite/npc/bryn.act", act.Bytes());
+        folder.Write("data/sprite/npc/bryn.act", vel::test::OneTrueClipAct(-20, -60, 40, 100).Bytes());
     }
     void WriteBook(const std::string& head, int lines) {
         std::string text = head;
