@@ -32,14 +32,8 @@ class SnsPosting : public WebTest {
   protected:
     void SetUp() override {
         WebTest::SetUp();
-        g_identityState.m_accountId = 2000001;
-        std::memcpy(g_identityState.m_authToken, "0123456789abcdef", 16);
-        std::filesystem::create_directories("data");
-        std::ofstream table("data/msgStringTable.txt", std::ios::binary);
-        for (int id = 0; id <= 3478; ++id)
-            table << (id == 3240 ? "posted" : "m" + std::to_string(id)) << "#\r\n";
-        table.close();
-        LoadMsgStringTable();
+        SignIn();
+        WriteMessages({{3240, "posted"}});
         g_programFolder = plat::codepage::FromUtf8(plat::fs::CurrentFolder());
         g_windowMgr.SetScreenSize(640, 480);
         RegisterWindowClasses();

@@ -12,17 +12,8 @@ class Posting : public WebTest {
   protected:
     void SetUp() override {
         WebTest::SetUp();
-        g_identityState.m_accountId = 2000001;
-        std::memcpy(g_identityState.m_authToken, "0123456789abcdef", 16);
-        std::filesystem::create_directories("data");
-        std::ofstream table("data/msgStringTable.txt", std::ios::binary);
-        for (int id = 0; id <= 3478; ++id)
-            table << (id == 3240   ? "posted"
-                      : id == 3478 ? "not posted"
-                                   : "m" + std::to_string(id))
-                  << "#\r\n";
-        table.close();
-        LoadMsgStringTable();
+        SignIn();
+        WriteMessages({{3240, "posted"}, {3478, "not posted"}});
         std::filesystem::create_directories("ScreenShot");
         std::ofstream("ScreenShot/shot.jpg", std::ios::binary) << "\xFF\xD8 picture";
     }

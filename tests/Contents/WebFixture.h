@@ -9,17 +9,19 @@
 #include "GameStateFixture.h"
 #include "LoopbackHttp.h"
 #include "MessageBoxes.h"
+#include "MsgStrings.h"
 #include "StandInSpies.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/CURLMgr.h"
 #include "base/MessageMgr.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "data/tables/MsgString.h"
 #include "mkclient/ClientData.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
+#include "state/GameStateIdentity.h"
 #include "state/GameStateTypes.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -27,6 +29,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +99,19 @@ class WebTest : public ::testing::Test {
         RunLua("AccountLinkedUserDataUrl.Load = " + base + "/userdata/load'\n" +
                "AccountLinkedUserDataUrl.Save = " + base + "/userdata/save'\n" + "TwitterDataUrl.Upload = " +
                base + "/social/upload'\n" + "TwitterDataUrl.Auth = " + base + "/social/auth'\n");
+    }
+
+    /// The player signed in: account 2000001 and its session token.
+    static void SignIn() {
+        g_identityState.m_accountId = 2000001;
+        std::memcpy(g_identityState.m_authToken, "0123456789abcdef", 16);
+    }
+    /// The message table of ids 0 to 3478 written and loaded: "m<id>" but for the texts given.
+    static void WriteMessages(const std::map<int, std::string>& texts) {
+        std::filesystem::create_directories("data");
+        std::ofstream("data/msgStringTable.txt", std::ios::binary)
+            << vel::test::NumberedMsgStrings(3478, texts);
+        LoadMsgStringTable();
     }
 
     /// Frames until no job waits, runs or waits to be handed back.
