@@ -3,8 +3,9 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
-#include "platform/window/MessageBox.h"
+#include "MessageBoxes.h"
 #include "platform/time/Time.h"
+#include "platform/window/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,7 @@ class DeviceTest : public ::testing::Test {
     CRenderer* renderer = nullptr;
 
     void SetUp() override {
-        plat::SetMessageBoxHandler([this](const std::string&, const std::string& text, unsigned) {
-            boxes.push_back(text);
-            return 1;
-        });
+        vel::test::CollectMessageBoxTexts(boxes);
         plat::SetManualClock(true, 100000);
         Open(64, 48);
     }

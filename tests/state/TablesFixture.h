@@ -1,5 +1,6 @@
 #pragma once
 // The game state with its built-in tables filled, and a data script state made from a chunk.
+#include "MessageBoxes.h"
 #include "StateFixture.h"
 #include "app/ClientInfo.h"
 #include "data/lua/LuaScript.h"
@@ -18,10 +19,7 @@ class TablesTest : public StateTest {
     std::vector<std::string> boxes;
     void SetUp() override {
         StateTest::SetUp();
-        plat::SetMessageBoxHandler([this](const std::string&, const std::string& text, unsigned) {
-            boxes.push_back(text);
-            return 1;
-        });
+        vel::test::CollectMessageBoxTexts(boxes);
         g_serviceType = 0;
         Fill();
     }

@@ -16,4 +16,12 @@ inline void CollectMessageBoxes(std::vector<std::string>& boxes) {
     });
 }
 
+/// The same keeping the texts alone, for tests that read no title.
+inline void CollectMessageBoxTexts(std::vector<std::string>& boxes) {
+    plat::SetMessageBoxHandler([&boxes](const std::string&, const std::string& text, unsigned) {
+        boxes.push_back(text);
+        return static_cast<int>(plat::IDOK);
+    });
+}
+
 } // namespace vel::test

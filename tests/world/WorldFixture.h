@@ -7,6 +7,7 @@
 #include "3dlib/Texture.h"
 #include "GameStateFixture.h"
 #include "Maps.h"
+#include "MessageBoxes.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
 #include "app/ModeMgr.h"
@@ -35,10 +36,7 @@ class WorldTest : public ::testing::Test {
     WindowMgrSpy windowMgr;
 
     void SetUp() override {
-        plat::SetMessageBoxHandler([this](const std::string&, const std::string& text, unsigned) {
-            boxes.push_back(text);
-            return 1;
-        });
+        vel::test::CollectMessageBoxTexts(boxes);
         plat::SetManualClock(true, 100000);
         plat::SeedRandom(1);
         InitAngleTables();

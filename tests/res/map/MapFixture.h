@@ -3,9 +3,10 @@
 // reader tests.
 #include "3dlib/Texture.h"
 #include "Maps.h"
+#include "MessageBoxes.h"
 #include "PakFixture.h"
-#include "platform/window/MessageBox.h"
 #include "platform/time/Time.h"
+#include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,7 @@
 class MapTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        plat::SetMessageBoxHandler([this](const std::string&, const std::string& text, unsigned) {
-            boxes.push_back(text);
-            return 1;
-        });
+        vel::test::CollectMessageBoxTexts(boxes);
         plat::SetManualClock(true, 100000);
     }
     void TearDown() override {

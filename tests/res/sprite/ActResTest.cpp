@@ -1,4 +1,5 @@
 #include "res/ActRes.h"
+#include "MessageBoxes.h"
 #include "PakFixture.h"
 #include "Sprites.h"
 #include "file/FileMgr.h"
@@ -20,10 +21,7 @@ class ActTest : public ::testing::Test {
   protected:
     std::vector<std::string> boxes;
     void SetUp() override {
-        plat::SetMessageBoxHandler([this](const std::string&, const std::string& text, unsigned) {
-            boxes.push_back(text);
-            return 1;
-        });
+        vel::test::CollectMessageBoxTexts(boxes);
         g_fileMgr.RemoveAllPaks();
     }
     void TearDown() override {

@@ -1,5 +1,6 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Texture.h"
+#include "MessageBoxes.h"
 #include "PakFixture.h"
 #include "Sprites.h"
 #include "file/FileMgr.h"
@@ -22,10 +23,7 @@ class SprTest : public ::testing::Test {
   protected:
     std::vector<std::string> boxes;
     void SetUp() override {
-        plat::SetMessageBoxHandler([this](const std::string&, const std::string& text, unsigned) {
-            boxes.push_back(text);
-            return 1;
-        });
+        vel::test::CollectMessageBoxTexts(boxes);
         CSprRes::GetOptions() = {};
         g_fileMgr.RemoveAllPaks();
     }
