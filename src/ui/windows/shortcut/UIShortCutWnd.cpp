@@ -301,11 +301,9 @@ void UIShortCutWnd::OnLBtnDown(int x, int y) {
     }
     if (g_replayPlaying)
         return;
-    const int p = PagePosition(HitSlot(x, y));
-    if (p == -1)
-        return;
-    const SHORTCUT_SLOT slot = Slot(m_slotOfPosition[static_cast<size_t>(p)]);
-    if (slot.id == 0)
+    int p = -1;
+    SHORTCUT_SLOT slot{};
+    if (!FilledSlotAt(x, y, &p, &slot))
         return;
     CGameMode* mode = CurrentGameMode();
     if (slot.kind == 1) {
@@ -319,6 +317,14 @@ void UIShortCutWnd::OnLBtnDown(int x, int y) {
         mode->BeginDragItem(kBarSource, item, item.m_count, -1);
 }
 
+bool UIShortCutWnd::FilledSlotAt(int x, int y, int* position, SHORTCUT_SLOT* slot) {
+    *position = PagePosition(HitSlot(x, y));
+    if (*position == -1)
+        return false;
+    *slot = Slot(m_slotOfPosition[static_cast<size_t>(*position)]);
+    return slot->id != 0;
+}
+
 void UIShortCutWnd::OnLBtnDblClk(int x, int y) {
     const int c = HitSlot(x, y);
     if (c != -1)
@@ -326,11 +332,9 @@ void UIShortCutWnd::OnLBtnDblClk(int x, int y) {
 }
 
 void UIShortCutWnd::OnRBtnDown(int x, int y) {
-    const int p = PagePosition(HitSlot(x, y));
-    if (p == -1)
-        return;
-    const SHORTCUT_SLOT slot = Slot(m_slotOfPosition[static_cast<size_t>(p)]);
-    if (slot.id == 0)
+    int p = -1;
+    SHORTCUT_SLOT slot{};
+    if (!FilledSlotAt(x, y, &p, &slot))
         return;
     if (slot.kind == 1) {
         const CSkillInfo s = SkillOf(slot.id);

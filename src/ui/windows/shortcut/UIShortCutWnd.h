@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+struct SHORTCUT_SLOT;
 struct UIRectInfo;
 class UIBitmapButton;
 
@@ -56,6 +57,9 @@ class UIShortCutWnd : public UIFrameWnd {
     void PlaceButtons();
     void Refresh();
     void UseSlot(int column, int row);
+    /// The display position under a window point and the slot it shows; false when there is
+    /// none or the slot is empty.
+    bool FilledSlotAt(int x, int y, int* position, SHORTCUT_SLOT* slot);
     void Rotate(int rows);
     void OnPlus();
     void DropSkill(int x, int y, const CDragInfo& drag);
