@@ -232,6 +232,16 @@ struct BigScene {
         mode.m_view->Init();
         mode.m_world->Load();
     }
+    /// Loaded and settled: the world's first pass done, the camera pulled back to 400 and
+    /// following the player.
+    void LoadAndView() {
+        Load();
+        mode.m_world->WaitForLoader();
+        mode.m_world->Process();
+        mode.m_view->m_wantDistance = mode.m_view->m_curDistance = 400.0f;
+        for (int i = 0; i < 30; ++i)
+            mode.m_view->FollowPlayer();
+    }
     void Unload() {
         mode.m_world->Unload();
         InstanceCResMgr().UnloadAll();
@@ -246,12 +256,7 @@ BigScene& Scene() {
 // One drawn frame of the scene: leaves, models, tiles with water, then the device's flush.
 void BM_RenderScene(benchmark::State& state) {
     BigScene& s = Scene();
-    s.Load();
-    s.mode.m_world->WaitForLoader();
-    s.mode.m_world->Process();
-    s.mode.m_view->m_wantDistance = s.mode.m_view->m_curDistance = 400.0f;
-    for (int i = 0; i < 30; ++i)
-        s.mode.m_view->FollowPlayer();
+    s.LoadAndView();
     g_frameTicks = 0;
     // One frame first: the renderer's vertex store grows to the frame's size once.
     g_renderer->ClearToBackground();
@@ -275,12 +280,7 @@ BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 // sight. Read it against BM_RenderScene, the drawing of the same scene.
 void BM_ModeFrameWork(benchmark::State& state) {
     BigScene& s = Scene();
-    s.Load();
-    s.mode.m_world->WaitForLoader();
-    s.mode.m_world->Process();
-    s.mode.m_view->m_wantDistance = s.mode.m_view->m_curDistance = 400.0f;
-    for (int i = 0; i < 30; ++i)
-        s.mode.m_view->FollowPlayer();
+    s.LoadAndView();
     for (int i = 0; i < 200; ++i) {
         CGameActor* a = s.mode.CreateNpcActor(100);
         a->m_gid = 110000 + i;
