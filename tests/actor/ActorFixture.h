@@ -77,13 +77,7 @@ class ActorTest : public WorldTest {
         WriteScene(spec);
         WriteSprite("data/sprite/test", TestAct(), TestSpr());
         WriteSprite("data/sprite/shadow", ShadowAct(), TestSpr());
-        world = &Loaded("velmor.rsw");
-        world->WaitForLoader();
-        mode->m_view = new CView;
-        mode->m_view->m_world = world;
-        mode->m_view->Init();
-        for (int i = 0; i < 200; ++i)
-            mode->m_view->FollowPlayer();
+        world = &LoadedInView("velmor.rsw");
         // Rotation 0 faces the camera: objects show their base action.
         mode->m_view->m_curLongitude = mode->m_view->m_wantLongitude = 0;
     }

@@ -84,13 +84,7 @@ class EffectTest : public WorldTest {
         spec.modelDistances = {};
         spec.effect = spec.sound = false;
         WriteScene(spec);
-        world = &Loaded("velmor.rsw");
-        world->WaitForLoader();
-        mode->m_view = new CView;
-        mode->m_view->m_world = world;
-        mode->m_view->Init();
-        for (int i = 0; i < 200; ++i)
-            mode->m_view->FollowPlayer();
+        world = &LoadedInView("velmor.rsw");
         GetDataHooks().registerMainFunctions = RegisterEffectToolFunctions;
         lua.Open();
         GetDataHooks().mainScript = [this] { return &lua; };

@@ -17,6 +17,7 @@
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "world/View.h"
 #include "world/Weather.h"
 #include "world/World.h"
 
@@ -84,6 +85,18 @@ class WorldTest : public ::testing::Test {
     CWorld& Loaded(const std::string& world) {
         CWorld& w = *MakeMode(world).m_world;
         w.Load();
+        return w;
+    }
+    /// Loaded with its loader done, and seen: a view over it that has followed the player long
+    /// enough to settle.
+    CWorld& LoadedInView(const std::string& world) {
+        CWorld& w = Loaded(world);
+        w.WaitForLoader();
+        mode->m_view = new CView;
+        mode->m_view->m_world = &w;
+        mode->m_view->Init();
+        for (int i = 0; i < 200; ++i)
+            mode->m_view->FollowPlayer();
         return w;
     }
 };
