@@ -43,6 +43,16 @@ class StartupData : public SocialTest {
             CMapPropertyMgr::DestroyInstance();
         SocialTest::TearDown();
     }
+    /// The generated folder's data tables and table scripts written and loaded, as a server of type
+    /// 2 reads them.
+    static void LoadGeneratedTables() {
+        for (const auto& f : mkclient::DataTableFiles())
+            WriteAll(f.path, f.content);
+        for (const auto& f : mkclient::GameTableScripts())
+            WriteAll(f.path, f.content);
+        g_serverType = 2;
+        g_dataState.LoadDataFiles();
+    }
     /// A data script (under the scripts' folder) that appends its name to the global `Ran`.
     static void Recorder(const std::string& name, const std::string& more = "") {
         WriteAll("data/LuaFiles514/" + Slashes(name) + ".lua",
@@ -161,12 +171,7 @@ TEST_F(StartupData, TheChainMakesTheDataFolderAndReadsTheDragSwitch) {
 }
 
 TEST_F(StartupData, TheGeneratedFolderLoadsEveryTableWithoutABox) {
-    for (const auto& f : mkclient::DataTableFiles())
-        WriteAll(f.path, f.content);
-    for (const auto& f : mkclient::GameTableScripts())
-        WriteAll(f.path, f.content);
-    g_serverType = 2;
-    g_dataState.LoadDataFiles();
+    LoadGeneratedTables();
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_FALSE(g_mapState.m_mapNameTable.empty());
     EXPECT_FALSE(g_mapState.m_mp3NameTable.empty());
@@ -218,12 +223,7 @@ TEST_F(StartupData, TheGeneratedMessageTableKeepsTextsOfTwoLinesWhole) {
 // The navigation window's preview draws an NPC's stored look: the head and its hair palette,
 // named through the generated folder's own tables, must lie in that folder.
 TEST_F(StartupData, TheGeneratedFolderHoldsTheHeadOfEveryPreviewedNpc) {
-    for (const auto& f : mkclient::DataTableFiles())
-        WriteAll(f.path, f.content);
-    for (const auto& f : mkclient::GameTableScripts())
-        WriteAll(f.path, f.content);
-    g_serverType = 2;
-    g_dataState.LoadDataFiles();
+    LoadGeneratedTables();
     g_spriteState.InstallResourceNames();
     std::set<std::string> files;
     for (const mkclient::UiFile& f : mkclient::PcFiles())
