@@ -21,18 +21,11 @@ inline std::vector<UiFile> HotKeyPictureFiles(const ControlLook& l = kPlainContr
     auto add = [&f](const std::string& name, int w, int h, const std::vector<uint32_t>& px) {
         f.push_back({name, Bmp24(w, h, px)});
     };
-    auto box = [](std::vector<uint32_t>& px, int w, int x0, int y0, int bw, int bh, uint32_t fill,
-                  uint32_t edge) {
-        for (int y = y0; y < y0 + bh; ++y)
-            for (int x = x0; x < x0 + bw; ++x)
-                px[static_cast<size_t>(y * w + x)] =
-                    (y == y0 || x == x0 || y == y0 + bh - 1 || x == x0 + bw - 1) ? edge : fill;
-    };
     // One bar row: nine slot wells on a dark strip, room for the row number on the left.
     {
         std::vector<uint32_t> px = Panel(290, 33, 0xE4EAF2, 0xC4CEDC, 0x506078);
         for (int c = 0; c < 9; ++c)
-            box(px, 290, 15 + 29 * c, 3, 26, 26, 0xF8FAFC, 0x8090A8);
+            FramedBox(px, 290, 15 + 29 * c, 3, 26, 26, 0xF8FAFC, 0x8090A8);
         add("Shortcut/shortcut_frame.bmp", 290, 33, px);
     }
     const uint32_t faces[3] = {l.face, l.light, l.accent};
@@ -51,7 +44,7 @@ inline std::vector<UiFile> HotKeyPictureFiles(const ControlLook& l = kPlainContr
     {
         std::vector<uint32_t> px = Panel(77, 34, 0xE4EAF2, 0xC4CEDC, 0x506078);
         for (int c = 0; c < 2; ++c)
-            box(px, 77, 4 + 29 * c, 4, 26, 26, 0xF8FAFC, 0x8090A8);
+            FramedBox(px, 77, 4 + 29 * c, 4, 26, 26, 0xF8FAFC, 0x8090A8);
         add("basic_interface/quickslot.bmp", 77, 34, px);
     }
     // The skill icons the demo character's skills and the missing-icon stand-in.

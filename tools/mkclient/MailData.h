@@ -24,21 +24,14 @@ inline std::vector<UiFile> MailPictureFiles(const ControlLook& l = kPlainControl
         for (int s = 0; s < 3; ++s)
             add(mail + stem + states[s], w, h, LabelledFace(w, h, s, word, l));
     };
-    auto box = [](std::vector<uint32_t>& px, int w, int x0, int y0, int bw, int bh, uint32_t fill,
-                  uint32_t edge) {
-        for (int y = y0; y < y0 + bh; ++y)
-            for (int x = x0; x < x0 + bw; ++x)
-                px[static_cast<size_t>(y * w + x)] =
-                    (y == y0 || x == x0 || y == y0 + bh - 1 || x == x0 + bw - 1) ? edge : fill;
-    };
     // The mailbox: a title band, the search strip, six rows and the bottom bar.
     {
         std::vector<uint32_t> px = Panel(309, 416, 0xF4F0E8, 0xE4DCCC, 0x705840);
-        box(px, 309, 0, 0, 309, 17, 0x8C6A48, 0x5A4030);
+        FramedBox(px, 309, 0, 0, 309, 17, 0x8C6A48, 0x5A4030);
         DrawText(px, 309, 8, 4, "MAILBOX", 0xFFFFFF);
-        box(px, 309, 12, 58, 285, 26, 0xFBF8F2, 0xC8B8A0);
+        FramedBox(px, 309, 12, 58, 285, 26, 0xFBF8F2, 0xC8B8A0);
         for (int r = 0; r < 6; ++r)
-            box(px, 309, 12, 116 + 44 * r, 285, 42, r % 2 ? 0xFFFFFF : 0xF8F4EC, 0xD8CCB8);
+            FramedBox(px, 309, 12, 116 + 44 * r, 285, 42, r % 2 ? 0xFFFFFF : 0xF8F4EC, 0xD8CCB8);
         add(mail + "bg_zizoz_list.bmp", 309, 416, px);
     }
     {
@@ -49,12 +42,12 @@ inline std::vector<UiFile> MailPictureFiles(const ControlLook& l = kPlainControl
     // The reading and compose window: sender and title lines, the body box, the slots and money.
     {
         std::vector<uint32_t> px = Panel(300, 400, 0xF4F0E8, 0xE4DCCC, 0x705840);
-        box(px, 300, 0, 0, 300, 17, 0x8C6A48, 0x5A4030);
-        box(px, 300, 6, 24, 288, 20, 0xFFFFFF, 0xC8B8A0);
-        box(px, 300, 6, 48, 288, 20, 0xFFFFFF, 0xC8B8A0);
-        box(px, 300, 12, 78, 276, 198, 0xF7CEBD, 0xC8B8A0);
-        box(px, 300, 12, 300, 180, 40, 0xFBF8F2, 0xC8B8A0);
-        box(px, 300, 12, 340, 180, 24, 0xFBF8F2, 0xC8B8A0);
+        FramedBox(px, 300, 0, 0, 300, 17, 0x8C6A48, 0x5A4030);
+        FramedBox(px, 300, 6, 24, 288, 20, 0xFFFFFF, 0xC8B8A0);
+        FramedBox(px, 300, 6, 48, 288, 20, 0xFFFFFF, 0xC8B8A0);
+        FramedBox(px, 300, 12, 78, 276, 198, 0xF7CEBD, 0xC8B8A0);
+        FramedBox(px, 300, 12, 300, 180, 40, 0xFBF8F2, 0xC8B8A0);
+        FramedBox(px, 300, 12, 340, 180, 24, 0xFBF8F2, 0xC8B8A0);
         add(mail + "bg_zizoz_read.bmp", 300, 400, px);
     }
     triple("btn_listtab_admin", "Admin", 66, 22);
@@ -75,7 +68,7 @@ inline std::vector<UiFile> MailPictureFiles(const ControlLook& l = kPlainControl
     for (const char* name : {"checkbox_on.bmp", "checkbox_off.bmp"}) {
         std::vector<uint32_t> px = Framed(14, 14, 0xFFFFFF, l);
         if (name[9] == 'o' && name[10] == 'n')
-            box(px, 14, 3, 3, 8, 8, l.accent, l.accent);
+            FramedBox(px, 14, 3, 3, 8, 8, l.accent, l.accent);
         add(mail + name, 14, 14, px);
     }
     add(mail + "checkbox_search_on.bmp", 12, 12, Disc(12, 12, 5, l.dark, l.accent, 3));
@@ -86,7 +79,7 @@ inline std::vector<UiFile> MailPictureFiles(const ControlLook& l = kPlainControl
                                                           {"icon_status_mail_returned.bmp", 0xD05040}};
     for (const auto& [name, colour] : envelopes) {
         std::vector<uint32_t> px(24 * 18, 0xFF00FF);
-        box(px, 24, 1, 2, 22, 14, colour, 0x604020);
+        FramedBox(px, 24, 1, 2, 22, 14, colour, 0x604020);
         for (int x = 2; x < 22; ++x) {
             const int y = 3 + (x < 12 ? x - 2 : 21 - x) / 2;
             px[static_cast<size_t>(y * 24 + x)] = 0x604020;
@@ -123,7 +116,7 @@ inline std::vector<UiFile> MailPictureFiles(const ControlLook& l = kPlainControl
     const std::string party = "renewalparty/";
     {
         std::vector<uint32_t> px(14 * 10, 0xFF00FF);
-        box(px, 14, 1, 5, 12, 5, 0xF0C020, 0x806000);
+        FramedBox(px, 14, 1, 5, 12, 5, 0xF0C020, 0x806000);
         for (int k : {1, 6, 12})
             for (int y = 1; y < 5; ++y)
                 px[static_cast<size_t>(y * 14 + k)] = 0xF0C020;

@@ -159,6 +159,16 @@ inline std::vector<uint32_t> FramedPlate(int w, int h, uint32_t fill, uint32_t f
     return px;
 }
 
+/// A box of `fill` with a one-pixel `edge` drawn into a picture `w` pixels wide, its corner at
+/// (x0, y0).
+inline void FramedBox(std::vector<uint32_t>& px, int w, int x0, int y0, int bw, int bh, uint32_t fill,
+                      uint32_t edge) {
+    for (int y = y0; y < y0 + bh; ++y)
+        for (int x = x0; x < x0 + bw; ++x)
+            px[static_cast<size_t>(y * w + x)] =
+                (y == y0 || x == x0 || y == y0 + bh - 1 || x == x0 + bw - 1) ? edge : fill;
+}
+
 /// A vertical blend from `top` to `bottom` with a one-pixel frame.
 inline std::vector<uint32_t> FramedBlend(int w, int h, uint32_t top, uint32_t bottom, uint32_t frame) {
     std::vector<uint32_t> px(static_cast<size_t>(w * h));
