@@ -1,4 +1,5 @@
 #include "res/ActRes.h"
+#include "ImageFiles.h"
 #include "MessageBoxes.h"
 #include "PakFixture.h"
 #include "Sprites.h"
@@ -286,30 +287,9 @@ TEST(ImfTest, LayersAndOrder) {
     }
 }
 
-std::vector<uint8_t> Bmp24(int w, int h, uint32_t bgr) {
-    const int stride = (w * 3 + 3) & ~3;
-    std::vector<uint8_t> b(54 + static_cast<size_t>(stride) * h, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, static_cast<uint32_t>(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(w));
-    put32(22, static_cast<uint32_t>(h));
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &b[54 + static_cast<size_t>(y) * stride + x * 3];
-            p[0] = static_cast<uint8_t>(bgr);
-            p[1] = static_cast<uint8_t>(bgr >> 8);
-            p[2] = static_cast<uint8_t>(bgr >> 16);
-        }
-    return b;
+/// A 24-bit bitmap of one colour (0x00RRGGBB).
+std::vector<uint8_t> Bmp24(int w, int h, uint32_t rgb) {
+    return imagefiles::Bmp24(w, h, std::vector<uint32_t>(static_cast<size_t>(w * h), rgb));
 }
 
 std::vector<uint8_t> Compress(const std::vector<uint8_t>& in) {
