@@ -6,6 +6,7 @@
 #include "3dlib/TextDC.h"
 #include "Golden.h"
 #include "PakFixture.h"
+#include "WindowPicture.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "mkclient/ControlData.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using vel::test::golden::Image;
+using vel::test::golden::WindowPixels;
 
 /// The gallery's backdrop: a flat body colour so that transparent parts show.
 class Gallery : public UIWindow {
@@ -209,14 +211,6 @@ void Fill(Gallery& g) {
     }
 }
 
-Image Capture(UIWindow& w) {
-    Image img{w.m_w, w.m_h, {}};
-    for (int y = 0; y < w.m_h; ++y)
-        for (int x = 0; x < w.m_w; ++x)
-            img.pixels.push_back(w.m_dc->GetPixel(x, y) | 0xFF000000u);
-    return img;
-}
-
 class ControlGallery : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -265,7 +259,8 @@ TEST_F(ControlGallery, EveryControlInEveryStateMatchesTheGoldenImagesPlainAndSki
     Gallery plain;
     Fill(plain);
     plain.DrawTree(true);
-    EXPECT_TRUE(vel::test::golden::MatchesGolden("ui/controls/golden/gallery_plain.png", Capture(plain), Fonts()));
+    EXPECT_TRUE(vel::test::golden::MatchesGolden("ui/controls/golden/gallery_plain.png", WindowPixels(plain),
+                                                 Fonts()));
 
     CMode mode;
     g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
@@ -277,6 +272,6 @@ TEST_F(ControlGallery, EveryControlInEveryStateMatchesTheGoldenImagesPlainAndSki
     Gallery skinned;
     Fill(skinned);
     skinned.DrawTree(true);
-    EXPECT_TRUE(
-        vel::test::golden::MatchesGolden("ui/controls/golden/gallery_skin.png", Capture(skinned), Fonts()));
+    EXPECT_TRUE(vel::test::golden::MatchesGolden("ui/controls/golden/gallery_skin.png", WindowPixels(skinned),
+                                                 Fonts()));
 }

@@ -7,6 +7,7 @@
 #include "Golden.h"
 #include "ImageFiles.h"
 #include "PakFixture.h"
+#include "WindowPicture.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "data/tables/ItemRecord.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using vel::test::golden::Image;
+using vel::test::golden::WindowPixels;
 
 /// A solid piece; 0x00RRGGBB.
 std::string Solid(int w, int h, uint32_t colour) {
@@ -69,14 +71,6 @@ class Painters : public ::testing::Test {
                               kBody = 0x405060;
     vel::test::ScopedClientFolder m_folder;
 };
-
-Image Capture(UIWindow& w) {
-    Image img{w.m_w, w.m_h, {}};
-    for (int y = 0; y < w.m_h; ++y)
-        for (int x = 0; x < w.m_w; ++x)
-            img.pixels.push_back(w.m_dc->GetPixel(x, y) | 0xFF000000u);
-    return img;
-}
 
 } // namespace
 
@@ -181,8 +175,8 @@ TEST_F(Painters, FrameWithIconsMatchesTheGoldenImagesPlainAndSkinned) {
 
     UIFrameWnd plain;
     draw(plain);
-    EXPECT_TRUE(
-        vel::test::golden::MatchesGolden("ui/windows/frame/golden/frame_plain.png", Capture(plain), {font}));
+    EXPECT_TRUE(vel::test::golden::MatchesGolden("ui/windows/frame/golden/frame_plain.png",
+                                                 WindowPixels(plain), {font}));
 
     CMode mode;
     g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
@@ -193,6 +187,6 @@ TEST_F(Painters, FrameWithIconsMatchesTheGoldenImagesPlainAndSkinned) {
     ASSERT_EQ(g_skinMgr.GetCurrentSkinName(), "Eastreach");
     UIFrameWnd skinned;
     draw(skinned);
-    EXPECT_TRUE(
-        vel::test::golden::MatchesGolden("ui/windows/frame/golden/frame_skin.png", Capture(skinned), {font}));
+    EXPECT_TRUE(vel::test::golden::MatchesGolden("ui/windows/frame/golden/frame_skin.png",
+                                                 WindowPixels(skinned), {font}));
 }
