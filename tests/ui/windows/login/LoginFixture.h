@@ -14,6 +14,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
+#include "res/ResMgr.h"
 #include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
@@ -150,6 +151,9 @@ class LoginFixture : public ::testing::Test {
     }
     void TearDown() override {
         g_windowMgr = UIWindowMgr();
+        // What the windows loaded from this test's folder leaves with it: a later test that writes
+        // other pictures under the same names must not be handed these.
+        InstanceCResMgr().UnloadAll();
         m_mode.reset();
         GetTableHooks().playWave = nullptr;
         g_language = nullptr;
