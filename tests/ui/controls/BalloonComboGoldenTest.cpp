@@ -27,6 +27,12 @@ class Backdrop : public UIWindow {
 
 class BalloonComboGolden : public ControlsTest {
   protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        // The pictures name the fonts they were drawn with: fonts an earlier test loaded are not
+        // among them.
+        g_fontMgr.Clear();
+    }
     /// The window with its children composed into its picture.
     static Image Picture(UIWindow& w) { return vel::test::golden::ComposedPicture(w); }
     static std::vector<std::string> Fonts() { return vel::test::golden::UsedFontFiles(); }
