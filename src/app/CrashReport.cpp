@@ -1,4 +1,5 @@
 #include "app/CrashReport.h"
+#include "app/StringHelpers.h"
 
 #include "platform/text/Codepage.h"
 #include "platform/process/Crash.h"
@@ -36,10 +37,6 @@ struct ReportWriter {
             len = std::min(len + static_cast<size_t>(n), size - 1);
     }
 };
-
-bool UseKorean() {
-    return plat::LocaleName(plat::LocaleCategory::Messages).compare(0, 2, "ko") == 0;
-}
 
 void OnFatalSignal(const plat::crash::Context& ctx) { CUnhandledExceptionHandler::TopLevelFilter(ctx); }
 
@@ -140,7 +137,7 @@ int CUnhandledExceptionHandler::TopLevelFilter(const plat::crash::Context& ctx) 
     size_t len = BuildCrashReport(ctx, game, g_report, kReportSize);
 
     using plat::codepage::K;
-    const bool ko = UseKorean();
+    const bool ko = SystemLanguageIsKorean();
     static const char kNoticeEn[] =
         "Unexpected program error occured !!!\r\nVelmeria will be shutdown because of unexpected program "
         "error. Please report these errors to Quorvix or Game Master.";

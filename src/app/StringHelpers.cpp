@@ -1,5 +1,6 @@
 #include "app/StringHelpers.h"
 
+#include "platform/process/Process.h"
 #include "platform/text/Codepage.h"
 
 #include <cstdarg>
@@ -150,4 +151,12 @@ int ParseHex(const char* text) {
         value |= digit << shift;
     }
     return static_cast<int>(value);
+}
+
+bool SystemLanguageIsKorean() {
+    return plat::LocaleName(plat::LocaleCategory::Messages).compare(0, 2, "ko") == 0;
+}
+
+std::string SystemLanguageText(const char* koreanUtf8, const char* english) {
+    return SystemLanguageIsKorean() ? plat::codepage::K(koreanUtf8) : std::string(english);
 }

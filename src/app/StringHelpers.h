@@ -31,3 +31,10 @@ const char* FindLastChar(const char* text, char ch);
 /// Reads "0x"-prefixed hexadecimal text from its last character back to its third; a character
 /// that is no hexadecimal digit counts as a zero digit.
 int ParseHex(const char* text);
+
+/// The program's own words (those it draws without a message id, such as a button caption) in the
+/// player's language, as its dialogs came in two languages for the system to choose: the Korean
+/// words (UTF-8, given as CP949) when the system's message language is Korean, else the English.
+std::string SystemLanguageText(const char* koreanUtf8, const char* english);
+/// Whether the system's message language (LC_ALL, LC_MESSAGES, LANG) is Korean.
+bool SystemLanguageIsKorean();

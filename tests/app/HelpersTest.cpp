@@ -1,5 +1,6 @@
 #include "app/DateTime.h"
 #include "app/FileHelpers.h"
+#include "ScopedEnv.h"
 #include "app/StringHelpers.h"
 #include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
@@ -98,6 +99,27 @@ TEST(Helpers, FindLastChar) {
     const char* path = "a\\b\\c.txt";
     EXPECT_EQ(FindLastChar(path, '\\'), path + 3);
     EXPECT_EQ(FindLastChar(path, '/'), nullptr);
+}
+
+// The program's own words (such as a close button's caption) follow the system's message language,
+// the first of LC_ALL, LC_MESSAGES and LANG that is set: Korean words only under a Korean one.
+TEST(Helpers, SystemLanguageTextFollowsTheMessageLanguage) {
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        bool korean;
+    } cases[] = {
+        {"", "", "ko_KR.UTF-8", true},      {"", "", "en_US.UTF-8", false}, {"", "", "C.UTF-8", false},
+        {"", "", "", false},                {"", "ko_KR.EUC-KR", "en_US", true},
+        {"en_GB.UTF-8", "ko_KR", "ko_KR", false}, {"ko", "", "C", true},
+    };
+    for (const Case& c : cases) {
+        const vel::test::ScopedEnv env({{"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}});
+        EXPECT_EQ(SystemLanguageIsKorean(), c.korean) << c.all << "|" << c.messages << "|" << c.lang;
+        EXPECT_EQ(SystemLanguageText("닫기", "Close"), c.korean ? plat::codepage::K("닫기") : std::string("Close"))
+            << c.all << "|" << c.messages << "|" << c.lang;
+    }
 }
 
 TEST(Helpers, ParseHex) {

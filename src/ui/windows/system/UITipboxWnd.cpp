@@ -1,6 +1,7 @@
 #include "ui/windows/system/UITipboxWnd.h"
 
 #include "app/DeviceSettings.h"
+#include "app/StringHelpers.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/TipBoxMgr.h"
@@ -127,7 +128,7 @@ void UITipboxWnd::OnCreate(int cx, int) {
     AddButton(this, kCtlSearch, 448, 21, Tip("btn_searchbar_normal.bmp"), Tip("btn_searchbar_over.bmp"),
               Tip("btn_searchbar_press.bmp"));
 
-    const std::string caption = plat::codepage::K("시작할 때 열기");
+    const std::string caption = SystemLanguageText("시작할 때 열기", "Open at start");
     m_checkBox = AddCheckBox(kCtlCheckBox, GetTextWidth(caption.c_str(), 0, 0, 12, 0) + 12, 12,
                              caption.c_str(), 9, 347, static_cast<uint8_t>(m_showAtStartup), nullptr, 12, 0,
                              Tip("checkBox_check.bmp").c_str(), Tip("checkBox.bmp").c_str());
@@ -139,7 +140,7 @@ void UITipboxWnd::OnCreate(int cx, int) {
     close->Create(std::max(close->m_bitmapWidth, 1), std::max(close->m_bitmapHeight, 1));
     close->Move(415, 341);
     close->m_id = kCtlClose;
-    close->SetCaption(plat::codepage::K("닫기").c_str());
+    close->SetCaption(SystemLanguageText("닫기", "Close").c_str());
     AddChild(close);
 
     m_searchEdit = new UIEditCtrl4();

@@ -5,6 +5,7 @@
 #include "SystemWndFixture.h"
 
 #include "Golden.h"
+#include "ScopedEnv.h"
 #include "WindowPicture.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "state/GameStateLogin.h"
@@ -19,6 +20,9 @@ namespace {
 using namespace vel::test;
 
 TEST_F(SystemWndTest, EveryWindowAsItIsDrawn) {
+    // The tip box's own words (its check box and close button) follow the system's language: the
+    // golden images hold the Korean ones.
+    const ScopedEnv korean({{"LC_ALL", "ko_KR.UTF-8"}});
     WalkingTip();
     m_folder.Write("tipOfTheday.txt", "Click on the ground to walk there.\r\n#");
     ResetTipLists();
