@@ -160,3 +160,8 @@ bool SystemLanguageIsKorean() {
 std::string SystemLanguageText(const char* koreanUtf8, const char* english) {
     return SystemLanguageIsKorean() ? plat::codepage::K(koreanUtf8) : std::string(english);
 }
+
+const char* BoxTitle() {
+    static const std::string korean = plat::codepage::K("메시지");
+    return SystemLanguageIsKorean() ? korean.c_str() : "Message";
+}

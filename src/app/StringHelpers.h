@@ -38,3 +38,6 @@ int ParseHex(const char* text);
 std::string SystemLanguageText(const char* koreanUtf8, const char* english);
 /// Whether the system's message language (LC_ALL, LC_MESSAGES, LANG) is Korean.
 bool SystemLanguageIsKorean();
+/// The title of the program's message boxes: "메시지" (as CP949) or "Message", by the system's
+/// message language.
+const char* BoxTitle();

@@ -2,6 +2,7 @@
 
 #include "3dlib/Texture.h"
 #include "app/SoundMgr.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
 #include "platform/video/Video.h"
@@ -11,7 +12,7 @@
 namespace {
 bool MusicOn() { return g_soundMgr && g_soundMgr->IsBGMOn(); }
 const std::string& Caption() {
-    static const std::string caption = plat::codepage::K("메시지");
+    static const std::string caption = BoxTitle();
     return caption;
 }
 constexpr int kAnswerYes = 164;

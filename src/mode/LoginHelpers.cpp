@@ -1,6 +1,7 @@
 #include "mode/LoginHelpers.h"
 
 #include "app/ClientInfo.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/LoginMode.h"
 #include "net/Connection.h"
@@ -198,7 +199,7 @@ namespace login_detail {
 CConnection& Conn() { return CVelConnection::GetInstance(); }
 
 int Box(const std::string& text, int buttonSet) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, plat::codepage::K("메시지").c_str(),
+    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, BoxTitle(),
                                       280, 120, 0);
 }
 

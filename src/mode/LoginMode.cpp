@@ -11,6 +11,7 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
+#include "app/StringHelpers.h"
 #include "app/WinMain.h"
 #include "app/XmlNode.h"
 #include "base/MsgFormat.h"
@@ -258,7 +259,7 @@ void CLoginMode::SendKeepAlive() {
 }
 
 int CLoginMode::MessageBox(const std::string& text, int buttonSet) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, plat::codepage::K("메시지").c_str(),
+    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, BoxTitle(),
                                       280, 120, 0);
 }
 
@@ -588,7 +589,7 @@ void CLoginMode::OnChangeState(int state) {
         if (list && list->OpenSelected(32, 0, 0) == 1) {
             m_nextSubState = 28;
         } else {
-            g_windowMgr.ShowMessageBox(GetMsgString(3150), 4, 1, 0, 0, K("메시지").c_str(), 280, 120, 0);
+            g_windowMgr.ShowMessageBox(GetMsgString(3150), 4, 1, 0, 0, BoxTitle(), 280, 120, 0);
             m_nextSubState = 26;
         }
         break;

@@ -3,6 +3,7 @@
 #include "navi/NavigationMgr.h"
 
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "navi/NaviTargetAccess.h"
@@ -197,7 +198,7 @@ int CNavigationMgr::ContinueFromCurrentMap() {
 bool CNavigationMgr::CollectStartLinks() {
     CNavi_Map* map = PlayerMapRecord();
     if (!map) {
-        g_windowMgr.ShowMessageBox(GetMsgString(kMsgUnsupportedArea), 1, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
+        g_windowMgr.ShowMessageBox(GetMsgString(kMsgUnsupportedArea), 1, 1, 0, 0, BoxTitle(), 280, 120, 0);
         return false;
     }
     if (map->LinkCount() == 0 || !ActiveGameMode())

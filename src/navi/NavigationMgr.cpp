@@ -1,6 +1,7 @@
 #include "navi/NavigationMgr.h"
 
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
@@ -197,7 +198,7 @@ void CNavigationMgr::ShowResultMessage(int code, int where) {
         }
     }
     if (where == 0 || where == 2)
-        g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
+        g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, BoxTitle(), 280, 120, 0);
 }
 
 // ---------------------------------------------------------------- lifecycle

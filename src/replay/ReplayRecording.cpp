@@ -1,5 +1,6 @@
 #include "replay/ReplayRecording.h"
 
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "navi/NavigationMgr.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -94,7 +95,7 @@ int StartRecording(CReplayMgr& mgr, CReplayFileList& list, const SReplayStartInf
     if (result != 1) {
         mgr.SetState(1);
         if (result == -2)
-            g_windowMgr.ShowMessageBox(GetMsgString(1989), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
+            g_windowMgr.ShowMessageBox(GetMsgString(1989), 0, 1, 0, 0, BoxTitle(), 280, 120, 0);
         return result;
     }
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(1990)), kReplayChatColour, 0, 0);

@@ -3,6 +3,7 @@
 #include "state/GameState.h"
 
 #include "actor/GameActor.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "file/LineFile.h"
 #include "mode/game/GameMode.h"
@@ -156,7 +157,7 @@ void CGameStateChat::GetChatBanMessage(int targetId, int minutes) {
         text = "채팅 로그 삭제 성공";
     }
     g_windowMgr.ShowMessageBox(plat::codepage::K(text).c_str(), 0, 1, 0, 0,
-                               plat::codepage::K("메시지").c_str(), 280, 120, 0);
+                               BoxTitle(), 280, 120, 0);
 }
 
 std::string CGameStateChat::MakeProhibitionLogFile() const {

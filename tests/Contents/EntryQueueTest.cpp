@@ -11,6 +11,7 @@
 #include "StandInSpies.h"
 #include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
+#include "app/StringHelpers.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
@@ -157,7 +158,7 @@ class EntryQueue : public ::testing::Test {
     Bytes Sent() { return held.Sent(); }
     nettest::HeldSends held;
     std::string Box(int msgId) const {
-        return "m" + std::to_string(msgId) + "|" + plat::codepage::K("메시지") + "|";
+        return "m" + std::to_string(msgId) + "|" + std::string(BoxTitle()) + "|";
     }
 
     vel::test::ScopedClientFolder folder;

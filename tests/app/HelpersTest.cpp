@@ -101,8 +101,9 @@ TEST(Helpers, FindLastChar) {
     EXPECT_EQ(FindLastChar(path, '/'), nullptr);
 }
 
-// The program's own words (such as a close button's caption) follow the system's message language,
-// the first of LC_ALL, LC_MESSAGES and LANG that is set: Korean words only under a Korean one.
+// The program's own words (a close button's caption, the boxes' title) follow the system's message
+// language, the first of LC_ALL, LC_MESSAGES and LANG that is set: Korean words only under a
+// Korean one.
 TEST(Helpers, SystemLanguageTextFollowsTheMessageLanguage) {
     struct Case {
         const char* all;
@@ -119,6 +120,7 @@ TEST(Helpers, SystemLanguageTextFollowsTheMessageLanguage) {
         EXPECT_EQ(SystemLanguageIsKorean(), c.korean) << c.all << "|" << c.messages << "|" << c.lang;
         EXPECT_EQ(SystemLanguageText("닫기", "Close"), c.korean ? plat::codepage::K("닫기") : std::string("Close"))
             << c.all << "|" << c.messages << "|" << c.lang;
+        EXPECT_EQ(std::string(BoxTitle()), c.korean ? plat::codepage::K("메시지") : std::string("Message"));
     }
 }
 

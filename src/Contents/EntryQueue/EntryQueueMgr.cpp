@@ -1,6 +1,7 @@
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 
 #include "app/SoundMgr.h"
+#include "app/StringHelpers.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
@@ -79,7 +80,7 @@ void PlaySound(const char* wave) {
 }
 
 void MessageBoxOf(int msgId) {
-    g_windowMgr.ShowMessageBox(GetMsgString(msgId), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+    g_windowMgr.ShowMessageBox(GetMsgString(msgId), 0, 1, 0, 0, BoxTitle(), 280, 120,
                                0);
 }
 

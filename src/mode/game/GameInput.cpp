@@ -3,6 +3,7 @@
 #include "actor/Npc.h"
 #include "actor/Player.h"
 #include "app/Mouse.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameCamera.h"
 #include "mode/game/GameMode.h"
@@ -494,7 +495,7 @@ int CGameMode::ProcessGroundClick(int r) {
             shop->SetSuspended(0);
             shop->SetPlace(x, y);
             const int answer = g_windowMgr.ShowMessageBox(GetMsgString(kMsgSetUpShopHere), 2, 1, 0, 0,
-                                                          plat::codepage::K("메시지").c_str(), 280, 120, 0);
+                                                          BoxTitle(), 280, 120, 0);
             if (answer == kAnswerYes)
                 shop->SendPlacedOpenRequest();
             else

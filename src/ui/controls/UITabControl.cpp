@@ -1,6 +1,7 @@
 // The tab strip: geometry, drawing, pressing, dragging and renaming in place.
 #include "ui/controls/UITabControl.h"
 
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
 #include "ui/WindowMessages.h"
@@ -207,7 +208,7 @@ intptr_t UITabControl::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t, 
             m_parent->SendMsg(this, kMsgRename, reinterpret_cast<intptr_t>(text.c_str()), m_selected,
                               m_w < oldWidth ? oldWidth : 0, 0);
     } else {
-        g_windowMgr.ShowMessageBox(GetMsgString(1577), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280,
+        g_windowMgr.ShowMessageBox(GetMsgString(1577), 0, 1, 0, 0, BoxTitle(), 280,
                                    120, 0);
     }
     EndRename();

@@ -2,6 +2,7 @@
 #include "ModalAnswer.h"
 #include "SoundFixture.h"
 #include "StandInSpies.h"
+#include "app/StringHelpers.h"
 
 #include "3dlib/Texture.h"
 #include "app/ClientInfo.h"
@@ -133,7 +134,7 @@ TEST_F(VideoWndTest, EscapeAsksAndOnlyYesCloses) {
     mode.m_answer = 165;
     wnd.SendMsg(nullptr, 0, 27, 0, 0, 0);
     ASSERT_EQ(mode.m_boxes.size(), 1u);
-    EXPECT_NE(mode.m_boxes[0].find(plat::codepage::K("메시지") + "|164,165|280x120"), std::string::npos)
+    EXPECT_NE(mode.m_boxes[0].find(std::string(BoxTitle()) + "|164,165|280x120"), std::string::npos)
         << "OK and Cancel, OK the default";
     g_windowMgr.ProcessInput();
     EXPECT_FALSE(Closed(wnd));

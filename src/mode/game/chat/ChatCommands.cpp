@@ -5,6 +5,7 @@
 #include "actor/Player.h"
 #include "app/ClientInfo.h"
 #include "app/SoundMgr.h"
+#include "app/StringHelpers.h"
 #include "app/WebBrowser.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -386,7 +387,7 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         return;
     case 23:
         if (g_windowMgr.GetWindow(45))
-            g_windowMgr.AddMessageBox(GetMsgString(587), 0, 0, 0, 0, plat::codepage::K("메시지"), 280, 120,
+            g_windowMgr.AddMessageBox(GetMsgString(587), 0, 0, 0, 0, std::string(BoxTitle()), 280, 120,
                                       0);
         else if (g_windowMgr.GetWindow(41))
             Mode(82);

@@ -1,5 +1,6 @@
 #include "mode/game/drag/DragRequests.h"
 
+#include "app/StringHelpers.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/requests/RequestPackets.h"
@@ -126,7 +127,7 @@ bool CDragRequests::CheckAmmoEquipped() {
     if (g_replayPlaying)
         m_keepDragInfo = 0;
     m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
-    g_windowMgr.ShowMessageBox(GetMsgString(657), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+    g_windowMgr.ShowMessageBox(GetMsgString(657), 0, 1, 0, 0, BoxTitle(), 280, 120,
                                0);
     return true;
 }

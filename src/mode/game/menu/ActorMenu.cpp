@@ -6,6 +6,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/balloons/StatusTooltip.h"
 #include "mode/game/names/NameCaches.h"
@@ -232,7 +233,7 @@ void CActorMenu::OpenChatBanBox(int modeMessage, int msgId) {
 
 void CActorMenu::OpenFeedBox(void (*confirm)()) {
     auto* box = new UINormalMB;
-    box->Setup(nullptr, GetMsgString(601), 2, 1, plat::codepage::K("메세지").c_str(), 280, 120, nullptr);
+    box->Setup(nullptr, GetMsgString(601), 2, 1, SystemLanguageText("메세지", "Message").c_str(), 280, 120, nullptr);
     g_windowMgr.AddWindow(box);
     box->SetButtonCallback(kOkButton, confirm);
 }

@@ -1,5 +1,6 @@
 #include "mode/game/messages/RequestHelpers.h"
 
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/text/Codepage.h"
@@ -26,7 +27,7 @@ void ChatLine(const std::string& text, uint32_t colour, int channel) {
 int Box(int msg, int buttonSet) {
     // The box runs frames that reuse the caller's buffers: the text is copied first.
     const std::string text = GetMsgString(msg);
-    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, plat::codepage::K("메시지").c_str(),
+    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, BoxTitle(),
                                       280, 120, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "actor/Player.h"
 #include "actor/Skill.h"
 #include "app/ClientInfo.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
@@ -66,7 +67,7 @@ void PlayerDied(CGameMode& mode) {
     if (PetInWorld(mode))
         PetSays(mode, 3);
     if (g_serviceType == 4)
-        g_windowMgr.ShowMessageBox(GetMsgString(695), 0, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280,
+        g_windowMgr.ShowMessageBox(GetMsgString(695), 0, 1, 1, 0, BoxTitle(), 280,
                                    120, 0);
     else if (!g_windowMgr.DeleteWindow(155))
         g_windowMgr.MakeWindow(155);

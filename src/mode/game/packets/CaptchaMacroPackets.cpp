@@ -3,6 +3,7 @@
 #include "Contents/TimeScheduler/Schedules.h"
 #include "Contents/TimeScheduler/TimeScheduler.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
@@ -33,7 +34,7 @@ Key KeyAt(const PacketView& p, size_t at) {
 template <class W> W* Open(int id) { return dynamic_cast<W*>(g_windowMgr.GetWindow(id)); }
 
 void ShowBox(int msgId) {
-    g_windowMgr.ShowMessageBox(GetMsgString(msgId), 0, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+    g_windowMgr.ShowMessageBox(GetMsgString(msgId), 0, 1, 1, 0, BoxTitle(), 280, 120,
                                0);
 }
 

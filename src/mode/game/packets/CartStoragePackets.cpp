@@ -1,6 +1,7 @@
 // Items put into and taken out of the cart and the storage, the cart taken off, the storage closed
 // and the storage's access answers.
 #include "data/tables/MsgString.h"
+#include "app/StringHelpers.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ItemEntryForms.h"
@@ -93,7 +94,7 @@ void OnStorageClosed(CGameMode&, const uint8_t*, uint16_t) {
 void OnStorageClose2(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     if (p.U16(2) == 2)
-        g_windowMgr.ShowMessageBox(GetMsgString(2549), 0, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280,
+        g_windowMgr.ShowMessageBox(GetMsgString(2549), 0, 1, 1, 0, BoxTitle(), 280,
                                    120, 0);
     // Nothing of the packet is read after the box: it ran frames that reused the buffer.
     if (UIWindow* w = g_windowMgr.GetWindow(kWndItemStore))

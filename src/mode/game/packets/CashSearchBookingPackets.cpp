@@ -3,6 +3,7 @@
 // effect.
 #include "actor/GameActor.h"
 #include "actor/Player.h"
+#include "app/StringHelpers.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/PartyBookingData.h"
@@ -186,7 +187,7 @@ void OnPetEvolutionResult(CGameMode&, const uint8_t* packet, uint16_t length) {
 /// The recruitment notices are the windows' own boxes: one arriving while another box is open does not
 /// take over that box's text.
 void ShowBookingBox(int msgId) {
-    g_windowMgr.ShowMessageBox(GetMsgString(msgId), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+    g_windowMgr.ShowMessageBox(GetMsgString(msgId), 0, 1, 0, 0, BoxTitle(), 280, 120,
                                0);
 }
 void InvalidateBookingList() {

@@ -1,6 +1,7 @@
 // The item exchange between two players, the answers to opening a vending shop or a buying store,
 // sales to a browsed buying store, the bargain-sale tool and the cash shop's lists.
 #include "data/tables/MsgString.h"
+#include "app/StringHelpers.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
@@ -32,7 +33,7 @@ void RedLine(int msg) {
 }
 
 void MessageBox(const std::string& text) {
-    g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
+    g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 1, 0, BoxTitle(), 280, 120, 0);
 }
 
 /// 0x00E5 and 0x01F4: another player asks for a trade; refused at once while "/notrade" is on.

@@ -2,6 +2,7 @@
 // identifying, inserting cards, refining, upgrading, repairing and producing, with the candidate
 // lists some of them offer first; and the small item-window packets the pump takes itself.
 #include "actor/Player.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
@@ -36,7 +37,7 @@ bool Found(const CItemRecord& r) { return !r.m_itemName.empty(); }
 CPlayer* Player(CGameMode& mode) { return mode.m_world ? mode.m_world->m_player : nullptr; }
 
 void NoEntriesBox() {
-    g_windowMgr.ShowMessageBox(GetMsgString(424), 0, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+    g_windowMgr.ShowMessageBox(GetMsgString(424), 0, 1, 1, 0, BoxTitle(), 280, 120,
                                0);
 }
 

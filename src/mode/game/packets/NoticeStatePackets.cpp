@@ -3,6 +3,7 @@
 // a state icon, timed marks and the collection window's state.
 #include "mode/game/packets/NoticeStatePackets.h"
 #include "actor/PlayerStatus.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
@@ -49,7 +50,7 @@ void SendIdOnly(uint16_t id) {
 }
 
 void ShowMessageBoxMsg(int msgId) {
-    g_windowMgr.ShowMessageBox(GetMsgString(msgId), 0, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+    g_windowMgr.ShowMessageBox(GetMsgString(msgId), 0, 1, 1, 0, BoxTitle(), 280, 120,
                                0);
 }
 

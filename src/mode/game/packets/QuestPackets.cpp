@@ -4,6 +4,7 @@
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "app/ModeMgr.h"
 #include "app/SoundMgr.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
@@ -277,7 +278,7 @@ void OnMemorialDungeonError(CGameMode& mode, const uint8_t*, uint16_t) {
     g_windowMgr.DeleteWindow(kWndMemorialDun);
     CVelConnection::GetInstance().Disconnect();
     const int answer = g_windowMgr.ShowMessageBox(GetMsgString(1349), 0, 1, 1, 0,
-                                                  plat::codepage::K("메시지").c_str(), 280, 120, 0);
+                                                  BoxTitle(), 280, 120, 0);
     if (answer != 246)
         mode.SendMsg(modemsg::kBackToLoginMode, 0, 0, 0);
 }

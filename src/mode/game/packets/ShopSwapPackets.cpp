@@ -3,6 +3,7 @@
 // and the swap equipment set.
 #include "actor/Player.h"
 #include "app/SoundMgr.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
@@ -228,7 +229,7 @@ void OnBuyingStoreItems(CGameMode& mode, const uint8_t* packet, uint16_t length)
 bool ChatRoomOpen() { return g_windowMgr.GetWindow(kWndChatRoom) || g_windowMgr.GetWindow(kWndChatRoomMake); }
 
 void ShopBusyBox() {
-    g_windowMgr.ShowMessageBox(GetMsgString(587), 0, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+    g_windowMgr.ShowMessageBox(GetMsgString(587), 0, 1, 1, 0, BoxTitle(), 280, 120,
                                0);
 }
 

@@ -3,6 +3,7 @@
 // buying store opened and set up, the store search opened and the bargain tool.
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
 #include "mode/PacketView.h"
@@ -42,7 +43,7 @@ bool ShopSetUpBlocked() {
     return g_windowMgr.GetWindow(kWndChatRoom) || g_windowMgr.GetWindow(kWndChatRoomMake);
 }
 void ShowBusyBox() {
-    g_windowMgr.ShowMessageBox(GetMsgString(587), 0, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+    g_windowMgr.ShowMessageBox(GetMsgString(587), 0, 1, 1, 0, BoxTitle(), 280, 120,
                                0);
 }
 

@@ -4,6 +4,7 @@
 #include "actor/Player.h"
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/LoginMode.h"
 #include "mode/PacketView.h"
@@ -138,7 +139,7 @@ void CGameMode::ConnectZoneServer(const ZoneServerEntry& entry) {
     if (!conn.Connect(addr)) {
         conn.Disconnect();
         const int answer = g_windowMgr.ShowMessageBox(GetMsgString(1), 1, 1, 1, 0,
-                                                      plat::codepage::K("메시지").c_str(), 280, 120, 0);
+                                                      BoxTitle(), 280, 120, 0);
         if (answer != kNoAnswer)
             SendMsg(modemsg::kBackToLoginMode, 0, 0, 0);
         return;
@@ -183,7 +184,7 @@ void CGameMode::OnDisconnectReason(const uint8_t* packet, uint16_t length) {
         text = BoundPacketText(std::string(GetMsgString(msgId)) + "(" + std::to_string(reason) + ")", 1024);
     else
         text = GetMsgString(1816);
-    g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
+    g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 1, 0, BoxTitle(), 280, 120, 0);
     SendMsg(modemsg::kQuit, 0, 0, 0);
 }
 

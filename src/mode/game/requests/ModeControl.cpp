@@ -1,6 +1,7 @@
 #include "mode/game/requests/ModeControl.h"
 
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "app/WinMain.h"
 #include "data/tables/MsgString.h"
 #include "mode/LoginMode.h"
@@ -21,7 +22,7 @@ void CModeControl::OnConnectionLost() {
     m_moveBlockTime = plat::TimeMs();
     CVelConnection::GetInstance().Disconnect();
     const int answer = g_windowMgr.ShowMessageBox(GetMsgString(2), 0, 1, 0, 0,
-                                                  plat::codepage::K("메시지").c_str(), 280, 120, 0);
+                                                  BoxTitle(), 280, 120, 0);
     if (answer != kStayAnswer)
         m_host.SendModeMsg(kMsgBackToLogin, 0, 0, 0);
 }

@@ -8,6 +8,7 @@
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/fs/Fs.h"
@@ -257,7 +258,7 @@ void UINewChatWnd::NewTab() {
     const int attached = static_cast<int>(chat::AttachedTabs().size());
     const int total = chat::TabCount();
     if (total >= m_maxTabs) {
-        g_windowMgr.ShowMessageBox(GetMsgString(kMsgTooMany), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(),
+        g_windowMgr.ShowMessageBox(GetMsgString(kMsgTooMany), 0, 1, 0, 0, BoxTitle(),
                                    280, 120, 0);
         return;
     }

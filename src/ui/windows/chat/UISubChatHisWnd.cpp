@@ -3,6 +3,7 @@
 
 #include "3dlib/DC.h"
 #include "3dlib/ScreenQuad.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
@@ -209,7 +210,7 @@ void UISubChatHisWnd::FinishRename() {
             newWidth = m_tabWidth = std::max(25, width + 10);
         } else {
             g_windowMgr.ShowMessageBox(GetMsgString(kMsgNameTooLong), 0, 1, 0, 0,
-                                       plat::codepage::K("메시지").c_str(), 280, 120, 0);
+                                       BoxTitle(), 280, 120, 0);
         }
     }
     m_renameEdit->SetText("");

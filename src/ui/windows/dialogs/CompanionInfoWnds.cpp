@@ -3,6 +3,7 @@
 #include "Contents/PetEvolution/PetEvolutionMgr.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "base/DateFormat.h"
 #include "base/MsgFormat.h"
 #include "data/tables/ItemRecord.h"
@@ -59,11 +60,11 @@ void RedLine(int msgId) {
 }
 
 int OkBox(const std::string& text) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, K("메시지").c_str(), 280, 120, 0);
+    return g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, BoxTitle(), 280, 120, 0);
 }
 
 int OkCancelBox(const std::string& text) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), 2, 0, 0, 0, K("메시지").c_str(), 280, 120, 0);
+    return g_windowMgr.ShowMessageBox(text.c_str(), 2, 0, 0, 0, BoxTitle(), 280, 120, 0);
 }
 
 CBitmapRes* InterfaceBitmap(const std::string& utf8Rest) {
@@ -240,7 +241,7 @@ void UICompanionFrameWnd::Rename(std::string& storedName, int tooLongMsg, int qu
 
 void UICompanionFrameWnd::OpenFeedBox() {
     auto* box = new UINormalMB;
-    box->Setup(this, GetMsgString(601), 2, 1, K("메세지").c_str(), 280, 120, nullptr);
+    box->Setup(this, GetMsgString(601), 2, 1, SystemLanguageText("메세지", "Message").c_str(), 280, 120, nullptr);
     g_windowMgr.AddWindow(box);
     m_feedBoxSerial = box->m_serial;
 }

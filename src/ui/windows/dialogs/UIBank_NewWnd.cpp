@@ -78,7 +78,7 @@ void SendMoneyRequest(uint16_t id, int64_t amount) {
 } // namespace
 
 void UIBank_NewWnd::OnCreate(int, int) {
-    AddCloseButton(plat::codepage::K("닫기").c_str(), 0);
+    AddCloseButton(SystemLanguageText("닫기", "Close").c_str(), 0);
     for (const ButtonRow& b : kButtons) {
         const std::string base = syswnd::Ui(b.name);
         UIBitmapButton* button = syswnd::AddButton(this, b.id, b.x, b.y, base + "_out.bmp",

@@ -5,6 +5,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/TableHooks.h"
 #include "data/tables/WordFilter.h"
@@ -328,7 +329,7 @@ void UIChatRoomWnd::RunMenuEntry(int index) {
                 settings->SendMsg(this, kMsgRoom, reinterpret_cast<intptr_t>(room), 0, 0, 0);
         return;
     case kActInfo:
-        g_windowMgr.ShowMessageBox(GetMsgString(191), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280,
+        g_windowMgr.ShowMessageBox(GetMsgString(191), 0, 1, 0, 0, BoxTitle(), 280,
                                    120, 0);
         return;
     case kActSave:

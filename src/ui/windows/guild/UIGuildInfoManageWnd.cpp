@@ -4,6 +4,7 @@
 #include "app/ClientInfo.h"
 #include "app/FileHelpers.h"
 #include "app/Mouse.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "file/File.h"
 #include "mode/game/ModeMessages.h"
@@ -264,7 +265,7 @@ intptr_t UIGuildInfoManageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
         } else if (a == kEditEmblem) {
             ChooseEmblem();
         } else if (a == kBreak) {
-            g_windowMgr.ShowMessageBox(Msg(2564), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+            g_windowMgr.ShowMessageBox(Msg(2564), 0, 1, 0, 0, BoxTitle(), 280, 120,
                                        0);
             g_windowMgr.MakeWindow(kWndBreakPrompt);
         } else {

@@ -1,5 +1,6 @@
 #include "ui/windows/guild/UIGuildListPages.h"
 
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/ModeMessages.h"
@@ -176,7 +177,7 @@ void UIGuildNoticeWnd::Send() {
     const std::string subject = m_subjectEdit ? m_subjectEdit->GetText() : "";
     const std::string body = m_bodyEdit ? m_bodyEdit->GetText() : "";
     if (g_wordFilter.HasBannedWord(subject.c_str()) || g_wordFilter.HasBannedWord(body.c_str())) {
-        g_windowMgr.ShowMessageBox(Msg(14), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
+        g_windowMgr.ShowMessageBox(Msg(14), 0, 1, 0, 0, BoxTitle(), 280, 120, 0);
         return;
     }
     if (g_guildInfo.m_bIsMaster)

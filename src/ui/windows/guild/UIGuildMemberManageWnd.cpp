@@ -1,5 +1,6 @@
 #include "ui/windows/guild/UIGuildMemberManageWnd.h"
 
+#include "app/StringHelpers.h"
 #include "base/DateFormat.h"
 #include "base/MsgFormat.h"
 #include "mode/game/GameMode.h"
@@ -420,7 +421,7 @@ void UIGuildMemberManageWnd::DoMenuCommand(int index) {
     case kCmdMaster: {
         const std::string question = FormatMsgText(Msg(2924), {m.m_strName, m.m_strName});
         const int answer = g_windowMgr.ShowMessageBox(question.c_str(), 2, 1, 0, 0,
-                                                      plat::codepage::K("메시지").c_str(), 280, 120, 0);
+                                                      BoxTitle(), 280, 120, 0);
         if (answer == kAnswerCancel)
             break;
         m.m_nPositionId = 0;

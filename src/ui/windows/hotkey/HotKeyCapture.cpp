@@ -2,6 +2,7 @@
 // a key already used elsewhere, the reset to the defaults and the hand-over to the hot-key script.
 #include "ui/windows/hotkey/UIHotKeyWnd.h"
 
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
@@ -150,7 +151,7 @@ int UIHotKeyWnd::ResolveDuplicateKey() {
                 return 1;
             const std::string question = FormatMsgText(GetMsgString(1489), {b.info.name});
             const int answer = g_windowMgr.ShowMessageBox(question.c_str(), 2, 1, 0, 0,
-                                                          plat::codepage::K("메시지").c_str(), 280, 120, 0);
+                                                          BoxTitle(), 280, 120, 0);
             if (answer != kYes)
                 return 1;
             b.info.key = b.info.modifier = 0;

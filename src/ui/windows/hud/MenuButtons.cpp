@@ -1,9 +1,9 @@
 #include "ui/windows/hud/MenuButtons.h"
 
 #include "Contents/EntryQueue/EntryQueueMgr.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
-#include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameStateIdentity.h"
 #include "state/GuildInfo.h"
@@ -82,8 +82,7 @@ bool RunShared(UIWindow* sender, int controlId) {
         if (CReplayMgr::GetInstance()->state == kReplayIdle)
             ToggleWindow(kWndReplayRECControl);
         else
-            g_windowMgr.ShowMessageBox("REC End please", 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280,
-                                       120, 0);
+            g_windowMgr.ShowMessageBox("REC End please", 0, 1, 0, 0, BoxTitle(), 280, 120, 0);
         return true;
     case 407:
         if (UIWindow* navigation = g_windowMgr.GetWindow(WID_NAVIGATION))

@@ -399,7 +399,7 @@ intptr_t UIBasicInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
         if (g_windowMgr.DeleteWindow(27) || Open(28))
             break;
         if (Open(41) || Open(45))
-            g_windowMgr.ShowMessageBox(GetMsgString(587), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(),
+            g_windowMgr.ShowMessageBox(GetMsgString(587), 0, 1, 0, 0, BoxTitle(),
                                        280, 120, 0);
         else
             g_windowMgr.MakeWindow(27);

@@ -4,6 +4,7 @@
 #include "3dlib/Texture.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
@@ -76,7 +77,7 @@ void SendBytes(std::initializer_list<uint8_t> bytes) {
 }
 
 int YesNo(const std::string& text) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), 2, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+    return g_windowMgr.ShowMessageBox(text.c_str(), 2, 1, 0, 0, BoxTitle(), 280, 120,
                                       0);
 }
 

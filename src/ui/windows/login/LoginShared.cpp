@@ -3,6 +3,7 @@
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/TableHooks.h"
 #include "platform/registry/Registry.h"
@@ -37,7 +38,7 @@ void PlayButtonSound() {
 
 int AskBox(const char* text, int buttonSet) {
     return g_windowMgr.ShowMessageBox(text, buttonSet, buttonSet == 2 ? 1 : 0, 0, 0,
-                                      plat::codepage::K("메시지").c_str(), 280, 120, 0);
+                                      BoxTitle(), 280, 120, 0);
 }
 
 bool AskExit(UIWindow* window) {

@@ -2,6 +2,7 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
@@ -36,7 +37,7 @@ void ChatLine(const std::string& text, uint32_t colour) {
 }
 
 bool AskYesNo(const std::string& text) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), 2, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+    return g_windowMgr.ShowMessageBox(text.c_str(), 2, 1, 0, 0, BoxTitle(), 280, 120,
                                       0) == kAnswerYes;
 }
 

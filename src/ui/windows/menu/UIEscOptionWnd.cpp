@@ -2,6 +2,7 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
@@ -151,7 +152,7 @@ intptr_t UIEscOptionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
         g_windowMgr.DeleteWindow(kEscWindow);
         break;
     case 349:
-        if (g_windowMgr.ShowMessageBox(GetMsgString(1548), 2, 1, 0, 0, plat::codepage::K("메시지").c_str(),
+        if (g_windowMgr.ShowMessageBox(GetMsgString(1548), 2, 1, 0, 0, BoxTitle(),
                                        280, 120, 0) == kYes) {
             ModeMsg(modemsg::kRestartOrQuitChoice, 0);
             g_windowMgr.DeleteWindow(kEscWindow);

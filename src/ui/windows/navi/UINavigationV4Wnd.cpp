@@ -5,6 +5,7 @@
 #include "actor/GameActor.h"
 #include "actor/Player.h"
 #include "app/FileHelpers.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/WorldViewData.h"
@@ -533,7 +534,7 @@ void UINavigationV4Wnd::OnControl(int id, intptr_t b, intptr_t c, intptr_t d) {
 void UINavigationV4Wnd::OnClose() {
     CNavigationMgr& nav = Nav();
     if (nav.m_state == 2) {
-        const std::string caption = plat::codepage::K("메시지");
+        const std::string caption = BoxTitle();
         if (g_windowMgr.ShowMessageBox(GetMsgString(2239), 2, 1, 0, 0, caption.c_str(), 280, 120, 0) !=
             kAnswerYes)
             return;

@@ -4,6 +4,7 @@
 #include "actor/GameActor.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
@@ -70,12 +71,12 @@ bool MemberHp(const CPartyMemberInfo& member, int* hp, int* maxHp) {
 }
 
 bool Ask(int message) {
-    return g_windowMgr.ShowMessageBox(GetMsgString(message), 2, 1, 0, 0, plat::codepage::K("메시지").c_str(),
+    return g_windowMgr.ShowMessageBox(GetMsgString(message), 2, 1, 0, 0, BoxTitle(),
                                       280, 120, 0) == kAnswerYes;
 }
 
 void Notice(int message) {
-    g_windowMgr.ShowMessageBox(GetMsgString(message), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280,
+    g_windowMgr.ShowMessageBox(GetMsgString(message), 0, 1, 0, 0, BoxTitle(), 280,
                                120, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/windows/partybooking/PartyBookingShared.h"
 
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
@@ -24,7 +25,7 @@ namespace party_booking_wnd {
 int MaxBaseLevel() { return g_levelState.m_baseLevel3rdLimit; }
 
 void ShowNotice(const std::string& text) {
-    g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
+    g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, BoxTitle(), 280, 120, 0);
 }
 
 UIStaticText* AddLabel(UIWindow* parent, int w, int h, int x, int y, const char* text, int outline,

@@ -2,6 +2,7 @@
 
 #include "app/ClientInfo.h"
 #include "app/FileHelpers.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "file/File.h"
@@ -51,7 +52,7 @@ void PutAnswer(uint8_t* field, const std::string& answer) {
 }
 
 int AskBox(const std::string& text, int buttons) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), buttons, 1, 1, 0, plat::codepage::K("메시지").c_str(),
+    return g_windowMgr.ShowMessageBox(text.c_str(), buttons, 1, 1, 0, BoxTitle(),
                                       280, 120, 0);
 }
 

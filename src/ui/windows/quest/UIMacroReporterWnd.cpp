@@ -2,6 +2,7 @@
 
 #include "actor/GameActor.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
@@ -326,7 +327,7 @@ void UIMacroReporterWnd::ReportTargets() {
         if (std::find(ids.begin(), ids.end(), t.actorId) == ids.end())
             ids.push_back(t.actorId);
     const std::string question = FormatMsgText(GetMsgString(2876), {MsgArg(static_cast<int>(ids.size()))});
-    if (g_windowMgr.ShowMessageBox(question.c_str(), 2, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280,
+    if (g_windowMgr.ShowMessageBox(question.c_str(), 2, 1, 1, 0, BoxTitle(), 280,
                                    120, 0) == MB_RESULT_NO)
         return;
     for (uint32_t id : ids) {

@@ -1,6 +1,7 @@
 #include "ui/windows/quest/UIRenewQuestWnd.h"
 
 #include "Contents/RenewQuest/RenewQuestMgr.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
@@ -343,7 +344,7 @@ intptr_t UIRenewQuestWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
                     found = i;
             if (found < 0) {
                 g_windowMgr.ShowMessageBox("not found quest info", 0, 1, 0, 0,
-                                           plat::codepage::K("메시지").c_str(), 280, 120, 0);
+                                           BoxTitle(), 280, 120, 0);
                 return 0;
             }
             SendMsg(this, kMsgTab, found, 0, 0, 0);

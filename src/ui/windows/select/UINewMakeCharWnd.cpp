@@ -2,6 +2,7 @@
 
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/WordFilter.h"
 #include "mode/LoginMode.h"
@@ -30,7 +31,7 @@ std::string Bmp(const char* name) {
 CMode* Mode() { return g_modeMgr.m_mode; }
 
 int Box(const std::string& text) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+    return g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, BoxTitle(), 280, 120,
                                       0);
 }
 

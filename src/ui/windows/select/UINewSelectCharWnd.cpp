@@ -5,6 +5,7 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "mode/CharacterInfo.h"
@@ -38,7 +39,7 @@ std::string SelectBmp(const char* name) {
 CMode* SelectMode() { return g_modeMgr.m_mode; }
 
 int SelectBox(const std::string& text, int buttonSet = 0) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, plat::codepage::K("메시지").c_str(),
+    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, BoxTitle(),
                                       280, 120, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/ItemTables.h"
 #include "data/tables/MsgString.h"
@@ -42,7 +43,7 @@ std::vector<CStoreSearchResult>& Results() { return g_shopState.m_storeSearchRes
 
 /// The title of the window's boxes.
 const char* Caption() {
-    static const std::string title = plat::codepage::K("메시지");
+    static const std::string title = BoxTitle();
     return title.c_str();
 }
 

@@ -129,7 +129,7 @@ void RedLine(const std::string& text) {
 }
 
 int Box(const std::string& text, int buttonSet) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, plat::codepage::K("메시지").c_str(),
+    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, BoxTitle(),
                                       280, 120, 0);
 }
 

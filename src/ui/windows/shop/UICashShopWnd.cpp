@@ -5,6 +5,7 @@
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -61,7 +62,7 @@ constexpr uint16_t kLimitedSaleNotRunning = 0xFFFF;
 
 std::string CashName(const char* name) { return UiName("cashshop\\") + name; }
 CBitmapRes* CashBitmap(const char* name) { return GetUiBitmap(CashName(name)); }
-std::string Title() { return plat::codepage::K("메시지"); }
+std::string Title() { return std::string(BoxTitle()); }
 
 void Notice(const std::string& text) { g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, Title().c_str(), 280, 120, 0); }
 void NoticeMsg(int id) { Notice(GetMsgString(id)); }

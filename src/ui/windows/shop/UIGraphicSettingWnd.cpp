@@ -8,6 +8,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/SoundMgr.h"
+#include "app/StringHelpers.h"
 #include "app/WinMain.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
@@ -272,7 +273,7 @@ void UIGraphicSettingWnd::RefreshOptions() {
 }
 
 bool UIGraphicSettingWnd::Confirm(int msgId) {
-    return g_windowMgr.ShowMessageBox(GetMsgString(msgId), 2, 1, 0, 0, plat::codepage::K("메시지").c_str(),
+    return g_windowMgr.ShowMessageBox(GetMsgString(msgId), 2, 1, 0, 0, BoxTitle(),
                                       280, 120, 0) != 165;
 }
 
@@ -321,7 +322,7 @@ void UIGraphicSettingWnd::Apply() {
 }
 
 void UIGraphicSettingWnd::Reset() {
-    if (g_windowMgr.ShowMessageBox(GetMsgString(3166), 2, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280,
+    if (g_windowMgr.ShowMessageBox(GetMsgString(3166), 2, 1, 0, 0, BoxTitle(), 280,
                                    120, 0) != 164)
         return;
     g_windowMgr.InvalidateAllWindows();

@@ -4,6 +4,7 @@
 #include "3dlib/DC.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/TownInfoMgr.h"
 #include "mode/game/GameMode.h"
@@ -318,7 +319,7 @@ void UIMiniMapWnd::DeleteMemo(int id) {
     if (i < 0 || i >= kMemoCount)
         return;
     const int answer = g_windowMgr.ShowMessageBox(GetMsgString(2751), 2, 1, 0, 0,
-                                                  plat::codepage::K("메시지").c_str(), 280, 120, 0);
+                                                  BoxTitle(), 280, 120, 0);
     if (answer != 164)
         return;
     m_memoButtons[i]->SetToolTip("");

@@ -2,6 +2,7 @@
 // and payment panels, and the favourites file that keeps every character's looks.
 #include "ui/windows/shop/UIStylingShopWnd.h"
 
+#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "file/File.h"
 #include "net/Connection.h"
@@ -304,7 +305,7 @@ intptr_t UIMyStyleWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         for (int i = 0; i < kSlots; ++i)
             if (sender && sender == m_deleteButtons[static_cast<size_t>(i)]) {
                 if (g_windowMgr.ShowMessageBox(GetMsgString(2816), 2, 1, 0, 0,
-                                               plat::codepage::K("메시지").c_str(), 280, 120, 0) != MB_RESULT_NO)
+                                               BoxTitle(), 280, 120, 0) != MB_RESULT_NO)
                     RemoveSlot(i);
             }
     } else if (msg == kMsgControl && a == kIdSelect) {

@@ -66,7 +66,7 @@ constexpr int kDescriptionWindow = 12, kCompareWindow = 234;
 
 std::string StyleName(const std::string& name) { return UiName("styleshop\\") + name; }
 CBitmapRes* StyleBitmap(const std::string& name) { return GetUiBitmap(StyleName(name)); }
-std::string Title() { return plat::codepage::K("메시지"); }
+std::string Title() { return std::string(BoxTitle()); }
 
 int Ask(int msgId, int buttons) {
     return g_windowMgr.ShowMessageBox(GetMsgString(msgId), buttons, 1, 0, 0, Title().c_str(), 280, 120, 0);

@@ -3,6 +3,7 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
@@ -40,7 +41,7 @@ constexpr ItemTypeRule kRules[] = {
 static_assert(std::size(kRules) == 20);
 
 int AskYesNo(const std::string& text) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), 2, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+    return g_windowMgr.ShowMessageBox(text.c_str(), 2, 1, 0, 0, BoxTitle(), 280, 120,
                                       0);
 }
 

@@ -2,6 +2,7 @@
 // detached windows' indices and the option window; the layout file's bytes and its round trip
 // through the start-up loader; the chat logs' names.
 #include "ChatWndFixture.h"
+#include "app/StringHelpers.h"
 
 #include "data/lua/LuaScript.h"
 #include "file/LineFile.h"
@@ -136,7 +137,7 @@ TEST_F(ChatWndTest, TabOperationsKeepListsStripBoxesAndWindowsTogether) {
         EXPECT_EQ(State(*w), c.state);
     }
     EXPECT_EQ(m_mode.boxes, std::vector<std::string>{"m1578"}) << "the eleventh tab's refusal";
-    EXPECT_EQ(m_mode.titles, std::vector<std::string>{plat::codepage::K("메시지")});
+    EXPECT_EQ(m_mode.titles, std::vector<std::string>{std::string(BoxTitle())});
 }
 
 TEST_F(ChatWndTest, TheDragLockRefusesTearingOffAndPuttingBack) {
@@ -250,7 +251,7 @@ TEST_F(ChatWndTest, RenamingChangesTheRecordOrIsRefusedWhenTooWide) {
         EXPECT_EQ(m_mode.boxes.size(), c.boxes) << c.typed;
     }
     EXPECT_EQ(m_mode.boxes, std::vector<std::string>{"m1577"});
-    EXPECT_EQ(m_mode.titles, std::vector<std::string>{plat::codepage::K("메시지")});
+    EXPECT_EQ(m_mode.titles, std::vector<std::string>{std::string(BoxTitle())});
     // With the drag lock off a double click starts nothing.
     g_optionState.m_bCanDragWnd = 0;
     g_windowMgr.SetFocus(nullptr);

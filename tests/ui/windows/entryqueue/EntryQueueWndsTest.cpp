@@ -12,6 +12,7 @@
 #include "UiPictures.h"
 #include "WindowPicture.h"
 #include "WindowTest.h"
+#include "app/StringHelpers.h"
 
 #include "3dlib/Font.h"
 #include "3dlib/Renderer.h"
@@ -161,7 +162,7 @@ class EntryQueueWnds : public vel::test::StandInWindowTest {
         mode.m_boxes.clear();
         return out;
     }
-    static std::string Box(const std::string& text) { return text + "|" + K("메시지"); }
+    static std::string Box(const std::string& text) { return text + "|" + std::string(BoxTitle()); }
 
     ModalAnswerMode mode;
     nettest::Peer peer;

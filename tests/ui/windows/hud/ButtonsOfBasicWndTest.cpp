@@ -2,6 +2,7 @@
 // clicks through the window manager's input pass opening and closing the windows of the
 // buttons, the filter while a replay is played back, and the recording button's refusal.
 #include "HudFixture.h"
+#include "app/StringHelpers.h"
 
 #include "Golden.h"
 #include "PlaceWindow.h"
@@ -176,7 +177,7 @@ TEST_F(HudTest, TheRecButtonAsksToEndARunningRecording) {
     ClickChild(m_row->m_buttons[B::kRec]);
     EXPECT_FALSE(Open(198));
     ASSERT_EQ(mode.m_boxes.size(), 1u);
-    EXPECT_EQ(mode.m_boxes[0].rfind("REC End please|" + plat::codepage::K("메시지") + "|", 0), 0u)
+    EXPECT_EQ(mode.m_boxes[0].rfind("REC End please|" + std::string(BoxTitle()) + "|", 0), 0u)
         << mode.m_boxes[0];
     EXPECT_NE(mode.m_boxes[0].find("|280x120"), std::string::npos) << mode.m_boxes[0];
     CReplayMgr::GetInstance()->state = 1;

@@ -1,6 +1,7 @@
 // The list-choice dialog of the login screens, made by id and driven as the login mode drives it:
 // set up, lines, preselect; then OK, double click, Enter, Escape, cancel and exit.
 #include "LoginFixture.h"
+#include "app/StringHelpers.h"
 
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIListBoxVariants.h"
@@ -132,7 +133,7 @@ TEST_F(SelectServer, CancelExitAndTheAccountLayout) {
     EXPECT_TRUE(m_mode->m_log.empty());
     EXPECT_FALSE(Posted(w));
     ASSERT_EQ(m_mode->m_boxes.size(), 1u);
-    EXPECT_EQ(m_mode->m_boxes[0], std::string(GetMsgString(17)) + "|" + plat::codepage::K("메시지") + "|164,165|280x120");
+    EXPECT_EQ(m_mode->m_boxes[0], std::string(GetMsgString(17)) + "|" + std::string(BoxTitle()) + "|164,165|280x120");
     m_mode->m_answer = 164;
     w->SendMsg(nullptr, 6, 198, 0, 0, 0);
     EXPECT_EQ(m_mode->m_log, std::vector<std::string>({"2:0"}));

@@ -3,6 +3,7 @@
 // a set clock.
 #include "CaptchaFiles.h"
 #include "QuestWndFixture.h"
+#include "app/StringHelpers.h"
 
 #include "base/MsgFormat.h"
 #include "ui/controls/UIButton.h"
@@ -176,7 +177,7 @@ TEST_F(CaptchaRegister, OkChecksTheAnswerThenTheFileThenAsksAndSendsOnce) {
     w->SendMsg(nullptr, 6, UICaptchaRegisterWnd::kOk, 0, 0, 0);
     ASSERT_EQ(mode.m_boxes.size(), 2u);
     EXPECT_EQ(mode.m_boxes[0].substr(0, mode.m_boxes[0].find('|')), Msg(2872));
-    EXPECT_NE(mode.m_boxes[0].find("|" + plat::codepage::K("메시지") + "|"), std::string::npos);
+    EXPECT_NE(mode.m_boxes[0].find("|" + std::string(BoxTitle()) + "|"), std::string::npos);
     EXPECT_EQ(mode.m_boxes[0].substr(mode.m_boxes[0].rfind('|')), "|280x120");
     EXPECT_EQ(mode.m_boxes[1].substr(0, mode.m_boxes[1].find('|')), Msg(2874));
 

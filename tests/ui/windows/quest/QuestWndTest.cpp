@@ -1,6 +1,7 @@
 // The quest window (321), its detail window (322) with the two pages and the NPC portrait, and
 // the on-screen quest display (204), over quest records put straight into the quest manager.
 #include "QuestWndFixture.h"
+#include "app/StringHelpers.h"
 
 #include "ui/TextLayout.h"
 #include "ui/controls/UIStaticText.h"
@@ -167,7 +168,7 @@ TEST_F(QuestWnd, AnUnknownQuestIdIsReportedAndChangesNothing) {
     w->SendMsg(nullptr, 23, 1, 99, 0, 0);
     ASSERT_EQ(mode.m_boxes.size(), 1u);
     EXPECT_EQ(mode.m_boxes[0].substr(0, mode.m_boxes[0].find('|')), "not found quest info");
-    EXPECT_NE(mode.m_boxes[0].find("|" + plat::codepage::K("메시지") + "|"), std::string::npos)
+    EXPECT_NE(mode.m_boxes[0].find("|" + std::string(BoxTitle()) + "|"), std::string::npos)
         << mode.m_boxes[0];
     EXPECT_NE(mode.m_boxes[0].find("|280x120"), std::string::npos) << mode.m_boxes[0];
     EXPECT_EQ(w->m_curTab, 0);

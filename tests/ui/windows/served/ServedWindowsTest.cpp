@@ -2,6 +2,7 @@
 // loopback server, paging, the result codes, opening and closing) with the results packet that
 // fills it, and the memorial dungeon's notice (states, place, hiding, destroying, picture).
 #include "SkillTreeFixture.h"
+#include "app/StringHelpers.h"
 
 #include "data/tables/ItemTables.h"
 #include "mode/game/packets/ZonePacketTable.h"
@@ -291,7 +292,7 @@ TEST_F(ServedTest, ResultCodesShowTheirMessagesAndEndTheSearch) {
         EXPECT_EQ(w->m_status, c.status);
         EXPECT_EQ(tree->m_boxes.size(), c.box ? 1u : 0u);
         for (const std::string& box : tree->m_boxes)
-            EXPECT_NE(box.find("|" + plat::codepage::K("메시지") + "|"), std::string::npos) << box;
+            EXPECT_NE(box.find("|" + std::string(BoxTitle()) + "|"), std::string::npos) << box;
         EXPECT_EQ(w->m_busy, c.busyAfter);
         EXPECT_EQ(g_shopState.m_storeSearchResults.size(), c.results);
         EXPECT_EQ(w->m_page, c.page);
@@ -310,7 +311,7 @@ TEST_F(ServedTest, ADoubleClickOnAShopAsksThenOpensItAndCloseEndsTheSearch) {
     w->OnLBtnDblClk(100, rowY);
     EXPECT_TRUE(Sent(1).empty());
     ASSERT_EQ(tree->m_boxes.size(), 1u);
-    EXPECT_NE(tree->m_boxes[0].find("|" + plat::codepage::K("메시지") + "|"), std::string::npos);
+    EXPECT_NE(tree->m_boxes[0].find("|" + std::string(BoxTitle()) + "|"), std::string::npos);
     w->OnLBtnDblClk(200, rowY); // the item's column opens nothing
     tree->m_answer = 164;
     w->OnLBtnDblClk(200, rowY);
