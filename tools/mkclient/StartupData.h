@@ -156,7 +156,7 @@ inline std::string MessageTable(Language language = FolderLanguage()) {
         {3264, K("포화")},
         // the basic-information window's title and the menu row's mail refusal
         {238, "Basic Info"},
-        {2992, K("제련 중에는 로덱스를 사용할 수 없습니다.")},
+        {2992, K("제련 중에는 메일을 사용할 수 없습니다.")},
         // the replay windows: playback bar, file list, recording panel
         {1955, "Elapsed time: %d:%d:%d / %d:%d:%d"},
         {1956, "Speed : X 1/4 "},

@@ -122,7 +122,7 @@ TEST_F(HudTest, TheMailButtonRefusesWhileRefining) {
     ASSERT_FALSE(m_spy.m_sent.empty());
     EXPECT_EQ(m_spy.m_sent.back().msg, 1);
     EXPECT_EQ(m_spy.m_sent.back().b, 0xFF);
-    EXPECT_EQ(m_spy.m_chatLines.back(), plat::codepage::K("제련 중에는 로덱스를 사용할 수 없습니다."));
+    EXPECT_EQ(m_spy.m_chatLines.back(), plat::codepage::K("제련 중에는 메일을 사용할 수 없습니다."));
 }
 
 TEST_F(HudTest, PlaybackLetsThroughOnlyWhatTheRecordingKept) {

@@ -82,7 +82,7 @@ class HudTest : public vel::test::WindowTest {
         vel::test::AddUnderUiFolder(files, mkclient::HudPictureFiles());
         const std::map<int, std::string> texts = {
             {238, "기본 정보"},
-            {2992, "제련 중에는 로덱스를 사용할 수 없습니다."},
+            {2992, "제련 중에는 메일을 사용할 수 없습니다."},
         };
         WriteUiFolder(files, texts.rbegin()->first, texts);
     }
