@@ -6,9 +6,11 @@
 #include "NaviTables.h"
 #include "data/tables/MapPropertyMgr.h"
 #include "data/tables/MsgString.h"
+#include "mkclient/ActorData.h"
 #include "mkclient/ClientData.h"
 #include "mkclient/PcData.h"
 #include "mkclient/TableScripts.h"
+#include "res/UIResourceMgr.h"
 #include "state/GameStateCharacter.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateData.h"
@@ -52,6 +54,13 @@ class StartupData : public SocialTest {
             WriteAll(f.path, f.content);
         g_serverType = 2;
         g_dataState.LoadDataFiles();
+    }
+    /// Where the generated folder keeps a file the client names (code page, '\\' separated,
+    /// under "data").
+    static std::string GeneratedPath(const std::string& clientName) {
+        std::string out = "data/" + plat::codepage::ToUtf8(clientName, 949);
+        std::replace(out.begin(), out.end(), '\\', '/');
+        return out;
     }
     /// A data script (under the scripts' folder) that appends its name to the global `Ran`.
     static void Recorder(const std::string& name, const std::string& more = "") {
@@ -228,11 +237,6 @@ TEST_F(StartupData, TheGeneratedFolderHoldsTheHeadOfEveryPreviewedNpc) {
     std::set<std::string> files;
     for (const mkclient::UiFile& f : mkclient::PcFiles())
         files.insert(f.path);
-    const auto path = [](const std::string& name) {
-        std::string out = "data/" + plat::codepage::ToUtf8(name, 949);
-        std::replace(out.begin(), out.end(), '\\', '/');
-        return out;
-    };
     const navi::NaviTables tables = navi::DemoNaviTables();
     ASSERT_FALSE(tables.picks.empty());
     for (const navi::PickRow& pick : tables.picks) {
@@ -243,8 +247,35 @@ TEST_F(StartupData, TheGeneratedFolderHoldsTheHeadOfEveryPreviewedNpc) {
         const std::string act = K("sprite\\") + g_spriteState.GetHeadActName(v[0], v[1], style);
         const std::string pal = K("palette\\") + g_spriteState.GetHeadPaletteName(v[3], v[0], v[1], v[4]);
         for (const std::string& name : {spr, act, pal})
-            EXPECT_TRUE(files.count(path(name))) << path(name) << " of the NPC at " << pick.map;
+            EXPECT_TRUE(files.count(GeneratedPath(name))) << GeneratedPath(name) << " of the NPC at " << pick.map;
     }
+    g_serverType = 0;
+}
+
+// The character drawing joins the weapon and cape names that the generated scripts give into
+// sprite file names, which are in the code page of file names (in the folders of both languages):
+// each name it makes is a sprite the folder holds.
+TEST_F(StartupData, TheGeneratedWeaponAndCapeNamesLeadToTheFolderSprites) {
+    std::set<std::string> files;
+    for (const mkclient::UiFile& f : mkclient::ActorFiles()) {
+        if (f.path.size() > 4 && f.path.compare(f.path.size() - 4, 4, ".lua") == 0)
+            WriteAll(f.path, f.content);
+        else
+            files.insert(f.path);
+    }
+    LoadGeneratedTables();
+    g_spriteState.InstallResourceNames();
+    const CUIResourceMgr names;
+    constexpr int kDagger = 1, kCape = 1;
+    for (int job : {0, 1})
+        for (int sex : {0, 1})
+            for (int ext : {0, 1}) {
+                const std::string weapon = K("sprite\\") + names.GetWeaponName(ext, job, sex, kDagger, -1);
+                const std::string cape = names.GetRobeName(ext, job, sex, kCape, false);
+                EXPECT_TRUE(files.count(GeneratedPath(weapon))) << GeneratedPath(weapon);
+                EXPECT_TRUE(files.count(GeneratedPath(cape))) << GeneratedPath(cape);
+            }
+    CUIResourceMgr::Names() = {};
     g_serverType = 0;
 }
 

@@ -6,6 +6,7 @@
 #include "Maps.h"
 #include "PcData.h"
 #include "PixelFont.h"
+#include "platform/text/Codepage.h"
 
 #include <array>
 #include <string>
@@ -259,10 +260,14 @@ inline std::vector<UiFile> ActorFiles() {
         files.push_back({std::string("data/model/외부소품/") + trap + ".rsm", TrapModel()});
     files.push_back({"data/texture/trap.bmp", TrapTexture()});
     const std::string lua = "data/LuaFiles514/Lua Files/";
+    // The client joins these names into sprite file names, which are in the code page of file
+    // names (CP949) in either folder language: the scripts hold them in that code page too.
+    using plat::codepage::K;
     files.push_back({lua + "DataInfo/WeaponTable.lua", "-- weapon sprite names by weapon type\n"
-                                                       "WeaponNameTable = { [1] = \"_단검\" }\n"});
+                                                       "WeaponNameTable = { [1] = \"" + K("_단검") + "\" }\n"});
     files.push_back({lua + "DataInfo/WeaponTable_F.lua", "function ReqWeaponName(id) return WeaponNameTable[id] end\n"});
-    files.push_back({lua + "DataInfo/SpriteRobeId.lua", "-- capes by robe id\nRobeNames = { [1] = \"망토\" }\n"});
+    files.push_back(
+        {lua + "DataInfo/SpriteRobeId.lua", "-- capes by robe id\nRobeNames = { [1] = \"" + K("망토") + "\" }\n"});
     files.push_back(
         {lua + "DataInfo/SpriteRobeName_F.lua", "function ReqRobSprName(id) return RobeNames[id] end\n"});
     files.push_back({lua + "DataInfo/SpriteRobeName.lua", "-- (the names are in SpriteRobeId)\n"});
