@@ -49,8 +49,6 @@ constexpr CompanionBand kPetIntimacyLow[] = {{20, 1022}, {40, 1021}, {100, 672}}
 constexpr CompanionBand kHomunIntimacy[] = {{3, 1022},  {10, 1021}, {100, 672}, {250, 673},
                                             {750, 669}, {910, 674}, {1000, 675}};
 
-std::string K(const char* utf8) { return plat::codepage::K(utf8); }
-
 intptr_t ModeMsg(int msg, intptr_t a = 0) {
     return g_modeMgr.m_mode ? g_modeMgr.m_mode->SendMsg(msg, a, 0, 0) : 0;
 }
