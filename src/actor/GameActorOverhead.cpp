@@ -11,7 +11,6 @@
 #include "net/Connection.h"
 #include "platform/time/Time.h"
 #include "state/GameStateJobs.h"
-#include "state/GameStateScene.h"
 #include "state/GameStateWindows.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIGage.h"
@@ -288,10 +287,11 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
         if (m_overheadWnds[3])
             g_windowMgr.PostDestroyWindow(m_overheadWnds[3]);
         m_overheadWnds[3] = nullptr;
-        if (IsLocalPlayer() && g_sceneState.m_scene.castFlag == 1) {
+        // The bar the server started (its progress packet) is reported finished once.
+        if (IsLocalPlayer() && g_windowState.m_progressBarOn == 1) {
             uint8_t packet[2] = {0xF1, 0x02};
             CVelConnection::GetInstance().SendPacket(2, packet);
-            g_sceneState.m_scene.castFlag = 0;
+            g_windowState.m_progressBarOn = 0;
         }
         return;
     case 145: {

@@ -29,6 +29,4 @@ struct SceneValues {
     int newerEffects = 0;
     /// The map-mode switch read by skill-unit job 142.
     int mapModeSwitch = 0;
-    /// The player's cast bar runs: its end tells the server once, then the flag clears.
-    int castFlag = 0;
 };

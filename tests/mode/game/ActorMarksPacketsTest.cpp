@@ -10,7 +10,7 @@
 #include "state/GameStateMap.h"
 #include "state/GameStatePlayer.h"
 #include "state/GameStatePosition.h"
-#include "state/GameStateScene.h"
+#include "state/GameStateWindows.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -133,14 +133,14 @@ TEST_F(ActorMarksPacketsTest, ACancelledCastEndsTheCastingAndItsEffect) {
     Receive({CastCancel(kBryn)});
     EXPECT_EQ(bryn->Messages(), (std::vector<int>{84, 87, 83}));
     EXPECT_EQ(g_effectMgr->FindEffect(owner, 1114), nullptr);
-    // The player's cast: the same messages, and the end of a cast the server was told of is sent.
+    // The player's cast: the same messages, and the end of a progress bar the server started is sent.
     const auto me = static_cast<int32_t>(g_identityState.m_accountId);
     ASSERT_NE(g_effectMgr->LaunchEffect(me, 1114, 0, 0, 0, 0, -1, false), nullptr);
     ListeningPlayer& p = Listen();
-    g_sceneState.m_scene.castFlag = 1;
+    g_windowState.m_progressBarOn = 1;
     Receive({CastCancel(g_identityState.m_accountId), CastCancel(4242)});
     EXPECT_EQ(p.messages, (std::vector<int>{84, 87, 83}));
-    EXPECT_EQ(g_sceneState.m_scene.castFlag, 0);
+    EXPECT_EQ(g_windowState.m_progressBarOn, 0);
     EXPECT_EQ(Sent(), (Bytes{0xf1, 0x02}));
     EXPECT_NE(g_effectMgr->FindEffect(me, 1114), nullptr) << "the player's own effect stays";
 }
@@ -148,7 +148,6 @@ TEST_F(ActorMarksPacketsTest, ACancelledCastEndsTheCastingAndItsEffect) {
 TEST_F(ActorMarksPacketsTest, TheProgressBarStopTakesThePlayersGaugeAway) {
     Receive({Wire().U16(0x02f0).U32(0).U32(4).bytes});
     ASSERT_NE(player->m_overheadWnds[3], nullptr);
-    g_sceneState.m_scene.castFlag = 1;
     Receive({ProgressBarStop()});
     EXPECT_EQ(player->m_overheadWnds[3], nullptr);
     EXPECT_EQ(Sent(), (Bytes{0xf1, 0x02}));

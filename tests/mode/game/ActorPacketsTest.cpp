@@ -27,11 +27,13 @@
 #include "state/GameStatePlayer.h"
 #include "state/GameStatePosition.h"
 #include "state/GameStateShops.h"
+#include "state/GameStateWindows.h"
 #include "ui/windows/vending/UIMerchantItemShopWnd.h"
 #include "world/World.h"
 
 #include <lauxlib.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -567,6 +569,42 @@ TEST_F(ActorLookPacketsTest, GaugesTextsAndTheDarkeningLockReachTheirActors) {
     // A balloon text of 300 bytes shows its first 255.
     Receive({Wire().U16(0x08b3).U16(0).U32(110700).Text(std::string(300, 't'), 300).WithLength()});
     EXPECT_EQ(a->balloon, std::string(255, 't'));
+}
+
+/// The server hears once that the player's progress bar ended: when its time runs out or the
+/// server stops it, never for a bar it did not start.
+TEST_F(ActorLookPacketsTest, AProgressBarTheServerStartedIsReportedFinishedOnce) {
+    const Bytes start = Wire().U16(0x02f0).U32(0).U32(1).bytes; // one second
+    const Bytes stop = Wire().U16(0x02f2).bytes;
+    const Bytes finished = Wire().U16(0x02f1).bytes;
+    const auto reports = [&](const Bytes& sent) {
+        int n = 0;
+        for (auto it = sent.begin(); (it = std::search(it, sent.end(), finished.begin(), finished.end())) != sent.end();
+             ++it)
+            ++n;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Bytes> packets;
+        uint32_t waitMs;
+        int expected;
+    } cases[] = {
+        {"the bar runs out", {start}, 1500, 1},
+        {"the server stops it", {start, stop}, 0, 1},
+        {"a stop without a bar", {stop}, 1500, 0},
+    };
+    for (const Case& c : cases) {
+        Receive(c.packets);
+        for (uint32_t ms = 0; ms < c.waitMs; ms += 100)
+            Frame(100);
+        Frame();
+        // A later stop or frame reports nothing more.
+        Receive({stop});
+        Frame();
+        EXPECT_EQ(reports(Sent()), c.expected) << c.name;
+        EXPECT_EQ(g_windowState.m_progressBarOn, 0) << c.name;
+    }
 }
 
 TEST_F(ActorLookPacketsTest, SmallActorPacketsHandTheirSignedValuesOn) {
