@@ -281,7 +281,7 @@ void CMode::ProcessScreenShot() {
     auto safe = [](const std::string& part) { return part.empty() ? part : chat::SafeFileName(part); };
     std::string base = folder + "\\" + safe(m_screenshotPrefix) + "screen";
     if (g_serviceType != 15)
-        base += safe(g_loginState.m_selectedServerName);
+        base += safe(g_loginState.m_strWorldName);
     std::string name;
     for (;;) {
         char num[16];

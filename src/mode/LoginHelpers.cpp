@@ -185,7 +185,7 @@ void AppendPingLogArrival() {
     char when[64] = {};
     std::snprintf(when, sizeof when, "%s %s %2d %02d:%02d:%02d %d\n", kDays[t.dayOfWeek % 7],
                   kMonths[(t.month + 11) % 12], t.day, t.hour, t.minute, t.second, t.year);
-    const std::string line = "\nserver:" + g_loginState.m_selectedServerName + "\nip:" + g_zoneServerAddr.ip +
+    const std::string line = "\nserver:" + g_loginState.m_strWorldName + "\nip:" + g_zoneServerAddr.ip +
                              "\nmap:" + g_mapState.m_curMapName + ".gat\ntime:" + when + "\n";
     plat::fs::AppendFile("PingLog.txt", line.data(), line.size());
     g_clockState.m_pingSamples.clear();

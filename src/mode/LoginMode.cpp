@@ -504,7 +504,7 @@ void CLoginMode::OnChangeState(int state) {
         SendLoginPacket(packet);
         ShowWaitBox(122);
         if (auto* data = CAccountLinkedUserDataMgr::GetInstance())
-            data->RequestLoad(g_identityState.GetAccountId(), g_loginState.m_selectedServerName);
+            data->RequestLoad(g_identityState.GetAccountId(), g_loginState.m_strWorldName);
         break;
     }
     case 6: {
@@ -886,14 +886,13 @@ intptr_t CLoginMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, in
         }
         const std::string name(reinterpret_cast<const char*>(e + 6),
                                strnlen(reinterpret_cast<const char*>(e + 6), 20));
-        g_loginState.m_selectedServerName = name;
+        g_loginState.m_strWorldName = name;
         std::snprintf(g_charServerAddr.ip, sizeof g_charServerAddr.ip, "%d.%d.%d.%d", e[0], e[1], e[2], e[3]);
         g_charServerAddr.port = e[4] | (e[5] << 8);
         std::memset(g_charServerAddr.host, 0, sizeof g_charServerAddr.host);
         std::memcpy(g_charServerAddr.host, e + 32, strnlen(reinterpret_cast<const char*>(e + 32), 128));
         g_charServerAddr.rawIp =
             static_cast<uint32_t>(e[0] | (e[1] << 8) | (e[2] << 16)) | (static_cast<uint32_t>(e[3]) << 24);
-        g_loginState.m_account.serverNameCopy = name;
         g_shopState.m_exchangeMoney = 0;
         m_nextSubState = 5;
         return 0;

@@ -32,7 +32,6 @@ struct AccountValues {
     uint8_t authTokenLead = 0;
     std::string accountName;
     int connectionIndex = -1;
-    std::string serverNameCopy;
     int textFilter = 1;
     // the slot header of the character server
     int normalSlots = 0, premiumSlots = 0, billingSlots = 0, creatableSlots = 0, usableSlots = 0;

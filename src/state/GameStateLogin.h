@@ -12,9 +12,9 @@ struct CGameStateLogin {
 
     bool IsAdminAccount(int level) const;
     void ResetLoginValues();
+    /// The name of the server chosen at login (emblem files, layouts, bookmarks are kept under it).
     std::string m_strWorldName;
     unsigned m_selectedCharId = 0;
-    std::string m_selectedServerName;
     /// The chosen character's slot on the character server.
     int m_selectedCharSlot = 0;
     int m_loginValues[7] = {};

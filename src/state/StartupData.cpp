@@ -309,7 +309,7 @@ void CGameStateData::InitStatusDefaults() {
     Self().m_isLowMemory = plat::PhysicalMemoryBytes() < kLowMemoryBytes;
     Self().m_selectedCharId = 0;
     Self().m_selectedCharSlot = 0;
-    Self().m_selectedServerName.clear();
+    Self().m_strWorldName.clear();
 }
 
 void CGameStateMap::ParseMapInfoTable(std::string_view text, std::vector<std::array<int, 3>>& out) {

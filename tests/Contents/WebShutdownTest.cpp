@@ -28,10 +28,10 @@ class WebShutdown : public AppTest {
     static void LogIn() {
         g_identityState.m_accountId = 2000001;
         std::memcpy(g_identityState.m_authToken, "0123456789abcdef", 16);
-        g_loginState.m_selectedServerName = "Eastreach";
+        g_loginState.m_strWorldName = "Eastreach";
         CAccountLinkedUserDataMgr::GetInstance()->Reset();
         CAccountLinkedUserDataMgr::GetInstance()->RequestLoad(g_identityState.GetAccountId(),
-                                                              g_loginState.m_selectedServerName);
+                                                              g_loginState.m_strWorldName);
     }
 };
 

@@ -302,11 +302,11 @@ TEST_F(ModeLoop, ScreenshotNamesCountPastExistingFiles) {
     back->Fill(nullptr, plat::gfx::PackARGB(back->Format(), 0xFF336699u));
     const char prefix[] = "a:b";
     g_serviceType = 1;
-    g_loginState.m_selectedServerName = "Sv/1";
+    g_loginState.m_strWorldName = "Sv/1";
     mode.SendMsg(CMode::MSG_SCREENSHOT, reinterpret_cast<intptr_t>(prefix), 0, 0);
     mode.ProcessScreenShot();
     EXPECT_TRUE(plat::fs::Exists(g_programFolder + "\\ScreenShot\\a_bscreenSv_1003.jpg"));
-    g_loginState.m_selectedServerName = "Sv\t\n1";
+    g_loginState.m_strWorldName = "Sv\t\n1";
     mode.SendMsg(CMode::MSG_SCREENSHOT, 0, 0, 0);
     mode.ProcessScreenShot();
     EXPECT_TRUE(plat::fs::Exists(g_programFolder + "\\ScreenShot\\screenSv__1004.jpg"))

@@ -21,7 +21,7 @@ class Balloons : public ChatTest, public ActorBalloonHost {
         ChatTest::SetUp();
         plat::Registry::SetFolder((std::filesystem::current_path() / "registry").string());
         g_setupKey = "Software\\Velmeria";
-        g_loginState.m_selectedServerName = "Eastreach";
+        g_loginState.m_strWorldName = "Eastreach";
         g_playerState.m_baseLevel = 50;
     }
     void TearDown() override {

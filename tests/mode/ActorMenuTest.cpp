@@ -376,7 +376,7 @@ TEST_F(Menu, StandByIdentityAndTheWhisperBlockOfTheTarget) {
     }
     EXPECT_EQ(standBys, (std::vector<bool>{false, true}));
 
-    g_loginState.m_selectedServerName = "Eastreach";
+    g_loginState.m_strWorldName = "Eastreach";
     auto* edit = new UIEditCtrl;
     edit->Create(100, 20);
     g_windowMgr.AddWindow(edit);

@@ -12,6 +12,7 @@
 #include "state/GameStateItems.h"
 #include "state/GameStateLogin.h"
 #include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
 #include "state/GameStateShops.h"
 #include "state/GameStateWindows.h"
 #include "state/GuildInfo.h"
@@ -93,6 +94,18 @@ TEST_F(LoginTest, ServerListsKeepWithinTheHundredEntries) {
     Feed(Wire().U16(0xac9).U16(47).U32(1).U32(2).U32(3).U32(4).Text("", 26).U8(0).bytes);
     EXPECT_EQ(M().m_numServer, 0);
     EXPECT_EQ(M().m_nextSubState, 6);
+}
+
+// The server chosen from the list names the world the guild emblems are kept under.
+TEST_F(LoginTest, TheChosenServerNamesTheWorldOfTheEmblemFiles) {
+    Wire w;
+    w.U16(0xac9).U16(0).U32(1).U32(2).U32(3).U32(4).Text("", 26).U8(0);
+    for (const char* name : {"Eastreach", "Westmarch"})
+        w.U8(127).U8(0).U8(0).U8(1).U16(6000).Text(name, 20).Zeros(134);
+    Feed(w.WithLength());
+    ASSERT_EQ(M().m_numServer, 2);
+    M().SendMsg(CLoginMode::MSG_SELECT_SERVER, 1, 0, 0, 0);
+    EXPECT_EQ(g_partyState.GetEmblemFileName(7, 3), "Westmarch_7_3.ebm");
 }
 
 TEST_F(LoginTest, CharacterPagesStopAtSixtyEightRecords) {
@@ -441,7 +454,7 @@ TEST_F(LoginTest, TheSelectionStartsWithoutWhatTheLastCharacterLeftBehind) {
 // with a blank, not a zero.
 TEST_F(LoginTest, ThePingLogDatesTheArrivalAsCtimeDoes) {
     g_loginState.m_account.pingLogOn = 1;
-    g_loginState.m_selectedServerName = "Velmor";
+    g_loginState.m_strWorldName = "Velmor";
     g_mapState.m_curMapName = "harbor";
     std::strcpy(g_zoneServerAddr.ip, "127.0.0.1");
     plat::SetManualWallClock(1699000000); // Fri Nov  3 08:26:40 2023 UTC

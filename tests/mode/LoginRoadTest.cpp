@@ -73,7 +73,7 @@ TEST_F(LoginTest, TheRoadFromAccountLoginToTheMapServerSwitchesToTheGameMode) {
     EXPECT_EQ(booking.m_regionNames, std::vector<std::string>{"Velmor"});
     EXPECT_TRUE(booking.m_list.empty());
     EXPECT_EQ(booking.m_windowFlag, 0);
-    EXPECT_EQ(g_loginState.m_selectedServerName, "Eastreach");
+    EXPECT_EQ(g_loginState.m_strWorldName, "Eastreach");
     ASSERT_TRUE(charServer.Accept());
     RunUntil([] { return false; }, 3);
     const std::vector<uint8_t> enter = Wire().U16(0x65).U32(2000001).U32(111).U32(222).U16(0).U8(1).bytes;

@@ -85,7 +85,7 @@ std::string ShortcutServerKey(const std::string& serverName) {
 namespace {
 std::string ShortcutKeyPath() {
     // A server name is data from the server: its separators must not open another key.
-    std::string server = ShortcutServerKey(g_loginState.m_selectedServerName);
+    std::string server = ShortcutServerKey(g_loginState.m_strWorldName);
     for (char& c : server)
         if (c == '\\' || c == '/')
             c = '_';

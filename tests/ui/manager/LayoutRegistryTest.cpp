@@ -147,7 +147,7 @@ void SetSlot(int slot, const char* text, int level) {
 TEST_F(LayoutRegistryTest, ShortcutSlotsRoundTripPerServerAndSlot) {
     g_serviceType = 0;
     g_loginState.m_selectedCharSlot = 3;
-    g_loginState.m_selectedServerName = plat::codepage::K("Eastreach 톨마르 2");
+    g_loginState.m_strWorldName = plat::codepage::K("Eastreach 톨마르 2");
     for (int i = 0; i < 36; ++i)
         SetSlot(i, "nothing", 0);
     SetSlot(0, "#skill:28", 5);
@@ -164,7 +164,7 @@ TEST_F(LayoutRegistryTest, ShortcutSlotsRoundTripPerServerAndSlot) {
 
     for (int i = 0; i < 36; ++i)
         SetSlot(i, "stale", 9);
-    g_loginState.m_selectedServerName = plat::codepage::K("톨마르");
+    g_loginState.m_strWorldName = plat::codepage::K("톨마르");
     g_windowMgr.LoadShortcutItems();
     EXPECT_STREQ(g_shortcutState.GetShortcutText(0), "#skill:28");
     EXPECT_EQ(g_shortcutState.GetShortcutTextId(0), 5);
@@ -177,7 +177,7 @@ TEST_F(LayoutRegistryTest, ShortcutSlotsRoundTripPerServerAndSlot) {
 TEST_F(LayoutRegistryTest, ShortcutValuesLoadThroughTheSlotRules) {
     g_serviceType = 0;
     g_loginState.m_selectedCharSlot = 0;
-    g_loginState.m_selectedServerName = "Eastreach";
+    g_loginState.m_strWorldName = "Eastreach";
     {
         plat::Registry key;
         ASSERT_TRUE(key.Create(plat::Registry::LocalMachine, Key("ShortcutItem\\Eastreach")));

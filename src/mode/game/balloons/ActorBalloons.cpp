@@ -32,7 +32,7 @@ bool IsMonsterId(int job) { return (job >= 1001 && job <= 3998) || (job >= 20021
 
 std::string NameBalloonKey() {
     // A server name is data from the server: its separators must not open another key.
-    std::string server = g_loginState.m_selectedServerName;
+    std::string server = g_loginState.m_strWorldName;
     for (char& c : server)
         if (c == '\\' || c == '/')
             c = '_';

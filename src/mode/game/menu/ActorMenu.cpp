@@ -357,7 +357,7 @@ void CActorMenu::RunMenuCommand(intptr_t index) {
         ToggleWindow(kWndPetInfo);
         return;
     case 34: {
-        const std::string identity = g_loginState.m_selectedServerName + " : " +
+        const std::string identity = g_loginState.m_strWorldName + " : " +
                                      std::to_string(static_cast<int>(m_menuTargetId)) + " (GID)";
         if (auto* edit = dynamic_cast<UIEditCtrl*>(g_windowMgr.GetFocus()))
             edit->SetText(identity.c_str());

@@ -39,7 +39,7 @@ std::string KeyPart(std::string s) {
 }
 
 std::string BookmarkKey() {
-    return g_setupKey + "\\BookMark\\" + KeyPart(g_loginState.m_selectedServerName) + "\\" +
+    return g_setupKey + "\\BookMark\\" + KeyPart(g_loginState.m_strWorldName) + "\\" +
            KeyPart(g_characterState.GetCharName());
 }
 

@@ -134,7 +134,7 @@ void UICheckAttendanceWnd::OnProcess() {
 
 void UICheckAttendanceWnd::OnDraw() {
     DrawBitmap(0, 0, GetUiBitmap(Picture("attendance_bg.bmp")), false);
-    const std::string heading = FormatMsgText(GetMsgString(3465), {MsgArg(g_loginState.m_selectedServerName)});
+    const std::string heading = FormatMsgText(GetMsgString(3465), {MsgArg(g_loginState.m_strWorldName)});
     TextOutCentered(0, 41, heading.c_str(), m_w, 0, 13, 0x203F66, kBold);
     const int start = g_checkAttendanceMgr ? g_checkAttendanceMgr->GetStartDate() : 0;
     const int end = g_checkAttendanceMgr ? g_checkAttendanceMgr->GetEndDate() : 0;

@@ -181,7 +181,7 @@ void UIProhibitListWnd::OnCreate(int cx, int) {
 }
 
 bool UIProhibitListWnd::Shows(const ProhibitionLogEntry& record) const {
-    return record.ownName == g_loginState.m_selectedServerName && record.targetId == m_accountId;
+    return record.ownName == g_loginState.m_strWorldName && record.targetId == m_accountId;
 }
 
 void UIProhibitListWnd::OnDraw() {

@@ -92,7 +92,7 @@ class ItemWinTest : public vel::test::StandInWindowTest {
             return std::unique_ptr<UIWindow>(FindWindowClass(FindWindowIdRow(id)->className)(0));
         };
         plat::Registry::SetFolder(folder.Path() + "/registry");
-        g_loginState.m_selectedServerName = "Velmor";
+        g_loginState.m_strWorldName = "Velmor";
         g_characterState.SetCharName("Mira");
     }
     void TearDown() override {

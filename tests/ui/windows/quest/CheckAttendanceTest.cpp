@@ -125,7 +125,7 @@ TEST_F(CheckAttendance, DaysLeftCountWholeLocalDays) {
 }
 
 TEST_F(CheckAttendance, TheGridShowsRewardsLabelsAndTodaysSlot) {
-    g_loginState.m_selectedServerName = "Velmor";
+    g_loginState.m_strWorldName = "Velmor";
     plat::SetManualWallClock(Noon(2026, 12, 14));
     UICheckAttendanceWnd* w = Open(30);
     ASSERT_NE(w, nullptr);

@@ -225,7 +225,7 @@ TEST_F(SystemWndTest, TheChangeWindowTakesTheRoomAndThePasswordWindowJoinsIt) {
 }
 
 TEST_F(SystemWndTest, ChatBansOfOtherServersStayHidden) {
-    g_loginState.m_selectedServerName = "Eastreach";
+    g_loginState.m_strWorldName = "Eastreach";
     auto* w = dynamic_cast<UIProhibitListWnd*>(g_windowMgr.MakeWindow(103));
     ASSERT_NE(w, nullptr);
     w->SendMsg(nullptr, 34, 2000001, 0, 0, 0);
