@@ -396,44 +396,76 @@ constexpr std::string_view kStrResult =
     "569, 603, 717, 959, 960, 964, 965, 966, 967, 975, 1019, 1020, 1021, "
     "1029, 1031, 1033, 1055";
 
+/// What the built-in tables' texts got wrong, filled while the rows are built (empty when whole).
+std::vector<std::string>& TableFaults() {
+    static std::vector<std::string> faults;
+    return faults;
+}
+
+const std::vector<EffectRow>& Rows();
+
 void SkipBlanks(std::string_view s, size_t& i) {
     while (i < s.size() && (s[i] == ' ' || s[i] == ','))
         ++i;
 }
 
-/// "(1, "a", -2, 2.5)" at `i` into the call's numbers, decimals and texts, each in their order.
-void ParseArguments(std::string_view s, size_t& i, EffectCall& call) {
+/// "(1, "a", -2, 2.5)" at `i` into the call's numbers, decimals and texts, each in their order;
+/// no "(" at `i` is a call without arguments. False with the fault named, `i` where it was seen:
+/// a text or list that does not end, a character that starts no argument, a number out of range,
+/// or more arguments of a kind than the call holds (never dropped: the call would run otherwise).
+bool ParseArguments(std::string_view s, size_t& i, EffectCall& call, std::string& fault) {
     if (i >= s.size() || s[i] != '(')
-        return;
+        return true;
     ++i;
-    int ints = 0, reals = 0, texts = 0;
-    while (i < s.size() && s[i] != ')') {
-        SkipBlanks(s, i);
-        if (i < s.size() && s[i] == '"') {
+    size_t ints = 0, reals = 0, texts = 0;
+    const auto fail = [&](std::string what) {
+        fault = std::move(what) + " at " + std::to_string(i);
+        return false;
+    };
+    for (SkipBlanks(s, i); i < s.size() && s[i] != ')'; SkipBlanks(s, i)) {
+        if (s[i] == '"') {
             const size_t end = s.find('"', i + 1);
-            if (texts < 2)
-                call.texts[texts++] = plat::codepage::K(s.substr(i + 1, end - i - 1));
+            if (end == std::string_view::npos)
+                return fail("a text without its closing quote");
+            if (texts == std::size(call.texts))
+                return fail("more than " + std::to_string(std::size(call.texts)) + " texts");
+            call.texts[texts++] = plat::codepage::K(s.substr(i + 1, end - i - 1));
             i = end + 1;
-        } else if (i < s.size() && s[i] != ')') {
-            const bool negative = s[i] == '-';
-            if (negative)
-                ++i;
-            int n = 0;
-            while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-                n = n * 10 + (s[i++] - '0');
-            if (i < s.size() && s[i] == '.') {
-                float v = static_cast<float>(n), scale = 0.1f;
-                for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, scale *= 0.1f)
-                    v += static_cast<float>(s[i] - '0') * scale;
-                if (reals < 2)
-                    call.reals[reals++] = negative ? -v : v;
-            } else if (ints < 4) {
-                call.args[ints++] = negative ? -n : n;
-            }
+            continue;
         }
-        SkipBlanks(s, i);
+        const size_t start = i;
+        const auto failAtStart = [&](std::string what) {
+            i = start;
+            return fail(std::move(what));
+        };
+        const bool negative = s[i] == '-';
+        if (negative)
+            ++i;
+        int64_t n = 0;
+        size_t digits = 0;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digits)
+            if ((n = n * 10 + (s[i] - '0')) > INT32_MAX)
+                return failAtStart("a number out of range");
+        const bool decimal = i < s.size() && s[i] == '.';
+        float v = static_cast<float>(n), scale = 0.1f;
+        if (decimal)
+            for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digits, scale *= 0.1f)
+                v += static_cast<float>(s[i] - '0') * scale;
+        if (digits == 0)
+            return failAtStart("a character that starts no argument");
+        size_t& count = decimal ? reals : ints;
+        const size_t room = decimal ? std::size(call.reals) : std::size(call.args);
+        if (count == room)
+            return failAtStart("more than " + std::to_string(room) + (decimal ? " decimals" : " numbers"));
+        if (decimal)
+            call.reals[count++] = negative ? -v : v;
+        else
+            call.args[count++] = static_cast<int32_t>(negative ? -n : n);
     }
+    if (i >= s.size())
+        return fail("an argument list without its closing parenthesis");
     ++i;
+    return true;
 }
 
 EffectRow& Claim(std::vector<EffectRow>& rows, int id, const char* family, std::string name) {
@@ -475,11 +507,20 @@ std::vector<EffectRow> Build() {
         size_t i = 0;
         for (SkipBlanks(s, i); i < s.size();) {
             int id = 0;
-            while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            const size_t start = i;
+            while (i < s.size() && s[i] >= '0' && s[i] <= '9' && id < effect_ids::kCount)
                 id = id * 10 + (s[i++] - '0');
-            SkipBlanks(s, i);
             EffectCall call = CallOf(c.name);
-            ParseArguments(s, i, call);
+            std::string fault;
+            if (i == start || id >= effect_ids::kCount) {
+                TableFaults().push_back(std::string(c.name) + ": no effect id at " + std::to_string(start));
+                break;
+            }
+            SkipBlanks(s, i);
+            if (!ParseArguments(s, i, call, fault)) {
+                TableFaults().push_back("effect " + std::to_string(id) + ": " + fault);
+                break;
+            }
             EffectRow& row = Claim(rows, id, "one operation", c.name);
             row.calls.push_back(std::move(call));
             while (i < s.size() && (s[i] == ';' || s[i] == ' '))
@@ -492,7 +533,7 @@ std::vector<EffectRow> Build() {
         rows[static_cast<size_t>(id)].waves = {{0, "effect\\assasin_cloaking.wav"}};
     }
     for (const SequenceRow& q : kSequences) {
-        Claim(rows, q.id, "several operations", "ProcessNewEffect").calls = ParseEffectCalls(q.calls);
+        Claim(rows, q.id, "several operations", "ProcessNewEffect").calls = EffectTableCalls(q.id, q.calls);
     }
     for (int id = 813; id <= 818; ++id) {
         EffectRow& row = Claim(rows, id, "operation and STR", "ProcessEffect813");
@@ -558,35 +599,78 @@ EffectRow& ClaimEffectRow(std::vector<EffectRow>& rows, int id, const char* fami
     return row;
 }
 
-std::vector<EffectCall> ParseEffectCalls(std::string_view s) {
+std::vector<EffectCall> ParseEffectCalls(std::string_view s, std::string* fault) {
     std::vector<EffectCall> calls;
     size_t i = 0;
-    while (i < s.size()) {
+    const auto fail = [&](const std::string& what) {
+        if (fault)
+            *fault = what + " at " + std::to_string(i);
+        return std::vector<EffectCall>{};
+    };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isNameChar = [&](char c) {
+        return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c);
+    };
+    for (;;) {
         while (i < s.size() && (s[i] == ' ' || s[i] == ';'))
             ++i;
         if (i >= s.size())
-            break;
-        const size_t nameEnd = std::min(s.find_first_of("(;", i), s.size());
+            return calls;
+        // Prefixes: "3*" makes the call three times, "L*" once per level, "0@" on frame 0 only.
         int repeat = 1, frame = -1;
         bool byLevel = false;
-        for (size_t mark = s.find_first_of("*@", i); mark < nameEnd; mark = s.find_first_of("*@", i)) {
-            int n = 0;
-            byLevel = byLevel || (s[mark] == '*' && s[i] == 'L');
-            for (; i < mark; ++i)
-                n = n * 10 + (s[i] - '0');
-            (s[mark] == '*' ? repeat : frame) = n;
-            i = mark + 1;
+        for (;;) {
+            if (s.substr(i, 2) == "L*") {
+                byLevel = true;
+                i += 2;
+                continue;
+            }
+            size_t j = i;
+            int64_t n = 0;
+            // Every digit is read; a count past the integers stays just past them.
+            for (; j < s.size() && isDigit(s[j]); ++j)
+                n = std::min<int64_t>(n * 10 + (s[j] - '0'), int64_t{INT32_MAX} + 1);
+            if (j == i || j >= s.size() || (s[j] != '*' && s[j] != '@'))
+                break;
+            if (n > INT32_MAX)
+                return fail("a count out of range");
+            (s[j] == '*' ? repeat : frame) = static_cast<int>(n);
+            i = j + 1;
         }
-        const size_t open = nameEnd;
-        EffectCall call = CallOf(std::string(s.substr(i, open - i)));
+        const size_t nameStart = i;
+        while (i < s.size() && isNameChar(s[i]))
+            ++i;
+        if (i == nameStart || isDigit(s[nameStart]))
+            return fail("a call without a name");
+        EffectCall call = CallOf(std::string(s.substr(nameStart, i - nameStart)));
         call.repeat = byLevel ? 1 : repeat;
         call.frame = frame;
         call.byLevel = byLevel;
-        i = open;
-        ParseArguments(s, i, call);
+        std::string why;
+        if (!ParseArguments(s, i, call, why)) {
+            if (fault)
+                *fault = why;
+            return {};
+        }
+        while (i < s.size() && s[i] == ' ')
+            ++i;
+        if (i < s.size() && s[i] != ';')
+            return fail("a call not followed by \";\"");
         calls.push_back(std::move(call));
     }
-    return calls;
+}
+
+std::vector<EffectCall> EffectTableCalls(int effectId, std::string_view calls) {
+    std::string fault;
+    std::vector<EffectCall> out = ParseEffectCalls(calls, &fault);
+    if (!fault.empty())
+        TableFaults().push_back("effect " + std::to_string(effectId) + ": " + fault);
+    return out;
+}
+
+const std::vector<std::string>& EffectTableFaults() {
+    Rows();
+    return TableFaults();
 }
 
 const EffectRow& EffectRowOf(int effectId) {

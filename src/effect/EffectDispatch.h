@@ -100,9 +100,17 @@ struct EffectRow {
 };
 
 /// For the files that add rows: the id's row given its family and operation name (counted in
-/// `assigned`), and calls parsed from "Name(1, \"text\", 2.5); 3*Name(...)" (3* repeats a call).
+/// `assigned`).
 EffectRow& ClaimEffectRow(std::vector<EffectRow>& rows, int id, const char* family, std::string name);
-std::vector<EffectCall> ParseEffectCalls(std::string_view calls);
+/// Calls parsed from "Name(1, \"text\", 2.5); 3*Name(...); L*Name(); 0@Name()" (3* repeats a
+/// call, L* makes it once per level, 0@ on frame 0 only). A text that breaks off, a character
+/// that starts no call or argument, or more arguments than a call holds give no calls at all and
+/// the fault with its place in `fault`.
+std::vector<EffectCall> ParseEffectCalls(std::string_view calls, std::string* fault = nullptr);
+/// The calls of a built-in row's text; a fault is kept in EffectTableFaults().
+std::vector<EffectCall> EffectTableCalls(int effectId, std::string_view calls);
+/// What the built-in rows' texts got wrong (each fault's row makes no calls); empty when whole.
+const std::vector<std::string>& EffectTableFaults();
 
 /// The row of an id; ids outside the table get a row that does nothing.
 const EffectRow& EffectRowOf(int effectId);

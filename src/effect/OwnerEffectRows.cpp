@@ -44,7 +44,7 @@ class RowBuilder {
     /// The id's row, named after the id as its entry in the dispatcher is.
     EffectRow& Row(int id, const char* family, const std::string& calls = "") {
         EffectRow& row = ClaimEffectRow(m_rows, id, family, "ProcessEffect" + std::to_string(id));
-        row.calls = ParseEffectCalls(calls);
+        row.calls = EffectTableCalls(id, calls);
         return row;
     }
     /// One row per id of the list with the same calls.
@@ -274,10 +274,11 @@ void AddCallRows(RowBuilder& b) {
             {15.66f, 1.62f},  {15.39f, 7.02f},   {12.69f, 11.34f}, {8.1f, 12.96f},    {3.7744f, 11.88f}};
         EffectRow& row = b.Row(343, kDispatcher);
         for (const auto& p : kPoints) {
-            EffectCall call = ParseEffectCalls(R"(0@ProcessEffect343("effect\ring_red.tga"))")[0];
-            call.reals[0] = p[0];
-            call.reals[1] = p[1];
-            row.calls.push_back(std::move(call));
+            for (EffectCall call : EffectTableCalls(343, R"(0@ProcessEffect343("effect\ring_red.tga"))")) {
+                call.reals[0] = p[0];
+                call.reals[1] = p[1];
+                row.calls.push_back(std::move(call));
+            }
         }
         row.waves = {W(0, "effect\\EF_BeginSpell.wav")};
     }
@@ -498,7 +499,7 @@ void AddBlinkRows(RowBuilder& b) {
                            const std::string& first = "", const std::string& last = "",
                            OwnerColour other = kWhite) -> EffectRow& {
         EffectRow& row = b.Row(id, kBlinks, first + last);
-        row.callsFirst = static_cast<int32_t>(ParseEffectCalls(first).size());
+        row.callsFirst = static_cast<int32_t>(EffectTableCalls(id, first).size());
         if (every)
             row.requests.push_back({every, w});
         if (even)
@@ -509,7 +510,7 @@ void AddBlinkRows(RowBuilder& b) {
     const auto steady = [&](int id, FrameWindow w, uint32_t bits, OwnerColour colour,
                             const std::string& first = "", const std::string& last = "") -> EffectRow& {
         EffectRow& row = b.Row(id, kBlinks, first + last);
-        row.callsFirst = static_cast<int32_t>(ParseEffectCalls(first).size());
+        row.callsFirst = static_cast<int32_t>(EffectTableCalls(id, first).size());
         if (bits)
             row.requests.push_back({bits, w});
         row.tints = {{w, colour}};
@@ -615,7 +616,7 @@ void AddNewModifierRows(RowBuilder& b) {
     req(540, {{0x10, Frames(0, 15), {Lin(-3, 45)}}});
     req(542, {{0x4000, Frames(0, 150), {FrameValue{0, kAll, 1, 3}}}});
     req(543, {{0x4000, Frames(0, 199), {FrameValue{0, 25, 1}, FrameValue{151, 175, -1, 1, 175}}}}).calls =
-        ParseEffectCalls(R"(ProcessEffect543("effect\white02.bmp", 1))");
+        EffectTableCalls(543, R"(ProcessEffect543("effect\white02.bmp", 1))");
     req(544, {{0x40000, Frames(0), {FrameValue{0, kAll, 1, 8, 0, 25}}}});
     req(548, {{0x40000, Frames(0, 16), {Lin(3, 0)}, true}});
     req(549, {{0x4000, Frames(0, 16), {Lin(3, 0)}, true}});
@@ -629,7 +630,7 @@ void AddNewModifierRows(RowBuilder& b) {
     {
         EffectRow& row = req(907, {{0x2, FrameWindow{0, kAll, 4, 2}}});
         row.waves = {W(26, "effect\\LG_PINPOINTATTACK.wav")};
-        row.calls = ParseEffectCalls(Times(4, R"(ProcessEffect495("effect\shield.bmp", 5.0, 7); )"
+        row.calls = EffectTableCalls(907, Times(4, R"(ProcessEffect495("effect\shield.bmp", 5.0, 7); )"
                                               R"(ProcessEffect495("effect\sword.bmp", 9.0, 7))"));
     }
     req(1003, {{0x4000, Frames(0), {Const(20)}}});

@@ -1,4 +1,5 @@
 #include "SkillEffectFixture.h"
+#include "EffectCallTexts.h"
 
 #include "3dlib/Renderer.h"
 #include "Golden.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
 
 using namespace effect_test;
 using maps::StrFile;
@@ -73,6 +75,34 @@ TEST(EffectDispatchTableTest, EveryIdHasExactlyOneRow) {
         EXPECT_EQ(EffectRowOf(id).assigned, 1) << id;
     EXPECT_EQ(EffectRowOf(1241).assigned, 0);
     EXPECT_TRUE(EffectRowOf(-3).calls.empty());
+}
+
+TEST(EffectDispatchTableTest, EveryBuiltInRowTextParses) {
+    EXPECT_EQ(EffectTableFaults(), std::vector<std::string>{});
+}
+
+// A call text is read to its end or refused with the fault's place: a text or list that breaks
+// off, a stray character or one argument too many never loops, restarts or is dropped.
+TEST(EffectDispatchTableTest, CallTextsParseToTheirEndOrAreRefused) {
+    for (const effectcalls::Text& t : effectcalls::kTexts) {
+        std::string fault;
+        const std::vector<EffectCall> calls = ParseEffectCalls(t.text, &fault);
+        if (t.calls < 0) {
+            EXPECT_TRUE(calls.empty()) << t.text;
+            EXPECT_NE(fault.find(t.fault), std::string::npos) << t.text << ": " << fault;
+        } else {
+            EXPECT_EQ(calls.size(), static_cast<size_t>(t.calls)) << t.text;
+            EXPECT_EQ(fault, "") << t.text;
+        }
+    }
+    // The values land where they belong.
+    const std::vector<EffectCall> calls =
+        ParseEffectCalls(R"(3*ProcessEffect202(-4, "a", 7); L*ProcessEffect888(0, 2.5); 0@ProcessEffect343(-0.5))");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(std::make_tuple(calls[0].name, calls[0].repeat, calls[0].args[0], calls[0].args[1], calls[0].texts[0]),
+              std::make_tuple(std::string("ProcessEffect202"), 3, -4, 7, std::string("a")));
+    EXPECT_EQ(std::make_tuple(calls[1].byLevel, calls[1].repeat, calls[1].reals[0]), std::make_tuple(true, 1, 2.5f));
+    EXPECT_EQ(std::make_tuple(calls[2].frame, calls[2].reals[0]), std::make_tuple(0, -0.5f));
 }
 
 TEST(EffectDispatchTableTest, RowsFollowTheListsOfTheTables) {
