@@ -440,10 +440,6 @@ void SelectLanguage() {
     for (CLanguage* l : {static_cast<CLanguage*>(&s_language), static_cast<CLanguage*>(&s_languageTC),
                          static_cast<CLanguage*>(&s_languageTH), static_cast<CLanguage*>(&s_languageARB)})
         l->Init();
-    GetDataHooks().localizedPath = [](const std::string& path) {
-        return g_language ? g_language->GetLocalizedPath(path.c_str()) : path;
-    };
-    GetDataHooks().charsetTag = [] { return std::string(g_language ? g_language->GetCharsetTag(true) : ""); };
 }
 
 void FillLoadingScreens(int count) {
@@ -524,17 +520,28 @@ void ReadConnections() {
     SelectLanguage();
 }
 
-void ReadClientInfo(const char* fileName) {
+void InstallServiceHooks() {
     // The data layer's tables choose their files by service.
     GetDataHooks().serviceType = [] { return g_serviceType; };
     GetDataHooks().arabicInterface = [] { return g_arabicInterface; };
     // Message texts carry the charset tag whenever text output reads tags.
     GetDataHooks().multiLanguage = [] { return g_charsetTagsOn; };
+    // Files and tags of the language the service chose (none yet: the home service's).
+    GetDataHooks().localizedPath = [](const std::string& path) {
+        return g_language ? g_language->GetLocalizedPath(path.c_str()) : path;
+    };
+    GetDataHooks().charsetTag = [] { return std::string(g_language ? g_language->GetCharsetTag(true) : ""); };
     // Text output and the sprite cache read the service settings as they are now.
     TextSettings().serviceType = [] { return g_serviceType; };
     TextSettings().fontSet = [] { return g_fontSet; };
     TextSettings().charsetTagsOn = [] { return g_charsetTagsOn; };
+    // The primary language of the user's language id (the low ten bits).
+    TextSettings().userLanguage = [] { return g_language ? g_language->GetUserLanguageId() & 0x3FF : 0; };
     CSprTexCache::ServiceType() = [] { return g_serviceType; };
+}
+
+void ReadClientInfo(const char* fileName) {
+    InstallServiceHooks();
 
     std::string content;
     if (fileName && ReadConfigFile(fileName, content)) {

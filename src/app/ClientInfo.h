@@ -58,6 +58,9 @@ extern std::string g_launcherName;
 extern std::string g_launcherUpdateName;
 
 /// Reads the configuration file, "etcinfo.txt" and the connection; called once at start-up.
+/// The service's settings handed to the layers below (data tables, text output, sprite cache),
+/// read when asked; ReadClientInfo installs them too.
+void InstallServiceHooks();
 void ReadClientInfo(const char* fileName);
 /// Reads service type, server type, flags, loading screens and home page of an element (the
 /// root or a connection entry).

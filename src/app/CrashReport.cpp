@@ -43,6 +43,7 @@ void OnFatalSignal(const plat::crash::Context& ctx) { CUnhandledExceptionHandler
 } // namespace
 
 void SetCrashGameInfoProvider(CrashGameInfoProvider provider) { g_gameInfo.store(provider); }
+bool HasCrashGameInfoProvider() { return g_gameInfo.load() != nullptr; }
 
 void RecordEffectLaunch(int effectId) {
     for (int i = 7; i > 0; --i)

@@ -18,6 +18,7 @@ struct CrashGameInfo {
 };
 using CrashGameInfoProvider = void (*)(CrashGameInfo& info);
 void SetCrashGameInfoProvider(CrashGameInfoProvider provider);
+bool HasCrashGameInfoProvider();
 
 /// The last eight effect ids launched, most recent first (the report's "Launch Info").
 void RecordEffectLaunch(int effectId);

@@ -3,11 +3,16 @@
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "actor/AbleToMakeEffect.h"
+#include "app/ModeMgr.h"
 #include "app/SoundMgr.h"
 #include "data/tables/TableHooks.h"
 #include "effect/EffectMgr.h"
+#include "mode/game/GameMode.h"
+#include "res/ResMgr.h"
+#include "res/SprRes.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateLevels.h"
+#include "state/GameStateMap.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/partybooking/UISeekPartyListWnd.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
@@ -19,6 +24,35 @@ void InstallDataTableHooks() {
         height = g_renderer ? g_renderer->GetHeight() : g_displayState.m_screenHeight;
     };
     h.currentMapName = [] { return WorldMapCurrentMapName(); };
+    h.charName = [](uint32_t charId, std::string& name) {
+        auto* mode = dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode());
+        if (!mode)
+            return false;
+        name = mode->GetCharName(static_cast<int>(charId));
+        return !name.empty();
+    };
+    h.mapDisplayName = [](const std::string& mapName) { return g_mapState.GetMapDisplayName(mapName.c_str()); };
+    h.scaleWorldMapPositions = [] {
+        int width = 0, height = 0;
+        GetTableHooks().screenSize(width, height);
+        g_mapState.ScaleWorldMapPositions(width, height);
+    };
+    h.spriteSize = [](const std::string& sprName, int& width, int& height) {
+        CResMgr& resources = InstanceCResMgr();
+        auto* spr = resources.IsExist(sprName.c_str()) ? dynamic_cast<CSprRes*>(resources.Get(sprName.c_str())) : nullptr;
+        if (!spr)
+            return false;
+        // A file's indexed images come before its true-colour ones.
+        const CSprImage* first = nullptr;
+        for (const auto& images : spr->m_sprites)
+            if (!first && !images.empty())
+                first = images.front().get();
+        if (!first)
+            return false;
+        width = first->FullWidth();
+        height = first->FullHeight();
+        return true;
+    };
     h.getTexture = [](const std::string& name) { return g_texMgr.GetTexture(name.c_str(), false, true); };
     h.textureSize = [](CTexture* texture, int& width, int& height) {
         width = texture->m_updateWidth;

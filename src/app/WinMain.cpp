@@ -18,7 +18,7 @@
 #include "app/CURLMgr.h"
 #include "app/ClientInfo.h"
 #include "app/CrashReport.h"
-#include "app/DataTableHooks.h"
+#include "app/ClientHooks.h"
 #include "app/DeviceSettings.h"
 #include "app/MainWnd.h"
 #include "app/Mode.h"
@@ -34,7 +34,6 @@
 #include "data/tables/TownInfoMgr.h"
 #include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
-#include "effect/EffectTool.h"
 #include "file/FileMgr.h"
 #include "mode/game/FrameTicks.h"
 #include "net/Connection.h"
@@ -208,7 +207,6 @@ std::pair<bool, std::string> CreateSingletons() {
         return fail("CEntryQueueMgr");
     if (!CTimeScheduler::CreateInstance())
         return fail("CTimeScheduler");
-    g_spriteState.InstallResourceNames();
     if (!CUIResourceMgr::CreateInstance())
         return fail("CUIResourceMgr");
     CTownInfoMgr::CreateInstance();
@@ -444,8 +442,7 @@ int WinMain(const char* commandLine) {
         ErrorMsg("Audio System Init Failed", plat::MB_OK);
         return 0;
     }
-    InstallDataTableHooks();
-    InstallEffectToolFunctions();
+    InstallClientHooks();
     InstallWorldMapLuaFunctions();
     if (!g_gameState.Init())
         return 0;
@@ -464,8 +461,6 @@ int WinMain(const char* commandLine) {
         return 1;
     }
     g_renderer = g_3dDevice.CreateRenderer();
-    // The connection's boxes are the application's "Error" boxes over the main window.
-    SetNetErrorMsgHandler([](const char* text) { ErrorMsg(text, plat::MB_OK); });
     if (!g_isReplay && !InitWinsock())
         return 1;
     SetFrameRate(60);
@@ -474,14 +469,13 @@ int WinMain(const char* commandLine) {
         g_mainWnd->ShowCursor(false);
     g_windowMgr.SetScreenSize(g_renderer->GetWidth(), g_renderer->GetHeight());
     RegisterWindowClasses();
-    // Failed resource loads are told in the chat window from now on.
+    // Failed resource loads are told in the chat window from now on (before, the debug log has
+    // them: the start-up's own would wait for the chat window otherwise).
     ResourceErrorOutput().SetSink([](const char* text, uint32_t colour) {
         plat::DebugOutput(text);
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), colour, 0, 0);
     });
     g_windowMgr.LoadUIRectInfo();
-    // A model's first animation is named after its job in the game state's job-name table.
-    g_grannyAnimCache.SetJobNameSource([](int jobId) { return std::string(g_jobState.GetJobName(jobId)); });
     g_grannyAnimCache.Load("model\\3dmob\\guildflag90_1.gr2", 5, 0);
     g_skinMgr.ScanSkins();
     InitAngleTables();

@@ -39,11 +39,15 @@ bool CEffectMgr::CreateInstance() {
         g_effectMgr = nullptr;
         return false;
     }
+    InstallFlushHook();
+    return true;
+}
+
+void CEffectMgr::InstallFlushHook() {
     g_flushDeletedEffects = [] {
         if (g_effectMgr)
             g_effectMgr->FlushDeleted();
     };
-    return true;
 }
 
 void CEffectMgr::DestroyInstance() {
@@ -51,7 +55,6 @@ void CEffectMgr::DestroyInstance() {
         return;
     delete g_effectMgr;
     g_effectMgr = nullptr;
-    g_flushDeletedEffects = nullptr;
 }
 
 CEffectMgr::~CEffectMgr() {

@@ -33,6 +33,8 @@ class CEffectMgr {
   public:
     static bool CreateInstance();
     static void DestroyInstance();
+    /// The renderer's flush of the effects queued for deletion (nothing while no manager exists).
+    static void InstallFlushHook();
     virtual ~CEffectMgr();
 
     CEffect* LaunchEffect(int32_t ownerId, int32_t effectId, float x, float y, float z, int32_t targetId,

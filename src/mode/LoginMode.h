@@ -143,7 +143,7 @@ class CLoginMode : public CMode {
     int m_pinFailCount = 0;
     int m_connectOk = 1;
 
-    /// Called at the end of every frame (tests and the headless tools drive the screens with it).
+    /// Called at the end of every frame (tests drive the screens with it; the client sets none).
     inline static std::function<void(CLoginMode&)> s_onFrame;
     inline static int s_created = 0;
 

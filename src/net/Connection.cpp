@@ -23,6 +23,7 @@ void NetErrorMsg(const char* text) {
 } // namespace
 
 void SetNetErrorMsgHandler(NetErrorMsgFn fn) { g_errorMsg = std::move(fn); }
+bool HasNetErrorMsgHandler() { return static_cast<bool>(g_errorMsg); }
 
 bool InitWinsock() {
     if (!pn::Startup()) {

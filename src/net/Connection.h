@@ -25,6 +25,7 @@ void CleanupWinsock();
 /// default (a plain "Error" box) with the application's own; tests record the texts.
 using NetErrorMsgFn = std::function<void(const char* text)>;
 void SetNetErrorMsgHandler(NetErrorMsgFn fn);
+bool HasNetErrorMsgHandler();
 
 class CConnection {
   public:

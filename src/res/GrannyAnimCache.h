@@ -76,6 +76,7 @@ class CGrannyAnimCache : public CGrannyModelCore {
     /// The game state's job names (a job id's name), set by the game at start-up.
     using JobNameSource = std::function<std::string(int jobId)>;
     void SetJobNameSource(JobNameSource source) { m_jobName = std::move(source); }
+    bool HasJobNameSource() const { return static_cast<bool>(m_jobName); }
 
   private:
     plat::granny::File* ReadFile(const char* name, bool reportMissing);

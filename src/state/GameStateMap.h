@@ -28,6 +28,8 @@ struct CGameStateMap {
     bool LoadViewPointTable();
     bool LoadFogParameterTable();
     bool LoadMapPosTable();
+    /// Scales every world-map rectangle from the 1280 x 1024 layout to a screen of this size.
+    void ScaleWorldMapPositions(int screenWidth, int screenHeight);
     bool LoadMinimapExceptionTable();
     bool LoadBuyingStoreItemList();
     /// Records of `width` '#'-ended fields of a text; a line break drops the field begun so far.

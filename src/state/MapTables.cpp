@@ -3,6 +3,7 @@
 #include "state/GameState.h"
 
 #include "data/DataFile.h"
+#include "data/lua/LuaScript.h"
 #include "data/tables/MapPropertyMgr.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
@@ -251,6 +252,24 @@ bool CGameStateMap::LoadMapPosTable() {
     if (!ReadDataFile("mapPosTable.txt", true, false, content))
         return false;
     return ParseMapPosTable(content);
+}
+
+void CGameStateMap::ScaleWorldMapPositions(int screenWidth, int screenHeight) {
+    const double sx = screenWidth / 1280.0, sy = (screenHeight - 17) / 1024.0;
+    // A file's rectangle may lie far off the layout: its values stay within the integers.
+    const auto scale = [&](MapRect& r) {
+        r.left = LuaNumberToInt(r.left * sx + 0.5);
+        r.right = LuaNumberToInt(r.right * sx + 0.5);
+        r.top = LuaNumberToInt(r.top * sy + 17 + 0.5);
+        r.bottom = LuaNumberToInt(r.bottom * sy + 17 + 0.5);
+    };
+    for (auto& [name, rect] : m_mapPosTable)
+        scale(rect);
+    for (auto& group : m_mapPosGroups)
+        for (auto& [name, rect] : group)
+            scale(rect);
+    for (auto& [group, rect] : m_mapGroupRects)
+        scale(rect);
 }
 
 // ---------------------------------------------------------------- lookups

@@ -204,7 +204,7 @@ void CGameStateSprites::InstallResourceNames() {
         out = std::move(*name);
         return true;
     };
-    n.isExist = nullptr;
+    n.isExist = [](const std::string& name) { return InstanceCResMgr().IsExist(name.c_str()); };
     // The "SPRITEMODE" option: 0 halves both sides, 1 the height only, 2 (default) neither.
     CSprRes::GetOptions().halfWidth = [gs] { return gs->m_spriteHalfWidth != 0; };
     CSprRes::GetOptions().halfHeight = [gs] { return gs->m_spriteHalfHeight != 0; };

@@ -7,6 +7,7 @@
 #include "Contents/TimeScheduler/TimeScheduler.h"
 #include "Contents/Twitter/TwitterDataMgr.h"
 #include "app/CURLMgr.h"
+#include "app/ClientHooks.h"
 #include "app/CrashReport.h"
 #include "base/MessageMgr.h"
 #include "data/tables/ClanInfoMgr.h"
@@ -24,6 +25,8 @@
 #include "ui/windows/shop/CooltimerMgr.h"
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 using StartupOrder = AppTest;
 
@@ -176,15 +179,23 @@ class StoringWindow : public UIWindow {
 
 TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {
     WriteSetupSettings();
+    // Every hook the lower layers ask the game through is the start-up's own, not one an earlier
+    // test left behind.
+    for (const ClientHook& hook : ClientHooks())
+        hook.clear();
+    std::vector<std::string> unsetWhileRunning{"not seen"};
     // The login mode's first state entry removes every window: this one comes after it.
     int frames = 0;
     CLoginMode::s_onFrame = [&](CLoginMode&) {
-        if (++frames == 1)
+        if (++frames == 1) {
             g_windowMgr.AddWindow(new StoringWindow(&s_windows->m_calls));
+            unsetWhileRunning = UnsetClientHooks();
+        }
         if (frames == 3)
             g_mainWnd->InjectClose();
     };
     EXPECT_EQ(WinMain("pc"), 0);
+    EXPECT_EQ(unsetWhileRunning, std::vector<std::string>{}) << "hooks the start-up left unset";
     // This bare folder has no common sprites for the login mode to preload.
     std::erase_if(boxes,
                   [](const std::string& b) { return b.find("Cannot find File : ") != std::string::npos; });

@@ -83,10 +83,11 @@ inline std::string TipOfTheDayText() {
 }
 
 /// "System/tipbox.lua": one tip with a picture, a blinking icon, a moving icon and a dotted
-/// line; one of two pages; one without a picture.
+/// line; one of two pages; one without a picture; one with a monster's sprite for its picture.
 inline std::string TipBoxScript() {
-    // The picture's path is in the code page of the client's texts.
+    // The pictures' paths are in the code page of the client's texts.
     const std::string picture = plat::codepage::K("유저인터페이스\\\\tipbox\\\\tip_walk");
+    const std::string sprite = plat::codepage::K("몬스터\\\\VELMOR_SLIME");
     return "-- help tips: number, title, listed, picture; picture cell and scale; marks; pages\n"
            "function main()\n"
            "  AddTip(1, 'Moving around#walk', 1, '" +
@@ -100,6 +101,11 @@ inline std::string TipBoxScript() {
            "  AddPage(1, 'Hold the button down to keep walking.\\\\nThe blinking mark is where you go.')\n"
            "  AddTip(2, 'Chatting with others', 1, '')\n"
            "  AddPage(2, 'Press Enter to type a chat line.\\\\nType /chat to open a chat room.')\n"
+           "  AddTip(3, 'Slimes#slime', 1, '" +
+           sprite +
+           "')\n"
+           "  AddImgcoord(3, 2, 100)\n"
+           "  AddPage(3, 'Slimes hop about the fields of Velmor.\\\\nThey bite, but not hard.')\n"
            "  return true, 'good'\n"
            "end\n";
 }
