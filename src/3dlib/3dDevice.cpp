@@ -391,7 +391,6 @@ void C3dDevice::ClearZBuffer() {
 }
 
 uint32_t C3dDevice::ShowFrame(bool waitForVerticalBlank) {
-    (void)waitForVerticalBlank; // the output paces itself
     if (!m_frontSurface)
         return D3DDEV_NOT_INITIALIZED;
     if (!m_backSurface)
@@ -402,7 +401,7 @@ uint32_t C3dDevice::ShowFrame(bool waitForVerticalBlank) {
     if (!m_frontSurface->Blt(&m_rcViewport, *m_backSurface, &m_rcViewport, false))
         return D3DDEV_INIT_FAILED;
     if (m_hwnd)
-        PresentSurface(*m_hwnd, *m_frontSurface, m_rcViewport);
+        PresentSurface(*m_hwnd, *m_frontSurface, m_rcViewport, waitForVerticalBlank);
     return D3DDEV_OK;
 }
 

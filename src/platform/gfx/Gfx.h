@@ -413,8 +413,10 @@ class Output {
     /// The drawable size; false when unknown.
     virtual bool ClientSize(int& width, int& height) const = 0;
     virtual void SetFullScreen(bool on) { (void)on; }
-    /// A frame of 0xAARRGGBB pixels (pitch in pixels).
-    virtual void Present(const uint32_t* argb, int width, int height, int pitchPixels) = 0;
+    /// A frame of 0xAARRGGBB pixels (pitch in pixels); `waitForVerticalBlank` shows it in step
+    /// with the display (outputs without a display never wait).
+    virtual void Present(const uint32_t* argb, int width, int height, int pitchPixels,
+                         bool waitForVerticalBlank) = 0;
 };
 
 /// Keeps the last presented frame in memory (headless runs and tests).
@@ -422,7 +424,7 @@ class MemoryOutput : public Output {
   public:
     MemoryOutput(int width, int height) : m_width(width), m_height(height) {}
     bool ClientSize(int& width, int& height) const override;
-    void Present(const uint32_t* argb, int width, int height, int pitchPixels) override;
+    void Present(const uint32_t* argb, int width, int height, int pitchPixels, bool waitForVerticalBlank) override;
     const std::vector<uint32_t>& Frame() const { return m_frame; }
     int FrameWidth() const { return m_frameWidth; }
     int FrameHeight() const { return m_frameHeight; }
@@ -439,6 +441,6 @@ class MemoryOutput : public Output {
 std::unique_ptr<Output> MakeWindowOutput(plat::Window* window);
 
 /// Copies a rectangle of a surface to an output as 0xAARRGGBB rows.
-void PresentSurface(Output& out, const Surface& surface, const Rect& rect);
+void PresentSurface(Output& out, const Surface& surface, const Rect& rect, bool waitForVerticalBlank = false);
 
 } // namespace plat::gfx

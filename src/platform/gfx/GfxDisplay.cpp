@@ -60,7 +60,7 @@ bool MemoryOutput::ClientSize(int& width, int& height) const {
     return true;
 }
 
-void MemoryOutput::Present(const uint32_t* argb, int width, int height, int pitchPixels) {
+void MemoryOutput::Present(const uint32_t* argb, int width, int height, int pitchPixels, bool) {
     m_frame.resize(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -70,7 +70,7 @@ void MemoryOutput::Present(const uint32_t* argb, int width, int height, int pitc
     ++m_presents;
 }
 
-void PresentSurface(Output& out, const Surface& surface, const Rect& rect) {
+void PresentSurface(Output& out, const Surface& surface, const Rect& rect, bool waitForVerticalBlank) {
     detail::FinishPendingDraws();
     Rect r = rect;
     r.left = std::max(r.left, 0);
@@ -98,7 +98,7 @@ void PresentSurface(Output& out, const Surface& surface, const Rect& rect) {
                 out[x] = surface.GetARGB(r.left + x, r.top + y);
         }
     }
-    out.Present(rows.data(), r.Width(), r.Height(), r.Width());
+    out.Present(rows.data(), r.Width(), r.Height(), r.Width(), waitForVerticalBlank);
 }
 
 } // namespace plat::gfx

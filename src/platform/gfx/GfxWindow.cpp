@@ -18,9 +18,9 @@ class WindowOutput final : public Output {
         if (m_window && on)
             m_window->Maximize();
     }
-    void Present(const uint32_t* argb, int width, int height, int pitchPixels) override {
+    void Present(const uint32_t* argb, int width, int height, int pitchPixels, bool waitForVerticalBlank) override {
         if (m_window && !m_window->IsDestroyed())
-            m_window->Present(argb, width, height, pitchPixels);
+            m_window->Present(argb, width, height, pitchPixels, waitForVerticalBlank);
     }
 
   private:

@@ -563,7 +563,7 @@ void Window::CancelComposition() {
     m_impl->imeComposition.clear();
 }
 
-void Window::Present(const uint32_t* argb, int width, int height, int pitchPixels) {
+void Window::Present(const uint32_t* argb, int width, int height, int pitchPixels, bool waitForVerticalBlank) {
     if (!argb || width <= 0 || height <= 0 || pitchPixels < width)
         return;
     auto& f = m_impl->lastFrame;
@@ -577,7 +577,7 @@ void Window::Present(const uint32_t* argb, int width, int height, int pitchPixel
     m_impl->frameW = width;
     m_impl->frameH = height;
     if (!m_impl->destroyed)
-        m_impl->backend->Present(argb, width, height, pitchPixels);
+        m_impl->backend->Present(argb, width, height, pitchPixels, waitForVerticalBlank);
     ++m_impl->frames;
     uint32_t zero = 0;
     g_firstPresent.compare_exchange_strong(zero, TimeMs() == 0 ? 1 : TimeMs());

@@ -142,7 +142,10 @@ class Window {
 
     // --- presentation ---
     /// Shows a 32-bit 0xAARRGGBB frame in the client area, scaled to it when the sizes differ.
-    void Present(const uint32_t* argb, int width, int height, int pitchPixels);
+    /// `waitForVerticalBlank` shows it in step with the display: the display's own wait where it
+    /// gives one, else the clock paces frames to the display mode's refresh rate (60 Hz when it is
+    /// unknown). A headless window and the dummy and off-screen drivers never wait.
+    void Present(const uint32_t* argb, int width, int height, int pitchPixels, bool waitForVerticalBlank = false);
     /// The last frame given to Present (headless and real), for tests and screenshots.
     const std::vector<uint32_t>& LastFrame(int& width, int& height) const;
     /// Number of frames presented.

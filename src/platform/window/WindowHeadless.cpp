@@ -67,7 +67,7 @@ class HeadlessBackend final : public WindowBackend {
     void SetTextInputRect(int, int, int, int) override {}
     void EnableTextInput(bool) override {}
     void CancelComposition() override {}
-    void Present(const uint32_t*, int, int, int) override {}
+    void Present(const uint32_t*, int, int, int, bool) override {}
 
     void OnInjectedFocus(bool gained) override { m_focus = gained; }
 

@@ -56,7 +56,7 @@ class WindowBackend {
     virtual void SetTextInputRect(int x, int y, int w, int h) = 0;
     virtual void EnableTextInput(bool on) = 0;
     virtual void CancelComposition() = 0;
-    virtual void Present(const uint32_t* argb, int w, int h, int pitch) = 0;
+    virtual void Present(const uint32_t* argb, int w, int h, int pitch, bool waitForVerticalBlank) = 0;
     /// A test said the window gained or lost the focus (the headless window keeps it).
     virtual void OnInjectedFocus(bool /*gained*/) {}
 };

@@ -1,5 +1,6 @@
 // The real window: SDL2 video, events and a streaming texture for the presented frames.
 #include "platform/text/Codepage.h"
+#include "platform/time/FramePacer.h"
 #include "platform/window/WindowImpl.h"
 
 #include <SDL.h>
@@ -318,16 +319,11 @@ class SdlBackend final : public WindowBackend {
             SDL_StopTextInput();
     }
 
-    void Present(const uint32_t* argb, int w, int h, int pitch) override {
+    void Present(const uint32_t* argb, int w, int h, int pitch, bool waitForVerticalBlank) override {
         if (!m_window)
             return;
-        if (!m_renderer) {
-            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
-            if (!m_renderer)
-                m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-            if (!m_renderer)
-                return;
-        }
+        if (!m_renderer && !CreateRenderer())
+            return;
         if (!m_texture || w != m_texW || h != m_texH) {
             if (m_texture)
                 SDL_DestroyTexture(m_texture);
@@ -341,13 +337,52 @@ class SdlBackend final : public WindowBackend {
         SDL_UpdateTexture(m_texture, nullptr, argb, pitch * 4);
         SDL_RenderClear(m_renderer);
         SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+        if (m_vsync && waitForVerticalBlank != m_vsyncOn)
+            m_vsyncOn = SDL_RenderSetVSync(m_renderer, waitForVerticalBlank ? 1 : 0) == 0 ? waitForVerticalBlank
+                                                                                       : m_vsyncOn;
+        if (waitForVerticalBlank && m_paced)
+            PaceByClock();
         SDL_RenderPresent(m_renderer);
     }
 
   private:
+    bool CreateRenderer() {
+        // The renderer waits for the vertical blank where the display gives it one; one that
+        // cannot is still made without.
+        const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED,
+                                SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_SOFTWARE};
+        for (Uint32 flags : tries)
+            if (!m_renderer)
+                m_renderer = SDL_CreateRenderer(m_window, -1, flags);
+        if (!m_renderer)
+            return false;
+        SDL_RendererInfo info;
+        m_vsync = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        m_vsyncOn = m_vsync;
+        // Drivers without a display show nothing to keep step with.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        m_paced = !driver || (SDL_strcmp(driver, "dummy") != 0 && SDL_strcmp(driver, "offscreen") != 0);
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(m_window);
+        m_refreshHz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+        if (m_refreshHz <= 0)
+            m_refreshHz = FramePacer::kDefaultRefreshHz;
+        return true;
+    }
+    /// The clock's pacing, for a display whose wait does not hold the frame (a virtual X server's
+    /// vertical blank never comes). Where the renderer waits itself, the clock allows one frame a
+    /// second more, so that it never holds a frame the display is already waiting for.
+    void PaceByClock() { m_pacer.Pace(m_vsyncOn ? m_refreshHz + 1 : m_refreshHz); }
+
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
+    /// The renderer can wait for the vertical blank, and does now.
+    bool m_vsync = false, m_vsyncOn = false;
+    /// Frames asked to wait are paced by the clock too (not on drivers without a display).
+    bool m_paced = false;
+    int m_refreshHz = FramePacer::kDefaultRefreshHz;
+    FramePacer m_pacer;
     SDL_Cursor* m_arrow = nullptr;
     Uint32 m_id = 0;
     int m_texW = 0, m_texH = 0;
