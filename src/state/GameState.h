@@ -114,7 +114,6 @@ class CGameState : public CGameStateIdentity,
     std::vector<uint8_t> BuildStatus673Packet() const;
 
   private:
-    bool m_inited = false; // Init ran: the item information and tip box are the record's
     bool m_featureMgrsMade = false;
 };
 

@@ -47,7 +47,6 @@ struct CGameStateChat {
     void SetActorTimedValue(uint32_t actorId, uint32_t value) { m_actorTimedValues[actorId] = value; }
     bool IsIgnoredActorId(uint32_t accountId) const { return m_ignoredAccounts.count(accountId) != 0; }
     std::map<int, int> m_chatTabSettings[2];
-    int m_chatValue = 0;
     int m_chatBanActorValue = 0; // the value last used by CountChatBanEntries
     std::vector<ProhibitionLogEntry> m_prohibitionLog;
     std::vector<std::pair<std::string, int>> m_chatCommandTable; // sorted by text

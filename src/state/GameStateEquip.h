@@ -61,7 +61,7 @@ struct CGameStateEquip {
     ItemSlots m_equipSlots, m_viewedEquipSlots, m_extraEquipSlots, m_viewedExtraEquipSlots, m_exchangeSlots,
         m_exchangeOtherSlots;
     int m_equipWndFlag = 0;
-    ItemSlots m_swapEquipSlots, m_swapExtraEquipSlots, m_swapUnusedSlots;
+    ItemSlots m_swapEquipSlots, m_swapExtraEquipSlots;
     int m_swapAmmoIndex = 0;
 
     /// The whole record, for the operations that read other parts (state/GameState.h defines it).

@@ -68,7 +68,6 @@ struct CGameStateMap {
         int x = 0, y = 0;
     };
     std::map<uint32_t, MapMark> m_mapMarks;
-    int m_mapFlags = 0;
     /// Set by the newer servers' map moves.
     int m_mapMoveFlag = 0;
     /// Set by an actor notice of kind 4; the next map load clears it.

@@ -62,16 +62,12 @@ struct CGameStateParty {
     std::string GetEmblemFileName(int guildId, int emblemVersion) const;
     void CacheEmblem(const void* data, size_t length, int guildId, int emblemVersion);
     bool IsGuildWarMap() const;
-    /// The pages of the guild window the player may open, by bit; -1 until the server says.
-    int m_guildPageMask = -1;
     std::vector<MINI_PARTY_SLOT> m_miniPartyList;
     /// Money the player offered to the guild, added to its money when the server confirms.
     int m_guildDepositPending = 0;
     std::list<CPartyMemberInfo> m_partyList, m_friendList;
     std::list<int> m_whisperBlockIds;
     int m_friendLoginNotice = 1;
-    /// Guild members logging in and out are announced in the chat.
-    int m_guildLoginNotice = 1;
     /// The friend option window's check boxes: open a whisper window for friends, for others, and
     /// announce an opened one by sound.
     int m_friendOptions[3] = {};

@@ -49,7 +49,7 @@ struct CGameStatePlayer {
     /// The status packet's (0xb0) values by variable number, for those without a member of their own.
     std::array<int, 56> m_statusVars{};
     int m_statusPacketValue = 0; ///< the further value the status packet sets
-    int m_value162 = 0, m_value22e = 0, m_value12d = 0, m_value810 = 0, m_value111 = 0;
+    int m_value22e = 0;
     int m_chatWndValue = 0; ///< the value the chat window keeps here
     /// The character's look values (0x1d7, 0xc3) by the places below; the job, hair style and
     /// hair colour have members of their own.
@@ -68,13 +68,9 @@ struct CGameStatePlayer {
     };
     /// The body state, the health state and the effect state (the option word) of 0x119 and 0x229.
     std::array<int, 3> m_bodyStates{};
-    uint8_t m_switch2dd = 0, m_switch2eb = 0;
-    std::array<int, 3> m_values7d8{};
     std::string m_statusText;
     uint8_t m_gameModeSwitch = 0;       ///< a one-byte switch of the game mode kept with the status values
     std::array<int, 6> m_statBonuses{}; ///< the six values 0x141 sets beside the base statistics
-    int m_value139 = 0;
-    std::array<int, 2> m_values284{}; ///< set by 0x284, 0x13d and 0xa27
     std::string m_extraStatusText;
     std::array<int, 3> m_kindValues{};
     int m_hasSkill336 = 0;

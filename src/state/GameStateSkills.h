@@ -87,8 +87,6 @@ struct CGameStateSkills {
     std::array<int, 2> m_pendingSkillValues{};
     /// The target each skill that remembers one was last used on (skill 93).
     std::map<int, uint32_t> m_skillLastTargets;
-    std::map<int, int> m_skillTreeMapA, m_skillTreeMapB;
-    int m_skillTreeValues[2] = {};
     std::map<int, SkillLevelUp> m_skillLevelUps;
     std::map<int, int> m_skillLevelUpPending;
     std::vector<int> m_skillLevelUpDone;

@@ -40,9 +40,6 @@ struct CGameStateWindows {
     int m_mileageActive = 0, m_mileagePoints = 0, m_mileageGrade = 1, m_mileageElapsed = 0;
     /// The mini-map button strip shows its buttons (1) or hides them ("/minimap").
     int m_isMinimapButtonOn = 1;
-    int m_keypadSeed = 0;
-    /// 1: the character selection may make a character (its button 395).
-    int m_charSlotFlag = 0;
     /// 0 normal, 1 party, 2 guild, 3 clan.
     int m_chatChannelMode = 0;
     /// A key whose auto-repeat still runs hot keys; the key that last went to the hot-key check.
