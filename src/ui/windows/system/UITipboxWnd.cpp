@@ -346,7 +346,9 @@ void UITipboxWnd::OnProcess() {
     if (m_textPending)
         ShowPageText();
     CTipBoxMgr* mgr = Mgr();
-    if (mgr && mgr->HasEffects())
+    // A sprite picture is laid on the screen after the window each time the window draws: it
+    // shows only while the window draws every frame, as it does for a tip's effects.
+    if (mgr && (mgr->HasEffects() || mgr->m_image.kind == 1))
         Invalidate();
     const uint32_t now = plat::TimeMs();
     StepDots(now);

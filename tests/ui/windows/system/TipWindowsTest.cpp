@@ -1,7 +1,10 @@
 // The tip box and the tip of the day made by id: pages and arrows, titles cut at '#', the marks
 // on the moved clock, the search, and the check box that the registry keeps.
 #include "SystemWndFixture.h"
+#include "Sprites.h"
 
+#include "app/DataTableHooks.h"
+#include "data/tables/TableHooks.h"
 #include "res/BitmapRes.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -184,6 +187,35 @@ TEST_F(SystemWndTest, APictureOutsideTheCentreCellIsScaledAndCutAtTheAreasEdges)
         g_windowMgr.DeleteWindow(315);
         g_windowMgr.ProcessInput();
     }
+}
+
+// A sprite picture is laid on the screen after the window each time the window draws: the window
+// draws every frame while such a tip shows, and a tip without marks or sprite does not.
+TEST_F(SystemWndTest, ATipWhosePictureIsASpriteRedrawsEveryFrame) {
+    const TableHooks kept = GetTableHooks();
+    InstallDataTableHooks(); // the client's own sprite size
+    vel::test::SprFile spr;
+    spr.indexed = {vel::test::PatternImage(40, 60)};
+    m_folder.Write("data/sprite/tipslime.spr", spr.Bytes());
+    Tips().AddTipInfo(3, "Slimes#slime", true, "tipslime");
+    Tips().AddTipInfo(4, "Lone tip", true, "");
+    UITipboxWnd* w = MakeTipbox();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int tip;
+        int redrawn;
+    } cases[] = {{3, 1}, {4, 0}};
+    for (const auto& c : cases) {
+        w->ShowTip(c.tip);
+        w->OnProcess();
+        EXPECT_EQ(Tips().m_image.kind == 1, c.tip == 3) << c.tip;
+        for (int frame = 0; frame < 3; ++frame) {
+            w->m_isDirty = 0;
+            Step(*w, 16);
+            EXPECT_EQ(w->m_isDirty, c.redrawn) << "tip " << c.tip << ", frame " << frame;
+        }
+    }
+    GetTableHooks() = kept;
 }
 
 TEST_F(SystemWndTest, PageArrowsStayWithinThePages) {
