@@ -4,6 +4,7 @@
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "LoginService.h"
 #include "NpcWire.h"
+#include "ScopedEnv.h"
 #include "ZonePacketFixture.h"
 #include "app/SoundMgr.h"
 #include "mode/game/chat/ModeChat.h"
@@ -188,11 +189,16 @@ TEST_F(NpcQuestPacketsTest, ABookOpensFromItsFileOrTellsItIsMissing) {
     EXPECT_EQ(TextsOf(106), std::vector<std::string>{"7"});
     EXPECT_EQ(book->m_msgs[0].b, 264);
     EXPECT_TRUE(TakeChat().empty());
-    ClearWindows();
-    Receive({OpenBook(8, 1)});
-    EXPECT_EQ(g_windowMgr.GetWindow(106), nullptr);
-    EXPECT_EQ(TakeChat(),
-              (std::vector<std::pair<std::string, uint32_t>>{{plat::codepage::K("책이 없습니다"), 0xFF}}));
+    // The missing book is told in the system's language.
+    const std::pair<const char*, std::string> cases[] = {{"ko_KR.UTF-8", plat::codepage::K("책이 없습니다")},
+                                                         {"en_US.UTF-8", "No book"}};
+    for (const auto& [language, told] : cases) {
+        const vel::test::ScopedEnv env({{"LC_ALL", language}});
+        ClearWindows();
+        Receive({OpenBook(8, 1)});
+        EXPECT_EQ(g_windowMgr.GetWindow(106), nullptr);
+        EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{told, 0xFF}})) << language;
+    }
 }
 
 TEST_F(NpcQuestPacketsTest, MonsterInfoAndNumberRequestsNeedTheirSubject) {

@@ -3,6 +3,7 @@
 // the end of the talk, illustrations beside it, books and the monster information window; and the
 // NPC shop's goods and sell lists with their results, and the cash shop's goods.
 #include "app/ClientInfo.h"
+#include "app/StringHelpers.h"
 #include "data/tables/ItemRecord.h"
 #include "file/File.h"
 #include "mode/PacketView.h"
@@ -146,7 +147,7 @@ void OnOpenBook(CGameMode&, const uint8_t* packet, uint16_t length) {
         name = g_language->GetLanguageFolder() + name;
     CFile file;
     if (!file.Open(name.c_str(), CFile::MODE_READ)) {
-        ShowPacketChatLine(plat::codepage::K("책이 없습니다"), kRed, 0, true);
+        ShowPacketChatLine(SystemLanguageText("책이 없습니다", "No book"), kRed, 0, true);
         return;
     }
     file.Close();

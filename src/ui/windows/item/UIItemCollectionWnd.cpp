@@ -3,6 +3,7 @@
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "base/DateFormat.h"
 #include "base/MsgFormat.h"
 #include "data/DataHooks.h"
@@ -534,7 +535,7 @@ void UIItemCollectionWnd::OpenBook(int control) {
     CFile file;
     if (!file.Open(BookFileName(m_item.m_itemName).c_str(), CFile::MODE_READ)) {
         g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-        const std::string missing = plat::codepage::K("책이 없습니다");
+        const std::string missing = SystemLanguageText("책이 없습니다", "No book");
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(missing.c_str()), kRed, 0, 0);
         return;
     }
