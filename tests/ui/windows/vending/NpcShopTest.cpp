@@ -6,8 +6,10 @@
 
 #include "state/GameStateItems.h"
 #include "state/GameStateWallet.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/windows/item/UIItemCollectionWnd.h"
 #include "ui/windows/shop/ShopCommon.h"
 #include "ui/windows/shop/UIItemPurchaseWnd.h"
 #include "ui/windows/shop/UIItemSellWnd.h"
@@ -37,6 +39,40 @@ class NpcShop : public ShopWinTest {
         goods->OnLBtnDown(50, 25 + 32 * row);
         ASSERT_EQ(Drag().m_kind, 3);
         ASSERT_TRUE(DropOn(*purchase, 120, 40, Drag()));
+    }
+    /// The item description window as itself, so that a test reads the item it shows.
+    void RealDescriptionWindow() {
+        auto make = windows.m_makeWindow;
+        windows.m_makeWindow = [make](int id) -> std::unique_ptr<UIWindow> {
+            if (id == 12)
+                return std::unique_ptr<UIWindow>(FindWindowClass(FindWindowIdRow(12)->className)(0));
+            return make(id);
+        };
+    }
+    /// The id text of the item the description window shows ("" when none is open); the window
+    /// is closed again.
+    static std::string Described() {
+        auto* w = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.GetWindow(12));
+        if (!w)
+            return "";
+        const std::string id = w->m_item.m_itemName;
+        g_windowMgr.DeleteWindow(12);
+        g_windowMgr.ProcessDeadWindows();
+        return id;
+    }
+    /// The help balloon's lines run together, emptied for the next look.
+    std::string Balloon() {
+        std::string text;
+        if (UITransBalloonText* balloon = shopMode->m_helpBalloon) {
+            for (const std::string& line : balloon->m_lines)
+                text += line;
+            balloon->m_lines.clear();
+        }
+        return text;
+    }
+    /// A state record as the snapshot keeps it: type, payload length, payload.
+    static Bytes Record(uint16_t type, const Bytes& payload = {}) {
+        return Wire().U16(type).U32(static_cast<uint32_t>(payload.size())).Raw(payload).bytes;
     }
     std::map<std::string, int> Purchases() const {
         std::map<std::string, int> out;
@@ -226,6 +262,131 @@ TEST_F(NpcShop, TheGoodsListShowsBothPricesAndSnapsItsSize) {
         EXPECT_EQ(std::make_pair(goods->m_w, goods->m_h), std::make_pair(c.width, c.height))
             << c.w << "x" << c.h;
     }
+}
+
+TEST_F(NpcShop, BothListsTellTheirPricesOnHoverAndDescribeTheirRowsOnTheRightButton) {
+    ConnectShop();
+    RealDescriptionWindow();
+    g_walletState.m_money = 100000;
+    OpenGoods();
+    DragGoods(1); // the knife, one piece
+    const std::string knife = std::next(goods->m_itemList.begin())->GetDisplayName();
+    goods->OnMouseHover(50, 25 + 32);
+    EXPECT_EQ(Balloon(), knife + " 1000 -> 1,240 Diru");
+    purchase->OnMouseHover(50, 25);
+    EXPECT_EQ(Balloon(), knife + " 1 ea 1000 -> 1,240 Diru") << "with the count and its word";
+    purchase->OnMouseHover(50, 25 + 32);
+    EXPECT_EQ(Balloon(), "") << "no row, no balloon";
+
+    goods->OnRBtnDown(50, 25);
+    EXPECT_EQ(Described(), "501");
+    purchase->OnRBtnDown(50, 25);
+    EXPECT_EQ(Described(), "1201");
+    purchase->OnRBtnDown(50, 25 + 64);
+    EXPECT_EQ(Described(), "") << "nothing under the pointer";
+    EXPECT_EQ(purchase->GetStateRecords(), Wire().Raw(Record(20700)).Raw(Record(20701)).bytes);
+}
+
+TEST_F(NpcShop, TheCashShopsFreePointsAreCutToWhatThePlayerHasAndToTheTotal) {
+    ConnectShop();
+    OpenGoods(true);
+    g_walletState.m_cashPoint = 10000;
+    g_walletState.m_freeCashPoint = 500;
+    CItemRecord knives = g_itemState.m_npcShopList.front();
+    knives.m_count = 2;
+    g_itemState.m_purchaseList.push_back(knives); // 2 x 50
+    purchase->SendMsg(nullptr, 23, 0, 0, 0, 0);
+
+    purchase->m_freeCashEdit->SetText("9999");
+    purchase->SendMsg(nullptr, 6, 248, 0, 0, 0); // Enter
+    EXPECT_STREQ(purchase->m_freeCashEdit->GetText(), "500") << "no more than the free points";
+    shopMode->m_answer = 164;
+    purchase->SendMsg(nullptr, 6, 161, 0, 0, 0);
+    EXPECT_EQ(Sent(14), Wire().U16(0x0288).U16(14).U32(100).U16(1).U16(2).U16(kDraught).bytes)
+        << "no more than the total";
+    EXPECT_STREQ(purchase->m_freeCashEdit->GetText(), "0");
+    EXPECT_EQ(shopMode->m_boxes.size(), 1u) << "asked once";
+}
+
+TEST_F(NpcSale, TheSaleListDescribesItsRowsAndADoubleClickReturnsThemOnlyWithoutTheCountPrompt) {
+    ConnectShop();
+    RealDescriptionWindow();
+    OpenSale();
+    g_windowMgr.m_shopDropOption = 1;
+    goods->OnLBtnDown(50, 25);
+    ASSERT_TRUE(DropOn(*sale, 120, 40, Drag()));
+    ASSERT_EQ(Counts(g_itemState.m_sellList), (std::vector<int>{8}));
+    const std::string draught = sale->m_itemList.front().GetDisplayName();
+    sale->OnMouseHover(50, 25);
+    EXPECT_EQ(Balloon(), draught + " 8 ea 20 Diru");
+    sale->OnRBtnDown(50, 25);
+    EXPECT_EQ(Described(), "501");
+    EXPECT_EQ(sale->GetStateRecords(), Wire().Raw(Record(20750)).Raw(Record(20751)).bytes);
+
+    g_windowMgr.m_shopDropOption = 0;
+    sale->OnLBtnDblClk(50, 25);
+    EXPECT_EQ(Counts(g_itemState.m_sellList), (std::vector<int>{8})) << "the prompt's way stays the drag's";
+    g_windowMgr.m_shopDropOption = 1;
+    sale->OnLBtnDblClk(50, 25);
+    EXPECT_TRUE(g_itemState.m_sellList.empty());
+    EXPECT_EQ(Counts(g_itemState.m_npcShopList), (std::vector<int>{1, 8}));
+    g_windowMgr.m_shopDropOption = 0;
+}
+
+TEST_F(NpcSale, AConversionIsAskedThenSentWithItsKeyOrDeclined) {
+    ConnectShop();
+    g_windowMgr.m_shopDropOption = 1;
+    struct Case {
+        const char* what;
+        int control, answer;
+        bool listed;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"nothing listed", 161, 164, false, {}},
+        {"accepted", 161, 164, true, Wire().U16(0x07e4).U16(16).U32(0x00C0FFEE).U32(1).U16(5).U16(8).bytes},
+        {"not accepted", 161, 165, true, Wire().U16(0x07e4).U16(12).U32(0x00C0FFEE).U32(0).bytes},
+        {"cancelled", 162, 164, true, Wire().U16(0x07e4).U16(12).U32(0x00C0FFEE).U32(0).bytes},
+    };
+    for (const Case& k : cases) {
+        g_itemState.ClearShopLists();
+        g_itemState.m_inventoryList.clear();
+        Own(Stack(kDraught, 0, 5, 8));
+        g_itemState.m_npcShopList = g_itemState.m_inventoryList;
+        goods = Make<UIItemShopWnd>(160);
+        auto* conversion = Make<UIItemSellWnd>(161);
+        ASSERT_NE(goods, nullptr);
+        ASSERT_NE(conversion, nullptr);
+        goods->SendMsg(nullptr, 36, 1, 0, 0, 0);
+        goods->SendMsg(nullptr, 23, 0, 0, 0, 0);
+        conversion->SendMsg(nullptr, 23, 0x00C0FFEE, 0, 0, 0);
+        EXPECT_EQ(conversion->GetStateRecords(), Wire()
+                                                     .Raw(Record(20800))
+                                                     .Raw(Record(20802, Wire().U32(0x00C0FFEE).bytes))
+                                                     .Raw(Record(20801))
+                                                     .bytes)
+            << k.what;
+        if (k.listed) {
+            goods->OnLBtnDown(50, 25);
+            ASSERT_TRUE(DropOn(*conversion, 120, 40, Drag())) << k.what;
+            ASSERT_EQ(Counts(g_itemState.m_sellList), (std::vector<int>{8})) << k.what;
+        }
+        shopMode->m_answer = k.answer;
+        shopMode->m_boxes.clear();
+        shopMode->m_last = nullptr;
+        conversion->SendMsg(nullptr, 6, k.control, 0, 0, 0);
+        EXPECT_EQ(Sent(k.bytes.empty() ? 1 : k.bytes.size()), k.bytes) << k.what;
+        EXPECT_EQ(shopMode->m_boxes.size(), k.control == 161 && k.listed ? 1u : 0u) << k.what;
+        const bool closed = !k.bytes.empty();
+        g_windowMgr.ProcessDeadWindows();
+        EXPECT_EQ(g_windowMgr.GetWindow(161) == nullptr, closed) << k.what;
+        EXPECT_EQ(g_windowMgr.GetWindow(160) == nullptr, closed) << k.what;
+        EXPECT_EQ(g_itemState.m_sellList.empty(), closed || !k.listed) << k.what;
+        g_windowMgr.DeleteWindow(160);
+        g_windowMgr.DeleteWindow(161);
+        g_windowMgr.ProcessDeadWindows();
+    }
+    g_windowMgr.m_shopDropOption = 0;
 }
 
 } // namespace
