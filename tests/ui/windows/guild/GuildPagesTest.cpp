@@ -12,6 +12,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace guildtest;
@@ -267,4 +268,96 @@ TEST_F(GuildWndTest, AnEmblemOf24By24IsSentCompressedAndOthersNot) {
     back.resize(size);
     EXPECT_EQ(back, good) << "the whole file, compressed";
     EXPECT_EQ(mode.Of(108).back().a, 77) << "then the emblem is asked for again";
+}
+
+TEST_F(GuildWndTest, TheMemberPageSelectsByEitherButtonScrollsByTheWheelAndListsThePositions) {
+    /// The position list as the page fills it: its lines, its first choice and whom it answers.
+    struct PositionList : UIWindow {
+        intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+            if (msg == 31)
+                lines.emplace_back(msg, reinterpret_cast<const char*>(a));
+            else if (msg == 40 || msg == 83)
+                lines.emplace_back(msg, std::to_string(a));
+            return UIWindow::SendMsg(sender, msg, a, b, c, d);
+        }
+        std::vector<std::pair<int, std::string>> lines;
+    };
+    auto make = windows.m_makeWindow;
+    windows.m_makeWindow = [make](int id) -> std::unique_ptr<UIWindow> {
+        if (id == 26)
+            return std::make_unique<PositionList>();
+        return make(id);
+    };
+    std::vector<CGuildMemberInfo> members = {Member(1, "Aldric", 1, 40, 1, 0)};
+    for (int i = 2; i <= 8; ++i)
+        members.push_back(Member(i, "Member" + std::to_string(i), 1, 30 + i, 1, i % 2 + 1));
+    Guild(members, kPlayerChar);
+    auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(61));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->m_paging.scrollable, 1) << "eight members in fewer rows";
+
+    // The wheel steps by up to three rows, no further than the last row.
+    const int rows = page->m_paging.visibleRows, last = 8 - rows, step = std::min(rows - 1, 3);
+    const int wheel[][2] = {{-120, std::min(step, last)},
+                            {-120, std::min(2 * step, last)},
+                            {120, std::max(std::min(2 * step, last) - step, 0)},
+                            {120, 0},
+                            {-120, std::min(step, last)}};
+    for (const auto& [delta, scrollPos] : wheel) {
+        page->OnWheel(delta);
+        EXPECT_EQ(page->m_paging.scrollPos, scrollPos) << delta;
+    }
+
+    // The right button selects the row under it (counted from the first shown) and its release
+    // opens the member's menu; outside the rows nothing is selected.
+    const int first = page->m_paging.scrollPos;
+    page->OnRBtnDown(100, 66 + 4);
+    EXPECT_EQ(page->m_paging.selected, first);
+    page->OnRBtnUp(100, 66 + 4);
+    const std::vector<std::string> menu = {K(509), K(2923), K(2043), K(2808)};
+    EXPECT_EQ(MenuTexts(), menu);
+    page->OnRBtnDown(100, 300);
+    EXPECT_EQ(page->m_paging.selected, -1);
+
+    // A row's position button lists the guild's positions and answers to this page.
+    page->SendMsg(nullptr, 106, 0, 0, 0, 0);
+    ASSERT_NE(page->m_positionButton[1], nullptr);
+    page->SendMsg(page->m_positionButton[1], 6, 250, 0, 0, 0);
+    EXPECT_EQ(page->m_paging.selected, 1 + page->m_paging.scrollPos);
+    auto* list = dynamic_cast<PositionList*>(g_windowMgr.GetWindow(26));
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::pair<int, std::string>> expected = {
+        {31, "Master"}, {31, "Lamplighter"}, {31, "Wick Keeper"}, {40, "0"}, {83, "61"}};
+    EXPECT_EQ(list->lines, expected);
+    EXPECT_EQ(std::make_pair(list->m_w, list->m_h), std::make_pair(150, 48));
+}
+
+TEST_F(GuildWndTest, TheMembersResortedByPositionAreTheGuildsListInTheirNewOrder) {
+    Guild({Member(1, "Aldric", 1, 40, 1, 0), Member(2, "Bryn", 1, 38, 1, 2), Member(3, "Cora", 1, 36, 0, 1),
+           Member(4, "Dain", 1, 34, 0, 2)},
+          kPlayerChar);
+    auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(61));
+    ASSERT_NE(page, nullptr);
+    const auto names = [] {
+        std::vector<std::string> out;
+        for (const CGuildMemberInfo& m : g_guildInfo.m_listMember)
+            out.push_back(m.m_strName);
+        return out;
+    };
+    const struct {
+        int sortColumn; // sorted by before the refresh (-1: never sorted)
+        std::vector<std::string> order;
+    } cases[] = {
+        {-1, {"Aldric", "Cora", "Bryn", "Dain"}}, // ascending, the equal keep their order
+        {1, {"Bryn", "Dain", "Cora", "Aldric"}},  // by position already (now descending): the same
+                                                  // direction
+        {0, {"Aldric", "Cora", "Bryn", "Dain"}},  // by name before: ascending by position
+    };
+    for (const auto& c : cases) {
+        if (c.sortColumn >= 0)
+            page->OnLBtnDown(c.sortColumn == 0 ? 10 : 110, 55);
+        page->SendMsg(nullptr, 106, 0, 0, 0, 0);
+        EXPECT_EQ(names(), c.order) << c.sortColumn;
+        EXPECT_EQ(page->m_sortColumn, 1);
+    }
 }
