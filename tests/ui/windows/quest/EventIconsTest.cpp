@@ -1,7 +1,10 @@
 // The mileage counter and the mail and roulette icons on a set clock.
 #include "QuestWndFixture.h"
 
+#include "base/MsgFormat.h"
 #include "state/GameStateWindows.h"
+#include "ui/TextLayout.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/windows/quest/UIEventIcons.h"
 
 namespace {
@@ -55,6 +58,19 @@ TEST_F(EventIcons, TheMileageStandsStillWhenFullOrPastTheHourAndHidesWhenInactiv
     EXPECT_EQ(w->m_show, 0);
     EXPECT_EQ(w->m_points, 20) << "an inactive notice leaves the values";
     EXPECT_EQ(w->m_grade, 2);
+}
+
+TEST_F(EventIcons, AClickOnTheMileageTellsTheServerAndAHoverShowsItsTip) {
+    Connect();
+    UIMileageWnd* w = Mileage(1, 12, 0);
+    ASSERT_NE(w, nullptr);
+    w->OnLBtnUp(5, 5);
+    EXPECT_EQ(Sent(), nettest::Wire().U16(0x0a16).Text(UIMileageWnd::kServiceKey, 24).bytes);
+    w->OnMouseHover(5, 5);
+    ASSERT_NE(mode.m_helpBalloon, nullptr);
+    std::vector<std::string> tip; // the help balloon's lines of 35 bytes
+    WrapTextToLines(FormatMsgText(Msg(2619), {MsgArg(300)}).c_str(), tip, 35);
+    EXPECT_EQ(mode.m_helpBalloon->m_lines, tip);
 }
 
 TEST_F(EventIcons, TheRouletteIconAsksOnlyWhileTheRouletteIsClosed) {

@@ -91,6 +91,33 @@ TEST_F(QuestWnd, TenActiveQuestsScrollByOneAndTheTenthIsSelectedInTheLastRow) {
     EXPECT_EQ(w->HitTestRow(100, 24 + 5), 0);
 }
 
+TEST_F(QuestWnd, ARowPressedShowsItsQuestUntilReleasedAndTheWheelStepsThreeRows) {
+    for (uint32_t id = 1; id <= 12; ++id)
+        Ongoing(id, true, "Quest " + std::to_string(id));
+    UIRenewQuestWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int delta, first;
+    } wheel[] = {{-120, 3}, {-120, 3}, {120, 0}, {120, 0}};
+    for (const auto& k : wheel) {
+        w->OnWheel(k.delta);
+        EXPECT_EQ(w->m_first, k.first) << k.delta;
+    }
+
+    w->OnWheel(-120); // rows 3 to 11 shown
+    w->OnLBtnDown(100, 24 + 46 * 2 + 5);
+    EXPECT_EQ(w->m_selected, 5);
+    EXPECT_EQ(w->m_pressed, 1);
+    ASSERT_NE(Detail(), nullptr);
+    EXPECT_EQ(Detail()->m_questId, 6u);
+    w->OnLBtnUp(100, 24 + 46 * 2 + 5);
+    EXPECT_EQ(w->m_pressed, 0);
+    w->OnLBtnDown(20, 24 + 5); // beside the rows: nothing
+    EXPECT_EQ(w->m_selected, 5);
+    EXPECT_EQ(w->m_pressed, 0);
+    EXPECT_EQ(Detail()->m_questId, 6u);
+}
+
 TEST_F(QuestWnd, AQuestThatLeftTheListSelectsTheFirstRow) {
     for (uint32_t id = 1; id <= 3; ++id)
         Ongoing(id, true, "Quest " + std::to_string(id));
