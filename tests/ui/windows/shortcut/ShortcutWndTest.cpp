@@ -412,3 +412,75 @@ TEST_F(ShortcutTest, SlotWindowsAreDrawnAgainOnlyWhenWhatTheyShowChanges) {
     EXPECT_TRUE(g_shortcutState.m_cooldowns.empty()) << "the finished cool-down is dropped by a drawing";
     idle("the cool-down");
 }
+
+TEST_F(ShortcutTest, DropsOnTheBarFillTheirSlotAndASkillDraggedOffTheBarLeavesIt) {
+    AddItem(Item(5, 501, 0));       // a potion: always taken
+    AddItem(Item(6, 2301, 4, 0, 0)); // armour that cannot be worn anywhere: not taken
+    AddSkill(28, 5);
+    ModalAnswerMode mode;
+    UIShortCutWnd* bar = MakeBar(1);
+    ASSERT_NE(bar, nullptr);
+    const auto item = [](int kind, int index) {
+        CDragInfo d;
+        d.m_kind = kind;
+        d.m_index = index;
+        d.m_extra = -1;
+        return d;
+    };
+    const auto skill = [](int kind, int id, int level, int source) {
+        CDragInfo d;
+        d.m_kind = kind;
+        d.m_index = id;
+        d.m_isSkill = 1;
+        d.m_skillLevel = level;
+        d.m_extra = source;
+        return d;
+    };
+    const auto column = [](int c) { return 20 + 29 * c; };
+    struct Case {
+        const char* what;
+        CDragInfo drag;
+        int x;
+        int slot;             // the slot looked at afterwards
+        int kind, id, count; // what it holds
+        Messages messages;
+    };
+    const Case cases[] = {
+        {"a potion", item(1, 5), column(2), 2, 0, 501, 0, {{253, 2}, {18, 0}}},
+        {"armour without a place", item(1, 6), column(3), 3, 0, 0, 0, {{18, 0}}},
+        {"from the shop list", item(6, 5), column(4), 4, 0, 0, 0, {{18, 0}}},
+        // No use level was chosen for the skill: its slot follows the skill's own level.
+        {"a skill", skill(2, 28, 3, -1), column(0), 0, 1, 28, 5, {{253, 0}, {18, 0}}},
+        {"a skill not learnt", skill(2, 99, 1, -1), column(1), 1, 0, 0, 0, {{18, 0}}},
+        {"the bar's skill beside the slots", skill(7, 28, 5, 0), 280, 0, 0, 0, 0, {{253, 0}, {18, 0}}},
+    };
+    for (const Case& k : cases) {
+        mode.m_messages.clear();
+        CDragInfo drag = k.drag;
+        bar->OnDrop(k.x, 10, &drag);
+        const SHORTCUT_SLOT s = g_shortcutState.GetShortcutSlot(k.slot);
+        EXPECT_EQ(std::make_tuple(int{s.kind}, int{s.id}, int{s.count}), std::make_tuple(k.kind, k.id, k.count))
+            << k.what;
+        EXPECT_EQ(mode.m_messages, k.messages) << k.what;
+    }
+
+    // The right button describes what a slot holds: the item, or the skill beside the pointer.
+    bar->OnRBtnDown(column(2), 10);
+    SpyWindow* itemDescription = WindowMgrSpy::Window(12);
+    ASSERT_NE(itemDescription, nullptr);
+    ASSERT_FALSE(itemDescription->m_msgs.empty());
+    EXPECT_EQ(itemDescription->m_msgs.back().msg, 24);
+    PutSlot(1, 1, 28, 3);
+    bar->OnRBtnDown(column(1), 10);
+    SpyWindow* skillDescription = WindowMgrSpy::Window(46);
+    ASSERT_NE(skillDescription, nullptr);
+    ASSERT_FALSE(skillDescription->m_msgs.empty());
+    EXPECT_EQ(std::make_pair(skillDescription->m_msgs.back().msg, skillDescription->m_msgs.back().a),
+              std::make_pair(61, intptr_t{28}));
+    EXPECT_EQ(std::make_pair(skillDescription->m_x, skillDescription->m_y),
+              std::make_pair(bar->m_x + column(1) + 24, bar->m_y + 10));
+    PutSlot(3, 1, 28, 6); // a level the skill does not reach: nothing
+    skillDescription->m_msgs.clear();
+    bar->OnRBtnDown(column(3), 10);
+    EXPECT_TRUE(skillDescription->m_msgs.empty());
+}
