@@ -18,6 +18,7 @@
 #include "ui/windows/mail/UIZizozInboxWnd.h"
 #include "ui/windows/mail/ZizozSystemMgr.h"
 #include "ui/windows/party/UIMessengerGroupWnd.h"
+#include "ui/windows/party/UIMiniPartyWnd.h"
 
 #include <map>
 #include <string>
@@ -218,4 +219,43 @@ TEST_F(SocialWindows, AnItemDroppedOnTheComposeWindowIsAttachedOrCounted) {
             EXPECT_EQ(mode->m_dragInfo.m_kind, 0) << "the drag ends";
         }
     }
+}
+
+TEST_F(SocialWindows, APanelsMenuHandsTheLeadOverAfterTheQuestionOrSaysTheMemberIsAway) {
+    g_windowMgr.MakeMiniPartyEntry(g_partyState.m_partyList.back(), 1);
+    UIMiniPartyWnd* panel = g_windowMgr.FindMiniPartyWindowByMember(2000002);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_entry, nullptr);
+    UIMiniPartyInfoWnd* info = panel->m_entry;
+    const auto choose = [info](int message) {
+        info->OnRBtnUp(5, 5);
+        for (size_t line = 0; line < info->m_menuEntries.size(); ++line)
+            if (info->m_menuEntries[line].text == Msg(message)) {
+                info->SendMsg(nullptr, 48, static_cast<intptr_t>(line), 0, 0, 0);
+                return;
+            }
+        ADD_FAILURE() << "no menu line " << message;
+    };
+    info->OnRBtnUp(5, 5);
+    std::vector<std::string> lines;
+    for (const auto& e : info->m_menuEntries)
+        lines.push_back(e.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{Msg(2808), Msg(360), Msg(97), Msg(1532), Msg(3102)}))
+        << "the leader's menu on another member";
+
+    answer = kNo;
+    choose(1532);
+    EXPECT_EQ(boxes, std::vector<std::string>{Msg(1533)});
+    EXPECT_TRUE(Sent().empty()) << "No hands nothing over";
+    answer = kYes;
+    choose(1532);
+    EXPECT_EQ(Sent(), Wire().U16(0x07da).U32(2000002).bytes);
+
+    TakeChat();
+    panel->m_member.m_bOffline = 1;
+    boxes.clear();
+    choose(1532);
+    EXPECT_TRUE(boxes.empty()) << "an away member is not asked about";
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{Msg(1534), 0xFF}}));
 }
