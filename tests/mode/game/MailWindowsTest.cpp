@@ -10,6 +10,7 @@
 #include "platform/time/Time.h"
 #include "state/GameStateShops.h"
 #include "state/GameStateWallet.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
@@ -63,6 +64,21 @@ class MailWindows : public ZonePacketTest {
         ZonePacketTest::TearDown();
     }
     static CZizozSystemMgr& Mgr() { return *g_zizozSystemMgr; }
+    /// A mail from Aldric with two draughts and 500 Diru, opened in the reader.
+    UIZizozContentsWnd* OpenGoodsMail(uint64_t id) {
+        MailEntry e;
+        e.id = id;
+        e.sender = "Aldric";
+        e.seconds = 600;
+        e.flags = 2 | 4;
+        e.title = "Goods";
+        Receive({MailList(1, {e})});
+        Attachment item;
+        item.itemId = 501;
+        item.amount = 2;
+        Receive({MailContents(0, id, "Safe roads.", 500, 1, {item})});
+        return dynamic_cast<UIZizozContentsWnd*>(g_windowMgr.GetWindow(265));
+    }
     static UIZizozInboxWnd* Inbox() { return dynamic_cast<UIZizozInboxWnd*>(g_windowMgr.GetWindow(263)); }
 };
 
@@ -201,18 +217,8 @@ TEST_F(MailWindows, PagesCoverTheHeldMailsAndSearchKeepsTabAndListOrder) {
 }
 
 TEST_F(MailWindows, TheReaderShowsTheMailAndTakesItsItemsOnce) {
-    MailEntry e;
-    e.id = (uint64_t{1} << 33) + 1;
-    e.sender = "Aldric";
-    e.seconds = 600;
-    e.flags = 2 | 4;
-    e.title = "Goods";
-    Receive({MailList(1, {e})});
-    Attachment item;
-    item.itemId = 501;
-    item.amount = 2;
-    Receive({MailContents(0, e.id, "Safe roads.", 500, 1, {item})});
-    auto* reader = dynamic_cast<UIZizozContentsWnd*>(g_windowMgr.GetWindow(265));
+    const uint64_t id = (uint64_t{1} << 33) + 1;
+    UIZizozContentsWnd* reader = OpenGoodsMail(id);
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->m_senderName, "Aldric");
     EXPECT_EQ(reader->m_title, "Goods");
@@ -223,9 +229,9 @@ TEST_F(MailWindows, TheReaderShowsTheMailAndTakesItsItemsOnce) {
     EXPECT_EQ(reader->m_attachments.size(), 1u);
     for (int press = 0; press < 2; ++press)
         reader->SendMsg(nullptr, 6, 166, 0, 0, 0);
-    EXPECT_EQ(Sent(), Wire().U16(0x09f3).U64(e.id).U8(0).bytes) << "one request until the answer";
+    EXPECT_EQ(Sent(), Wire().U16(0x09f3).U64(id).U8(0).bytes) << "one request until the answer";
     reader->SendMsg(nullptr, 6, 167, 0, 0, 0);
-    EXPECT_EQ(Sent(), Wire().U16(0x09f1).U64(e.id).U8(0).bytes);
+    EXPECT_EQ(Sent(), Wire().U16(0x09f1).U64(id).U8(0).bytes);
     // Deleting a mail that still holds its goods is refused.
     TakeChat();
     reader->SendMsg(nullptr, 6, 188, 0, 0, 0);
@@ -233,6 +239,35 @@ TEST_F(MailWindows, TheReaderShowsTheMailAndTakesItsItemsOnce) {
     EXPECT_EQ(TakeChat().size(), 1u);
     reader->SendMsg(nullptr, 6, 178, 0, 0, 0);
     EXPECT_EQ(Mgr().m_openMailId, 0) << "closing forgets the open mail";
+}
+
+TEST_F(MailWindows, TheReaderDescribesItsGoodsAndPutsItsButtonsAwayOnceTheyAreHandedOver) {
+    UIZizozContentsWnd* reader = OpenGoodsMail(77);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_EQ(reader->m_attachments.size(), 1u);
+
+    // The first slot's goods: their name over the slot, their description on the right button.
+    reader->OnMouseHover(40, 320);
+    ASSERT_NE(mode->m_helpBalloon, nullptr);
+    std::string balloon;
+    for (const std::string& line : mode->m_helpBalloon->m_lines)
+        balloon += line;
+    EXPECT_EQ(balloon, reader->m_attachments[0].GetDisplayName());
+    reader->OnRBtnDown(100, 320); // an empty slot
+    EXPECT_EQ(WindowMgrSpy::Window(12), nullptr);
+    reader->OnRBtnDown(40, 320);
+    SpyWindow* description = WindowMgrSpy::Window(12);
+    ASSERT_NE(description, nullptr);
+    ASSERT_EQ(description->m_msgs.size(), 1u);
+    EXPECT_EQ(description->m_msgs[0].msg, 24);
+
+    Receive({MailTaken(0x09f4, 77, 0, 0)});
+    EXPECT_EQ(reader->m_receiveItemsButton->m_show, 0) << "the goods were handed over";
+    EXPECT_EQ(reader->m_receiveDiruButton->m_show, 1);
+    EXPECT_EQ(reader->m_diru, 500);
+    Receive({MailTaken(0x09f2, 77, 0, 0)});
+    EXPECT_EQ(reader->m_receiveDiruButton->m_show, 0);
+    EXPECT_EQ(reader->m_diru, 0);
 }
 
 TEST(MailFee, ItemsAndTwoPercentOfTheDiru) {
