@@ -1,8 +1,13 @@
 // The actors of a replay's snapshot come back through the map server's entry packets: a world of a
 // standing and a sitting character and a walking monster, with a chat room and shop signs over
-// them, written as block 14 and read back into an empty world through the pump's handlers.
+// them, written as block 14 and read back into an empty world through the pump's handlers; the
+// ground items and skill units of their own blocks come back on their cells.
 #include "../mode/game/GameModeFixture.h"
+#include "../mode/game/ItemWire.h"
+#include "../mode/game/SkillWire.h"
+#include "actor/Item.h"
 #include "actor/Pc.h"
+#include "actor/Skill.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "mode/game/replay/ActorEntryPacket.h"
@@ -47,6 +52,19 @@ class SnapshotActorsTest : public GameModeTest {
         return e;
     }
     CGameActor* Find(uint32_t id) { return mode->m_world->FindActor(static_cast<int>(id)); }
+    /// Records the scene from the start of a recording to its stop; the file's path.
+    std::string Record() {
+        folder.Write("Replay/.keep", "");
+        CReplayFileList& list = *CReplayFileList::GetInstance();
+        list.userDefinedName = 0;
+        mode->SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
+        CReplayMgr& replay = *CReplayMgr::GetInstance();
+        EXPECT_EQ(replay.GetState(), 2);
+        mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
+        EXPECT_EQ(replay.GetState(), 1);
+        list.userDefinedName = 1;
+        return list.fileName;
+    }
 };
 
 TEST_F(SnapshotActorsTest, EntriesMakeActorsOnceAndPlaceThem) {
@@ -171,16 +189,8 @@ TEST_F(SnapshotActorsTest, ARecordingKeepsTheModesAndTheWindowManagersBlocksForP
     mode->m_nameRecords[2000001].guildName = "Eastreach Watch";
     mode->m_isNpcTalking = 1;
     g_windowMgr.m_shopDropOption = 7;
-    folder.Write("Replay/.keep", "");
-    CReplayFileList& list = *CReplayFileList::GetInstance();
-    list.userDefinedName = 0;
-    mode->SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
+    const std::string path = Record();
     CReplayMgr& replay = *CReplayMgr::GetInstance();
-    ASSERT_EQ(replay.GetState(), 2);
-    mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
-    ASSERT_EQ(replay.GetState(), 1);
-    const std::string path = list.fileName;
-    list.userDefinedName = 1;
 
     ASSERT_TRUE(replay.Open(path.c_str(), replay::kOpenPlay));
     EXPECT_EQ(RecordTypes(replay.ReadStateBlock(modereplay::kNameBlock)),
@@ -207,4 +217,34 @@ TEST_F(SnapshotActorsTest, ARecordingKeepsTheModesAndTheWindowManagersBlocksForP
     replay.Close();
     replay.SetState(1);
     g_windowMgr.m_shopDropOption = 0;
+}
+
+TEST_F(SnapshotActorsTest, ARecordingKeepsGroundItemsAndSkillUnitsOnTheirCells) {
+    Enter();
+    Hand(itemwire::GroundEntry(4001, 501, 5, 6, 3));
+    Hand(skillwire::SkillUnit3(3000010, 2000002, 7, 8, 45));
+    ASSERT_NE(mode->m_world->FindGroundItem(4001), nullptr);
+    ASSERT_NE(mode->m_world->FindSkill(3000010), nullptr);
+    const std::string path = Record();
+    CReplayMgr& replay = *CReplayMgr::GetInstance();
+
+    // Playback into a world without them puts both back where they were.
+    ASSERT_TRUE(replay.Open(path.c_str(), replay::kOpenPlay));
+    mode->m_world->RemoveGroundItem(4001);
+    mode->m_world->RemoveSkill(3000010);
+    replay.SetState(6);
+    ReadReplaySnapshot(*mode, replay);
+    const auto cellOf = [this](const vector3d& pos) {
+        int x = -1, y = -1;
+        mode->WorldToCell(pos.x, pos.z, &x, &y);
+        return std::make_pair(x, y);
+    };
+    const CItem* item = mode->m_world->FindGroundItem(4001);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(cellOf(item->m_pos), std::make_pair(5, 6));
+    const CSkill* unit = mode->m_world->FindSkill(3000010);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(cellOf(unit->m_pos), std::make_pair(7, 8));
+    replay.Close();
+    replay.SetState(1);
 }
