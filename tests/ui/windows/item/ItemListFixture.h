@@ -7,6 +7,8 @@
 #include "mkclient/ItemListData.h"
 #include "mkclient/TalkData.h"
 #include "platform/window/Window.h"
+#include "ui/controls/UIBalloonText.h"
+#include "ui/windows/item/UIItemCollectionWnd.h"
 #include "ui/windows/item/UIItemBaseWnd.h"
 
 #include <set>
@@ -46,6 +48,28 @@ class ItemListWinTest : public ItemWinTest {
         CItemRecord r = Item(id, type, true, index);
         r.m_count = count;
         return r;
+    }
+    /// The id text of the item the description window shows ("" when none is open); the window
+    /// is closed again.
+    static std::string Described() {
+        auto* w = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.GetWindow(12));
+        if (!w)
+            return "";
+        const std::string id = w->m_item.m_itemName;
+        g_windowMgr.DeleteWindow(12);
+        g_windowMgr.ProcessDeadWindows();
+        return id;
+    }
+    /// The current game mode's help balloon, its lines run together and emptied for the next look.
+    static std::string Balloon() {
+        std::string text;
+        auto* game = dynamic_cast<CGameMode*>(g_modeMgr.m_mode);
+        if (UITransBalloonText* balloon = game ? game->m_helpBalloon : nullptr) {
+            for (const std::string& line : balloon->m_lines)
+                text += line;
+            balloon->m_lines.clear();
+        }
+        return text;
     }
     static std::vector<int> Listed(const UIItemBaseWnd& w) {
         std::vector<int> out;

@@ -40,40 +40,6 @@ class NpcShop : public ShopWinTest {
         ASSERT_EQ(Drag().m_kind, 3);
         ASSERT_TRUE(DropOn(*purchase, 120, 40, Drag()));
     }
-    /// The item description window as itself, so that a test reads the item it shows.
-    void RealDescriptionWindow() {
-        auto make = windows.m_makeWindow;
-        windows.m_makeWindow = [make](int id) -> std::unique_ptr<UIWindow> {
-            if (id == 12)
-                return std::unique_ptr<UIWindow>(FindWindowClass(FindWindowIdRow(12)->className)(0));
-            return make(id);
-        };
-    }
-    /// The id text of the item the description window shows ("" when none is open); the window
-    /// is closed again.
-    static std::string Described() {
-        auto* w = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.GetWindow(12));
-        if (!w)
-            return "";
-        const std::string id = w->m_item.m_itemName;
-        g_windowMgr.DeleteWindow(12);
-        g_windowMgr.ProcessDeadWindows();
-        return id;
-    }
-    /// The help balloon's lines run together, emptied for the next look.
-    std::string Balloon() {
-        std::string text;
-        if (UITransBalloonText* balloon = shopMode->m_helpBalloon) {
-            for (const std::string& line : balloon->m_lines)
-                text += line;
-            balloon->m_lines.clear();
-        }
-        return text;
-    }
-    /// A state record as the snapshot keeps it: type, payload length, payload.
-    static Bytes Record(uint16_t type, const Bytes& payload = {}) {
-        return Wire().U16(type).U32(static_cast<uint32_t>(payload.size())).Raw(payload).bytes;
-    }
     std::map<std::string, int> Purchases() const {
         std::map<std::string, int> out;
         for (const CItemRecord& r : g_itemState.m_purchaseList)

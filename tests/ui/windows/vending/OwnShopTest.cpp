@@ -3,8 +3,6 @@
 // the sale, and the state records that restore them, short ones passed over.
 #include "ShopWinFixture.h"
 
-#include "mode/game/packets/ZonePacketTable.h"
-
 #include "platform/time/Time.h"
 #include "state/GameStateItems.h"
 #include "ui/controls/UIStaticText.h"
@@ -52,12 +50,7 @@ TEST_F(OwnShop, TheOwnShopsListGivesItsWindowTheOwnerButtonAndTheTimeLeft) {
         int window;
     } cases[] = {{0x0a8d, 45}, {0x0a91, 176}};
     for (const auto& c : cases) {
-        nettest::Wire w;
-        w.U16(c.id).U16(0).U32(2000002).U32(9).U8(1).U32(90000);
-        if (c.id == 0x0a91)
-            w.U32(50000).U32(0);
-        const std::vector<uint8_t> packet = w.WithLength();
-        ZonePacketTable::Get().HandlerOf(c.id)(*shopMode, packet.data(), static_cast<uint16_t>(packet.size()));
+        HandlePlacedShop(c.id, 1, 90000);
         auto* own = dynamic_cast<UIMerchantItemMyShopWnd*>(g_windowMgr.GetWindow(c.window));
         ASSERT_NE(own, nullptr) << c.id;
         EXPECT_EQ(own->m_isPlaced, 1) << c.id << ": the owner button is added";

@@ -7,6 +7,7 @@
 #include "ModalAnswer.h"
 
 #include "mkclient/ShopData.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameStateWallet.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/frame/StateRecord.h"
@@ -40,6 +41,12 @@ class ShopWinTest : public ItemListWinTest {
             {1732, "%s : %s => %s"},
             {2927, "%02d %02d:%02d:%02d"},
             {231, "m231 %s %d"},
+            // The balloons' texts.
+            {183, "%s : %d ea"},
+            {1736, "%s %s Diru %d ea"},
+            {2551, "%s [%d opt] : %d ea"},
+            {2600, "%s [%d opt]"},
+            {2757, "%s [%d opt] %s Diru"},
         };
         ResetMsgStringTable();
         folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3533, texts));
@@ -72,6 +79,16 @@ class ShopWinTest : public ItemListWinTest {
         ASSERT_TRUE(peer.Accept());
     }
     CDragInfo& Drag() { return shopMode->m_dragInfo; }
+    /// A placed shop's goods (0x0A8D) or a placed buying store's wants (0x0A91), with no entries,
+    /// through the game mode's handler: the owner's flag and the time left as given.
+    void HandlePlacedShop(uint16_t id, uint8_t ownShop, uint32_t timeLeftMs) {
+        nettest::Wire w;
+        w.U16(id).U16(0).U32(2000002).U32(9).U8(ownShop).U32(timeLeftMs);
+        if (id == 0x0a91)
+            w.U32(50000).U32(0);
+        const std::vector<uint8_t> packet = w.WithLength();
+        ZonePacketTable::Get().HandlerOf(id)(*shopMode, packet.data(), static_cast<uint16_t>(packet.size()));
+    }
     /// Drops the drag on a window at a point of its own.
     static bool DropOn(UIWindow& w, int x, int y, CDragInfo& drag) {
         return g_windowMgr.DropAt(w.m_x + x, w.m_y + y, &drag);
@@ -88,6 +105,19 @@ class ShopWinTest : public ItemListWinTest {
         return vel::test::golden::MatchesGolden("ui/windows/vending/golden/" + name + ".png",
                                                 vel::test::golden::ComposedPicture(w),
                                                 vel::test::golden::UsedFontFiles());
+    }
+    /// The item description window as itself, so that a test reads the item it shows.
+    void RealDescriptionWindow() {
+        auto make = windows.m_makeWindow;
+        windows.m_makeWindow = [make](int id) -> std::unique_ptr<UIWindow> {
+            if (id == 12)
+                return std::unique_ptr<UIWindow>(FindWindowClass(FindWindowIdRow(12)->className)(0));
+            return make(id);
+        };
+    }
+    /// A state record as the snapshot keeps it: type, payload length, payload.
+    static Bytes Record(uint16_t type, const Bytes& payload = {}) {
+        return Wire().U16(type).U32(static_cast<uint32_t>(payload.size())).Raw(payload).bytes;
     }
     /// Chat lines since the last call.
     std::vector<std::string> NewLines() {
