@@ -1,10 +1,13 @@
 // The quantity prompt's purposes as (purpose, source, holdings, typed) against count, target and
 // limit message; stacks dragged between the inventory and storage through the window manager and
-// a loopback map server; the storage's sorts, searches, categories, resizing and picture.
+// a loopback map server; the storage's sorts, searches, categories, resizing and picture, and its
+// three lists' balloons, descriptions, Alt moves, drops and close button.
 #include "CountPrompt.h"
 #include "ItemListFixture.h"
 
+#include "base/MsgFormat.h"
 #include "data/tables/MapPropertyMgr.h"
+#include "data/tables/MsgString.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateMap.h"
@@ -53,6 +56,24 @@ class ItemMove : public ItemListWinTest {
         inventory->OnLBtnDown(50, 25);
         ASSERT_EQ(mode->m_dragInfo.m_kind, 1);
         ASSERT_TRUE(g_windowMgr.DropAt(store->m_x + 100, store->m_y + 60, &mode->m_dragInfo));
+    }
+    /// A book (named "Velmor Chronicle") and draughts ("Healing Draught") with two options, both
+    /// consumables, in that storage order.
+    static void StoreTwo() {
+        Store(Stack(kBook, 2, 30, 1));
+        CItemRecord draughts = Stack(kDraught, 0, 31, 6);
+        draughts.m_optionCount = 2;
+        Store(draughts);
+    }
+    /// The storage with category 0's window and a search for "e" open.
+    static UIItemStoreWnd* OpenStorageLists() {
+        auto* store = Make<UIItemStoreWnd>(33);
+        if (!store)
+            return nullptr;
+        store->m_categoryChecks[0]->SetCheck(1);
+        store->m_searchEdit->SetText("e");
+        store->SendMsg(nullptr, 6, 342, 0, 0, 0);
+        return store;
     }
     static void Answer(const char* typed) { vel::test::AnswerCountPrompt(typed); }
 };
@@ -431,6 +452,138 @@ TEST_F(ItemMove, CardsDroppedOnTheCardBoardFillItsSlots) {
     board.SendMsg(nullptr, 6, 340, 0, 0, 0);
     for (const auto& [slot, card] : board.m_cardSlots)
         EXPECT_EQ(card, -1) << slot;
+}
+
+/// The windows of the storage and the x of their icon column.
+struct StorageList {
+    int window;
+    int iconX;
+};
+constexpr StorageList kLists[] = {{33, 50}, {146, 30}, {153, 30}};
+
+TEST_F(ItemMove, EachStorageListNamesItsRowsDescribesThemAndMovesThemWithAlt) {
+    Connect();
+    StoreTwo();
+    UIItemStoreWnd* store = OpenStorageLists();
+    ASSERT_NE(store, nullptr);
+    const std::string book = g_itemState.m_storageList.front().GetDisplayName();
+    const std::string draughts = g_itemState.m_storageList.back().GetDisplayName();
+    for (const StorageList& l : kLists) {
+        auto* w = dynamic_cast<UIItemBaseWnd*>(g_windowMgr.GetWindow(l.window));
+        ASSERT_NE(w, nullptr) << l.window;
+        ASSERT_EQ(Listed(*w), (std::vector<int>{30, 31})) << l.window;
+        Balloon();
+        w->OnMouseHover(l.iconX, 25);
+        EXPECT_EQ(Balloon(), book) << l.window;
+        w->OnMouseHover(l.iconX, 25 + 32);
+        EXPECT_EQ(Balloon(), FormatMsgText(GetMsgString(2600), {draughts, 2})) << l.window << ": with its options";
+        w->OnMouseHover(l.iconX + 40, 25);
+        EXPECT_EQ(Balloon(), "") << l.window << ": only the icon column";
+        w->OnRBtnDown(l.iconX, 25 + 32);
+        EXPECT_EQ(Described(), std::to_string(kDraught)) << l.window;
+        w->OnRBtnDown(l.iconX, 25 + 64);
+        EXPECT_EQ(Described(), "") << l.window << ": no row";
+    }
+
+    // With Alt: to the inventory while it is open, else to the cart; one move until the server
+    // answers.
+    const struct {
+        int open;
+        uint16_t packet;
+    } targets[] = {{8, 0x0365}, {40, 0x0128}};
+    for (const auto& t : targets) {
+        ASSERT_NE(g_windowMgr.MakeWindow(t.open), nullptr) << t.open;
+        for (const StorageList& l : kLists) {
+            UIWindow* w = g_windowMgr.GetWindow(l.window);
+            mode->m_isStoreQueryReady = 1;
+            {
+                KeyHeld alt(plat::VK_MENU);
+                w->OnRBtnDown(l.iconX, 25 + 32);
+                w->OnRBtnDown(l.iconX, 25);
+            }
+            EXPECT_EQ(Sent(8), Wire().U16(t.packet).U16(31).U32(6).bytes) << l.window << " to " << t.open;
+            EXPECT_TRUE(Sent().empty()) << l.window << ": the second waits for the server";
+            EXPECT_EQ(Described(), "") << l.window;
+        }
+        g_windowMgr.DeleteWindow(t.open);
+        g_windowMgr.ProcessDeadWindows();
+    }
+}
+
+TEST_F(ItemMove, AStorageCategoryWindowTakesInventoryStacksAndTheSearchWindowOnlyEndsTheDrag) {
+    Connect();
+    StoreTwo();
+    Own(Stack(kDraught, 0, 0x0203, 3));
+    Own(Stack(kDraught, 0, 0x0204, 1));
+    auto* inventory = Make<UIItemWnd>(8);
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_NE(OpenStorageLists(), nullptr);
+    UIWindow* category = g_windowMgr.GetWindow(146);
+    UIWindow* found = g_windowMgr.GetWindow(153);
+    ASSERT_NE(category, nullptr);
+    ASSERT_NE(found, nullptr);
+
+    inventory->OnLBtnDown(82, 25); // one draught: stored at once
+    ASSERT_EQ(mode->m_dragInfo.m_kind, 1);
+    category->OnDrop(60, 40, &mode->m_dragInfo);
+    EXPECT_EQ(Sent(8), Wire().U16(0x0364).U16(0x0204).U32(1).bytes);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 0);
+
+    inventory->OnLBtnDown(50, 25); // three draughts: the count is asked
+    category->OnDrop(60, 40, &mode->m_dragInfo);
+    Answer("2");
+    EXPECT_EQ(Sent(8), Wire().U16(0x0364).U16(0x0203).U32(2).bytes);
+
+    inventory->OnLBtnDown(50, 25);
+    found->OnDrop(60, 40, &mode->m_dragInfo);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 0);
+    EXPECT_TRUE(Sent().empty());
+
+    // A row pressed in a category window is dragged out of the storage with its whole count.
+    category->OnLBtnDown(30, 25 + 32);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 6);
+    EXPECT_EQ(mode->m_dragInfo.m_index, 31);
+    EXPECT_EQ(mode->m_dragInfo.m_amount, 6);
+}
+
+TEST_F(ItemMove, TheChosenOrderReachesTheStoragesCategoryAndSearchWindows) {
+    StoreTwo();
+    UIItemStoreWnd* store = OpenStorageLists();
+    ASSERT_NE(store, nullptr);
+    // "Healing Draught" sorts before "Velmor Chronicle".
+    const struct {
+        int order;
+        std::vector<int> listed;
+    } cases[] = {{1, {31, 30}}, {2, {30, 31}}, {0, {30, 31}}, {1, {31, 30}}, {0, {30, 31}}};
+    for (const auto& c : cases) {
+        store->SendMsg(store->m_sortCombo, 39, c.order, 0, 0, 0);
+        for (int id : {33, 146, 153}) {
+            auto* w = dynamic_cast<UIItemBaseWnd*>(g_windowMgr.GetWindow(id));
+            ASSERT_NE(w, nullptr) << id;
+            EXPECT_EQ(Listed(*w), c.listed) << "order " << c.order << ", window " << id;
+        }
+    }
+}
+
+TEST_F(ItemMove, TheStoragesCloseButtonClosesItsWindowsAndAsksTheServerKeepingTheOpenCategories) {
+    Connect();
+    StoreTwo();
+    UIItemStoreWnd* store = OpenStorageLists();
+    ASSERT_NE(store, nullptr);
+    ASSERT_NE(store->m_layout, nullptr);
+    const std::vector<uint8_t> records = store->GetStateRecords();
+    EXPECT_EQ(records, Wire().U16(20900).U32(0).U16(20901).U32(0).bytes);
+    store->m_itemList.clear();
+    store->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(records.data()), static_cast<intptr_t>(records.size()),
+                   0, 0);
+    EXPECT_EQ(Listed(*store), (std::vector<int>{30, 31})) << "restored, the list is made again";
+
+    store->SendMsg(nullptr, 6, 178, 0, 0, 0);
+    EXPECT_EQ(g_windowMgr.GetWindow(146), nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(153), nullptr);
+    EXPECT_EQ(store->m_findWnd, nullptr);
+    EXPECT_EQ(Sent(2), Wire().U16(0x0193).bytes);
+    EXPECT_NE(store->m_layout->extra[0] & 1, 0) << "the next storage opens category 0 again";
 }
 
 } // namespace
