@@ -467,8 +467,12 @@ intptr_t UIChooseWarpWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
 std::vector<uint8_t> UIChooseWarpWnd::GetStateRecords() {
     std::vector<uint8_t> out;
     AppendRecord(out, 21950);
-    for (const std::string& name : m_names)
-        AppendRecord(out, 21953, name.data(), name.size());
+    // The way out that ends the list is not kept: the block's end puts it back.
+    size_t kept = m_names.size();
+    if (kept > 0 && m_names.back() == "cancel")
+        --kept;
+    for (size_t i = 0; i < kept; ++i)
+        AppendRecord(out, 21953, m_names[i].data(), m_names[i].size());
     AppendRecord(out, 21951);
     return out;
 }

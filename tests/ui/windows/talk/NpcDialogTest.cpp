@@ -231,6 +231,36 @@ TEST_F(NpcDialog, TheWarpListShowsNamesAndAnswersRawOnes) {
     EXPECT_EQ(mode.Of(74)[0].b, 27);
 }
 
+TEST_F(NpcDialog, TheMenuAndTheWarpListComeBackFromTheirRecordsAsTheyWere) {
+    struct Case {
+        int window;
+        std::vector<const char*> entries;
+    } cases[] = {{17, {"Buy", "Sell", "Leave"}}, {39, {"Random", "velmor.gat", "cancel"}}};
+    for (const Case& c : cases) {
+        UIWindow* w = g_windowMgr.MakeWindow(c.window);
+        ASSERT_NE(w, nullptr) << c.window;
+        for (const char* entry : c.entries)
+            Text(w, 27, entry);
+        auto rows = [&](UIWindow* window) {
+            if (auto* menu = dynamic_cast<UIChooseWnd*>(window))
+                return menu->m_list->m_items;
+            return dynamic_cast<UIChooseWarpWnd*>(window)->m_list->m_items;
+        };
+        const std::vector<std::string> before = rows(w);
+        ASSERT_EQ(before.size(), c.entries.size()) << c.window;
+        const std::vector<uint8_t> records = w->GetStateRecords();
+        g_windowMgr.RemoveAllWindows();
+        g_windowMgr.ProcessDeadWindows();
+        UIWindow* again = g_windowMgr.MakeWindow(c.window);
+        ASSERT_NE(again, nullptr) << c.window;
+        again->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(records.data()),
+                       static_cast<intptr_t>(records.size()), 0, 0);
+        EXPECT_EQ(rows(again), before) << c.window;
+        g_windowMgr.RemoveAllWindows();
+        g_windowMgr.ProcessDeadWindows();
+    }
+}
+
 TEST_F(NpcDialog, StateRecordsRestoreTheTalk) {
     UISayDialogWnd* say = Say("First line.");
     say->m_clearOnText = 1;
