@@ -1,6 +1,6 @@
 // The companions' windows made by id: the texts of their value bands, renaming (what is
-// refused, what reaches the mode), the feed confirmation they wait on, and the automatic-feeding
-// request.
+// refused, what reaches the mode), the feed confirmation they wait on, the automatic-feeding
+// request, and deleting the homunculus or dismissing the mercenary.
 #include "TalkFixture.h"
 
 #include "Packets.h"
@@ -221,6 +221,37 @@ TEST_F(CompanionWnds, TheHomunculusIsDeletedOnlyWhenTheQuestionIsConfirmed) {
     EXPECT_EQ(commands[0].a, 2);
     EXPECT_EQ(g_companionState.m_isHomunPresent, 0);
     EXPECT_FALSE(IsOpen(113));
+}
+
+TEST_F(CompanionWnds, TheMercenaryIsDismissedOnlyWhenTheQuestionIsConfirmedAndItsSkillsToggle) {
+    g_companionState.m_isMercPresent = 1;
+    g_companionState.m_mercId = 300003;
+    auto* merc = Make<UIMerInfoWnd>(125);
+    ASSERT_NE(merc, nullptr);
+    // The skill button opens the mercenary's skill list and closes it again.
+    for (bool open : {true, false}) {
+        merc->SendMsg(nullptr, 6, UIMerInfoWnd::kSkillId, 0, 0, 0);
+        EXPECT_EQ(IsOpen(126), open);
+    }
+    merc->SendMsg(nullptr, 6, UIMerInfoWnd::kSkillId, 0, 0, 0);
+    struct Case {
+        int answer;
+        bool dismissed;
+    } cases[] = {{165, false}, {164, true}};
+    for (const Case& c : cases) {
+        mode.sent.clear();
+        mode.answer = c.answer;
+        merc->SendMsg(nullptr, 6, UIMerInfoWnd::kDismissId, 0, 0, 0);
+        const auto commands = mode.Of(modemsg::kMercenaryCommand);
+        ASSERT_EQ(commands.size(), c.dismissed ? 1u : 0u) << c.answer;
+        if (c.dismissed) {
+            EXPECT_EQ(commands[0].a, 2);
+        }
+        EXPECT_EQ(g_companionState.m_isMercPresent, c.dismissed ? 0 : 1) << c.answer;
+        EXPECT_EQ(IsOpen(125), !c.dismissed) << c.answer;
+        EXPECT_EQ(IsOpen(126), !c.dismissed) << c.answer << ": the skill list goes with it";
+    }
+    g_companionState.m_mercId = -1;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/windows/navi/UIListBox_NaviSearch.h"
+#include "ui/windows/navi/UINavigationRuideWnd.h"
 #include "ui/windows/navi/UINavigationroadiconWnd.h"
 
 #include <string>
@@ -460,4 +461,37 @@ TEST_F(NaviWindow, TheGuideButtonGuidesOnlyToAnAdoptedDestination) {
         EXPECT_EQ(At(w->m_resultList), c.listView == 0 ? "1,70" : "hidden");
     }
     g_mapState.m_curMapName.clear();
+}
+
+TEST_F(NaviWindow, TheRouteListNamesEachStepAndTheDestinationAgainOnEveryRefresh) {
+    CNavigationMgr& nav = g_navigationMgr;
+    auto* gate = new CNavi_Link(200, 0, "gate", nullptr, 5, 6, m_velmor, m_eastreach, 1, 1);
+    m_velmor->AddLink(gate);
+    auto* bridge = new CNavi_Link(201, 0, "bridge", nullptr, 7, 8, m_eastreach, m_velmor, 2, 2);
+    m_eastreach->AddLink(bridge);
+    nav.m_destMap = m_eastreach;
+    auto* list = dynamic_cast<UINavigationRuideWnd*>(g_windowMgr.MakeWindow(314));
+    ASSERT_NE(list, nullptr);
+    struct Case {
+        std::vector<CNavi_Link*> route;
+        int destX, destY;
+        int msg, control;
+        std::vector<std::string> lines;
+        std::vector<int32_t> keys;
+    } cases[] = {
+        {{}, 60, 40, 60, 0, {"eastreach (60 40)"}, {300}},
+        {{gate, bridge}, 0, 0, 60, 0, {"velmor (5 6)", "eastreach (7 8)", "eastreach"}, {100, 200, 300}},
+        {{gate}, 12, 3, 6, 313, {"velmor (5 6)", "eastreach (12 3)"}, {100, 300}},
+    };
+    for (const Case& c : cases) {
+        nav.m_route = c.route;
+        nav.m_destX = c.destX, nav.m_destY = c.destY;
+        list->SendMsg(nullptr, c.msg, c.control, 0, 0, 0);
+        EXPECT_EQ(Lines(list->m_routeList), c.lines) << c.route.size();
+        EXPECT_EQ(list->m_routeList->m_keys, c.keys) << c.route.size();
+    }
+    nav.m_route.clear();
+    list->SendMsg(nullptr, 6, 178, 0, 0, 0);
+    g_windowMgr.ProcessDeadWindows();
+    EXPECT_EQ(g_windowMgr.GetWindow(314), nullptr);
 }

@@ -1,9 +1,10 @@
-// The pop-up menu's slots and separators, the whisper window's sizes, title, log files and
-// commands, and the party windows' forms and refusals.
+// The pop-up menu's slots and separators, the whisper window's sizes, title, log files, commands,
+// menu and code copy, and the party windows' forms, refusals, option changes and invitations.
 #include "TalkFixture.h"
 
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "platform/fs/Fs.h"
+#include "platform/window/Window.h"
 #include "state/GameStateParty.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UICheckBox.h"
@@ -202,6 +203,135 @@ TEST_F(MenuWhisperParty, OnlyTheLeaderChangesTheOptions) {
     }
     g_partyState.m_partyList.clear();
     g_partyState.m_isPartyLeader = 0;
+}
+
+TEST_F(MenuWhisperParty, TheWhisperMenuOffersTheLogAndAskingAStrangerForFriendshipBesideThePointer) {
+    CPartyMemberInfo friendRow;
+    friendRow.m_strName = "Bryn";
+    struct Case {
+        bool isFriend;
+        int serverType;
+        std::vector<int32_t> commands;
+    } cases[] = {{false, 0, {11, 21}}, {true, 0, {11}}, {false, 3, {11}}};
+    const int serverWas = g_serverType;
+    for (const Case& c : cases) {
+        g_partyState.m_friendList.clear();
+        if (c.isFriend)
+            g_partyState.m_friendList.push_back(friendRow);
+        g_serverType = c.serverType;
+        mode.sent.clear();
+        UIWhisperWnd* w = Whisper("Bryn");
+        ASSERT_NE(w, nullptr);
+        g_mouse.m_x = 40;
+        g_mouse.m_y = 30;
+        w->OnRBtnUp(10, 40);
+        std::vector<int32_t> commands;
+        for (const UIWhisperWnd::MenuEntry& e : w->m_menuEntries)
+            commands.push_back(e.code);
+        EXPECT_EQ(commands, c.commands) << c.isFriend << " " << c.serverType;
+        EXPECT_EQ(mode.Of(101).size(), 1u) << "the mode keeps the partner for the answer";
+        UIWindow* menu = g_windowMgr.GetWindow(18);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(std::make_pair(menu->m_x, menu->m_y), std::make_pair(41, 31));
+        g_windowMgr.RemoveAllWindows();
+        g_windowMgr.ProcessDeadWindows();
+    }
+    g_serverType = serverWas;
+    g_partyState.m_friendList.clear();
+
+    // Near the screen's corner the menu stays on the screen.
+    UIWhisperWnd* w = Whisper("Bryn");
+    ASSERT_NE(w, nullptr);
+    g_mouse.m_x = g_mouse.m_y = 100000;
+    w->OnRBtnUp(10, 40);
+    UIWindow* menu = g_windowMgr.GetWindow(18);
+    ASSERT_NE(menu, nullptr);
+    const int screenW = g_renderer ? g_renderer->GetWidth() : 640, screenH = g_renderer ? g_renderer->GetHeight() : 480;
+    EXPECT_EQ(std::make_pair(menu->m_x + menu->m_w, menu->m_y + menu->m_h), std::make_pair(screenW, screenH));
+    g_mouse.m_x = g_mouse.m_y = -10000;
+}
+
+TEST_F(MenuWhisperParty, ADoubleClickOnTheWhisperTitleCopiesThePartnersCode) {
+    struct Case {
+        const char* name;
+        const char* code;
+        int y;
+        bool copied;
+    } cases[] = {{"Mira", "ABC123", 8, true}, {"Tova", nullptr, 8, false}, {"Mira", "ABC123", 40, false}};
+    for (const Case& c : cases) {
+        plat::SetClipboardText("");
+        windows.m_chatLines.clear();
+        UIWhisperWnd* w = Whisper(c.name, nullptr, c.code);
+        ASSERT_NE(w, nullptr);
+        w->OnLBtnDblClk(20, c.y);
+        EXPECT_EQ(plat::GetClipboardText(), c.copied ? c.code : "") << c.name << " at " << c.y;
+        EXPECT_EQ(windows.m_chatLines,
+                  c.copied ? std::vector<std::string>{"C-Code copied to clipboard"} : std::vector<std::string>{})
+            << c.name << " at " << c.y;
+    }
+}
+
+TEST_F(MenuWhisperParty, ThePartysNewOptionsReachTheRadioButtonsOrCloseTheOptionsOnlyWindow) {
+    g_partyState.m_partyList.clear();
+    ASSERT_NE(Make<UIPartySettingWnd>(53), nullptr);
+    g_windowMgr.GetWindow(53)->SendMsg(nullptr, 60, 0, 0, 0, 0);
+    EXPECT_FALSE(IsOpen(53)) << "without a party the options window closes";
+
+    CPartyMemberInfo leader, member;
+    leader.m_accountId = 1;
+    member.m_accountId = 2;
+    g_partyState.m_partyList = {leader, member};
+    g_partyState.m_isPartyLeader = 1;
+    auto* w = Make<UIPartySettingWnd>(53);
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        int option, pickup, distribution;
+        int experience; // what the window shows: a shared experience of 2 as 0
+    } cases[] = {{1, 0, 1, 1}, {0, 1, 0, 0}, {2, 1, 1, 0}};
+    for (const Case& c : cases) {
+        g_partyState.m_partyOption = c.option;
+        g_partyState.m_partyOptionFlags[0] = c.pickup;
+        g_partyState.m_partyOptionFlags[1] = c.distribution;
+        w->SendMsg(nullptr, 60, 0, 0, 0, 0);
+        const struct {
+            UIRadioBtn* const* buttons;
+            int chosen;
+        } groups[] = {{w->m_expButtons, c.experience}, {w->m_pickupButtons, c.pickup},
+                      {w->m_distributionButtons, c.distribution}};
+        for (const auto& g : groups)
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_NE(g.buttons[i], nullptr);
+                EXPECT_EQ(g.buttons[i]->m_state, g.chosen == i ? 1 : 0) << c.option << c.pickup << c.distribution;
+            }
+    }
+    g_partyState.m_partyList.clear();
+    g_partyState.m_isPartyLeader = 0;
+    g_partyState.m_partyOption = 0;
+    g_partyState.m_partyOptionFlags[0] = g_partyState.m_partyOptionFlags[1] = 0;
+}
+
+TEST_F(MenuWhisperParty, AnInvitationSendsTheTypedNameOrAsksForOne) {
+    auto* w = Make<UIPartyInvitationToWnd>(208);
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* typed;
+        std::vector<std::string> chat;
+        std::vector<std::string> invited;
+    } cases[] = {{"", {K(2072)}, {}}, {"Tova", {}, {"Tova"}}};
+    for (const Case& c : cases) {
+        mode.sent.clear();
+        windows.m_chatLines.clear();
+        w->m_inviteEdit->SetText(c.typed);
+        w->SendMsg(nullptr, 6, 161, 0, 0, 0);
+        std::vector<std::string> invited;
+        for (const RecordingGameMode::Sent& s : mode.Of(59))
+            invited.push_back(s.textA);
+        EXPECT_EQ(invited, c.invited) << c.typed;
+        EXPECT_EQ(windows.m_chatLines, c.chat) << c.typed;
+        EXPECT_TRUE(IsOpen(208)) << "the window stays open";
+    }
+    w->SendMsg(nullptr, 6, 162, 0, 0, 0);
+    EXPECT_FALSE(IsOpen(208));
 }
 
 } // namespace

@@ -174,6 +174,11 @@ TEST_F(RequestDialogs, NamesComeBackFromTheRecords) {
                        static_cast<intptr_t>(star.size()), 0, 0);
         EXPECT_EQ(place->m_placeIndex, 10);
         EXPECT_EQ(ViewerText(place), K(1263));
+        // Kept again in its one byte.
+        std::vector<uint8_t> kept = MakeStateRecord(21700, nullptr, 0);
+        AppendStateRecord(kept, MakeStateRecord(21702, &kind, 1));
+        AppendStateRecord(kept, MakeStateRecord(21701, nullptr, 0));
+        EXPECT_EQ(place->GetStateRecords(), kept) << width;
         g_windowMgr.RemoveAllWindows();
     }
 }

@@ -1,5 +1,6 @@
 // The trade window: the money field's comma groups and refusals, the offer it makes, the locks
-// and the exchange button, the rows the items take and the window restored from its records.
+// and the exchange button, the rows the items take, the items dropped on it and described, and
+// the window restored from its records.
 #include "TalkFixture.h"
 
 #include "data/tables/ItemTables.h"
@@ -141,6 +142,59 @@ TEST_F(Trade, TheRecordsRestoreTheLocks) {
     EXPECT_EQ(again->m_okSent, 1);
     EXPECT_EQ(again->m_moneyEdit, nullptr);
     EXPECT_GT(again->m_okButton->m_y, again->m_h);
+}
+
+TEST_F(Trade, ADroppedInventoryItemIsPutUpAtOnceAsOnePieceOrWithTheCountAsked) {
+    struct Case {
+        const char* what;
+        int locked, kind, amount;
+        std::vector<int> sent;
+        bool asked;
+    } cases[] = {
+        {"one piece", 0, 1, 1, {51, 18}, false},
+        {"a stack", 0, 1, 4, {}, true},
+        {"after OK", 1, 1, 1, {18}, false},
+        {"from the storage", 0, 6, 1, {18}, false},
+    };
+    for (const Case& c : cases) {
+        UIExchangeWnd* w = Open();
+        ASSERT_NE(w, nullptr);
+        w->m_selfLocked = c.locked;
+        mode.sent.clear();
+        mode.m_dragInfo = CDragInfo();
+        mode.m_dragInfo.m_kind = c.kind;
+        mode.m_dragInfo.m_index = 7;
+        mode.m_dragInfo.m_amount = c.amount;
+        w->OnDrop(40, 40, &mode.m_dragInfo);
+        EXPECT_EQ(mode.Numbers(), c.sent) << c.what;
+        if (!c.sent.empty() && c.sent[0] == 51) {
+            EXPECT_EQ(std::make_pair(mode.sent[0].a, mode.sent[0].b), std::make_pair(intptr_t{7}, intptr_t{1}));
+        }
+        auto* prompt = Get<SpyWindow>(15);
+        EXPECT_EQ(prompt != nullptr && prompt->m_show == 1, c.asked) << c.what;
+        if (c.asked) {
+            ASSERT_FALSE(prompt->m_msgs.empty());
+            EXPECT_EQ(prompt->m_msgs.back().sender, w) << "the count comes back to the trade window";
+        }
+        g_windowMgr.RemoveAllWindows();
+        g_windowMgr.ProcessDeadWindows();
+    }
+}
+
+TEST_F(Trade, TheRightButtonDescribesTheOwnRowUnderThePointer) {
+    ItemDescTable()[501].identifiedName = "Healing Draught";
+    g_equipState.m_exchangeSlots[0] = Item(501, 3);
+    UIExchangeWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->OnRBtnDown(40, 25 + 30);
+    EXPECT_EQ(Get<SpyWindow>(12), nullptr) << "no row there";
+    w->OnRBtnDown(40, 25);
+    auto* description = Get<SpyWindow>(12);
+    ASSERT_NE(description, nullptr);
+    ASSERT_FALSE(description->m_msgs.empty());
+    EXPECT_EQ(description->m_msgs.back().msg, 24);
+    g_equipState.m_exchangeSlots[0] = CItemRecord();
+    ClearItemTables();
 }
 
 } // namespace
