@@ -63,13 +63,6 @@ class RowBuilder {
     std::vector<EffectRow>& m_rows;
 };
 
-/// "Name(a, i, b)" for each i of the list, joined.
-std::string Each(const std::string& before, std::initializer_list<int> values, const std::string& after) {
-    std::string out;
-    for (int v : values)
-        out += before + std::to_string(v) + after + "; ";
-    return out;
-}
 std::string Range(const std::string& before, int from, int to, int step, const std::string& after) {
     std::string out;
     for (int v = from; v <= to; v += step)
