@@ -160,14 +160,14 @@ bool CWorld::RemoveSkill(uint32_t id) {
 }
 
 void CWorld::AddToIdList(int id) {
-    if (!g_companionState.m_isHomunPresent)
+    if (!g_companionState.m_hasCompanion)
         return;
     if (!IsInIdList(id))
         m_markedIds.push_back(id);
 }
 
 void CWorld::PruneIdList() {
-    if (!g_companionState.m_isHomunPresent) {
+    if (!g_companionState.m_hasCompanion) {
         m_markedIds.clear();
         return;
     }
