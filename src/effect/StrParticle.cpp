@@ -6,8 +6,10 @@
 #include "res/ResMgr.h"
 #include "state/GameStatePlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 /// Key k of a layer, copied out of the file content (which keeps no alignment).
@@ -241,7 +243,9 @@ void StepStrLayers(const CEZeffectRes& anim, int32_t layers, int32_t frame, int3
                 ++keyIndex[i];
         } else {
             AddStep(s, k);
-            StepStrTextureIndex(s, k.anitype, k.aniFrame, k.aniDelta, layer.m_texCnt, frame - k.iFrame);
+            // The distance is at least 0 here; a key frame far below the frame counts as the longest one.
+            const int elapsed = static_cast<int>(std::min<int64_t>(d, std::numeric_limits<int>::max()));
+            StepStrTextureIndex(s, k.anitype, k.aniFrame, k.aniDelta, layer.m_texCnt, elapsed);
         }
         visible[i] = 1;
     }
