@@ -211,12 +211,7 @@ TEST_F(NavigationMgrTest, AnAirshipRequestNamesTheMapInSixteenBytes) {
     ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
     ASSERT_TRUE(peer.Accept());
     const auto packet = [](const std::string& name, uint16_t item) {
-        std::vector<uint8_t> p{0x49, 0x0A};
-        p.insert(p.end(), name.begin(), name.end());
-        p.resize(18, 0);
-        p.push_back(static_cast<uint8_t>(item));
-        p.push_back(static_cast<uint8_t>(item >> 8));
-        return p;
+        return nettest::Wire().U16(0x0A49).Text(name, 16).U16(item).bytes;
     };
     g_navigationMgr.SendAirshipRequest("", 602); // nothing for no map
     g_navigationMgr.SendAirshipRequest("harbor.gat", 602);
