@@ -28,7 +28,7 @@ struct AccountValues {
     std::string lastLoginTime; ///< within its 26 bytes
     int accountSex = 0;
     uint32_t loginTime = 0; ///< plat::TimeMs() when the account was accepted
-    std::string awayMessage;
+    std::string awayMessage; ///< the away reply: set at login, replaced by the away-reply window
     uint8_t authTokenLead = 0;
     std::string accountName;
     int connectionIndex = -1;

@@ -54,7 +54,6 @@ struct CGameStateChat {
     std::vector<std::string> m_shortCutList;          // the ten emotion shortcuts
     std::map<int, SubChatWndDef> m_subChatWndDefs[2]; // tab state "On", any other
     int m_whispersAwaitingResult = 0;
-    std::list<int> m_blockedIdList;
     std::map<uint32_t, uint32_t> m_actorTimedValues;
     /// Accounts whose chat and emotions the player does not see.
     std::set<uint32_t> m_ignoredAccounts;

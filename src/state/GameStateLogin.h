@@ -17,7 +17,6 @@ struct CGameStateLogin {
     unsigned m_selectedCharId = 0;
     /// The chosen character's slot on the character server.
     int m_selectedCharSlot = 0;
-    int m_loginValues[7] = {};
     /// What the login servers told about the account (the login mode fills it).
     AccountValues m_account;
 

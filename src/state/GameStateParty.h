@@ -68,15 +68,11 @@ struct CGameStateParty {
     std::list<CPartyMemberInfo> m_partyList, m_friendList;
     std::list<int> m_whisperBlockIds;
     int m_friendLoginNotice = 1;
-    /// The friend option window's check boxes: open a whisper window for friends, for others, and
-    /// announce an opened one by sound.
-    int m_friendOptions[3] = {};
     int m_partyRefresh = 0;
     int m_partyOption = 0;
     std::string m_partyName;
     std::string m_partySecondName; ///< the party group's second text
     uint8_t m_value2c9 = 0;
-    int m_value99b = 0;
     int m_isPartyLeader = 0; ///< set by the party packets
     /// Parties may not be made on the current map (set by the map's packets).
     int m_isPartyForbiddenMap = 0;

@@ -77,7 +77,6 @@ struct CGameStatePlayer {
     int m_derivedFlag = 0;
     int m_derivedOptions[2] = {};
     std::array<int, 3> m_actionSetLayers{-1, -1, -1};
-    uint32_t m_optionBits = 0;
     int m_sexCopy = 0;
     int m_garmentViewId = 0;
 

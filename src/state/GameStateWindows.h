@@ -47,8 +47,6 @@ struct CGameStateWindows {
     int m_lastHotKey = 0;
     /// Set while the automatic message window runs; Escape clears it.
     int m_autoMessageOn = 0;
-    /// The answer sent after the auto-reply prefix to each whisper while the auto-reply is on.
-    std::string m_autoMessageText;
     /// The font (1-9; 0 the default) of the player's own speech balloon, as the server set it.
     uint8_t m_playerChatFont = 0;
     /// The server-kept settings: entry 3 of the flags, the pet's auto-feeding, the third flag.

@@ -185,8 +185,10 @@ VEL_JOB_SET(IsCompanionJob, kCompanionJobIds)
 #undef VEL_JOB_SET
 
 int CGameStateJobs::GetDisplayJob() const {
+    // The option word the server last sent for the player (its mounts among the bits).
+    const auto option = static_cast<uint32_t>(Self().m_bodyStates[2]);
     for (const DisplayJobRule& rule : kDisplayJobRulesSpan())
-        if (rule.job == Self().m_job && (Self().m_optionBits >> rule.bit & 1u))
+        if (rule.job == Self().m_job && (option >> rule.bit & 1u))
             return rule.drawnJob;
     return Self().m_job;
 }

@@ -154,7 +154,6 @@ void CGameStateSkills::RefreshSkillWindows() {
 }
 
 void CGameStateLogin::ResetLoginValues() {
-    std::fill(std::begin(m_loginValues), std::end(m_loginValues), 1);
     Self().m_petActorId = -1;
     Self().m_serverTickOffset = 0;
     Self().m_nTickDriftCount = 0;

@@ -34,7 +34,9 @@ bool CGameStateShops::AreCashShopTabsEmpty() const {
 }
 
 bool CGameStateChat::IsBlockedId(int charId) const {
-    return std::find(m_blockedIdList.begin(), m_blockedIdList.end(), charId) != m_blockedIdList.end();
+    // The characters the player blocked from the character menu, kept beside the whisper block list.
+    const std::list<int>& ids = Self().m_whisperBlockIds;
+    return std::find(ids.begin(), ids.end(), charId) != ids.end();
 }
 
 bool CGameStateShops::IsExchangeFull() const {

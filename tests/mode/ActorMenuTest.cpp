@@ -11,6 +11,7 @@
 #include "mode/game/names/NameCaches.h"
 #include "platform/window/Window.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameStateChat.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateHelpers.h"
 #include "state/GameStateLogin.h"
@@ -388,9 +389,11 @@ TEST_F(Menu, StandByIdentityAndTheWhisperBlockOfTheTarget) {
     menu.m_menuCommands = {12};
     menu.RunMenuCommand(0);
     EXPECT_EQ(g_partyState.m_whisperBlockIds, std::list<int>{2000002});
+    EXPECT_TRUE(g_chatState.IsBlockedId(2000002)) << "the packet handlers' test knows the blocked character";
     menu.m_menuCommands = {13};
     menu.RunMenuCommand(0);
     EXPECT_TRUE(g_partyState.m_whisperBlockIds.empty());
+    EXPECT_FALSE(g_chatState.IsBlockedId(2000002));
 }
 
 TEST_F(Menu, TheOneToOneWindowNamesTheRelation) {

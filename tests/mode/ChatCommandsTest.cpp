@@ -5,6 +5,8 @@
 #include "ChatFixture.h"
 #include "actor/Player.h"
 #include "app/ClientInfo.h"
+#include "effect/classes/UnboundCommon.h"
+#include "mode/game/FrameTicks.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "navi/NavigationMgr.h"
 #include "platform/fs/Fs.h"
@@ -13,6 +15,8 @@
 #include "state/GameStateDisplay.h"
 #include "state/GameStateOptions.h"
 #include "state/GameStateWindows.h"
+#include "ui/controls/SnapMgr.h"
+#include "ui/windows/frame/UIFrameWnd.h"
 #include "ui/Colours.h"
 #include "ui/input/Language.h"
 
@@ -34,6 +38,8 @@ class ChatCommandsTest : public ChatTest {
     }
     void TearDown() override {
         g_cmdSwitches = CmdSwitchValues();
+        g_isFrameSkip = 1;
+        g_snapEnabled = 1;
         ChatTest::TearDown();
     }
     /// The chat window's way with a typed line: store it, parse it, hand the code to the mode.
@@ -198,6 +204,8 @@ TEST_F(ChatCommandsTest, TogglesFlipTellAndRefresh) {
         {"/tingonly", &g_cmdSwitches.chatRoomSoundOnly, 0, "m1498", false, false},
         {"/battlechat", &g_cmdSwitches.battleChat, 0, "m1365", true, false},
         {"/traceai", &g_companionState.m_isTraceAI, 0, "m956", true, false},
+        {"/skip", &g_isFrameSkip, 1, "m30", true, false},
+        {"/window", &g_snapEnabled, 1, "m851", true, false},
         {"/traceai", &g_companionState.m_isTraceAI, 1, "m957", true, false},
     };
     auto* settings = static_cast<SpyWindow*>(g_windowMgr.MakeWindow(305));
@@ -217,23 +225,49 @@ TEST_F(ChatCommandsTest, TogglesFlipTellAndRefresh) {
     std::vector<uint8_t> trace;
     EXPECT_TRUE(plat::fs::ReadFile("TraceAI.txt", trace));
     EXPECT_TRUE(trace.empty());
-    // "/mineffect" sets both effect-reduction switches.
+    // "/mineffect" sets both effect-reduction switches; the effects launched afterwards are the
+    // reduced ones.
+    EXPECT_FALSE(fx::ReducedEffects());
     Enter("/mineffect");
-    EXPECT_EQ(g_cmdSwitches.minEffect, 1);
+    EXPECT_EQ(g_displayState.m_isMinEffect, 1);
     EXPECT_EQ(g_cmdSwitches.minEffect2, 1);
+    EXPECT_TRUE(fx::ReducedEffects());
+}
+
+TEST_F(ChatCommandsTest, SkipTurnsCatchingUpOnLateTicksOffAndOn) {
+    SetFrameRate(60);
+    Advance(100);
+    EXPECT_EQ(FrameTicks(), 6) << "at start a late frame runs every tick that is due";
+    Enter("/skip");
+    Advance(100);
+    EXPECT_EQ(FrameTicks(), 1) << "one tick a frame, whatever is due";
+    Enter("/skip");
+    Advance(100);
+    EXPECT_EQ(FrameTicks(), 6);
+}
+
+TEST_F(ChatCommandsTest, WindowTurnsWindowSnappingOffAndOn) {
+    UIFrameWnd anchor;
+    Enter("/window");
+    g_snapMgr.SetAnchorWindow(&anchor);
+    EXPECT_FALSE(g_snapMgr.IsRegistered(&anchor)) << "snapping is off: nothing registers";
+    Enter("/window");
+    g_snapMgr.SetAnchorWindow(&anchor);
+    EXPECT_TRUE(g_snapMgr.IsAnchorWindow(&anchor));
+    g_snapMgr.RemoveAll();
 }
 
 TEST_F(ChatCommandsTest, SetCommandsToggleTheirSetsAndTwiceRestore) {
     g_optionState.m_isNoCtrl = 1;
     const int before[] = {g_cmdSwitches.hideSkillFail, g_cmdSwitches.showName, g_optionState.m_isNoCtrl,
-                          g_cmdSwitches.windowSnap};
+                          g_snapEnabled};
     Enter("/set1");
     EXPECT_EQ(sent, (std::vector<std::string>{"42 113 0 0", "42 108 0 0", "42 109 0 0", "42 141 0 0"}));
     EXPECT_EQ(g_cmdSwitches.hideSkillFail, 1);
     EXPECT_EQ(g_optionState.m_isNoCtrl, 0);
     Enter("/set1");
     const int after[] = {g_cmdSwitches.hideSkillFail, g_cmdSwitches.showName, g_optionState.m_isNoCtrl,
-                         g_cmdSwitches.windowSnap};
+                         g_snapEnabled};
     EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
 }
 

@@ -67,7 +67,7 @@ TEST_F(CmdSwitches, SetAndReadByNameWithoutAMode) {
     SetCmdOnOff("/itemsnap", 1); // listed once
     EXPECT_EQ(g_optionState.m_isItemSnap, 1);
     EXPECT_EQ(GetCmdOnOffValue("/noctrl"), 44) << "the low byte";
-    EXPECT_EQ(g_cmdSwitches.minEffect, 2);
+    EXPECT_EQ(g_displayState.m_isMinEffect, 2) << "the effects read the display state's switch";
     EXPECT_EQ(g_cmdSwitches.minEffectLevel, 2) << "remembered for the map properties";
     EXPECT_EQ(GetCmdOnOffValue("/where"), -1);
     EXPECT_EQ(GetCmdOnOffValue(""), -1);

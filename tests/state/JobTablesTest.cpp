@@ -178,7 +178,7 @@ TEST_F(TablesTest, JobSetsAndRemaps) {
     };
     for (const Drawn& d : drawn) {
         g_playerState.m_job = d.job;
-        g_playerState.m_optionBits = d.bits;
+        g_playerState.m_bodyStates[2] = static_cast<int>(d.bits);
         EXPECT_EQ(g_jobState.GetDisplayJob(), d.drawn) << d.job << " " << d.bits;
     }
 

@@ -9,7 +9,7 @@
 #include <set>
 
 CSnapMgr g_snapMgr;
-bool g_snapEnabled = true;
+int g_snapEnabled = 1;
 
 namespace {
 constexpr int kOpposite[4] = {2, 3, 0, 1};

@@ -73,5 +73,5 @@ class CSnapMgr {
 };
 
 extern CSnapMgr g_snapMgr;
-/// Snapping is on; registration does nothing while it is off.
-extern bool g_snapEnabled;
+/// Snapping is on (1 at start; "/window" flips it); registration does nothing while it is off.
+extern int g_snapEnabled;

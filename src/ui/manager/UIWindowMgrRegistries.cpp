@@ -9,6 +9,7 @@
 #include "res/ResMgr.h"
 #include "state/GameStateCharacter.h"
 #include "state/GameStateHelpers.h"
+#include "state/GameStateOptions.h"
 #include "state/GameStateParty.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SnapMgr.h"
@@ -37,7 +38,7 @@ bool UIWindowMgr::OnWhisperReceived(const char* name, const char* text, uint32_t
     if (!name || !text)
         return false;
     const bool isFriend = g_partyState.IsFriendNameExact(name);
-    const bool wanted = isFriend ? g_partyState.m_friendOptions[0] != 0 : g_partyState.m_friendOptions[1] != 0;
+    const bool wanted = isFriend ? g_optionState.m_isShowWhisperWnd_Friend != 0 : g_optionState.m_isShowWhisperWnd != 0;
     bool opened = false;
     if (wanted) {
         const char* label = nullptr;
@@ -62,13 +63,13 @@ bool UIWindowMgr::OnWhisperReceived(const char* name, const char* text, uint32_t
             static const char* const kNewMessage = "..\\..\\BGM\\Msg_NewMsg.wav";
             if (InstanceCResMgr().IsExist(kNewMessage))
                 play(kNewMessage);
-            else if (g_partyState.m_friendOptions[2])
+            else if (g_optionState.m_isPlayWhisperOpenSound)
                 play(plat::codepage::K("버튼소리.wav").c_str());
         }
     }
     if (g_characterState.GetCharName() == name)
         return false;
-    if (g_partyState.m_friendOptions[1] && opened)
+    if (g_optionState.m_isShowWhisperWnd && opened)
         AddWhisperName(name);
     auto it = m_whisperWnds.find(name);
     if (it == m_whisperWnds.end())

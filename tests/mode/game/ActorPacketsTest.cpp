@@ -530,6 +530,24 @@ TEST_F(ActorLookPacketsTest, ThePlayersLookAndStatesGoToTheGameStateItsActorIsMa
     EXPECT_EQ(fresh.m_option, 0x40u);
 }
 
+TEST_F(ActorLookPacketsTest, ThePlayersOptionWordChoosesTheJobItIsDrawnAs) {
+    Receive({LookChange2(2000001, 0, 7)});
+    struct Case {
+        Bytes packet;
+        int drawn;
+    } cases[] = {
+        {Wire().U16(0x0229).U32(2000001).U16(0).U16(0).U32(0x20).U8(0).bytes, 13},
+        {Wire().U16(0x0229).U32(2000001).U16(0).U16(0).U32(0).U8(0).bytes, 7},
+        {Wire().U16(0x0119).U32(2000001).U16(0).U16(0).U16(0x20).U8(0).bytes, 13},
+        // Another actor's word is not the player's.
+        {Wire().U16(0x0229).U32(2000002).U16(0).U16(0).U32(0).U8(0).bytes, 13},
+    };
+    for (const Case& c : cases) {
+        Receive({c.packet});
+        EXPECT_EQ(g_jobState.GetDisplayJob(), c.drawn);
+    }
+}
+
 TEST_F(ActorLookPacketsTest, SoundLoopsStartAndStopByName) {
     const auto sound = [](const std::string& name, uint8_t action) {
         return Wire().U16(0x01d3).Text(name, 24).U8(action).U32(2000).U32(2000002).bytes;

@@ -26,10 +26,16 @@
 #include "state/GameStateHelpers.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateJobs.h"
+#include "state/GameStateOptions.h"
 #include "state/GameStateParty.h"
 #include "state/GameStateWindows.h"
 #include "state/GuildInfo.h"
+#include "ui/ControlIds.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIBalloonText.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/windows/system/SmallPromptWnds.h"
 #include "world/World.h"
 
 #include <cstdlib>
@@ -64,6 +70,9 @@ class ChatPacketsTest : public ZonePacketTest {
     void SetUp() override {
         ZonePacketTest::SetUp();
         g_characterState.m_charName = "Aldric";
+        // The player turned off the whisper windows that open by themselves: the lines are the
+        // chat's (a test that wants a whisper window registers one).
+        g_optionState.m_isShowWhisperWnd = g_optionState.m_isShowWhisperWnd_Friend = 0;
         CWhisperBlockMgr::CreateInstance();
     }
     void TearDown() override {
@@ -180,8 +189,16 @@ TEST_F(ChatPacketsTest, ASpecialWhisperFillsTheSecondBalloonAndAWhisperWindowTak
 }
 
 TEST_F(ChatPacketsTest, TheAutoReplyAnswersUnlessTheWhisperIsAnAutoReply) {
-    g_windowState.m_autoMessageOn = 1;
-    g_windowState.m_autoMessageText = "away";
+    // "/automsg" turns the away mode on (and asks for its window, a stand-in here); the player
+    // types the reply into the away-reply window.
+    const std::string none[3];
+    mode->Chat().commands.ProcessChatCommand(153, none);
+    EXPECT_EQ(g_windowState.m_autoMessageOn, 1);
+    UIAutoMessageWnd box;
+    box.Create(280, 48);
+    ASSERT_NE(box.m_edit, nullptr);
+    box.m_edit->SetText("away");
+    box.SendMsg(nullptr, kMsgControl, kCtlOk, 0, 0, 0);
     Receive({Whisper2(0, "Bryn", 0, "are you there")});
     // The answer goes out as a whisper to the sender (0x0096: name, then the text).
     std::vector<uint8_t> sent = Sent();

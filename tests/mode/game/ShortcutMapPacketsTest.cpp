@@ -3,6 +3,7 @@
 #include "ZonePacketFixture.h"
 #include "data/tables/MapPropertyMgr.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateMap.h"
 #include "state/GameStatePlayer.h"
@@ -175,7 +176,7 @@ TEST_F(ShortcutMapPacketsTest, MapPropertiesSetTheFlagsTellTheChatAndAnswer) {
         Receive({MapProperty(7, c.bits)});
         EXPECT_EQ(g_mapState.m_mapType, 7) << c.what;
         EXPECT_EQ(TakeChat(), c.chat) << c.what;
-        EXPECT_EQ(g_cmdSwitches.minEffect, c.minEffect) << c.what;
+        EXPECT_EQ(g_displayState.m_isMinEffect, c.minEffect) << c.what;
         EXPECT_EQ(g_mapState.m_mapPropertyFlags[0], c.flag16) << c.what;
         EXPECT_EQ(mode->m_world->m_isBattleMap, c.battle) << c.what;
         EXPECT_EQ(mode->m_world->m_isGuildWarMap, c.guildWar) << c.what;

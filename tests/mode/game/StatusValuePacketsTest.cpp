@@ -208,7 +208,7 @@ TEST_F(StatusValuePacketsTest, MapTypesAndZonesSetTheWorldsFlags) {
         EXPECT_EQ(w.m_isGuildWarMap, c.guildWar) << c.what;
         EXPECT_EQ(w.m_isBattleMap, c.battle) << c.what;
         EXPECT_EQ(w.m_mapPropertyFlag, c.zone4) << c.what;
-        EXPECT_EQ(g_cmdSwitches.minEffect, c.minEffect) << c.what;
+        EXPECT_EQ(g_displayState.m_isMinEffect, c.minEffect) << c.what;
         EXPECT_EQ(TakeChat(), c.chat) << c.what;
     }
 }

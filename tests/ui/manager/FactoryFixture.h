@@ -36,7 +36,7 @@ class FactoryTest : public ::testing::Test {
     CRenderer* renderer = nullptr;
     std::filesystem::path dir;
     std::vector<std::string> boxes;
-    bool m_snapWas = false;
+    int m_snapWas = 0;
 
     void SetUp() override {
         vel::test::CollectMessageBoxes(boxes);
@@ -48,7 +48,7 @@ class FactoryTest : public ::testing::Test {
         plat::Registry::SetFolder(dir.string());
         // Windows made one after the other would snap to each other's edges.
         m_snapWas = g_snapEnabled;
-        g_snapEnabled = false;
+        g_snapEnabled = 0;
         Screen(1024, 768);
         ClearWindowClasses();
         ResetState();

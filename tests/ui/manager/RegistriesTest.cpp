@@ -4,9 +4,12 @@
 #include "data/tables/TableHooks.h"
 #include "platform/text/Codepage.h"
 #include "state/GameStateCharacter.h"
+#include "state/GameStateOptions.h"
 #include "state/GameStateParty.h"
 #include "ui/controls/SnapMgr.h"
+#include "ui/controls/UICheckBox.h"
 #include "ui/windows/frame/UIFrameWnd.h"
+#include "ui/windows/party/UIFriendOptionWnd.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
 
 #include <string>
@@ -23,7 +26,8 @@ class Registries : public ManagerTest {
     void TearDown() override {
         GetTableHooks().playWave = nullptr;
         g_partyState.ClearFriendList();
-        g_partyState.m_friendOptions[0] = g_partyState.m_friendOptions[1] = g_partyState.m_friendOptions[2] = 0;
+        g_optionState.m_isShowWhisperWnd = g_optionState.m_isShowWhisperWnd_Friend = 1;
+        g_optionState.m_isPlayWhisperOpenSound = 1;
         g_characterState.SetCharName("");
         ManagerTest::TearDown();
     }
@@ -69,10 +73,19 @@ TEST_F(Registries, WhispersOpenWindowsByFriendStatusAndTheOptions) {
         {"the stranger again: the name is not added twice", "Bryn", 0, 1, 0, true, 2, 1, 1},
         {"oneself", "Myself", 0, 1, 1, false, 3, 2, 1},
     };
+    // The player sets the options with the friend option window's check boxes.
+    UIFriendOptionWnd window;
+    window.Create(UIFriendOptionWnd::kWidth, UIFriendOptionWnd::kHeight);
+    UIFriendOptionWnd* options = &window;
+    const auto choose = [](UICheckBox* box, int on) {
+        ASSERT_NE(box, nullptr);
+        if (box->m_state != on)
+            box->OnLBtnDown(2, 2);
+    };
     for (const Case& c : cases) {
-        g_partyState.m_friendOptions[0] = c.forFriends;
-        g_partyState.m_friendOptions[1] = c.forOthers;
-        g_partyState.m_friendOptions[2] = c.sound;
+        choose(options->m_friendCheck, c.forFriends);
+        choose(options->m_strangerCheck, c.forOthers);
+        choose(options->m_soundCheck, c.sound);
         EXPECT_EQ(g_windowMgr.OnWhisperReceived(c.name, "hello", 0xFF00, 77), c.inWindow) << c.what;
         EXPECT_EQ(m_whispers.size(), c.windows) << c.what;
         EXPECT_EQ(m_sounds.size(), c.sounds) << c.what;
@@ -191,9 +204,9 @@ TEST_F(Registries, FramesSnapToTheScreenEdgeWithinTenPixels) {
     EXPECT_EQ(dx, -6);
     EXPECT_EQ(dy, -5);
     g_windowMgr.RemoveSnapRect(&fixed);
-    g_snapEnabled = false;
+    g_snapEnabled = 0;
     g_windowMgr.UpdateSnapRect(&fixed);
-    g_snapEnabled = true;
+    g_snapEnabled = 1;
     g_windowMgr.GetScreenSnapOffset(&moving, &dx, &dy, 0);
     EXPECT_EQ(dx, 0);
     EXPECT_TRUE(g_windowMgr.m_snapRects.empty());

@@ -10,6 +10,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/FrameTicks.h"
 #include "mode/game/chat/ChatLog.h"
 #include "mode/game/chat/ChatModeHost.h"
 #include "mode/game/chat/CmdSwitches.h"
@@ -146,7 +147,7 @@ struct ToggleRow {
     int* (*variable)();
 };
 
-int* FrameSkip() { return &g_cmdSwitches.frameSkip; }
+int* FrameSkip() { return &g_isFrameSkip; }
 int* BattleChat() { return &g_cmdSwitches.battleChat; }
 int* ChatRoomSoundOnly() { return &g_cmdSwitches.chatRoomSoundOnly; }
 int* EmblemFrame() { return &g_displayState.m_isEmblemFrameOn; }

@@ -2,6 +2,7 @@
 
 #include "app/SoundMgr.h"
 #include "state/GameState.h"
+#include "ui/controls/SnapMgr.h"
 #include "ui/DragInfo.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ const SwitchRow kSwitches[] = {
     {120, [] { return &S().quickSpell; }},
     {121, [] { return &S().quickSpell2; }},
     {136, [] { return &S().noTrade; }},
-    {141, [] { return &S().windowSnap; }},
+    {141, [] { return &g_snapEnabled; }},
     {148, [] { return &S().hideTalkMsg2; }},
     {164, [] { return &S().homunUserAI; }},
     {165, [] { return &G().m_friendLoginNotice; }},
@@ -55,7 +56,7 @@ const SwitchRow kSwitches[] = {
     {220, [] { return &G().m_rouletteIconShown; }},
     {221, [] { return &S().quake; }},
     {223, [] { return &G().m_isMinimapButtonOn; }},
-    {kMinEffect, [] { return &S().minEffect; }},
+    {kMinEffect, [] { return &G().m_isMinEffect; }},
     {240, [] { return &S().mable; }},
     {241, [] { return &G().m_isZoomOn; }},
 };

@@ -12,7 +12,6 @@ struct CDragInfo;
 /// and the interface's).
 struct CmdSwitchValues {
     int isFixedCamera = 0; ///< "/camera"
-    int frameSkip = 0;     ///< "/skip"
     int showName = 0;      ///< "/showname"
     int hideSkillFail = 0; ///< "/skillfail"
     int hideTalkMsg = 0;   ///< "/notalkmsg"
@@ -20,15 +19,13 @@ struct CmdSwitchValues {
     int quickSpell = 0;    ///< "/quickspell": right-click spells
     int quickSpell2 = 0;   ///< "/quickspell2": wheel spells
     int noTrade = 0;       ///< "/notrade"
-    int windowSnap = 0;    ///< "/window"
     int homunUserAI = 0;   ///< "/hoai"
     int mercUserAI = 0;    ///< "/merai"
     int shopping = 0;      ///< "/shopping"
     int stateInfo = 0;     ///< "/stateinfo": status-icon descriptions
     int monsterHp = 0;     ///< "/monsterhp"
     int quake = 0;         ///< "/quake": screen shake
-    int minEffect = 0;     ///< "/mineffect", both effect-reduction switches
-    int minEffect2 = 0;
+    int minEffect2 = 0; ///< the second effect-reduction switch of "/mineffect" (the first is the display state's)
     int minEffectLevel = 0;    ///< the last value set for "/mineffect"; map properties restore it
     int mable = 0;             ///< "/mable": soul-marble display
     int battleChat = 0;        ///< "/battlechat"

@@ -13,6 +13,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
 #include "state/GameStateCompanions.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateJobs.h"
@@ -161,10 +162,10 @@ void MapProperty(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     }
     g_mapState.m_mapType = mapType;
     auto prop = [&](int n) { return props ? props->GetProperty(mapType, n) : 0; };
-    g_cmdSwitches.minEffect = g_cmdSwitches.minEffectLevel;
+    g_displayState.m_isMinEffect = g_cmdSwitches.minEffectLevel;
     g_mapState.m_mapPropertyFlags = {};
     if (prop(15))
-        g_cmdSwitches.minEffect = 1;
+        g_displayState.m_isMinEffect = 1;
     for (int n = 16; n <= 18; ++n)
         if (prop(n))
             g_mapState.m_mapPropertyFlags[static_cast<size_t>(n - 16)] = 1;

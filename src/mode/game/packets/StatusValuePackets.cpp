@@ -20,6 +20,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameStateCharacter.h"
 #include "state/GameStateCompanions.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateEquip.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateJobs.h"
@@ -494,7 +495,7 @@ void CGameMode::OnRankChange(const uint8_t* packet, uint16_t length) {
 void CGameMode::OnMapType(const uint8_t* packet, uint16_t length) {
     const int type = static_cast<int>(PacketView(packet, length).U16(2));
     g_mapState.m_mapType = type;
-    g_cmdSwitches.minEffect = g_cmdSwitches.minEffectLevel;
+    g_displayState.m_isMinEffect = g_cmdSwitches.minEffectLevel;
     const CMapPropertyMgr* props = CMapPropertyMgr::GetInstance();
     auto prop = [&](int n) { return props ? props->GetProperty(type, n) : 0; };
     if (m_world) {
@@ -503,7 +504,7 @@ void CGameMode::OnMapType(const uint8_t* packet, uint16_t length) {
         } else if (type != 11 && type != 12) {
             if (prop(9) || type == 8 || type == 18) {
                 m_world->m_isGuildWarMap = 1;
-                g_cmdSwitches.minEffect = 1;
+                g_displayState.m_isMinEffect = 1;
             }
             if (type == 19) {
                 m_world->m_isBattleMap = 1;
@@ -512,7 +513,7 @@ void CGameMode::OnMapType(const uint8_t* packet, uint16_t length) {
         }
     }
     if (prop(15))
-        g_cmdSwitches.minEffect = 1;
+        g_displayState.m_isMinEffect = 1;
     // The state effects come back at most a few times a stay (one count with the status code).
     if (g_statusChangeCount <= 2) {
         if (m_world && m_world->m_player)
@@ -523,7 +524,7 @@ void CGameMode::OnMapType(const uint8_t* packet, uint16_t length) {
 
 void CGameMode::OnMapZone(const uint8_t* packet, uint16_t length) {
     const int kind = static_cast<int>(PacketView(packet, length).U16(2));
-    g_cmdSwitches.minEffect = g_cmdSwitches.minEffectLevel;
+    g_displayState.m_isMinEffect = g_cmdSwitches.minEffectLevel;
     if (m_world) {
         if (kind == 1 || kind == 5)
             m_world->m_isPvpMap = 1;
@@ -531,14 +532,14 @@ void CGameMode::OnMapZone(const uint8_t* packet, uint16_t length) {
             m_world->m_mapPropertyFlag = 1;
         else if (kind == 3) {
             m_world->m_isGuildWarMap = 1;
-            g_cmdSwitches.minEffect = 1;
+            g_displayState.m_isMinEffect = 1;
         }
     }
     if (kind == 4)
         ShowPacketChatMsg(855, {}, 0x9B9BFF);
     CMapPropertyMgr* props = CMapPropertyMgr::GetInstance();
     if (props && props->GetProperty(g_mapState.m_mapType, 15))
-        g_cmdSwitches.minEffect = 1;
+        g_displayState.m_isMinEffect = 1;
     if (g_serviceType != 0 && props)
         props->Clear();
 }

@@ -27,6 +27,7 @@
 #include "state/GameStateChat.h"
 #include "state/GameStateHelpers.h"
 #include "state/GameStateIdentity.h"
+#include "state/GameStateLogin.h"
 #include "state/GameStateParty.h"
 #include "state/GameStateWindows.h"
 #include "ui/WindowIds.h"
@@ -65,7 +66,7 @@ void AutoReply(CGameMode& mode, const std::string& name, const std::string& text
     const size_t n = std::min<size_t>(prefix.size(), 23);
     if (text.compare(0, n, prefix, 0, n) == 0)
         return;
-    g_windowMgr.SetLastChatInput(prefix + g_windowState.m_autoMessageText);
+    g_windowMgr.SetLastChatInput(prefix + g_loginState.m_account.awayMessage);
     mode.SendMsg(modemsg::kWhisper, reinterpret_cast<intptr_t>(name.c_str()), 0, 0);
 }
 

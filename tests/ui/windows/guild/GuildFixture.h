@@ -119,7 +119,7 @@ class GuildWndTest : public vel::test::StandInWindowTest {
         vel::test::AddUnderUiFolder(files, mkclient::GuildPictureFiles());
         WriteUiFolder(files, 3600, Texts());
         snapWas = g_snapEnabled;
-        g_snapEnabled = false;
+        g_snapEnabled = 0;
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             const bool real = (id >= 59 && id <= 66) || id == 212 || id == 213 || id == 214 || id == 215 ||
                               id == 75 || id == 76 || id == 237;
@@ -173,7 +173,7 @@ class GuildWndTest : public vel::test::StandInWindowTest {
     }
 
     RecordingGameMode mode;
-    bool snapWas = false;
+    int snapWas = 0;
 };
 
 } // namespace guildtest

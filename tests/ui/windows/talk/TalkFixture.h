@@ -109,7 +109,7 @@ class TalkWndTest : public vel::test::StandInWindowTest {
         vel::test::AddUnderUiFolder(files, mkclient::TalkPictureFiles());
         WriteUiFolder(files, 3600, Texts());
         snapWas = g_snapEnabled;
-        g_snapEnabled = false;
+        g_snapEnabled = 0;
         windows.m_makeWindow = [this](int id) -> std::unique_ptr<UIWindow> {
             if (!real.count(id))
                 return std::make_unique<SpyWindow>();
@@ -156,7 +156,7 @@ class TalkWndTest : public vel::test::StandInWindowTest {
 
     std::set<int> real = {16, 17, 25, 31, 32, 35, 39, 56, 70, 100, 104, 105, 109, 110, 119, 138, 163};
     RecordingGameMode mode;
-    bool snapWas = false;
+    int snapWas = 0;
 };
 
 } // namespace talktest
