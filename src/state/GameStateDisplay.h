@@ -20,7 +20,6 @@ struct CGameStateDisplay {
     int m_isEffectOn = 1;
     /// The reduced-effects option: effects launched while it is on make fewer parts or none.
     int m_isMinEffect = 0;
-    int m_isSoundOn = 1;
     int m_bMakeMissEffect = 1;
     int m_isFogOn = 1, m_isAuraSimple = 0, m_isAuraOff = 0, m_isLightMapOff = 0;
     int m_isZoomOn = 0, m_isEmblemFrameOn = 0;

@@ -93,7 +93,6 @@ struct CGameStateItems {
     /// The personal tab of the inventory keeps its sorted order once sorted.
     uint8_t m_personalTabSorted = 0;
     /// A status value: box items open by double click only while it is 0 or more.
-    int m_boxOpenPermit = 0;
     std::array<int, 4> m_cartValues{}; ///< the four values of 0x121
     ItemList m_inventoryList, m_npcShopList, m_purchaseList, m_unusedList, m_sellList, m_storageList,
         m_cartList, m_shopItemList, m_shopCandidateList, m_myShopList, m_shopBuyList, m_shopSetupList,

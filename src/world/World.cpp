@@ -8,6 +8,7 @@
 #include "actor/Projectiles.h"
 #include "actor/Skill.h"
 #include "app/MainWnd.h"
+#include "app/SoundMgr.h"
 #include "app/Mode.h"
 #include "base/FailPoint.h"
 #include "effect/EffectMgr.h"
@@ -411,7 +412,8 @@ void CWorld::CreateMapEffectsAndSounds() {
     }
     if (effects)
         effects->LoadEffectDefinitions();
-    if (!g_displayState.m_isSoundOn)
+    // The sound switch ("/sound", the options) of the sound manager: off, the map makes no sounds.
+    if (const CSoundMgr* sound = CSoundMgr::GetInstance(); sound && !sound->IsWaveOn())
         return;
     for (const auto& entry : world->m_sounds) {
         auto* maker = new CSoundMaker;

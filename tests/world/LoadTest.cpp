@@ -3,7 +3,11 @@
 #include "actor/Corpse.h"
 #include "actor/Player.h"
 #include "actor/Projectiles.h"
+#include "app/DeviceSettings.h"
+#include "app/SoundMgr.h"
 #include "base/FailPoint.h"
+#include "mode/game/chat/CmdSwitches.h"
+#include "platform/audio/Audio.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"
 #include "world/Ground.h"
@@ -67,6 +71,30 @@ TEST_F(WorldTest, NearModelsAtOnceFarOnesFromTheLoaderThread) {
     EXPECT_EQ(sounds, 1u);
     EXPECT_FLOAT_EQ(w.m_player->m_pos.x, 2.5f);
     EXPECT_FLOAT_EQ(w.m_player->m_pos.z, 2.5f);
+}
+
+// The sound switch the options set ("/sound") leaves the map's sounds out when it is off.
+TEST_F(WorldTest, WithTheSoundSwitchOffTheMapMakesNoSounds) {
+    maps::SceneSpec spec;
+    spec.width = spec.height = 48;
+    spec.startX = spec.startY = 48;
+    WriteScene(spec);
+    g_soundMode = 1;
+    plat::audio::UseNullOutput({});
+    ASSERT_TRUE(CSoundMgr::CreateInstance());
+    SetCmdOnOff("/sound", 0);
+    CWorld& w = Loaded("velmor.rsw");
+    w.WaitForLoader();
+    size_t effects = 0, sounds = 0;
+    for (CGameObject* o : w.m_objectList) {
+        effects += dynamic_cast<CEffectMaker*>(o) != nullptr;
+        sounds += dynamic_cast<CSoundMaker*>(o) != nullptr;
+    }
+    EXPECT_EQ(effects, 1u) << "the effects are the map's still";
+    EXPECT_EQ(sounds, 0u);
+    CmdOnOffList().clear();
+    CSoundMgr::DestroyInstance();
+    g_soundMode = 0;
 }
 
 TEST_F(WorldTest, ProcessEntersExactlyThePublishedModels) {

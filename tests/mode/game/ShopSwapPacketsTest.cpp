@@ -7,6 +7,7 @@
 #include "actor/Player.h"
 #include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
+#include "mode/game/chat/ModeChat.h"
 #include "platform/audio/Audio.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
@@ -112,7 +113,12 @@ TEST_F(ShopSwapPacketsTest, TheSaleSoundFollowsTheShopWindowsBoxAndTheSoundSwitc
     } cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}};
     for (const auto& c : cases) {
         g_optionState.m_bSoundEffectInItemSellWnd = c.box;
-        g_displayState.m_isSoundOn = c.sounds;
+        // "/sound" flips the sound switch.
+        if (CSoundMgr::GetInstance()->IsWaveOn() != c.sounds) {
+            const std::string none[3];
+            mode->Chat().commands.ProcessChatCommand(11, none);
+        }
+        ASSERT_EQ(CSoundMgr::GetInstance()->IsWaveOn(), c.sounds);
         CSoundMgr::GetInstance()->StopAllSamples();
         Receive({VendingSale(3, 1)});
         bool heard = false;
@@ -123,7 +129,6 @@ TEST_F(ShopSwapPacketsTest, TheSaleSoundFollowsTheShopWindowsBoxAndTheSoundSwitc
     CSoundMgr::DestroyInstance();
     InstanceCResMgr().UnloadAll();
     g_soundMode = 0;
-    g_displayState.m_isSoundOn = 1;
     g_optionState.m_bSoundEffectInItemSellWnd = 1;
 }
 

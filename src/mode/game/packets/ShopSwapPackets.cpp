@@ -64,10 +64,10 @@ void StoreShopTime(int windowId, int32_t time) {
 void PlaySaleSound() {
     // The sound effects as a whole, and the shop window's own sale-sound box (off for a placed shop
     // running without its owner).
-    if (!g_displayState.m_isSoundOn || !g_optionState.m_bSoundEffectInItemSellWnd)
+    CSoundMgr* sound = CSoundMgr::GetInstance();
+    if (!sound || !sound->IsWaveOn() || !g_optionState.m_bSoundEffectInItemSellWnd)
         return;
-    if (CSoundMgr* sound = CSoundMgr::GetInstance())
-        sound->PlayWave("effect\\ef_steal.wav", 0, 0, 0, 250, 40, 1.0f);
+    sound->PlayWave("effect\\ef_steal.wav", 0, 0, 0, 250, 40, 1.0f);
 }
 
 } // namespace

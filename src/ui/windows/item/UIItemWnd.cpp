@@ -19,6 +19,7 @@
 #include "state/GameStateEquip.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateOptions.h"
+#include "state/GameStatePlayer.h"
 #include "state/ItemListOps.h"
 #include "ui/Colours.h"
 #include "ui/ControlIds.h"
@@ -505,7 +506,8 @@ void UIItemWnd::UseByDoubleClick(const CItemRecord& item) {
             return;
         ModeMsg(modemsg::kUseItem, item.m_index);
     } else if (type == 18) {
-        if (g_itemState.m_boxOpenPermit < 0)
+        // The use ban of the status packet: boxes stay shut while it is negative.
+        if (g_playerState.m_statusVars[4] < 0)
             return;
         if (YesNo(FormatMsgText(GetMsgString(1226), {item.GetDisplayName()})) == kAnswerYes)
             ModeMsg(modemsg::kUseItem, item.m_index);

@@ -273,6 +273,36 @@ TEST_F(ItemList, DoubleClicksUseEquipOrChooseACardByType) {
     }
 }
 
+TEST_F(ItemList, ABoxOpensByDoubleClickOnlyWhileTheServerLetsItemsBeUsed) {
+    Connect();
+    mode->m_answer = 164; // yes
+    g_identityState.m_accountId = 2000001;
+    UIItemWnd* w = Inventory();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int32_t useBan;
+        size_t boxes;
+        Bytes sent;
+    } cases[] = {
+        {-5, 0, {}},
+        {0, 1, Wire().U16(0x0439).U16(0x0201).U32(2000001).bytes},
+    };
+    for (const auto& c : cases) {
+        // The status packet's value 4: negative while the player may not use items.
+        ASSERT_TRUE(peer.Send(Wire().U16(0x00b0).U16(4).U32(static_cast<uint32_t>(c.useBan)).bytes));
+        CConnection& conn = CVelConnection::GetInstance();
+        ASSERT_TRUE(nettest::PollUntil(conn, [&] { return conn.RecvQueue().Size() >= 8; }));
+        mode->PollZonePackets();
+        mode->m_boxes.clear();
+        g_itemState.m_inventoryList = {Item(kDraught, 18, true, 0x0201)};
+        w->SendMsg(w->m_tabControl, 22, 0, 0, 0, 0);
+        ASSERT_EQ(Listed(*w), std::vector<int>{0x0201});
+        w->OnLBtnDblClk(50, 25);
+        EXPECT_EQ(mode->m_boxes.size(), c.boxes) << c.useBan;
+        EXPECT_EQ(Sent(c.sent.empty() ? 1 : c.sent.size()), c.sent) << c.useBan;
+    }
+}
+
 TEST_F(ItemList, CtrlRightClickIdentifiesOnTheEquipmentTab) {
     Connect();
     Own(Item(kKnife, 5, false, 0x0203));
