@@ -134,6 +134,11 @@ set(VEL_UNITY_BATCH 8 CACHE STRING "Most files of one folder in a batch of a lay
 # messages, window ids, control ids and colours come from shared headers, and a helper that two
 # files of a folder need lives in a header of the folder.
 set(VEL_UNITY_APART)
+# A file that compiles only because a file before it in its batch brought a name in passes a batched
+# build unnoticed. A second build made once (CI's address build) takes each batch's files in the
+# opposite order, the batches themselves unchanged (no new neighbours whose local names could
+# clash): the file that leaned on the one before it now comes first and fails.
+option(VEL_UNITY_REVERSE "Take each batch's files in reverse name order" OFF)
 function(vel_unity_by_folder target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   set(srcs ${ARGN})
@@ -184,10 +189,14 @@ function(vel_layer name)
   # Sanitizer builds link the layers as shared libraries: every sanitized test, fuzzer and tool
   # otherwise carries its own instrumented copy of the game layer (about 140 MB each, over 7 GB
   # for the address build), more than a CI machine's disk may have free.
+  set(ordered ${srcs})
+  if(VEL_UNITY_REVERSE)
+    list(REVERSE ordered)
+  endif()
   if(VEL_SANITIZE)
-    add_library(${name} SHARED ${srcs})
+    add_library(${name} SHARED ${ordered})
   else()
-    add_library(${name} STATIC ${srcs})
+    add_library(${name} STATIC ${ordered})
   endif()
   if(VEL_SANITIZE)
     # Built only for the sanitizer tests, fuzzers and tools that link it.
@@ -257,9 +266,23 @@ function(vel_test)
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   set(target test_${V_NAME})
-  add_executable(${target} ${srcs})
-  if(VEL_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(VEL_UNITY_TESTS AND VEL_UNITY_REVERSE)
+    # The batches of eight that the forward build makes, each read back to front.
+    set(i 0)
+    foreach(s ${srcs})
+      math(EXPR batch "${i} / 8")
+      math(EXPR i "${i} + 1")
+      set_source_files_properties(${s} PROPERTIES UNITY_GROUP batch_${batch})
+    endforeach()
+    set(ordered ${srcs})
+    list(REVERSE ordered)
+    add_executable(${target} ${ordered})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  else()
+    add_executable(${target} ${srcs})
+    if(VEL_UNITY_TESTS)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
   endif()
   target_compile_options(${target} PRIVATE ${VEL_WARNINGS} ${VEL_TEST_OPT})
   target_link_libraries(${target} PRIVATE ${V_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -345,6 +368,8 @@ function(vel_fuzzer)
   set(target fuzz_${V_NAME})
   add_executable(${target} ${V_SOURCES})
   target_link_libraries(${target} PRIVATE ${V_LIBS})
+  # The tests' header-only helpers (the fuzzers' checks, windows placed under an id).
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   # scripts/test looks for fuzzers and seed tools at the top of the build folder.
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -1,9 +1,8 @@
 #pragma once
 // The game's data script state for a test: a Lua state that ran the test's chunk, held by the game
 // state and handed to the data tables as their main script.
-#include "data/DataHooks.h"
+#include "GameStateFixture.h"
 #include "data/lua/LuaScript.h"
-#include "state/GameStateData.h"
 
 #include <lauxlib.h>
 
@@ -20,8 +19,7 @@ inline void MainScript(const std::string& chunk) {
     lua->Open();
     ASSERT_EQ(luaL_dostring(lua->GetState(), chunk.c_str()), 0) << lua_tostring(lua->GetState(), -1);
     lua_settop(lua->GetState(), 0);
-    g_dataState.m_luaScript = std::move(lua);
-    GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
+    InstallMainScript(std::move(lua));
 }
 
 } // namespace vel::test

@@ -11,7 +11,6 @@
 #include <string>
 
 using namespace fx;
-using namespace sprite_slot;
 
 namespace {
 /// The row of a sprite effect id.
@@ -64,8 +63,8 @@ void LoadSprite(CSpriteParticle* p, const char* utf8Sprite) {
     p->SetAct(act.c_str());
 }
 
-vector3d Offset(const CSpriteParticle* p) { return SpriteWorkVector(p, kOffset); }
-void SetOffset(CSpriteParticle* p, const vector3d& v) { SetSpriteWorkVector(p, kOffset, v); }
+vector3d Offset(const CSpriteParticle* p) { return SpriteWorkVector(p, sprite_slot::kOffset); }
+void SetOffset(CSpriteParticle* p, const vector3d& v) { SetSpriteWorkVector(p, sprite_slot::kOffset, v); }
 
 CMatrix Translation(float x, float y, float z) {
     CMatrix m;
@@ -166,7 +165,7 @@ void CSmokeEffect::ResetPuff(CSpriteParticle* p) {
     p->SetSpr(spr.c_str());
     p->SetAct(act.c_str());
     p->m_size = 1.5f;
-    SetSpriteWork(p, kSpinStep, 0.75f);
+    SetSpriteWork(p, sprite_slot::kSpinStep, 0.75f);
     p->m_age = 0;
     p->m_frameDelay = static_cast<float>(3 + Rand() % 3) / 10.0f;
     SetOffset(p, {});
@@ -191,7 +190,7 @@ void CSmokeEffect::Process() {
             const CMatrix& r = p->m_matWork;
             const vector3d o = Offset(p);
             SetOffset(p, {o.x + r.m20 * speed, o.y + r.m21 * speed, o.z + r.m22 * speed});
-            p->m_angle += SpriteWork(p, kSpinStep);
+            p->m_angle += SpriteWork(p, sprite_slot::kSpinStep);
             if (p->m_age > 34)
                 p->m_alpha = std::max(0, p->m_alpha - 15);
         }
@@ -226,7 +225,7 @@ void CScatterEffect::Init() {
             p->m_size = static_cast<float>(22 + Rand() % 6) / 70.0f;
             p->m_frameDelay = static_cast<float>(2 + Rand() % 3) * 0.15f;
             p->m_angle = static_cast<float>(Rand() % 360);
-            p->SetWorkInt(kDirection, Rand() % 360);
+            p->SetWorkInt(sprite_slot::kDirection, Rand() % 360);
             SetOffset(p, {});
             p->m_alpha = 250;
             p->m_destBlend = 6;
@@ -239,7 +238,7 @@ void CScatterEffect::Process() {
     for (CSpriteParticle* p : m_particles) {
         p->m_pos = m_pos;
         p->m_alpha = std::max(0, p->m_alpha - 3);
-        const int direction = p->WorkInt(kDirection);
+        const int direction = p->WorkInt(sprite_slot::kDirection);
         vector3d o = Offset(p);
         o.x += Cos(direction) * 0.2f;
         o.y += p->m_frameDelay;

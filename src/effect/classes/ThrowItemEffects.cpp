@@ -9,7 +9,6 @@
 #include <cmath>
 
 using namespace fx;
-using namespace throw_slot;
 
 namespace {
 /// A set-up row of a thrown item.
@@ -194,7 +193,7 @@ void CThrowItemEffect::SetUp(CParticle* p, int variant) {
         p->m_speed = row.speed;
     } else {
         Aim(p);
-        p->m_speed = p->WorkFloat(kDistance) / 25.0f;
+        p->m_speed = p->WorkFloat(throw_slot::kDistance) / 25.0f;
     }
     Aim(p);
 }
@@ -214,7 +213,7 @@ void CThrowItemEffect::Aim(CParticle* p) {
         degrees += p->m_serial * (360 / m_groupCount);
     const auto low = static_cast<int16_t>(static_cast<int32_t>(degrees));
     p->SetWorkInt(throw_slot::kDirection, low % 360);
-    p->SetWorkFloat(kDistance, distance);
+    p->SetWorkFloat(throw_slot::kDistance, distance);
     // A target no step below 100 reaches is reached at the last one.
     m_flightFrames = kMaxFlightFrames;
     for (int i = 0; i <= kMaxFlightFrames; ++i)
@@ -239,7 +238,7 @@ void CThrowItemEffect::StepParticle(CParticle* p) {
         p->m_alpha = std::max(0, p->m_alpha - 20);
     } else {
         const int direction = p->WorkInt(throw_slot::kDirection);
-        const float distance = p->WorkFloat(kDistance);
+        const float distance = p->WorkFloat(throw_slot::kDistance);
         if (distance > 0) {
             p->m_offset.x += Cos(Wrap(direction)) * p->m_speed;
             p->m_offset.y += p->m_speed / distance * m_heightDiff;
@@ -288,7 +287,7 @@ void CRotateItemEffect::Init() {
         p->m_angle = 360;
         p->m_speed = 0.4f;
         p->m_alpha = 255;
-        p->SetWorkFloat(kOrbitRadius, 13);
+        p->SetWorkFloat(throw_slot::kOrbitRadius, 13);
         p->m_destBlend = 6;
         m_particles.push_back(p);
     }
@@ -308,7 +307,7 @@ void CRotateItemEffect::Process() {
                 p->m_angle = m_carriedAngle;
             }
             const int angle = static_cast<int>(p->m_angle);
-            const float radius = p->WorkFloat(kOrbitRadius);
+            const float radius = p->WorkFloat(throw_slot::kOrbitRadius);
             p->m_offset = {Cos(Wrap(angle)) * radius, -8, Sin(Wrap(angle)) * radius};
             m_carriedAngle = static_cast<float>(static_cast<int>(p->m_angle - 5) % 360);
             m_carriedAlpha = p->m_alpha;

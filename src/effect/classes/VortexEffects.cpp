@@ -6,7 +6,6 @@
 #include <cstdio>
 
 using namespace fx;
-using namespace vortex_slot;
 
 namespace {
 struct Rgb {
@@ -85,13 +84,13 @@ void CLevel150Effect::AddRibbons(int alpha) {
             if (colour)
                 p->SetColor(colour->r, colour->g, colour->b);
             p->m_angle = static_cast<float>(phase % 360);
-            p->SetWorkInt(kSpan, 360);
+            p->SetWorkInt(vortex_slot::kSpan, 360);
             p->m_speed = static_cast<float>(30 - r);
             p->m_size = 3.5f;
             p->SetWorkInt(vortex_slot::kTilt, 80);
             p->m_age = 0;
             m_band.Join(p, i,
-                        RingEdge(BandAngle(p->WorkInt(kSpan), i, p->m_angle), p->m_size,
+                        RingEdge(BandAngle(p->WorkInt(vortex_slot::kSpan), i, p->m_angle), p->m_size,
                                  p->WorkInt(vortex_slot::kTilt), RibbonWidth(i, p->m_speed), 5.0f));
             m_ribbons.push_back(p);
         }
@@ -105,7 +104,7 @@ void CLevel150Effect::AddRings(bool shock) {
         CParticle* p = NewQuad(m_pos, 5, m_effectId, k, 0, 1);
         if (!p)
             continue;
-        p->SetWorkInt(kRingPhase, 180 * k);
+        p->SetWorkInt(vortex_slot::kRingPhase, 180 * k);
         p->m_alpha = 200;
         p->m_age = 0;
         p->SetTexture(shock ? "effect\\emp shock.tga" : "effect\\cir0002.tga");
@@ -143,10 +142,10 @@ void CLevel150Effect::Process() {
     }
     for (CParticle* p : m_rings) {
         p->m_pos = m_pos;
-        int phase = p->WorkInt(kRingPhase) + 3;
+        int phase = p->WorkInt(vortex_slot::kRingPhase) + 3;
         if (phase > 359)
             phase -= 360;
-        p->SetWorkInt(kRingPhase, phase);
+        p->SetWorkInt(vortex_slot::kRingPhase, phase);
         const float b = p->WorkFloat(vortex_slot::kBaseSize);
         const float size = b * 0.1f * Sin(phase) + 1 + b * 0.8f;
         CMatrix m = ScaleMatrix(size, size, 1);
@@ -200,8 +199,8 @@ void CLevel150SubEffect::Init() {
             p->SetTexture("effect\\emp shock.tga");
             p->m_angle = static_cast<float>(Rand() % 360);
             p->m_alpha = 200;
-            p->SetWorkFloat(kFlashSize, 10.0f);
-            p->SetWorkFloat(kFlashHeight, 10.0f);
+            p->SetWorkFloat(vortex_slot::kFlashSize, 10.0f);
+            p->SetWorkFloat(vortex_slot::kFlashHeight, 10.0f);
             p->m_age = -20 * j;
             Rgb colour{};
             if (FlashColour(m_effectId, j, &colour))
@@ -214,7 +213,7 @@ void CLevel150SubEffect::Process() {
     for (CParticle* p : m_flashes) {
         p->m_pos = m_pos;
         if (p->m_age > 0) {
-            auto x = static_cast<float>(static_cast<double>(p->WorkFloat(kFlashSize)) * 1.02);
+            auto x = static_cast<float>(static_cast<double>(p->WorkFloat(vortex_slot::kFlashSize)) * 1.02);
             if (x > 20) {
                 p->m_alpha -= 3;
                 if (p->m_alpha <= 0) {
@@ -223,10 +222,10 @@ void CLevel150SubEffect::Process() {
                     x = 10;
                 }
             }
-            p->SetWorkFloat(kFlashSize, x);
+            p->SetWorkFloat(vortex_slot::kFlashSize, x);
             CMatrix m = ScaleMatrix(x * 0.5f, x * 0.5f, 1);
             m.RotateY(Rad(static_cast<float>(static_cast<int>(p->m_angle) - static_cast<int>(EffectCameraRotation()))));
-            m.Translate({0, -p->WorkFloat(kFlashHeight), 0});
+            m.Translate({0, -p->WorkFloat(vortex_slot::kFlashHeight), 0});
             p->m_matLocal = m;
         }
         ++p->m_age;

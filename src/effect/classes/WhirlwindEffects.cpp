@@ -8,7 +8,6 @@
 #include <algorithm>
 
 using namespace fx;
-using namespace spiral_slot;
 
 namespace {
 // Storm ring slots.
@@ -127,8 +126,8 @@ void CStormKickEffect::AddSpiral(int variant) {
             p->SetWorkInt(spiral_slot::kSweep, 30);
             p->m_angle = static_cast<float>(90 * g);
             p->SetWorkInt(spiral_slot::kTilt, 80 + Rand() % 21);
-            p->SetWorkFloat(kWidth, 1);
-            p->SetWorkFloat(kLift, 0);
+            p->SetWorkFloat(spiral_slot::kWidth, 1);
+            p->SetWorkFloat(spiral_slot::kLift, 0);
             p->SetColor(255, 255, 255);
             p->m_speed = s.height - s.heightPerBand * static_cast<float>(g);
             p->m_size = s.size - s.sizePerBand * static_cast<float>(g);
@@ -202,8 +201,8 @@ void CRotateLineEffect::Init() {
             p->SetWorkInt(spiral_slot::kTilt, tilt);
             p->m_size = static_cast<float>(7 - g);
             p->m_speed = static_cast<float>(28 - 5 * g);
-            p->SetWorkFloat(kLift, 3);
-            p->SetWorkFloat(kWidth, 1);
+            p->SetWorkFloat(spiral_slot::kLift, 3);
+            p->SetWorkFloat(spiral_slot::kWidth, 1);
             if (m_effectId == 986) {
                 p->SetColor(50, 50, 50);
                 p->m_destBlend = 6;

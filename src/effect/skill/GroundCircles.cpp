@@ -20,7 +20,7 @@ void StartOverNearTheEnd(CVelEffect& e) {
     }
 }
 
-CEffectPrim* LaunchLayered(CVelEffect& e, int kind, const std::string& texture) {
+CEffectPrim* LaunchCircleLayer(CVelEffect& e, int kind, const std::string& texture) {
     CEffectPrim* p = skill_fx::Launch(e, kind);
     if (!p)
         return nullptr;
@@ -32,7 +32,7 @@ CEffectPrim* LaunchLayered(CVelEffect& e, int kind, const std::string& texture) 
 
 /// The spinning-ring pair (kind 28): layers 0 and 1 flat rings of the radius seen from both sides.
 void SpinRingPair(CVelEffect& e, const std::string& texture, float size, float radius, int16_t alpha) {
-    CEffectPrim* p = LaunchLayered(e, 28, texture);
+    CEffectPrim* p = LaunchCircleLayer(e, 28, texture);
     if (!p)
         return;
     p->m_size = size;
@@ -63,7 +63,7 @@ void CVelEffect::LaunchCastCircle(int alphaBase, const char* texture, int varian
         return;
     if (m_duration < 56)
         m_duration = 56;
-    CEffectPrim* p = LaunchLayered(*this, 30, texture ? texture : "");
+    CEffectPrim* p = LaunchCircleLayer(*this, 30, texture ? texture : "");
     if (!p)
         return;
     const auto v = static_cast<uint8_t>(variant);
@@ -120,7 +120,7 @@ bool ProcessMagicDisc(CVelEffect& e, const EffectCall& call) {
     Follow(e);
     if (e.m_frame != 0)
         return true;
-    CEffectPrim* p = LaunchLayered(e, 26, call.texts[0]);
+    CEffectPrim* p = LaunchCircleLayer(e, 26, call.texts[0]);
     if (!p)
         return true;
     const int v = call.args[0];
@@ -150,7 +150,7 @@ bool ProcessMoteColumn(CVelEffect& e, const EffectCall& call) {
     Follow(e);
     if (e.m_frame != 0)
         return true;
-    CEffectPrim* p = LaunchLayered(e, 27, call.texts[0]);
+    CEffectPrim* p = LaunchCircleLayer(e, 27, call.texts[0]);
     if (!p)
         return true;
     p->m_size = 0;
@@ -178,7 +178,7 @@ bool ProcessSwirlMotes(CVelEffect& e, const EffectCall& call) {
     const char* texture = v == 0   ? "effect\\freezing_circle.bmp"
                           : v == 3 ? "effect\\ghost.bmp"
                                    : "effect\\whitelight.tga";
-    CEffectPrim* p = LaunchLayered(e, 29, texture);
+    CEffectPrim* p = LaunchCircleLayer(e, 29, texture);
     if (!p)
         return true;
     p->m_size = v == 2 ? 7.0f : 0.0f;

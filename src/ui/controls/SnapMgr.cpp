@@ -70,16 +70,7 @@ bool SnapObject::ReachesFrom(SnapObject* target) {
     return false;
 }
 
-bool SnapObject::IsLinkedTo(SnapObject* target) {
-    if (m_visited || this == target)
-        return false;
-    m_visited = 1;
-    for (auto& list : m_neighbours)
-        for (SnapObject* n : list)
-            if (n->ReachesFrom(target))
-                return true;
-    return false;
-}
+bool SnapObject::IsLinkedTo(SnapObject* target) { return this != target && ReachesFrom(target); }
 
 void SnapObject::ShiftChain(int dx, int dy, int edge) {
     if (m_visited)

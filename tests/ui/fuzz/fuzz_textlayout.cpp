@@ -2,6 +2,7 @@
 // on arbitrary bytes: the first byte picks the operation and a width or budget, the rest is the
 // text. Every operation must end and stay in bounds; the lossless wrappers must give back the
 // text they were given.
+#include "FuzzRequire.h"
 #include "platform/text/Codepage.h"
 #include "ui/TextLayout.h"
 #include "ui/TextMeasure.h"
@@ -27,11 +28,6 @@ std::string WithoutLf(const std::string& t) {
         if (c != '\n')
             s += c;
     return s;
-}
-
-void Require(bool ok) {
-    if (!ok)
-        std::abort();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a recorded interface event played back through a game mode with a few
 // windows of the ids the events name. Windows an event makes or deletes go with each input.
+#include "PlaceWindow.h"
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/replay/ReplayUiPlayback.h"
@@ -14,13 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     g_windowMgr = UIWindowMgr();
     for (int id : {41, 60, 203, 251}) {
-        auto* w = new UIWindow();
-        w->m_id = id;
-        g_windowMgr.AddWindow(w);
-        if (UIWindowMgr::HasMember(id))
-            g_windowMgr.m_members[static_cast<size_t>(id)] = w;
-        else
-            g_windowMgr.m_idMap[id] = w;
+        PlaceWindowUnderId(id, new UIWindow());
     }
     static CGameMode* mode = new CGameMode();
     g_modeMgr.m_mode = mode;

@@ -2,6 +2,7 @@
 // expanded through an edited message table, message patterns formatted, item links turned into
 // captions, and tagged texts laid out in a tag list box. Every result is bounded by its input,
 // the layout drops and repeats no byte, and nothing reads past a text.
+#include "FuzzRequire.h"
 #include "base/MsgFormat.h"
 #include "data/tables/ItemTables.h"
 #include "data/tables/MsgString.h"
@@ -18,10 +19,6 @@
 #include <unistd.h>
 
 namespace {
-void Require(bool ok) {
-    if (!ok)
-        std::abort();
-}
 
 /// Messages with every kind of conversion, broken ones among them, read from a folder of its own.
 bool Setup() {

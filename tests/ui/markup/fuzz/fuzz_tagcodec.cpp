@@ -1,19 +1,13 @@
 // The item-link decoder, the record builder and the navigation-link readers on arbitrary bytes:
 // the decoded fields are 260 entries or none, a built record holds at most 4 cards and 5 options,
 // and a record written back decodes to the same record.
+#include "FuzzRequire.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/ItemTables.h"
 #include "ui/markup/TagCodec.h"
 
 #include <cstdlib>
 #include <string>
-
-namespace {
-void Require(bool ok) {
-    if (!ok)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool tables = [] {

@@ -1,16 +1,10 @@
 // The styling shop's favourites file (any bytes): every record the scan completes is formatted
 // again and must read back as itself. Nothing may crash and no name is longer than 23 bytes.
+#include "FuzzRequire.h"
 #include "ui/windows/shop/UIStylingShopWnd.h"
 
 #include <cstdlib>
 #include <string>
-
-namespace {
-void Require(bool ok) {
-    if (!ok)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

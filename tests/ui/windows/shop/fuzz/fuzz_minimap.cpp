@@ -3,6 +3,7 @@
 // rest is a run of messages, each a message number (458 to 463 by a byte) and four 32-bit values.
 // Nothing may crash; at most 20 notes are placed, each inside the window, and no mark list grows
 // past 1,000.
+#include "FuzzRequire.h"
 #include "platform/fs/Fs.h"
 #include "state/GameStateMap.h"
 #include "ui/WindowMessages.h"
@@ -16,10 +17,6 @@
 
 namespace {
 
-void Require(bool ok) {
-    if (!ok)
-        std::abort();
-}
 
 int32_t Value(const uint8_t*& p, const uint8_t* end) {
     uint32_t v = 0;
