@@ -21,7 +21,6 @@ float g_texelOffsetU = 0.5f;
 float g_texelOffsetV = 0.5f;
 int g_isMultiTexture = 0;
 uint32_t g_mipmapDescFlags = 0;
-uint32_t g_mipmapCaps = 0;
 uint32_t g_trilinearFilter = 0;
 
 namespace {
@@ -466,10 +465,8 @@ void C3dDevice::AdjustTextureSize(int* width, int* height) const {
 void C3dDevice::UpdateMipmapFlags() {
     if (g_trilinearFilter && m_ddDeviceDesc.linearMipLinear) {
         g_mipmapDescFlags = 0x20000;
-        g_mipmapCaps = 0x400008;
     } else {
         g_mipmapDescFlags = 0;
-        g_mipmapCaps = 0;
     }
 }
 

@@ -127,8 +127,8 @@ extern float g_texelOffsetU;
 extern float g_texelOffsetV;
 /// The device can combine two textures (light maps in one pass).
 extern int g_isMultiTexture;
-/// Mip-map flags of texture creation (0 when trilinear filtering is off or unsupported).
+/// Mip-map flag of texture creation (0 when trilinear filtering is off or unsupported): a texture
+/// made while it is set carries its chain of smaller levels.
 extern uint32_t g_mipmapDescFlags;
-extern uint32_t g_mipmapCaps;
 /// The registry's trilinear-filter setting.
 extern uint32_t g_trilinearFilter;

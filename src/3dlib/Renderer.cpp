@@ -397,8 +397,9 @@ void CRenderer::SendFogStates() {
         m_device->SetRenderStateF(RenderState::FogEnd, end);
         m_device->SetRenderStateF(RenderState::FogDensity, g_fogDensity);
         RS(RenderState::FogTableMode, static_cast<uint32_t>(FogMode::None));
-        RS(RenderState::FogVertexMode, static_cast<uint32_t>(FogMode::Linear));
-        RS(RenderState::RangeFogEnable, 1);
+        // The mode and the range switch that the last SetFog chose.
+        RS(RenderState::FogVertexMode, g_fogMode);
+        RS(RenderState::RangeFogEnable, static_cast<uint32_t>(g_rangeFog));
     } else {
         RS(RenderState::FogEnable, 0);
     }

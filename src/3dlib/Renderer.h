@@ -108,6 +108,8 @@ extern float g_fogStart;
 extern float g_fogEnd;
 extern uint32_t g_fogColor;
 extern float g_fogDensity;
+/// The vertex fog mode and the range-based fog switch that SetFog chooses (linear, on) and the
+/// next flush sends to the device.
 extern uint32_t g_fogMode;
 extern int g_rangeFog;
 

@@ -31,7 +31,6 @@ bool g_hideAccountList = false;
 bool g_passwordEncrypt = false;
 bool g_passwordEncrypt2 = false;
 bool g_extendedSlot = false;
-bool g_readFolder = false;
 std::string g_homePageAtExit;
 std::vector<std::string> g_loadingScreens;
 int g_codePage = 0;
@@ -277,10 +276,9 @@ void ReadServiceType(const CXmlNode* element) {
         g_passwordEncrypt = g_passwordEncrypt2 = true;
     if (element->FindChild("extendedslot"))
         g_extendedSlot = true;
-    if (element->FindChild("readfolder")) {
-        g_readFolder = true;
+    // The file manager keeps the switch: it is the one that searches the folders first.
+    if (element->FindChild("readfolder"))
         SetReadFolder(true);
-    }
 
     if (const CXmlNode* loading = element->FindChild("loading")) {
         const std::string folder = plat::codepage::K("유저인터페이스\\");
@@ -619,7 +617,6 @@ void ResetClientInfo() {
     g_adminAids.clear();
     g_yellowAids.clear();
     g_hideAccountList = g_passwordEncrypt = g_passwordEncrypt2 = g_extendedSlot = false;
-    g_readFolder = false;
     SetReadFolder(false);
     g_homePageAtExit.clear();
     g_loadingScreens.clear();

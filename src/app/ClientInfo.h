@@ -28,8 +28,6 @@ extern bool g_hideAccountList;
 extern bool g_passwordEncrypt;
 extern bool g_passwordEncrypt2;
 extern bool g_extendedSlot;
-/// Loose files are searched before the archives.
-extern bool g_readFolder;
 /// Address opened when the main window is destroyed; at most 255 characters.
 extern std::string g_homePageAtExit;
 /// File names of the loading screens; the loading window picks one at random.

@@ -97,7 +97,7 @@ void UILoginRating::DrawLoginRating() {
             if (Of(0.1, c) + m_leftX < mx && mx < Of(1.8, c) + m_leftX && Of(0.3, a) + m_leftY < my &&
                 my < Of(1.2, a) + m_leftY)
                 m_ratingPart = 1;
-            if (g_serviceType != 0 && m_adultMark > 0 && Of(2.2, c) + m_serviceX < mx &&
+            if (g_serviceType != 0 && g_loginBackgroundVariant > 0 && Of(2.2, c) + m_serviceX < mx &&
                 mx < Of(3.5, c) + m_serviceX && m_serviceY < my && my < m_serviceY + 3 * a)
                 m_ratingPart = 5;
             if (Of(2.7, a) + m_tapeY < my && my < 3 * a + m_tapeY)
@@ -135,7 +135,8 @@ void UILoginRating::DrawLoginRating() {
         }
     }
 
-    const char* tile = g_serviceType != 0 && m_adultMark == 0 ? "T2_" : "T_";
+    // The variant drawn when the configuration was read picks the second tile set now and then.
+    const char* tile = g_serviceType != 0 && g_loginBackgroundVariant == 0 ? "T2_" : "T_";
     const std::string background = plat::codepage::K("배경");
     for (int k = 1; k <= 4; ++k)
         for (int r = 1; r <= 3; ++r) {

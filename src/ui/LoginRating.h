@@ -23,8 +23,6 @@ struct UILoginRating {
     int16_t m_serviceX = 0, m_serviceY = 0;
     int16_t m_extraX = 0, m_extraY = 0;
     int16_t m_tapeTop = 0;
-    /// The service shows the adult mark (no source sets it yet: 0).
-    int m_adultMark = 0;
 };
 
 /// The services whose login screen shows the panel: 0, 1, 3 to 5, 7 to 12 and 14.

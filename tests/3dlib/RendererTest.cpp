@@ -160,6 +160,25 @@ TEST_F(DeviceTest, VertexFogFactorsFromDepth) {
     renderer->ResetLists();
 }
 
+// Switching fog on reaches the device at the next drawing: linear vertex fog by range, no table
+// fog, whatever a flush before had sent.
+TEST_F(DeviceTest, SwitchingFogOnSendsLinearRangeFogAtTheNextDrawing) {
+    plat::gfx::Device* device = renderer->GetDevice();
+    ASSERT_NE(device, nullptr);
+    device->SetRenderState(RenderState::FogVertexMode, static_cast<uint32_t>(FogMode::Exp));
+    device->SetRenderState(RenderState::RangeFogEnable, 0);
+    device->SetRenderState(RenderState::FogTableMode, static_cast<uint32_t>(FogMode::Exp2));
+    renderer->SetFog(true);
+    ASSERT_EQ(renderer->m_isVertexFog, 1);
+    ASSERT_TRUE(renderer->DrawScene());
+    EXPECT_EQ(device->GetRenderState(RenderState::FogVertexMode), static_cast<uint32_t>(FogMode::Linear));
+    EXPECT_EQ(device->GetRenderState(RenderState::RangeFogEnable), 1u);
+    EXPECT_EQ(device->GetRenderState(RenderState::FogTableMode), static_cast<uint32_t>(FogMode::None));
+    renderer->SetFog(false);
+    ASSERT_TRUE(renderer->DrawScene());
+    renderer->ResetLists();
+}
+
 TEST_F(DeviceTest, TranslucentListsDrawFarFirstAndOverlaysLast) {
     renderer->Clear(true);
     // Far red then near blue, both half transparent; added near first.

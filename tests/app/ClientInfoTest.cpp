@@ -217,7 +217,6 @@ TEST_F(ClientInfoTest, FlagsAreSetByPresence) {
     EXPECT_TRUE(g_passwordEncrypt);
     EXPECT_TRUE(g_passwordEncrypt2);
     EXPECT_TRUE(g_extendedSlot);
-    EXPECT_TRUE(g_readFolder);
     EXPECT_TRUE(g_fileMgr.IsReadFolder());
     EXPECT_EQ(g_homePageAtExit, "http://h.example/?a=1&b=2");
 }
@@ -229,7 +228,6 @@ TEST_F(ClientInfoTest, PasswordEncryptAlone) {
     EXPECT_TRUE(g_passwordEncrypt);
     EXPECT_FALSE(g_passwordEncrypt2);
     EXPECT_FALSE(g_hideAccountList);
-    EXPECT_FALSE(g_readFolder);
     EXPECT_FALSE(g_fileMgr.IsReadFolder());
 }
 

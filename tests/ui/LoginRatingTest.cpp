@@ -6,6 +6,7 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "PakFixture.h"
 #include "SoftwareScreen.h"
 #include "app/ClientInfo.h"
 #include "app/Mouse.h"
@@ -29,6 +30,7 @@ namespace {
 uint32_t Tile(int r, int k) {
     return 0xFF800000u | static_cast<uint32_t>(r * 0x20) << 8 | static_cast<uint32_t>(k * 0x20);
 }
+uint32_t FirstSetTile(int r, int k) { return Tile(r, k) ^ 0x00400000u; }
 uint32_t Tape(int n) { return 0xFF400000u | static_cast<uint32_t>(n * 0x20); }
 uint32_t Left(int n) { return 0xFFC00000u | static_cast<uint32_t>(n * 0x20) << 8; }
 
@@ -42,9 +44,11 @@ class LoginRatingPanel : public ::testing::Test {
         // Every picture is a solid 8 x 8 image of its own colour.
         const std::string ui = K("유저인터페이스\\");
         for (int r = 1; r <= 3; ++r)
-            for (int k = 1; k <= 4; ++k)
-                Picture(ui + "T2_" + K("배경") + std::to_string(r) + "-" + std::to_string(k) + ".bmp",
-                        Tile(r, k));
+            for (int k = 1; k <= 4; ++k) {
+                const std::string tile = K("배경") + std::to_string(r) + "-" + std::to_string(k) + ".bmp";
+                Picture(ui + "T2_" + tile, Tile(r, k));
+                Picture(ui + "T_" + tile, FirstSetTile(r, k));
+            }
         for (int n = 1; n <= 4; ++n) {
             Picture(ui + "T_" + K("테입") + std::to_string(n) + ".tga", Tape(n));
             Picture(ui + "T_R" + std::to_string(n) + ".tga", Left(n));
@@ -66,6 +70,7 @@ class LoginRatingPanel : public ::testing::Test {
         plat::SetManualClock(false);
         plat::SetMessageBoxHandler(nullptr);
         g_serviceType = 0;
+        g_loginBackgroundVariant = 0;
         g_windowMgr.m_capture = nullptr;
     }
     void Picture(const std::string& name, uint32_t argb) {
@@ -163,6 +168,40 @@ TEST_F(LoginRatingPanel, TheMouseSelectsAndDragsGroupsAndTheTapeStopsAtZero) {
     Mouse(625, 12, CMouse::BUTTON_PRESSED); // on the mark, but a window holds the capture
     Frame();
     EXPECT_EQ(panel.m_ratingPart, 1) << "nothing is selected";
+}
+
+// The second of the local time at which the configuration is read chooses the panel: at a
+// multiple of four the second tile set, and the service block cannot be picked; otherwise the
+// first set, and a press over the service block selects it.
+TEST_F(LoginRatingPanel, TheMomentTheConfigurationIsReadPicksTheTileSet) {
+    const struct {
+        int second;
+        bool secondSet;
+    } cases[] = {{20, true}, {21, false}, {23, false}, {24, true}};
+    const unsigned codePage = plat::codepage::Current();
+    for (const auto& c : cases) {
+        {
+            vel::test::ScopedClientFolder folder;
+            folder.Write("data/clientinfo.xml", "<?xml version=\"1.0\"?><clientinfo><servicetype>america"
+                                                "</servicetype><servertype>primary</servertype></clientinfo>");
+            // 1700000000 is 20 seconds past a minute in every time zone.
+            plat::SetManualWallClock(1700000000 + (c.second - 20));
+            ReadClientInfo("clientinfo.xml");
+            plat::SetManualWallClock(0);
+            // The pictures are named in the code page they were made in.
+            plat::codepage::SetCurrent(codePage);
+        }
+        ASSERT_NE(g_serviceType, 0);
+        panel = UILoginRating();
+        Mouse(0, 0, CMouse::BUTTON_UP);
+        Frame();
+        EXPECT_EQ(At(560, 100), Rgb(c.secondSet ? Tile(1, 4) : FirstSetTile(1, 4))) << c.second;
+        EXPECT_EQ(At(400, 350), Rgb(c.secondSet ? Tile(3, 3) : FirstSetTile(3, 3))) << c.second;
+        Mouse(400, 100, CMouse::BUTTON_PRESSED); // over the service block only
+        Frame();
+        EXPECT_EQ(panel.m_ratingPart, c.secondSet ? 0 : 5) << c.second;
+        ResetClientInfo();
+    }
 }
 
 TEST_F(LoginRatingPanel, CornerCodeOnlyWhileTheTapeReachesTheBottom) {
