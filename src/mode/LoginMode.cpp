@@ -1,5 +1,6 @@
 #include "mode/LoginMode.h"
 
+#include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "Contents/EntryQueue/EntryQueueMgr.h"
@@ -206,6 +207,14 @@ void CLoginMode::Frame(bool withScheduler) {
             g_timeScheduler->Process();
         if (g_asyncWorkMgr)
             g_asyncWorkMgr->ProcessResponses(1000);
+    }
+    // Back from the background: lost surfaces come back and every window and the background
+    // picture are drawn afresh.
+    if (g_restorePending) {
+        g_restorePending = 0;
+        g_3dDevice.RestoreAllSurfaces();
+        g_windowMgr.InvalidateAllWindows();
+        SetBackground(std::string(m_backgroundName));
     }
     if (!g_isAppActive && g_displayState.m_isFullScreen)
         return;

@@ -6,6 +6,7 @@
 #include "state/GameStateDisplay.h"
 #include "state/GameStateOptions.h"
 #include "state/GameStateWindows.h"
+#include "ui/UIRedrawCount.h"
 #include "ui/controls/UIEditCtrl.h"
 
 #include <lauxlib.h>
@@ -294,6 +295,67 @@ TEST_F(MainWindow, ActivationFollowsTheWindowAndResetsTheTicks) {
     EXPECT_FALSE(plat::IsProcessIdle());
     EXPECT_EQ(g_tickBase, plat::TimeMs()) << "the logic must not catch up on the time away";
     EXPECT_EQ(g_restorePending, 1);
+}
+
+// Coming back to the front: the next frame of whichever mode runs restores the surfaces and
+// draws every window afresh, once.
+TEST_F(MainWindow, ComingBackRedrawsEveryWindowInTheNextFrameOfEitherMode) {
+    OpenWindow();
+    for (const bool game : {false, true}) {
+        std::unique_ptr<CMode> mode;
+        if (game)
+            mode = std::make_unique<CGameMode>();
+        else
+            mode = std::make_unique<CLoginMode>();
+        UIWindow* window = g_windowMgr.MakeWindow(112);
+        ASSERT_NE(window, nullptr);
+        window->SetShow(1);
+        mode->OnUpdate();
+        const int drawn = GetRedrawCount(window);
+        ASSERT_GT(drawn, 0) << game;
+        mode->OnUpdate();
+        EXPECT_EQ(GetRedrawCount(window), drawn) << "nothing changed, game mode " << game;
+        g_mainWnd->InjectFocus(false);
+        mode->OnUpdate();
+        const int away = GetRedrawCount(window);
+        g_mainWnd->InjectFocus(true);
+        mode->OnUpdate();
+        EXPECT_EQ(g_restorePending, 0) << game;
+        EXPECT_EQ(GetRedrawCount(window), away + 1) << "game mode " << game;
+        mode->OnUpdate();
+        EXPECT_EQ(GetRedrawCount(window), away + 1) << "once, game mode " << game;
+        g_windowMgr.DeleteWindow(112);
+        g_windowMgr.ProcessInput();
+    }
+}
+
+// A full-screen client in the background draws nothing, whatever changed, until it is back.
+TEST_F(MainWindow, AFullScreenClientInTheBackgroundDrawsNothing) {
+    g_displayState.m_isFullScreen = 1;
+    OpenWindow();
+    for (const bool game : {false, true}) {
+        std::unique_ptr<CMode> mode;
+        if (game)
+            mode = std::make_unique<CGameMode>();
+        else
+            mode = std::make_unique<CLoginMode>();
+        UIWindow* window = g_windowMgr.MakeWindow(112);
+        ASSERT_NE(window, nullptr);
+        window->SetShow(1);
+        mode->OnUpdate();
+        g_mainWnd->InjectFocus(false);
+        mode->OnUpdate();
+        ASSERT_EQ(g_isAppActive, 0);
+        const int away = GetRedrawCount(window);
+        window->Invalidate();
+        mode->OnUpdate();
+        EXPECT_EQ(GetRedrawCount(window), away) << "game mode " << game;
+        g_mainWnd->InjectFocus(true);
+        mode->OnUpdate();
+        EXPECT_EQ(GetRedrawCount(window), away + 1) << "game mode " << game;
+        g_windowMgr.DeleteWindow(112);
+        g_windowMgr.ProcessInput();
+    }
 }
 
 TEST_F(MainWindow, FullScreenDeactivationMinimises) {

@@ -1,5 +1,6 @@
 #include "mode/game/GameMode.h"
 
+#include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "Contents/TimeScheduler/TimeScheduler.h"
@@ -449,7 +450,19 @@ void CGameMode::OnUpdate() {
                 m_view->FollowPlayer();
         }
     }
+    // Back from the background: lost surfaces come back and every window is drawn afresh.
+    if (g_restorePending) {
+        g_restorePending = 0;
+        g_3dDevice.RestoreAllSurfaces();
+        g_windowMgr.InvalidateAllWindows();
+    }
     g_weather.FadeAmbient();
+    // A full-screen client in the background draws nothing and takes no screenshot.
+    if (!g_isAppActive && g_displayState.m_isFullScreen) {
+        if (s_onFrame)
+            s_onFrame(*this);
+        return;
+    }
     if (g_renderer) {
         // The cursor and the fade are render primitives of this frame: added before it is drawn.
         MarkFramePhase(FramePhase::World);
