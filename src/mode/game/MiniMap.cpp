@@ -15,6 +15,7 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameStateMap.h"
+#include "state/GameStateShops.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -260,6 +261,10 @@ void CGameMode::DrawMiniMapQuestMarks(const float window[4]) {
         std::snprintf(name, sizeof name, "유저인터페이스\\basic_interface\\quest_%d.bmp", mark.icon);
         DrawMiniMapMark(window, mark.x, mark.y, 4, name, 0, 0xFFFFFFFF, true);
     }
+    // The shop the store search last found.
+    if (g_shopState.m_storeSearchMarkX != -1 && g_shopState.m_storeSearchMarkY != -1)
+        DrawMiniMapMark(window, g_shopState.m_storeSearchMarkX, g_shopState.m_storeSearchMarkY, 4,
+                        "유저인터페이스\\basic_interface\\search_store.bmp", 0, 0xFFFFFFFF, true);
 }
 
 void CGameMode::SendQuestMarksToMiniMap(UIWindow* making) {

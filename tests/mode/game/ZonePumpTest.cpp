@@ -1,5 +1,6 @@
 // The zone pump's dispatch: ignored ids are consumed, unknown ones empty the connection, and the
 // small packets it takes itself set their fields; the newer servers' echo is answered.
+#include "ImageFiles.h"
 #include "ZonePacketFixture.h"
 #include "actor/Skill.h"
 #include "mode/LoginMode.h"
@@ -55,6 +56,30 @@ TEST_F(ZonePumpTest, ThePumpsOwnPacketsSetTheirFields) {
     Receive({Wire().U16(0x01c7).bytes});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "No Packet Encryption !!!");
+}
+
+// The shop the store search found is marked on the corner mini map where the server says it
+// stands; a position of -1 marks nothing.
+TEST_F(ZonePumpTest, TheSearchedShopIsMarkedOnTheMiniMap) {
+    const uint32_t kMark = 0x3060C0;
+    const auto bmp = imagefiles::Bmp24(8, 8, std::vector<uint32_t>(64, kMark));
+    folder.Write("data/texture/유저인터페이스/basic_interface/search_store.bmp",
+                 std::string(bmp.begin(), bmp.end()));
+    ASSERT_NE(g_windowMgr.MakeWindow(273), nullptr);
+    g_windowMgr.m_settings.minimapZoom = 1.0f;
+    // The 16 x 16 map fills the 128-pixel square from (16, 16): cell (10, 10) is at (96, 64).
+    const auto markShown = [&] {
+        g_renderer->ClearToBackground();
+        mode->DrawMiniMap();
+        g_renderer->DrawScene();
+        g_renderer->Flip(false);
+        return (output.At(96, 64) & 0xF0F0F0) == (kMark & 0xF0F0F0);
+    };
+    EXPECT_FALSE(markShown());
+    Receive({Wire().U16(0x083d).U16(10).U16(10).bytes});
+    EXPECT_TRUE(markShown());
+    Receive({Wire().U16(0x083d).U16(0xFFFF).U16(0xFFFF).bytes});
+    EXPECT_FALSE(markShown());
 }
 
 // While the character server's four raw bytes are awaited, a call reads them all or nothing and

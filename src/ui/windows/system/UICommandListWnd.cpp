@@ -17,7 +17,6 @@
 #include "ui/windows/system/SystemWndShared.h"
 
 #include <algorithm>
-#include <array>
 
 using namespace syswnd;
 
@@ -27,31 +26,13 @@ enum : int { kWindowId = 112 };
 enum : int { kModeRunCommand = 42 };
 constexpr int kRowHeight = 20, kHelpValueCode = 108;
 
-/// What the second tab lists: commands without a switch of their own.
-constexpr const char* kOtherCommands[] = {"/tip",   "/chat", "/where",    "/who",      "/sit",
-                                          "/stand", "/memo", "/bangbang", "/bingbing", "/calc"};
-
 } // namespace
-
-const std::vector<UICommandListWnd::Command>& UICommandListWnd::OtherCommands() {
-    static const std::vector<Command> commands = [] {
-        std::vector<Command> list;
-        for (const char* text : kOtherCommands) {
-            int code = 0;
-            std::array<std::string, 3> args;
-            g_chatState.ParseChatCommand(text, &code, args);
-            list.push_back({text, code});
-        }
-        return list;
-    }();
-    return commands;
-}
 
 int UICommandListWnd::SelectedTab() const { return m_tabs ? m_tabs->m_state : 0; }
 
 int UICommandListWnd::EntryCount() const {
     return SelectedTab() == 0 ? static_cast<int>(CmdOnOffList().size())
-                              : static_cast<int>(OtherCommands().size());
+                              : static_cast<int>(g_chatState.m_commandListTable.size());
 }
 
 bool UICommandListWnd::Entry(int index, std::string* text, int* code, int* value) const {
@@ -63,9 +44,9 @@ bool UICommandListWnd::Entry(int index, std::string* text, int* code, int* value
         *code = e.code;
         *value = e.variable ? *e.variable : 0;
     } else {
-        const Command& c = OtherCommands()[static_cast<size_t>(index)];
-        *text = c.text;
-        *code = c.code;
+        const auto& [commandText, commandCode] = g_chatState.m_commandListTable[static_cast<size_t>(index)];
+        *text = commandText;
+        *code = commandCode;
         *value = -1;
     }
     return true;

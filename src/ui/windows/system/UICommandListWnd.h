@@ -1,23 +1,16 @@
 #pragma once
 /// The chat command list (window 112, Alt+Y): the switchable commands with their lamps on one
-/// tab and the other commands on the second, two to a row; a click runs a command as if it were
-/// typed, and resting on one shows its help text from the scripts.
+/// tab and the game state's command list on the second, two to a row; a click runs a command as
+/// if it were typed, and resting on one shows its help text from the scripts.
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <string>
-#include <vector>
 
 class UITab;
 class UIScrollBar;
 
 class UICommandListWnd : public UIFrameWnd {
   public:
-    /// A command on the second tab: its text and code.
-    struct Command {
-        std::string text;
-        int code = 0;
-    };
-
     void OnCreate(int cx, int cy) override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;
@@ -30,8 +23,6 @@ class UICommandListWnd : public UIFrameWnd {
     virtual void UpdateScrollBar();
     /// The entry of the selected tab under a window point; −1 for none.
     int EntryAt(int x, int y) const;
-    /// The commands of the second tab, classified once.
-    static const std::vector<Command>& OtherCommands();
 
     UITab* m_tabs = nullptr;
     UIScrollBar* m_scrollBar = nullptr;

@@ -7,6 +7,7 @@
 #include "data/lua/LuaScript.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "state/GameStateChat.h"
 #include "state/GameStateData.h"
 #include "state/GameStateLogin.h"
 #include "ui/controls/UICheckBox.h"
@@ -272,6 +273,29 @@ TEST_F(SystemWndTest, TheCommandListScrollsByRowsAndRunsAClickedCommand) {
     CmdOnOffList().clear();
 }
 
+// The second tab lists the game state's command list as start-up fills it: a click runs the
+// entry's own command code.
+TEST_F(SystemWndTest, TheCommandListsSecondTabRunsTheGameStatesCommands) {
+    g_chatState.InitClientCommands();
+    SystemMode mode;
+    auto* w = dynamic_cast<UICommandListWnd*>(g_windowMgr.MakeWindow(112));
+    ASSERT_NE(w, nullptr);
+    w->m_tabs->SendMsg(w, 13, 1, 0, 0, 0);
+    const struct {
+        int x, y;
+        intptr_t code;
+    } clicks[] = {{40, 25, 152}, {w->m_w - 20, 25, 151}, {40, 45, 146}, {w->m_w - 20, 65, 22}};
+    for (const auto& c : clicks) {
+        w->OnLBtnDown(c.x, c.y);
+        ASSERT_FALSE(mode.m_messages.empty());
+        EXPECT_EQ(mode.m_messages.back(), (std::pair<int, intptr_t>{42, c.code})) << c.x << "," << c.y;
+    }
+    // The last row shown after scrolling to the end holds the last command alone.
+    w->SendMsg(nullptr, 7, 50, 0, 0, 0);
+    w->OnLBtnDown(40, 25 + 20 * (w->m_visibleRows - 1));
+    EXPECT_EQ(mode.m_messages.back(), (std::pair<int, intptr_t>{42, 16}));
+}
+
 TEST_F(SystemWndTest, TheCommandListsBodyStartsUnderItsTitleBar) {
     // A skin whose title bar is 24 pixels high: the body must not paint over its lower rows.
     const imagefiles::Bytes bar = imagefiles::Bmp24(8, 24, std::vector<uint32_t>(8 * 24, 0x123456));
@@ -297,6 +321,7 @@ TEST_F(SystemWndTest, OnlyTheSwitchOfCommand108PassesItsValueToTheHelpScript) {
     GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
     static int values[3] = {1, 1, 0};
     CmdOnOffList() = {{"/showname", 108, &values[0]}, {"/effect", 8, &values[1]}, {"/bgm", 3, &values[2]}};
+    g_chatState.InitClientCommands();
     SystemMode mode;
     auto* w = dynamic_cast<UICommandListWnd*>(g_windowMgr.MakeWindow(112));
     ASSERT_NE(w, nullptr);
@@ -314,7 +339,7 @@ TEST_F(SystemWndTest, OnlyTheSwitchOfCommand108PassesItsValueToTheHelpScript) {
         const char* shown;
     } cases[] = {
         {0, 40, 25, 1, "/showname 1"}, {0, 40, 25, 0, "/showname 0"}, {0, 160, 25, 0, "/effect -1"},
-        {0, 40, 45, 0, "/bgm -1"},     {1, 40, 25, 1, "/tip -1"},
+        {0, 40, 45, 0, "/bgm -1"},     {1, 40, 25, 1, "/taekwon -1"}, {1, 160, 25, 1, "/hi -1"},
     };
     for (const auto& c : cases) {
         values[0] = c.value108;
