@@ -150,7 +150,6 @@ void CPlayer::SetState(int state, int parameter) {
         ModeMsg(modemsg::kMousePointerMarkState, 0, 0, 0);
         if (CGameMode* mode = Mode())
             mode->SpawnEffectLauncher(m_pos, 372, 300, 0);
-        g_playerDeathFlag = 0;
     }
     CPc::SetState(state, parameter);
 }
@@ -567,7 +566,6 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
         m_skillLevel = x;
         return;
     case 91:
-        g_walkClickFlag = 0;
         if (plat::TimeMs() - m_lastWalkTime <= kWalkThrottle)
             return;
         m_lastWalkTime = plat::TimeMs();

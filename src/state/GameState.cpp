@@ -161,24 +161,18 @@ void CGameState::PreInit() {
     m_nShortcutPage = 0;
     m_timeBase = GetUtcStamp() - plat::TimeMs();
     m_petActorId = -1;
-    m_petFlag = 1;
-    m_petRates[0] = m_petRates[1] = m_petRates[2] = 100;
-    m_petSecondValue = -1;
-    m_petRates[3] = 100;
     m_homunId = m_mercId = -1;
-    m_homunMax = m_mercMax = 999999;
-    m_homunRate = m_mercRate = 100;
+    m_homunMax = 999999;
     m_homunName.clear();
     m_mercName.clear();
     m_spiritId = -1;
     InitPetEmotionTable();
-    m_startTicks = plat::TimeMs();
     m_lastTalkTime = static_cast<int>(plat::TimeMs());
     m_memorialValues[0] = 0;
     m_memorialValues[1] = -1;
-    m_memorialText.clear();
-    m_chatTabSettings[0].clear();
-    m_chatTabSettings[1].clear();
+    m_instanceName.clear();
+    m_subChatWndDefs[0].clear();
+    m_subChatWndDefs[1].clear();
     m_luaScript.reset();
     ClearCashShopTabs();
     for (CItemRecord& a : m_attachments)
@@ -241,7 +235,6 @@ void CGameState::ClearCharacterLists() {
     m_partyName.clear();
     for (CItemRecord& a : m_attachments)
         a.m_count = 0;
-    m_mailValue = 0;
 }
 
 void CGameState::ClearInventoryAndEquipment() {

@@ -44,9 +44,7 @@ struct CGameStateChat {
     void AddMarkedId(int id);
     int CountChatBanEntries(int actorId);
     bool IsBlockedId(int charId) const;
-    void SetActorTimedValue(uint32_t actorId, uint32_t value) { m_actorTimedValues[actorId] = value; }
     bool IsIgnoredActorId(uint32_t accountId) const { return m_ignoredAccounts.count(accountId) != 0; }
-    std::map<int, int> m_chatTabSettings[2];
     int m_chatBanActorValue = 0; // the value last used by CountChatBanEntries
     std::vector<ProhibitionLogEntry> m_prohibitionLog;
     std::vector<std::pair<std::string, int>> m_chatCommandTable; // sorted by text
@@ -54,7 +52,6 @@ struct CGameStateChat {
     std::vector<std::string> m_shortCutList;          // the ten emotion shortcuts
     std::map<int, SubChatWndDef> m_subChatWndDefs[2]; // tab state "On", any other
     int m_whispersAwaitingResult = 0;
-    std::map<uint32_t, uint32_t> m_actorTimedValues;
     /// Accounts whose chat and emotions the player does not see.
     std::set<uint32_t> m_ignoredAccounts;
     std::vector<int> m_markedIds;

@@ -28,7 +28,6 @@ struct CGameStateClock {
     std::list<uint32_t> m_pingSendTimes;
     uint32_t m_pingBaseTime = 0;
     uint32_t m_timeBase = 0; // UTC stamp minus the timer at PreInit
-    uint32_t m_startTicks = 0;
 
     /// The whole record, for the operations that read other parts (state/GameState.h defines it).
     CGameState& Self();

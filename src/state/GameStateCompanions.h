@@ -54,9 +54,6 @@ struct CGameStateCompanions {
     int m_petEggIndex = -1;
     /// The pet auto-feeding setting (1: on).
     int m_petAutoFeed = 0;
-    int m_petFlag = 1;
-    int m_petRates[4] = {100, 100, 100, 100};
-    int m_petSecondValue = -1;
     std::array<int, 175> m_petEmotionTable{}; // [hunger 0-4][intimacy 0-4][situation 0-6]
     int m_spiritId = -1;
     int m_spiritValues[4] = {}; // HP, maximum HP, SP, maximum SP
@@ -83,7 +80,6 @@ struct CGameStateCompanions {
     /// In cells, as the homunculus information packets send it.
     int m_homunAttackRange = 0;
     int m_homunMax = 999999;
-    int m_homunRate = 100;
     int m_mercId = -1;
     std::string m_mercName;
     MercStatus m_mercStatus;
@@ -91,13 +87,10 @@ struct CGameStateCompanions {
     int m_mercAttackRange = 0;
     /// Set when the player's homunculus or mercenary came into sight.
     int m_isHomunPresent = 0, m_isMercPresent = 0;
-    /// The homunculus as its state packet tells it: out, its first value, its fullness, the value
-    /// of its sprite and the job it is drawn with.
-    int m_homunActive = 0, m_homunKind1 = 0, m_homunFullness = 0, m_homunSpriteValue = 0, m_homunJob = 0;
+    /// The homunculus as its state packet tells it: its fullness and the job it is drawn with.
+    int m_homunFullness = 0, m_homunJob = 0;
     /// While set, the companion scripts' "TraceAI" lines go to "TraceAI.txt" ("/traceai").
     int m_isTraceAI = 0;
-    int m_mercMax = 999999;
-    int m_mercRate = 100;
     int m_lastTalkTime = 0;
 
     /// The whole record, for the operations that read other parts (state/GameState.h defines it).

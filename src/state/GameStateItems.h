@@ -97,10 +97,6 @@ struct CGameStateItems {
     ItemList m_inventoryList, m_npcShopList, m_purchaseList, m_unusedList, m_sellList, m_storageList,
         m_cartList, m_shopItemList, m_shopCandidateList, m_myShopList, m_shopBuyList, m_shopSetupList,
         m_shopBuyRequestList;
-    /// The index the last storage or cart move request named; the cart keeps the index of the last
-    /// move out of it apart.
-    int m_lastMovedItemIndex = 0;
-    int m_lastCartMovedIndex = 0;
     /// The storage access answer: the guild storage is open (its moves take the newer request ids),
     /// its 16-bit permission value, and another member holding it.
     int m_storageRestricted = 0;

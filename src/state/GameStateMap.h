@@ -68,10 +68,6 @@ struct CGameStateMap {
         int x = 0, y = 0;
     };
     std::map<uint32_t, MapMark> m_mapMarks;
-    /// Set by the newer servers' map moves.
-    int m_mapMoveFlag = 0;
-    /// Set by an actor notice of kind 4; the next map load clears it.
-    int m_mapEntryFlag = 0;
     /// The siege mark's actor (-1 while none) and its four values.
     struct SiegeMark {
         int32_t actorId = -1;
@@ -84,8 +80,6 @@ struct CGameStateMap {
     std::map<std::string, MapRect> m_mapPosTable;
     std::vector<std::map<std::string, MapRect>> m_mapPosGroups;
     std::map<int, MapRect> m_mapGroupRects;
-    int m_curMapGroup = 0;
-    int m_mapGroupCount = -1;
     std::string m_curMapName; ///< without extension
 
     /// The whole record, for the operations that read other parts (state/GameState.h defines it).

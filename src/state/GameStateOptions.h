@@ -56,9 +56,7 @@ struct CGameStateOptions {
     uint8_t m_bLockItemDropFromItemWnd = 0, m_bWarningPriceCheck = 1, m_bSoundEffectInItemSellWnd = 1,
             m_bGuildMemberListSort = 1, m_bBlockPrivateTab = 0, m_bItemDefaultSort = 0,
             m_bItemAscendingOrder = 0, m_bItemDescendingOrder = 0, m_bShowMenuIcon = 1;
-    int m_optionSaves = 0;
     int m_bCanDragWnd = 0;
-    int m_isLowMemory = 0;
 
     /// The whole record, for the operations that read other parts (state/GameState.h defines it).
     CGameState& Self();

@@ -68,7 +68,6 @@ struct CGameStateParty {
     std::list<CPartyMemberInfo> m_partyList, m_friendList;
     std::list<int> m_whisperBlockIds;
     int m_friendLoginNotice = 1;
-    int m_partyRefresh = 0;
     int m_partyOption = 0;
     std::string m_partyName;
     std::string m_partySecondName; ///< the party group's second text

@@ -40,8 +40,6 @@ struct CGameStatePlayer {
     int m_job = 0;
     int m_hp = 0, m_maxHp = 0, m_sp = 0, m_maxSp = 0;
     int m_baseLevel = 0, m_jobLevel = 0;
-    /// When the player took the first place of the ranking (0: not first).
-    uint32_t m_firstPlaceTime = 0;
     int m_statusPointValues[6] = {};
     // The character's further values as the status, appearance, cart and party packets set them;
     // replay blocks 3, 4 and 7 carry them. Where no name tells more, a name gives the packet.

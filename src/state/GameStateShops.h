@@ -113,7 +113,6 @@ struct CGameStateShops {
     int m_storeSearchLeft = 0;
     uint16_t m_storeSearchConfirmOpen = 0;
     std::array<CItemRecord, 5> m_attachments;
-    int16_t m_mailValue = 0;
     std::string m_myShopTitle; ///< the title of the player's own shop as last set up
     int m_storeSearchWndOpen = 0;
 

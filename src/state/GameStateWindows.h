@@ -20,8 +20,6 @@ struct CGameStateWindows {
     /// overlay draws them while neither is negative.
     std::array<int, 2> m_pumpValues{};
     int m_memorialValues[2] = {0, -1};
-    int m_worldMapFromNavigation = 0; // the world map was opened from the navigation window
-    std::string m_memorialText;
     std::map<int, BlinkEntry> m_blinkTable;
     uint8_t m_progressBarOn = 0; ///< the player's progress bar runs
     std::string m_instanceName;  ///< the memorial dungeon's name, empty when none
@@ -49,8 +47,7 @@ struct CGameStateWindows {
     int m_autoMessageOn = 0;
     /// The font (1-9; 0 the default) of the player's own speech balloon, as the server set it.
     uint8_t m_playerChatFont = 0;
-    /// The server-kept settings: entry 3 of the flags, the pet's auto-feeding, the third flag.
-    std::array<int, 4> m_configFlags{};
+    /// The server-kept third flag.
     int m_configFlag3 = 0;
     /// Set while the navigation is searching a route.
     int m_navigationBusy = 0;

@@ -188,7 +188,6 @@ bool CGameStateMap::ParseMapPosTable(std::string_view text) {
     const int count = Decimal(text.substr(0, at));
     if (count < 0 || static_cast<size_t>(count) > text.size())
         return false;
-    m_mapGroupCount = count;
     m_mapPosGroups.resize(static_cast<size_t>(count));
     std::string_view rest = text.substr(at + 1);
 

@@ -368,7 +368,6 @@ std::string CGameStateOptions::MakeOptionLines() const {
 }
 
 void CGameStateOptions::SaveOptionInfo() {
-    ++m_optionSaves;
     CLuaScript* lua = Self().m_luaScript.get();
     if (gametables::HasFunction(lua, "SaveToFileCmdOnOffValueEx"))
         LuaCallFunction(lua, "SaveToFileCmdOnOffValueEx", "d", 0);

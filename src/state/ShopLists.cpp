@@ -318,7 +318,6 @@ void CGameStateShops::ReturnAttachments() {
 void CGameStateShops::ClearAttachments() {
     for (CItemRecord& r : m_attachments)
         r.m_count = 0;
-    m_mailValue = 0;
 }
 
 int CGameStateShops::CountAttachments() const { return CountUsed(m_attachments); }

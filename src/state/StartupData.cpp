@@ -33,8 +33,6 @@ struct ChainStep {
     ChainFn run;
 };
 
-// The machines the chain was written for had far more memory than this.
-constexpr uint64_t kLowMemoryBytes = 163000000;
 // The status packet's variables 32 to 37: the points each of the six stats costs to raise; a
 // new character's first raise costs 2, which the status window shows until the server tells.
 constexpr size_t kFirstRaiseCostVar = 32;
@@ -71,12 +69,7 @@ const ChainStep kChain[] = {
      }},
     {20, "InitEmotionCommands", [](CGameState& g) { g.InitEmotionCommands(); }},
     {21, "LoadBuyingStoreItemList", [](CGameState& g) { g.LoadBuyingStoreItemList(); }},
-    {22, "LoadMapPosTable",
-     [](CGameState& g) {
-         g.m_curMapGroup = 0;
-         g.m_mapGroupCount = -1;
-         g.LoadMapPosTable();
-     }},
+    {22, "LoadMapPosTable", [](CGameState& g) { g.LoadMapPosTable(); }},
     {23, "LoadMinimapExceptionTable", [](CGameState& g) { g.LoadMinimapExceptionTable(); }},
     {24, "sign boards",
      [](CGameState&) {
@@ -306,7 +299,6 @@ void CGameStateData::InitStatusDefaults() {
     Self().m_isItemSnap = 0;
     Self().m_isNoCtrl = 0;
     Self().m_bShowBattleFieldIcon = 1;
-    Self().m_isLowMemory = plat::PhysicalMemoryBytes() < kLowMemoryBytes;
     Self().m_selectedCharId = 0;
     Self().m_selectedCharSlot = 0;
     Self().m_strWorldName.clear();

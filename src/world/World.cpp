@@ -368,7 +368,6 @@ void CWorld::Load() {
         g_farModelQueue.clear();
     }
     CreatePlayer();
-    g_partyState.m_partyRefresh = 0;
 }
 
 void CWorld::BuildModelTree() {

@@ -215,7 +215,12 @@ TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {
     EXPECT_EQ(s_windows->m_calls,
               (std::vector<std::string>{"LoadUIRectInfo", "FreeBackground", "StoreInfo", "SaveUIRectInfo"}))
         << "every window is removed, storing its layout, before the layouts are saved";
-    EXPECT_EQ(g_optionState.m_optionSaves, 1);
+    // The options are saved at shutdown: the scripts' switches, then the client's option lines.
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(plat::fs::ReadFile("SaveData\\OptionInfo.lua", saved));
+    const std::string options(saved.begin(), saved.end());
+    EXPECT_EQ(options.rfind("-- saved options", 0), 0u) << options;
+    EXPECT_GT(options.size(), std::string("-- saved options\r\n").size()) << options;
 }
 
 TEST_F(StartupOrder, TheOpeningMovieIsCheckedBeforeTheLoginMode) {

@@ -108,7 +108,6 @@ TEST_F(MapTables, WithoutAViewPointFileEveryLookupAnswersNotFound) {
 TEST_F(MapTables, MapPositionsByGroupWithTheGroupsBoundingRectangles) {
     ASSERT_TRUE(g_mapState.ParseMapPosTable("2@\r\n0#a#10#10#20#20#\r\n0#b@x#5#15#25#18#\r\n"
                                              "1#c#100#100#110#110#\r\n"));
-    EXPECT_EQ(g_mapState.m_mapGroupCount, 2);
     ASSERT_EQ(g_mapState.m_mapPosGroups.size(), 2u);
     EXPECT_EQ(g_mapState.m_mapPosGroups[0].size(), 2u);
     EXPECT_EQ(g_mapState.m_mapPosGroups[1].count("c"), 1u);
@@ -137,16 +136,12 @@ TEST_F(MapTables, MapPositionFilesTheFormatDoesNotAllowAreRefused) {
         {"a group number that is no number", "1@\r\nx#a#1#1#2#2#\r\n", 1, {}},
     };
     for (const Case& c : cases) {
-        g_mapState.m_mapGroupCount = -1;
         EXPECT_FALSE(g_mapState.ParseMapPosTable(c.text)) << c.what;
         EXPECT_EQ(g_mapState.m_mapPosGroups.size(), c.groups) << c.what;
         std::vector<std::string> kept;
         for (const auto& [name, rect] : g_mapState.m_mapPosTable)
             kept.push_back(name);
         EXPECT_EQ(kept, c.kept) << c.what;
-        if (c.groups == 0) {
-            EXPECT_EQ(g_mapState.m_mapGroupCount, -1) << c.what;
-        }
     }
 }
 

@@ -34,8 +34,6 @@
 #include <cstdlib>
 
 int g_followTargetId = 0;
-int g_walkClickFlag = 0;
-int g_playerDeathFlag = 0;
 uint32_t g_followWalkTime = 0;
 uint32_t g_followLostTime = 0;
 int g_isShiftHeld = 0;

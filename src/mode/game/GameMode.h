@@ -648,10 +648,6 @@ inline float ArgFloat(intptr_t a) { return std::bit_cast<float>(static_cast<uint
 
 /// The actor the player follows (0 none), the last walk after it and since when it is out of sight.
 extern int g_followTargetId;
-/// The walk-click flag (a walk request of the player clears it) and the flag the player's death
-/// clears.
-extern int g_walkClickFlag;
-extern int g_playerDeathFlag;
 extern uint32_t g_followWalkTime;
 extern uint32_t g_followLostTime;
 /// The whole hours of play the last notice announced (never reset: one notice per hour per run).

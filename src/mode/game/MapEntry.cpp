@@ -304,7 +304,6 @@ void CGameMode::ApplyMapSettings() {
     m_miniMapMarks.clear();
     m_skillUnitIds.clear();
     m_questNpcMarks.clear();
-    g_mapState.m_mapEntryFlag = 0;
     if (UIWindow* miniMap = g_windowMgr.GetWindow(273))
         miniMap->SendMsg(nullptr, 463, 0, 0, 0, 0);
     // Every map has its mini map: the mini-map hot keys act from here on.

@@ -669,7 +669,7 @@ struct WindowDeleteSteps {
             {137,
              [](UIWindowMgr& m, int id) {
                  if (Open(m, id)) {
-                     g_windowState.m_memorialText.clear();
+                     g_windowState.m_instanceName.clear();
                      g_windowState.m_memorialValues[0] = 0;
                      g_windowState.m_memorialValues[1] = 0;
                  }
@@ -677,8 +677,6 @@ struct WindowDeleteSteps {
              }},
             {140,
              [](UIWindowMgr& m, int id) {
-                 if (Open(m, id) && Open(m, WID_NAVIGATION))
-                     g_windowState.m_worldMapFromNavigation = 0;
                  const bool closed = m.CloseById(id);
                  // The navigation docked into the world map shows again on its own.
                  g_navigationMgr.m_windowHidden = false;

@@ -236,9 +236,8 @@ TEST_F(ActorMarksPacketsTest, RankChangesOnACombatMapOnlyAndTheirLines) {
     struct Case {
         int rank;
         std::vector<std::string> lines;
-        int firstPlace; ///< whether the first-place time runs
     } cases[] = {
-        {12, {}, 0}, {10, {"Bryn up to 10"}, 0}, {1, {}, 1}, {1, {}, 1}, {11, {"Bryn down to 11"}, 0},
+        {12, {}}, {10, {"Bryn up to 10"}}, {1, {}}, {1, {}}, {11, {"Bryn down to 11"}},
     };
     for (const Case& c : cases) {
         Receive({RankChange(g_identityState.m_accountId, c.rank, 100 + c.rank)});
@@ -248,7 +247,6 @@ TEST_F(ActorMarksPacketsTest, RankChangesOnACombatMapOnlyAndTheirLines) {
         EXPECT_EQ(lines, c.lines) << c.rank;
         EXPECT_EQ(g_positionState.m_pkRank[0], c.rank);
         EXPECT_EQ(g_positionState.m_pkRank[1], 100 + c.rank);
-        EXPECT_EQ(g_playerState.m_firstPlaceTime != 0, c.firstPlace == 1) << c.rank;
     }
     Receive({RankChange(kBryn, 3, 40)});
     EXPECT_EQ(Args(bryn, 114), (std::vector<std::pair<intptr_t, intptr_t>>{{40, 3}}));

@@ -272,14 +272,12 @@ TEST_F(ActorPacketsTest, AnActorOfAnotherGroupShowsItsWordDisplay) {
     EXPECT_EQ(bryn->m_wordDisplayWnd, nullptr) << "the player's group again";
 }
 
-TEST_F(ActorPacketsTest, TimedValuesGoToTheStateAndTheActor) {
+TEST_F(ActorPacketsTest, TimedValuesGoToTheActor) {
     ActingActor* slime = Place(110801, 1002);
     plat::SetManualClock(true, 7000);
     Receive({TimedValue(110801, 900), TimedValue(4242, 5)});
     EXPECT_EQ(slime->m_timedValue, 900u);
     EXPECT_EQ(slime->m_timedValueStart, 7000u);
-    EXPECT_EQ(g_chatState.m_actorTimedValues[110801], 900u);
-    EXPECT_EQ(g_chatState.m_actorTimedValues[4242], 5u) << "kept without an actor";
     plat::SetManualClock(false);
 }
 
@@ -304,22 +302,14 @@ TEST_F(ActorPacketsTest, TheSiegeMarkTakesItsValuesOnlyOnceItHasAnActor) {
     }
 }
 
-TEST_F(ActorPacketsTest, TheHomunculusStateSetsItsIdValuesAndSprite) {
+TEST_F(ActorPacketsTest, TheHomunculusStateSetsItsIdAndFullness) {
     ActingActor* homun = Place(110900, 6001);
     Receive({HomunState(0, 110900, 0)});
     EXPECT_EQ(g_companionState.m_homunId, 110900);
-    EXPECT_EQ(g_companionState.m_homunActive, 1);
     EXPECT_EQ(g_companionState.m_homunJob, homun->GetDisplayJob());
     Receive({HomunState(1, 110900, 40), HomunState(2, 110900, 75), HomunState(3, 110900, 8),
              HomunState(7, 110900, 1)});
-    EXPECT_EQ(std::make_tuple(g_companionState.m_homunKind1, g_companionState.m_homunFullness,
-                              g_companionState.m_homunSpriteValue),
-              std::make_tuple(40, 75, 8));
-    Receive({HomunState(3, 110900, 0)});
-    EXPECT_EQ(g_companionState.m_homunSpriteValue, 0);
-    // Without its actor the sprite value stays.
-    Receive({HomunState(3, 4242, 9)});
-    EXPECT_EQ(g_companionState.m_homunSpriteValue, 0);
+    EXPECT_EQ(g_companionState.m_homunFullness, 75);
     Receive({HomunState(0, 4243, 0)});
     EXPECT_EQ(g_companionState.m_homunId, 4243);
 }

@@ -576,24 +576,23 @@ TEST_F(ChatPacketsTest, ConfigStatesSetTheirSwitchAndSayWhichWay) {
         const char* what;
         Bytes packet;
         int msg; ///< 0: no line
-        int equipOpen, flag1, petAutoFeed, flag3;
+        int equipOpen, petAutoFeed, flag3;
     } cases[] = {
-        {"equipment shown", EquipOpenState(1), 1359, 1, 0, 0, 0},
-        {"equipment hidden", EquipOpenState(0), 1358, 0, 0, 0, 0},
-        {"kind 0 as 0x02da", ConfigState(0, 1), 1359, 1, 0, 0, 0},
-        {"kind 1 on", ConfigState(1, 2), 2979, 0, 1, 0, 0},
-        {"kind 1 off", ConfigState(1, 0), 2978, 0, 0, 0, 0},
-        {"kind 1 with the top bit", ConfigState(1, 0x80000000u), 2979, 0, 1, 0, 0},
-        {"kind 2 on", ConfigState(2, 0xFFFFFFFFu), 2579, 0, 0, 1, 0},
-        {"kind 2 off", ConfigState(2, 0), 2580, 0, 0, 0, 0},
-        {"kind 3 on", ConfigState(3, 0xFFFFFFFFu), 3282, 0, 0, 0, 1},
-        {"kind 3 off", ConfigState(3, 0), 3283, 0, 0, 0, 0},
-        {"kind 4", ConfigState(4, 1), 0, 0, 0, 0, 0},
+        {"equipment shown", EquipOpenState(1), 1359, 1, 0, 0},
+        {"equipment hidden", EquipOpenState(0), 1358, 0, 0, 0},
+        {"kind 0 as 0x02da", ConfigState(0, 1), 1359, 1, 0, 0},
+        {"kind 1 on", ConfigState(1, 2), 2979, 0, 0, 0},
+        {"kind 1 off", ConfigState(1, 0), 2978, 0, 0, 0},
+        {"kind 1 with the top bit", ConfigState(1, 0x80000000u), 2979, 0, 0, 0},
+        {"kind 2 on", ConfigState(2, 0xFFFFFFFFu), 2579, 0, 1, 0},
+        {"kind 2 off", ConfigState(2, 0), 2580, 0, 0, 0},
+        {"kind 3 on", ConfigState(3, 0xFFFFFFFFu), 3282, 0, 0, 1},
+        {"kind 3 off", ConfigState(3, 0), 3283, 0, 0, 0},
+        {"kind 4", ConfigState(4, 1), 0, 0, 0, 0},
     };
     g_windowMgr.MakeWindow(10);
     for (const Case& c : cases) {
         g_cmdSwitches.equipOpen = 0;
-        g_windowState.m_configFlags = {};
         g_companionState.m_petAutoFeed = 0;
         g_windowState.m_configFlag3 = 0;
         WindowMgrSpy::Window(10)->m_msgs.clear();
@@ -605,7 +604,6 @@ TEST_F(ChatPacketsTest, ConfigStatesSetTheirSwitchAndSayWhichWay) {
             EXPECT_EQ(lines[0].colour, 0x64FFFFu) << c.what;
         }
         EXPECT_EQ(g_cmdSwitches.equipOpen, c.equipOpen) << c.what;
-        EXPECT_EQ(g_windowState.m_configFlags[3], c.flag1) << c.what;
         EXPECT_EQ(g_companionState.m_petAutoFeed, c.petAutoFeed) << c.what;
         EXPECT_EQ(g_windowState.m_configFlag3, c.flag3) << c.what;
         // The equipment window shows the new state of the first kind only.

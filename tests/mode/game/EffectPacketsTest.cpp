@@ -119,10 +119,9 @@ TEST_F(EffectPacketsTest, CoinsOfOneJobAreNeverDeletedFirst) {
     EXPECT_EQ(OwnerCount(150801, 1135), 1u);
 }
 
-TEST_F(EffectPacketsTest, NoticeKindFourOnlySetsTheEntryFlag) {
-    g_mapState.m_mapEntryFlag = 0;
-    Receive({nettest::Wire().U16(0x019b).U32(4242).U32(4).bytes});
-    EXPECT_EQ(g_mapState.m_mapEntryFlag, 1);
+TEST_F(EffectPacketsTest, NoticeKindsLaunchTheirEffectsOnOthersOnly) {
+    Receive({nettest::Wire().U16(0x019b).U32(kMonster).U32(4).bytes});
+    EXPECT_TRUE(Effects(monster).empty()) << "kind 4 launches nothing";
     Receive({nettest::Wire().U16(0x019b).U32(kMonster).U32(1).bytes});
     EXPECT_EQ(Effects(monster), std::vector<int>{158});
     const size_t before = mode->m_world->m_player->m_effectList.size();

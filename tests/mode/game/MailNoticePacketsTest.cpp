@@ -370,6 +370,19 @@ TEST_F(MailNoticePacketsTest, TheStylingShopsAnswerAndTheMemorialDungeonsError) 
     EXPECT_EQ(std::count(modeMsgs.begin(), modeMsgs.end(), 141), 1);
 }
 
+// Closing the dungeon's window forgets the dungeon: a later place in the queue opens no window.
+TEST_F(MailNoticePacketsTest, AClosedDungeonWindowStaysClosedForTheQueuesNextPlace) {
+    Receive({Wire().U16(0x02cb).Text("Velmor Crypt", 61).U16(4).bytes});
+    ASSERT_NE(g_windowMgr.GetWindow(137), nullptr);
+    Receive({Wire().U16(0x02cc).U16(3).bytes});
+    ASSERT_NE(g_windowMgr.GetWindow(137), nullptr) << "still queued: the window stays";
+    g_windowMgr.DeleteWindow(137);
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(g_windowState.m_instanceName, "");
+    Receive({Wire().U16(0x02cc).U16(2).bytes});
+    EXPECT_EQ(g_windowMgr.GetWindow(137), nullptr);
+}
+
 TEST_F(MailNoticePacketsTest, TheServersMusicPlaysOnlyWithMusicOn) {
     ASSERT_TRUE(CSoundMgr::CreateInstance());
     CSoundMgr* sound = CSoundMgr::GetInstance();
@@ -454,13 +467,11 @@ TEST_F(MailNoticePacketsTest, TheRateNoticeShowsThreeLinesInTheBalloonAndFramedI
 TEST_F(MailNoticePacketsTest, OptionPacketsStoreEachOptionWithItsNotice) {
     Receive({ConfigOptions({1, 1, 1, 0})});
     EXPECT_EQ(g_cmdSwitches.equipOpen, 1);
-    EXPECT_EQ(g_windowState.m_configFlags[3], 1);
     EXPECT_EQ(g_companionState.m_petAutoFeed, 1);
     EXPECT_EQ(g_windowState.m_configFlag3, 0);
     EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(1359), Msg(2979), Msg(2579), Msg(3283)}));
     Receive({ConfigOptions({0, 2})});
-    EXPECT_EQ(g_windowState.m_configFlags[3], 0) << "only 1 sets the second option";
-    EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(1358), Msg(2978)}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(1358), Msg(2978)})) << "only 1 sets the second option";
     Receive({ConfigOptions({1, 1, 0})});
     EXPECT_EQ(g_companionState.m_petAutoFeed, 0);
     EXPECT_EQ(g_windowState.m_configFlag3, 0) << "three options leave the fourth";

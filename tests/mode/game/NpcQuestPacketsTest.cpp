@@ -423,7 +423,10 @@ TEST_F(NpcQuestPacketsTest, TheDungeonWindowFollowsItsStates) {
     EXPECT_TRUE(TakeChat().empty());
     Receive({DungeonState(2, 0)});
     EXPECT_EQ(Texts(), std::vector<std::string>{Msg(1347)});
+    // The closed window took the dungeon's name with it: a place in the queue opens nothing.
     Receive({DungeonQueuePos(-1)});
+    EXPECT_TRUE(TakeChat().empty());
+    Receive({DungeonQueue("Velmor Cellar", 2), DungeonQueuePos(-1)});
     EXPECT_EQ(g_windowMgr.GetWindow(137), nullptr);
     EXPECT_EQ(Texts(), std::vector<std::string>{Msg(1345)});
 }

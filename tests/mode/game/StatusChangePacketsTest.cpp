@@ -221,15 +221,11 @@ TEST_F(StatusChangePacketsTest, OverheatShowsItsCounterUntilItIsTenSecondsOld) {
     EXPECT_FALSE(GetOverheatTooltip(373, g_overheat.time + 10001, &text, &colour));
 }
 
-TEST_F(StatusChangePacketsTest, AStatusWithATextAndAnActionHasBoth) {
-    g_status253 = 0;
+TEST_F(StatusChangePacketsTest, AStatusWithATextShowsItWhenItStarts) {
     Receive({Change2(253, kPlayer, 1, 0, 9999, 0)});
-    EXPECT_EQ(g_status253, 1);
     const auto chat = TakeChat();
     ASSERT_EQ(chat.size(), 1u);
     EXPECT_EQ(chat[0].first, Msg(1252));
-    Receive({Change2(253, kPlayer, 0, 0, 0, 0)});
-    EXPECT_EQ(g_status253, 0);
 }
 
 TEST_F(StatusChangePacketsTest, TheShortFormKeepsEndlessRecordsAndItsOwnTexts) {

@@ -226,7 +226,6 @@ TEST_F(StatusValuePacketsTest, AMapChangeToAnotherMapSwitchesAndToThisOneStays) 
     // A name of four characters or fewer has no extension to lose.
     Receive({MapMove("ab", 3, 4)});
     EXPECT_EQ(g_mapState.m_curMapName, "ab");
-    EXPECT_EQ(g_mapState.m_mapMoveFlag, 1);
 }
 
 // HP and SP recorded into a replay come back in its playback, where the basic window reads them.

@@ -97,15 +97,12 @@ TEST_F(ZoneConnectionTest, AServerMoveConnectsToTheNamedMapServer) {
     const uint8_t ip[4] = {127, 0, 0, 1};
     for (uint16_t id : {0x0092, 0x0a4c}) {
         nettest::Peer second;
-        g_mapState.m_mapMoveFlag = 0;
         Receive({ServerMove(id, "demo2.gat", 20, 21, ip, second.port)});
         EXPECT_EQ(g_mapState.m_curMapName, "demo2") << std::hex << id;
         EXPECT_EQ(std::make_pair(g_positionState.m_playerPosX, g_positionState.m_playerPosY), std::make_pair(20, 21));
         EXPECT_STREQ(g_zoneServerAddr.ip, "127.0.0.1");
         EXPECT_EQ(g_zoneServerAddr.port, second.port);
         EXPECT_TRUE(second.Accept()) << std::hex << id;
-        // Only the newer move marks the change as a map move.
-        EXPECT_EQ(g_mapState.m_mapMoveFlag, id == 0x0a4c ? 1 : 0);
         // The next case starts from the first server again.
         ASSERT_TRUE(ConnectClientToLoopback(peer.port));
         ASSERT_TRUE(peer.Accept());

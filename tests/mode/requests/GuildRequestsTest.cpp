@@ -93,7 +93,6 @@ TEST_F(GuildRequestsTest, OnePacketRequestsCarryTheirArgumentsTheGuildAndThePlay
         mode.SendMsg(k.message, k.a, k.b, k.c);
         EXPECT_EQ(SentLike(k.bytes), k.bytes) << k.what;
     }
-    EXPECT_EQ(g_shopState.m_mailValue, static_cast<int16_t>(70000 & 0xFFFF)) << "kept as 16 bits";
     EXPECT_TRUE(mode.m_sentMsgs.empty()) << "each has its case";
 
     const auto expel = Wire().U16(0x015b).U32(2000002).U32(150002).U32(3).Text("idle", 40).bytes;

@@ -503,36 +503,28 @@ TEST_F(ModeRequestsTest, APetCommandIsSentButFeedingNeedsThePetsFood) {
     EXPECT_TRUE(Sent().empty()) << "no food at hand";
 }
 
-TEST_F(ModeRequestsTest, StorageAndCartMovesTakeTheGuildStoragesIdsAndRememberTheIndex) {
-    int& moved = g_itemState.m_lastMovedItemIndex;
-    int& cartMoved = g_itemState.m_lastCartMovedIndex;
+TEST_F(ModeRequestsTest, StorageAndCartMovesTakeTheGuildStoragesIds) {
     struct Case {
         int message, guildStorage;
         uint16_t packetId;
-        int* remembered;
     };
     const Case cases[] = {
-        {modemsg::kIntoStorage, 0, 0x0364, &moved},       {modemsg::kIntoStorage, 1, 0x09e1, &moved},
-        {modemsg::kOutOfStorage, 0, 0x0365, &moved},      {modemsg::kOutOfStorage, 1, 0x09e2, &moved},
-        {modemsg::kInventoryToCart, 1, 0x0126, &moved},   {modemsg::kCartToInventory, 1, 0x0127, &cartMoved},
-        {modemsg::kStorageToCart, 0, 0x0128, &moved},     {modemsg::kStorageToCart, 1, 0x09e4, &moved},
-        {modemsg::kCartToStorage, 0, 0x0129, &cartMoved}, {modemsg::kCartToStorage, 1, 0x09e3, &cartMoved},
+        {modemsg::kIntoStorage, 0, 0x0364},     {modemsg::kIntoStorage, 1, 0x09e1},
+        {modemsg::kOutOfStorage, 0, 0x0365},    {modemsg::kOutOfStorage, 1, 0x09e2},
+        {modemsg::kInventoryToCart, 1, 0x0126}, {modemsg::kCartToInventory, 1, 0x0127},
+        {modemsg::kStorageToCart, 0, 0x0128},   {modemsg::kStorageToCart, 1, 0x09e4},
+        {modemsg::kCartToStorage, 0, 0x0129},   {modemsg::kCartToStorage, 1, 0x09e3},
     };
     // The windows name these moves by their numbers: a storage stack into the cart is 78, a cart
     // stack into storage 79.
     static_assert(modemsg::kStorageToCart == 78 && modemsg::kCartToStorage == 79);
     int index = 40;
     for (const Case& k : cases) {
-        moved = cartMoved = 0;
         g_itemState.m_storageRestricted = k.guildStorage;
         ++index;
         mode.SendMsg(k.message, index, 70000 + index, 0);
         EXPECT_EQ(Sent(8), Wire().U16(k.packetId).U16(static_cast<uint32_t>(index)).U32(70000u + index).bytes)
             << k.message << " " << k.guildStorage;
-        EXPECT_EQ(moved + cartMoved, k.remembered ? index : 0) << k.message;
-        if (k.remembered) {
-            EXPECT_EQ(*k.remembered, index) << k.message;
-        }
     }
     for (const auto& [guildStorage, packetId] : {std::pair{0, 0x0193}, std::pair{1, 0x09be}}) {
         g_itemState.m_storageRestricted = guildStorage;
@@ -540,7 +532,6 @@ TEST_F(ModeRequestsTest, StorageAndCartMovesTakeTheGuildStoragesIdsAndRememberTh
         EXPECT_EQ(Sent(2), Wire().U16(static_cast<uint32_t>(packetId)).bytes);
     }
     g_itemState.m_storageRestricted = 0;
-    moved = cartMoved = 0;
 }
 
 TEST_F(ModeRequestsTest, NpcShopListsAreSentWholeOrNotAtAll) {

@@ -228,7 +228,6 @@ intptr_t MailRequest09F5(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t)
 
 intptr_t MailRequest0A04(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     gamereq::SendRequest(gamereq::TwoU16(0x0a04, static_cast<int>(a), static_cast<int>(b)));
-    g_shopState.m_mailValue = static_cast<int16_t>(b);
     return 0;
 }
 

@@ -146,24 +146,16 @@ intptr_t OfferItemInTrade(CGameMode& m, intptr_t a, intptr_t b, intptr_t, intptr
 struct SItemMove {
     int message;
     uint16_t packetId, guildPacketId; ///< the same id twice where the storage kind does not matter
-    enum class Remember : uint8_t { Nothing, Index, CartIndex } remember;
 };
 constexpr SItemMove kMoves[] = {
-    {modemsg::kIntoStorage, 0x0364, 0x09e1, SItemMove::Remember::Index},
-    {modemsg::kOutOfStorage, 0x0365, 0x09e2, SItemMove::Remember::Index},
-    {modemsg::kInventoryToCart, 0x0126, 0x0126, SItemMove::Remember::Index},
-    {modemsg::kCartToInventory, 0x0127, 0x0127, SItemMove::Remember::CartIndex},
-    {modemsg::kStorageToCart, 0x0128, 0x09e4, SItemMove::Remember::Index},
-    {modemsg::kCartToStorage, 0x0129, 0x09e3, SItemMove::Remember::CartIndex},
+    {modemsg::kIntoStorage, 0x0364, 0x09e1},     {modemsg::kOutOfStorage, 0x0365, 0x09e2},
+    {modemsg::kInventoryToCart, 0x0126, 0x0126}, {modemsg::kCartToInventory, 0x0127, 0x0127},
+    {modemsg::kStorageToCart, 0x0128, 0x09e4},   {modemsg::kCartToStorage, 0x0129, 0x09e3},
 };
 template <int Message> intptr_t MoveItem(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     for (const SItemMove& move : kMoves) {
         if (move.message != Message)
             continue;
-        if (move.remember == SItemMove::Remember::Index)
-            g_itemState.m_lastMovedItemIndex = static_cast<int>(a);
-        else if (move.remember == SItemMove::Remember::CartIndex)
-            g_itemState.m_lastCartMovedIndex = static_cast<int>(a);
         const uint16_t id = g_itemState.m_storageRestricted ? move.guildPacketId : move.packetId;
         gamereq::SendRequest(gamereq::ItemMove(id, static_cast<int>(a), static_cast<uint32_t>(b)));
     }

@@ -106,7 +106,6 @@ void OnActorTimedValue(CGameMode& mode, const uint8_t* packet, uint16_t length) 
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
     const uint32_t value = p.U32(6);
-    g_chatState.SetActorTimedValue(id, value);
     if (CGameActor* a = ActorOrPlayer(mode, id))
         a->StartTimedValue(value);
 }
@@ -175,13 +174,9 @@ void OnHomunState(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     switch (p.U8(3)) {
     case 0:
         g_companionState.m_homunId = id;
-        if (homun) {
-            g_companionState.m_homunActive = 1;
-            takeJob();
-        }
+        takeJob();
         return;
     case 1:
-        g_companionState.m_homunKind1 = value;
         takeJob();
         g_companionState.RefreshHomunInfoWnd();
         return;
@@ -192,11 +187,9 @@ void OnHomunState(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         g_companionState.RefreshHomunInfoWnd();
         return;
     case 3:
-        if (homun) {
-            g_companionState.m_homunSpriteValue = value;
-            if (value == 0)
-                homun->SetSprJob(homun->GetDisplayJob());
-        }
+        // A sprite value of 0 gives the body back the sprites of its job.
+        if (homun && value == 0)
+            homun->SetSprJob(homun->GetDisplayJob());
         if (g_companionState.IsMyHomunId(id))
             g_companionState.RefreshHomunInfoWnd();
         return;

@@ -214,7 +214,6 @@ void OnConfigState(CGameMode&, const uint8_t* packet, uint16_t length) {
         SetEquipOpen(value);
         break;
     case 1:
-        g_windowState.m_configFlags[3] = on;
         ShowPacketChatMsg(on ? 2979 : 2978, {}, 0x64FFFF);
         break;
     case 2:

@@ -135,9 +135,8 @@ void OnActorNotice(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     static constexpr int kEffects[] = {371, 158, 155, 154, 0, 305, 306, 338, 337, 582};
     const PacketView p(packet, length);
     const int kind = p.I32(6);
-    if (kind == 4) {
-        g_mapState.m_mapEntryFlag = 1;
-    } else if (kind >= 0 && kind <= 9) {
+    // Kind 4 launches nothing.
+    if (kind >= 0 && kind <= 9 && kind != 4) {
         if (CGameActor* a = mode.m_world ? mode.m_world->FindActor(static_cast<int>(p.U32(2))) : nullptr)
             a->LaunchEffect(kEffects[kind], 0, 0, 0, 0);
     }

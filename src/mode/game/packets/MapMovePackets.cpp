@@ -27,13 +27,11 @@ void CGameMode::OnEchoRequest(uint32_t value) {
 
 void CGameMode::OnMapMove(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_mapState.m_mapMoveFlag = 1;
     ChangeMap(p.Text(2, 16), static_cast<int>(p.U16(18)), static_cast<int>(p.U16(20)));
 }
 
 void CGameMode::OnServerMove_0a4c(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_mapState.m_mapMoveFlag = 1;
     ZoneServerEntry entry;
     entry.mapName = p.Text(2, 16);
     entry.x = static_cast<int>(p.U16(18));

@@ -137,7 +137,6 @@ void OnConfigOptionsN(const PacketView& p, int count) {
     ShowPacketChatMsg(first != 0 ? 1359 : 1358, {}, kNoticeColour);
     SendToOpenWindow(kWndEquip, 60);
     const bool second = p.U8(3) == 1;
-    g_windowState.m_configFlags[3] = second;
     ShowPacketChatMsg(second ? 2979 : 2978, {}, kNoticeColour);
     if (count >= 3) {
         const bool third = p.U8(4) == 1;

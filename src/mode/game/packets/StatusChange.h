@@ -18,6 +18,3 @@ struct ExpiringEntry {
     uint32_t total = 0;
 };
 extern std::vector<ExpiringEntry> g_expiringEntries;
-/// Set while the player holds status 253 (the game mode's flag) or status 260.
-extern int g_status253;
-extern int g_status260;

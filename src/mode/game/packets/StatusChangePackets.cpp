@@ -192,14 +192,6 @@ Outcome ActionOn(CGameMode& mode, CGameActor* player, bool isPlayer, int type, u
                       : FormatPacketMsg(2471, {static_cast<long long>(m), val1});
         break;
     }
-    case 253:
-        if (p)
-            g_status253 = 1;
-        break;
-    case 260:
-        if (p)
-            g_status260 = 1;
-        break;
     case 312:
         text = MinutesText(2462, remaining, val1);
         break;
@@ -321,14 +313,6 @@ Outcome ActionOff(CGameActor* player, bool isPlayer, int type, int val1, bool sh
             p->SetState(0, 1);
             p->m_isCasting = 0;
         }
-        break;
-    case 253:
-        if (p)
-            g_status253 = 0;
-        break;
-    case 260:
-        if (p)
-            g_status260 = 0;
         break;
     case 339:
         for (int e = 758; e <= 767; ++e)
@@ -465,8 +449,6 @@ void StatusList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 } // namespace
 
 std::vector<ExpiringEntry> g_expiringEntries;
-int g_status253 = 0;
-int g_status260 = 0;
 
 void CGameMode::RefreshPlayerStatus(uint32_t actorId) {
     if (actorId != g_identityState.GetAccountId() || g_windowMgr.m_hideState == 2 || !m_world || !m_world->m_player)

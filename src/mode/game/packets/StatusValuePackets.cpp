@@ -461,10 +461,6 @@ void CGameMode::OnRankChange(const uint8_t* packet, uint16_t length) {
     CGameActor* actor = nullptr;
     if (id == g_identityState.m_accountId) {
         actor = m_world->m_player;
-        if (rank == 1 && g_positionState.m_pkRank[0] != 1)
-            g_playerState.m_firstPlaceTime = plat::TimeMs();
-        else if (rank != 1)
-            g_playerState.m_firstPlaceTime = 0;
         const int old = g_positionState.m_pkRank[0];
         if (old != rank) {
             int msg = 0;
