@@ -12,6 +12,7 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateEquip.h"
 #include "state/GameStateJobs.h"
 #include "ui/controls/UIGage.h"
@@ -192,12 +193,13 @@ void CPc::SetState(int state, int parameter) {
     case ACTOR_STAND: {
         const int left = m_stateId;
         CGameActor::SetState(ACTOR_STAND, parameter);
-        // These tall mounts would leave the camera too far once the rider stands.
+        // These tall mounts would leave the camera too far once the rider stands: it comes back
+        // to the largest outdoor distance ("/zoom" and the options choose it).
         if (IsLocalPlayer() && In(job, {4047, 4226, 4239, 4241}))
             if (CGameMode* mode = Mode(); mode && mode->m_view) {
                 CView& view = *mode->m_view;
-                view.m_wantDistance = std::min(view.m_wantDistance, g_standardViewDistance);
-                view.m_curDistance = std::min(view.m_curDistance, g_standardViewDistance);
+                view.m_wantDistance = std::min(view.m_wantDistance, g_maxOutdoorViewDistance);
+                view.m_curDistance = std::min(view.m_curDistance, g_maxOutdoorViewDistance);
             }
         m_curMotion = m_headDir;
         if (left == ACTOR_HIT || left == ACTOR_ATTACK || left == ACTOR_AIMING || m_statusExtra != 0)

@@ -76,7 +76,6 @@ struct CGameStatePlayer {
     int m_derivedOptions[2] = {};
     std::array<int, 3> m_actionSetLayers{-1, -1, -1};
     int m_sexCopy = 0;
-    int m_garmentViewId = 0;
 
     /// The whole record, for the operations that read other parts (state/GameState.h defines it).
     CGameState& Self();

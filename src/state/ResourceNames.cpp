@@ -153,10 +153,10 @@ bool CGameStateSprites::IsDrawOnTop(int action, int motion, bool riding) {
             job = CGameStateJobs::GetRidingJob(job);
         int unused = 0;
         if (HasFunction(lua, "_New_DrawOnTop"))
-            LuaCallFunction(lua, "_New_DrawOnTop", "ddddd>bd", Self().m_garmentViewId, Self().m_sex, job, action, motion,
+            LuaCallFunction(lua, "_New_DrawOnTop", "ddddd>bd", Self().m_lookValues[CGameStatePlayer::LOOK_ROBE], Self().m_sex, job, action, motion,
                             &onTop, &unused);
     } else if (HasFunction(lua, "DrawOnTop")) {
-        LuaCallFunction(lua, "DrawOnTop", "ddddd>b", Self().m_garmentViewId, Self().m_sex, job, action, motion, &onTop);
+        LuaCallFunction(lua, "DrawOnTop", "ddddd>b", Self().m_lookValues[CGameStatePlayer::LOOK_ROBE], Self().m_sex, job, action, motion, &onTop);
     }
     return onTop;
 }

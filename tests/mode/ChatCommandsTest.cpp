@@ -40,6 +40,7 @@ class ChatCommandsTest : public ChatTest {
         g_cmdSwitches = CmdSwitchValues();
         g_isFrameSkip = 1;
         g_snapEnabled = 1;
+        g_maxOutdoorViewDistance = 400.0f;
         ChatTest::TearDown();
     }
     /// The chat window's way with a typed line: store it, parse it, hand the code to the mode.
@@ -244,6 +245,15 @@ TEST_F(ChatCommandsTest, SkipTurnsCatchingUpOnLateTicksOffAndOn) {
     Enter("/skip");
     Advance(100);
     EXPECT_EQ(FrameTicks(), 6);
+}
+
+TEST_F(ChatCommandsTest, ZoomMovesTheCamerasLargestOutdoorDistance) {
+    Enter("/zoom");
+    EXPECT_EQ(g_displayState.m_isZoomOn, 1);
+    EXPECT_FLOAT_EQ(g_maxOutdoorViewDistance, 480.0f);
+    Enter("/zoom");
+    EXPECT_EQ(g_displayState.m_isZoomOn, 0);
+    EXPECT_FLOAT_EQ(g_maxOutdoorViewDistance, 400.0f);
 }
 
 TEST_F(ChatCommandsTest, WindowTurnsWindowSnappingOffAndOn) {

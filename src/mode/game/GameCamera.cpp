@@ -23,7 +23,6 @@
 
 float g_viewLatitude = -45.0f;
 float g_viewDistance = 300.0f;
-float g_standardViewDistance = 400.0f;
 int g_isWheelUsed = 0;
 
 namespace {

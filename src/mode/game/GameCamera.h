@@ -6,7 +6,5 @@
 /// Pitch and distance last computed by the camera control.
 extern float g_viewLatitude;
 extern float g_viewDistance;
-/// The distance some mounts bring the camera back to when it stands farther.
-extern float g_standardViewDistance;
 /// Set when the wheel was used for something else this pass; the skill-level wheel step skips it.
 extern int g_isWheelUsed;

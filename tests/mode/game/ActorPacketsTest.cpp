@@ -19,6 +19,7 @@
 #include "platform/time/Random.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateCompanions.h"
+#include "state/GameStateData.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateJobs.h"
@@ -27,6 +28,7 @@
 #include "state/GameStatePlayer.h"
 #include "state/GameStatePosition.h"
 #include "state/GameStateShops.h"
+#include "state/GameStateSprites.h"
 #include "state/GameStateWindows.h"
 #include "ui/windows/vending/UIMerchantItemShopWnd.h"
 #include "world/World.h"
@@ -518,6 +520,20 @@ TEST_F(ActorLookPacketsTest, ThePlayersLookAndStatesGoToTheGameStateItsActorIsMa
     CPlayer fresh;
     EXPECT_EQ(fresh.m_bodyState, 1);
     EXPECT_EQ(fresh.m_option, 0x40u);
+}
+
+TEST_F(ActorLookPacketsTest, ThePlayersGarmentLookIsTheOneTheScriptsAskAboutDrawingOnTop) {
+    auto lua = std::make_unique<CLuaScript>();
+    lua->Open();
+    ASSERT_EQ(luaL_dostring(lua->GetState(), "function DrawOnTop(robe, sex, job, action, motion) return robe ~= 3 end"),
+              0);
+    lua_settop(lua->GetState(), 0);
+    g_dataState.m_luaScript = std::move(lua);
+    Receive({LookChange2(2000001, 12, 3)});
+    EXPECT_FALSE(g_spriteState.IsDrawOnTop(0, 0, false));
+    Receive({LookChange2(2000001, 12, 4)});
+    EXPECT_TRUE(g_spriteState.IsDrawOnTop(0, 0, false));
+    g_dataState.m_luaScript.reset();
 }
 
 TEST_F(ActorLookPacketsTest, ThePlayersOptionWordChoosesTheJobItIsDrawnAs) {

@@ -671,6 +671,7 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
     case 241: {
         int& zoom = g_displayState.m_isZoomOn;
         zoom = zoom ? 0 : 1;
+        g_maxOutdoorViewDistance = zoom ? 480.0f : 400.0f;
         PrintMsg(zoom ? 3511 : 3512, kPaleYellow);
         return;
     }
