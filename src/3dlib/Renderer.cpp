@@ -27,7 +27,7 @@ uint32_t g_fogColor = 0;
 float g_fogDensity = 1.0f;
 uint32_t g_fogMode = 3;
 int g_rangeFog = 0;
-int g_lightMapOn = 1;
+int g_lightmapOption = 1;
 int g_screenEffectOn = 1;
 int g_screenEffectValue = 0;
 uint8_t g_screenEffectMode = 0;
@@ -437,7 +437,7 @@ void CRenderer::Flush() {
 
     RS(RenderState::Ambient, 0xFFFFFFFF);
     RS(RenderState::CullMode, StateValue(Cull::CW));
-    if (!g_lightMapOn) {
+    if (!g_lightmapOption) {
         SortByTexture(m_rpGroundList);
         DrawList(m_rpGroundList, false);
     } else if (g_isMultiTexture) {

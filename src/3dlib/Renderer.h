@@ -113,8 +113,10 @@ extern float g_fogDensity;
 extern uint32_t g_fogMode;
 extern int g_rangeFog;
 
-/// Options the frame drawing reads (set from the saved options and the graphics settings).
-extern int g_lightMapOn;
+/// Options the frame drawing reads (set from the saved options and the graphics settings). The
+/// light-map option ("/lightmap", the graphics settings' light-map box): 1 draws the ground with its
+/// light maps.
+extern int g_lightmapOption;
 extern int g_screenEffectOn;
 
 /// The shared screen effect: passes left and mode (0 smear rows, 1 shift rows, 2 the game

@@ -21,7 +21,7 @@ struct CGameStateDisplay {
     /// The reduced-effects option: effects launched while it is on make fewer parts or none.
     int m_isMinEffect = 0;
     int m_bMakeMissEffect = 1;
-    int m_isFogOn = 1, m_isAuraSimple = 0, m_isAuraOff = 0, m_isLightMapOff = 0;
+    int m_isFogOn = 1, m_isAuraSimple = 0, m_isAuraOff = 0;
     int m_isZoomOn = 0, m_isEmblemFrameOn = 0;
     int m_deviceCount = 0, m_modeCount = 0, m_spriteMode = 2, m_textureMode = 2;
     /// The sprite reader halves frames by these (the "SPRITEMODE" option).

@@ -665,7 +665,7 @@ void C3dGround15::DrawSurface(const CMatrix& view, const CGroundSurface& s, bool
     for (int k = 0; k < 4; ++k)
         colours[k] =
             lit ? ScaleRgb(s.v[k].diffuse, g_weather.m_result) : (s.v[k].diffuse & 0x00FFFFFFu) | 0x80000000u;
-    if (g_isMultiTexture && g_lightMapOn) {
+    if (g_isMultiTexture && g_lightmapOption) {
         RPLightQuad* rp = g_renderer->BorrowLightQuadRP();
         for (int k = 0; k < 4; ++k) {
             TLVertex2& v = rp->ownVerts[k];
@@ -704,7 +704,7 @@ void C3dGround15::DrawSurface(const CMatrix& view, const CGroundSurface& s, bool
         rp->tex = tex;
         g_renderer->AddRP(rp, lightmap ? RP_GROUNDLIGHT : RP_GROUND);
     };
-    if (g_lightMapOn && s.lightmapPage)
+    if (g_lightmapOption && s.lightmapPage)
         quad(s.lightmapPage, true);
     quad(s.texture, false);
 }

@@ -258,10 +258,10 @@ TEST_F(DeviceTest, LightMappedGroundSkipsTheSinglePassLists) {
     EXPECT_EQ(Back(5, 1), 0xFF000000u);
     EXPECT_EQ(Back(9, 1), 0xFF0000FFu);
     // Light maps off: the ground list is drawn.
-    g_lightMapOn = 0;
+    g_lightmapOption = 0;
     renderer->AddRP(GroundQuad(0, 0, 4, 4, 0xFFFF0000), RP_GROUND);
     ASSERT_TRUE(renderer->DrawScene());
-    g_lightMapOn = 1;
+    g_lightmapOption = 1;
     EXPECT_EQ(Back(1, 1), 0xFFFF0000u);
 }
 

@@ -2,6 +2,7 @@
 // messages, packets, chat lines and switches each kind of command gives, and the edge cases of
 // plain chat marks, "/mapmove", "/dice", "/ex" with long names, "/set1" twice and head shakes.
 #include "mode/game/chat/ChatCommands.h"
+#include "3dlib/Renderer.h"
 #include "ChatFixture.h"
 #include "actor/Player.h"
 #include "app/ClientInfo.h"
@@ -17,6 +18,7 @@
 #include "state/GameStateWindows.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
+#include "world/Weather.h"
 #include "ui/Colours.h"
 #include "ui/input/Language.h"
 
@@ -41,6 +43,7 @@ class ChatCommandsTest : public ChatTest {
         g_isFrameSkip = 1;
         g_snapEnabled = 1;
         g_maxOutdoorViewDistance = 400.0f;
+        g_lightmapOption = 1;
         ChatTest::TearDown();
     }
     /// The chat window's way with a typed line: store it, parse it, hand the code to the mode.
@@ -245,6 +248,16 @@ TEST_F(ChatCommandsTest, SkipTurnsCatchingUpOnLateTicksOffAndOn) {
     Enter("/skip");
     Advance(100);
     EXPECT_EQ(FrameTicks(), 6);
+}
+
+TEST_F(ChatCommandsTest, LightmapTurnsTheGroundsLightMapsOffAndItsCellLightOn) {
+    ASSERT_EQ(g_lightmapOption, 1) << "drawn with light maps at start";
+    Enter("/lightmap");
+    EXPECT_EQ(g_lightmapOption, 0);
+    EXPECT_EQ(g_weather.m_groundLight, 1);
+    Enter("/lightmap");
+    EXPECT_EQ(g_lightmapOption, 1);
+    EXPECT_EQ(g_weather.m_groundLight, 0);
 }
 
 TEST_F(ChatCommandsTest, ZoomMovesTheCamerasLargestOutdoorDistance) {

@@ -510,9 +510,10 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         return;
     }
     case 119: {
-        int& off = g_displayState.m_isLightMapOff;
-        off = off ? 0 : 1;
-        g_weather.m_groundLight = off ? 0 : 1;
+        // Without the light maps the ground's light comes from its cells.
+        int& on = g_lightmapOption;
+        on = on ? 0 : 1;
+        g_weather.m_groundLight = on ? 0 : 1;
         RefreshGraphicSettings();
         return;
     }

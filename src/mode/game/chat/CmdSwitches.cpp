@@ -1,5 +1,6 @@
 #include "mode/game/chat/CmdSwitches.h"
 
+#include "3dlib/Renderer.h"
 #include "app/SoundMgr.h"
 #include "state/GameState.h"
 #include "ui/controls/SnapMgr.h"
@@ -39,7 +40,7 @@ const SwitchRow kSwitches[] = {
     {109, [] { return &G().m_isNoCtrl; }},
     {113, [] { return &S().hideSkillFail; }},
     {114, [] { return &S().hideTalkMsg; }},
-    {119, [] { return &G().m_isLightMapOff; }},
+    {119, [] { return &g_lightmapOption; }},
     {120, [] { return &S().quickSpell; }},
     {121, [] { return &S().quickSpell2; }},
     {136, [] { return &S().noTrade; }},

@@ -16,7 +16,7 @@
 bool SetChatTarget(int target) {
     if (target < 0 || target > 3)
         return false;
-    g_chatTarget = target;
+    g_windowState.m_chatChannelMode = target;
     return true;
 }
 

@@ -14,10 +14,8 @@
 /// One chat tab: its name, its 22 channel switches and, when detached, its window's rectangle.
 using ChatTabInfo = CGameStateChat::SubChatWndDef;
 
-/// The group ordinary chat goes to (0 everybody, 1 party, 2 guild, 3 clan); the game mode reads
-/// it when it sends a line, under the game state's name.
-inline int& g_chatTarget = g_windowState.m_chatChannelMode;
-/// Sets the chat target; values outside 0 … 3 are refused (false).
+/// Sets the chat target, the group ordinary chat goes to (`CGameStateWindows::m_chatChannelMode`:
+/// 0 everybody, 1 party, 2 guild, 3 clan); values outside 0 … 3 are refused (false).
 bool SetChatTarget(int target);
 
 namespace chat {

@@ -570,7 +570,7 @@ void UINewChatWnd::ShowTargetList() {
         return;
     for (const int msgId : {85, 86, 437, 2361})
         list->SendMsg(this, kMsgAddRow, reinterpret_cast<intptr_t>(GetMsgString(msgId)), 0, 0, 0);
-    list->SendMsg(this, kMsgSelectRow, g_chatTarget, 0, 0, 0);
+    list->SendMsg(this, kMsgSelectRow, g_windowState.m_chatChannelMode, 0, 0, 0);
     list->Resize(112, 48);
     list->SendMsg(this, kMsgListTarget, 1, 0, 0, 0);
     int x = m_w - 115, y = m_h - kInputBarHeight;

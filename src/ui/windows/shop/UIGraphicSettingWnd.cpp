@@ -3,6 +3,7 @@
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/DeviceEnum.h"
+#include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "app/DeviceSettings.h"
 #include "app/Mode.h"
@@ -256,7 +257,7 @@ void UIGraphicSettingWnd::RefreshOptions() {
                                    !g_displayState.m_isAuraSimple,
                                    !g_displayState.m_isAuraOff,
                                    g_displayState.m_isEffectOn,
-                                   g_displayState.m_isLightMapOff,
+                                   g_lightmapOption,
                                    g_optionState.m_isNoCtrl,
                                    g_optionState.m_isNoShift};
     for (int i = 0; i < kBoxCount; ++i)
@@ -335,7 +336,7 @@ void UIGraphicSettingWnd::Reset() {
     g_displayState.m_isAuraSimple = DefaultOf("/aura", 1);
     g_displayState.m_isAuraOff = DefaultOf("/aura2", 0);
     g_displayState.m_isEffectOn = DefaultOf("/effect", 1);
-    g_displayState.m_isLightMapOff = DefaultOf("/lightmap", 1);
+    g_lightmapOption = DefaultOf("/lightmap", 1);
     g_optionState.m_isNoCtrl = DefaultOf("/noctrl", 1);
     g_optionState.m_isNoShift = DefaultOf("/noshift", 0);
     if (CSoundMgr* sound = Sound()) {
@@ -361,7 +362,7 @@ void UIGraphicSettingWnd::OnBox(UIWindow* box, int state) {
                                     &g_displayState.m_isAuraSimple,
                                     &g_displayState.m_isAuraOff,
                                     &g_displayState.m_isEffectOn,
-                                    &g_displayState.m_isLightMapOff,
+                                    &g_lightmapOption,
                                     &g_optionState.m_isNoCtrl,
                                     &g_optionState.m_isNoShift};
     for (int i = 0; i < kBoxCount; ++i) {

@@ -179,13 +179,13 @@ TEST_F(ChatWndTest, PartnersAndTargetsAreChosenFromTheDropUpList) {
     ASSERT_NE(g_windowMgr.GetWindow(26), nullptr);
     g_windowMgr.SelectChatName("Bryn");
     EXPECT_STREQ(w->m_whisperEdit->GetText(), "Bryn");
-    EXPECT_EQ(g_chatTarget, 0);
+    EXPECT_EQ(g_windowState.m_chatChannelMode, 0);
     // The target list's rows: party, then a row out of range that changes nothing.
     UIWindow* list = g_windowMgr.GetWindow(26);
     w->SendMsg(list, 39, 1, 0, 0, 0);
-    EXPECT_EQ(g_chatTarget, 1);
+    EXPECT_EQ(g_windowState.m_chatChannelMode, 1);
     w->SendMsg(list, 39, 7, 0, 0, 0);
-    EXPECT_EQ(g_chatTarget, 1);
+    EXPECT_EQ(g_windowState.m_chatChannelMode, 1);
     // The whisper list's empty row clears the partner; forgetting a name moves the choice.
     w->SendMsg(nullptr, 6, 202, 0, 0, 0);
     list = g_windowMgr.GetWindow(26);

@@ -3,6 +3,7 @@
 #include "ShopFixture.h"
 
 #include "3dlib/DeviceEnum.h"
+#include "3dlib/Renderer.h"
 #include "ModalAnswer.h"
 #include "Packets.h"
 #include "actor/Pc.h"
@@ -50,6 +51,7 @@ class GraphicSettingTest : public ShopTest {
         g_restartAtExit = false;
         g_trilinearFilter = 0;
         g_textureDetail = 1;
+        g_lightmapOption = 1;
         ShopTest::TearDown();
     }
     static void SetModes(const std::vector<std::array<int, 3>>& modes) {
@@ -223,7 +225,7 @@ TEST_F(GraphicSettingTest, BoxesWriteTheirOptionsAurasNegated) {
         {W::kAura, &g_displayState.m_isAuraSimple, 0},
         {W::kAura2, &g_displayState.m_isAuraOff, 0},
         {W::kEffect, &g_displayState.m_isEffectOn, 1},
-        {W::kLightMap, &g_displayState.m_isLightMapOff, 1},
+        {W::kLightMap, &g_lightmapOption, 1},
         {W::kNoCtrl, &g_optionState.m_isNoCtrl, 1},
         {W::kNoShift, &g_optionState.m_isNoShift, 1},
     };
@@ -237,12 +239,12 @@ TEST_F(GraphicSettingTest, BoxesWriteTheirOptionsAurasNegated) {
     }
     // The light-map box writes the switch as it stands and the ground's light the other way.
     w->m_boxes[W::kLightMap]->SetCheck(1);
-    EXPECT_EQ(g_displayState.m_isLightMapOff, 1);
+    EXPECT_EQ(g_lightmapOption, 1);
     EXPECT_EQ(g_weather.m_groundLight, 0);
     w->m_boxes[W::kLightMap]->SetCheck(0);
-    EXPECT_EQ(g_displayState.m_isLightMapOff, 0);
+    EXPECT_EQ(g_lightmapOption, 0);
     EXPECT_EQ(g_weather.m_groundLight, 1);
-    g_displayState.m_isLightMapOff = 1;
+    g_lightmapOption = 1;
     w->SendMsg(nullptr, 23, 0, 0, 0, 0);
     EXPECT_EQ(w->m_boxes[W::kLightMap]->m_state, 1) << "shown as the switch stands";
     w->m_farCameraBox->SetCheck(1);
@@ -299,7 +301,7 @@ TEST_F(GraphicSettingTest, ResetWithALuaAnsweringMinusOneTakesTheFallbacks) {
                        g_displayState.m_isAuraSimple,
                        g_displayState.m_isAuraOff,
                        g_displayState.m_isEffectOn,
-                       g_displayState.m_isLightMapOff,
+                       g_lightmapOption,
                        g_optionState.m_isNoCtrl,
                        g_optionState.m_isNoShift};
     const int want[] = {0, 0, 0, 1, 1, 0, 1, 1, 1, 0};
