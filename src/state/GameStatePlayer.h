@@ -48,7 +48,6 @@ struct CGameStatePlayer {
     std::array<int, 56> m_statusVars{};
     int m_statusPacketValue = 0; ///< the further value the status packet sets
     int m_value22e = 0;
-    int m_chatWndValue = 0; ///< the value the chat window keeps here
     /// The character's look values (0x1d7, 0xc3) by the places below; the job, hair style and
     /// hair colour have members of their own.
     std::array<int, 10> m_lookValues{};

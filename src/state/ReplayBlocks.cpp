@@ -194,7 +194,8 @@ constexpr uint32_t kCompanionNameSize = 32;
 /// and job level here, the weight and its limit in block 4) are kept in that member, which the
 /// windows read; so are the values other packets set: the player's group (0x2dd) and chat font
 /// (0x2ef), the vending and buying-store slots, the party's options and the skill-336 switch, and
-/// the guild's skill points (0x162), which the guild keeps.
+/// the guild's skill points (0x162), which the guild keeps. 1092, the member the chat window
+/// sets, is the chat target.
 std::vector<BlockField> StatusFields(CGameState& g) {
     auto var = [&](uint16_t id, int variable) { return IntField(id, g.m_statusVars[size_t(variable)]); };
     std::vector<BlockField> f = {IntField(1010, g.m_accountId),
@@ -226,7 +227,7 @@ std::vector<BlockField> StatusFields(CGameState& g) {
     f.push_back(IntField(1085, g.m_playerChatFont));
     AddInts(f, 1086, g.m_cartValues);
     f.insert(f.end(), {IntField(1090, g.m_vendingSlots), IntField(1091, g.m_buyingSlots),
-                       IntField(1092, g.m_chatWndValue), IntField(1094, g.m_partyOption)});
+                       IntField(1092, g.m_chatChannelMode), IntField(1094, g.m_partyOption)});
     AddInts(f, 1095, g.m_partyOptionFlags);
     f.insert(f.end(), {TextField(1097, g.m_statusText, 0), IntField(1098, g.m_gameModeSwitch),
                        IntField(1099, g.m_hasSkill336), IntField(1100, g.m_lookValues[9])});

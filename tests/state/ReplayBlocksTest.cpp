@@ -4,6 +4,7 @@
 #include "StateFixture.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/windows/chat/ChatTabs.h"
 #include "ui/windows/entryqueue/UIEntryQueueListBox.h"
 #include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueWnd.h"
@@ -72,6 +73,8 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              g_positionState.m_playerGroup = 2, g_windowState.m_playerChatFont = 3, g_shopState.m_vendingSlots = 7, g_shopState.m_buyingSlots = 4;
              g_partyState.m_partyOption = 1, g_partyState.m_partyOptionFlags = {1, 0}, g_playerState.m_hasSkill336 = 1;
              g_guildInfo.m_guildSkillPoints = 5;
+             // The chat window's own member: the group ordinary chat goes to.
+             ASSERT_TRUE(SetChatTarget(2));
          },
          [&] { return g.MakeStatusBlock(); }, [&](const Bytes& b) { return g.ReadStatusBlock(b); },
          [&] {
@@ -92,6 +95,7 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              EXPECT_EQ(g_itemState.m_cartValues[3], 8000);
              EXPECT_EQ(g_playerState.m_statusText, std::string(300, 't')) << "restored at its own length";
              EXPECT_EQ(g_playerState.m_gameModeSwitch, 1);
+             EXPECT_EQ(g_windowState.m_chatChannelMode, 2);
              EXPECT_EQ(g_positionState.m_playerGroup, 2);
              EXPECT_EQ(g_windowState.m_playerChatFont, 3);
              EXPECT_EQ(g_shopState.m_vendingSlots, 7);
