@@ -206,10 +206,7 @@ namespace {
 TEST_F(NavigationMgrTest, AnAirshipRequestNamesTheMapInSixteenBytes) {
     nettest::Peer peer;
     CConnection& conn = CVelConnection::GetInstance();
-    conn.Disconnect();
-    conn.ResetQueues();
-    ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
-    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(nettest::ConnectClient(peer));
     const auto packet = [](const std::string& name, uint16_t item) {
         return nettest::Wire().U16(0x0A49).Text(name, 16).U16(item).bytes;
     };

@@ -98,6 +98,13 @@ bool PollUntil(CConnection& c, const std::function<bool()>& done, bool* pollResu
     return done();
 }
 
+bool ConnectClient(Peer& peer) {
+    CVelConnection& conn = CVelConnection::GetInstance();
+    conn.Disconnect();
+    conn.ResetQueues();
+    return conn.Connect(Addr("127.0.0.1", peer.port)) && peer.Accept();
+}
+
 bool HeldSends::Connect(Peer& peer) {
     CVelConnection& conn = CVelConnection::GetInstance();
     if (!conn.Connect(Addr("127.0.0.1", peer.port)) || !peer.Accept())

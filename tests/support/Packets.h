@@ -98,6 +98,10 @@ class Peer {
     uint16_t port = 0;
 };
 
+/// The client's one connection (`CVelConnection`) closed, its queues emptied and connected to the
+/// peer anew; false when either end failed.
+bool ConnectClient(Peer& peer);
+
 /// Polls the connection until `done` holds, waiting on its socket between polls (bounded);
 /// the last Poll result goes to pollResult.
 bool PollUntil(CConnection& c, const std::function<bool()>& done, bool* pollResult = nullptr);

@@ -149,11 +149,7 @@ class ItemWinTest : public vel::test::StandInWindowTest {
         mode = std::make_unique<AnsweringGameMode>();
         g_modeMgr.m_mode = mode.get();
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        CVelConnection& conn = CVelConnection::GetInstance();
-        conn.Disconnect();
-        conn.ResetQueues();
-        ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
-        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(nettest::ConnectClient(peer));
     }
     /// n bytes the client sent, or what came before a short quiet spell.
     Bytes Sent(size_t n = 1) {

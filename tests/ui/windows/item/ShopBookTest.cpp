@@ -121,11 +121,7 @@ TEST_F(Shop, BuyingSendsTheCartWithTheFreeCash) {
     FillTab(0, 3);
     ModalAnswerMode answer;
     answer.m_answer = 164;
-    CVelConnection& conn = CVelConnection::GetInstance();
-    conn.Disconnect();
-    conn.ResetQueues();
-    ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
-    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(nettest::ConnectClient(peer));
     UInCashWnd* w = Open(1000, 500);
     ASSERT_NE(w, nullptr);
     for (int i = 0; i < 2; ++i) {

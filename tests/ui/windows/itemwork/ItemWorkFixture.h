@@ -102,11 +102,7 @@ class ItemWorkTest : public vel::test::StandInWindowTest {
         g_3dDevice.m_width = kScreenW;
         g_3dDevice.m_height = kScreenH;
 
-        CVelConnection& conn = CVelConnection::GetInstance();
-        conn.Disconnect();
-        conn.ResetQueues();
-        ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
-        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(nettest::ConnectClient(peer));
     }
     void TearDown() override {
         g_windowMgr = UIWindowMgr();

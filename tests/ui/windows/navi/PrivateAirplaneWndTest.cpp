@@ -112,10 +112,7 @@ TEST_F(PrivateAirplane, ItemsGetARowEachAndAnUnnamedItemLeavesItsRowEmpty) {
 TEST_F(PrivateAirplane, AnItemButtonAsksToFlyToTheTargetMapWithThatItem) {
     nettest::Peer peer;
     CVelConnection& conn = CVelConnection::GetInstance();
-    conn.Disconnect();
-    conn.ResetQueues();
-    ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
-    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(nettest::ConnectClient(peer));
     g_navigationMgr.m_routeTarget = NaviSearchResult(1, m_eastreach);
     UIPrivateAirplaneWnd* w = MakePay();
     ASSERT_EQ(w->itemButtons.size(), 2u);

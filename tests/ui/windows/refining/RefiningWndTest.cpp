@@ -137,11 +137,7 @@ class RefiningWnd : public vel::test::StandInWindowTest {
         Own(7, kKnife, 1, false);
         g_walletState.m_money = 5000;
 
-        CVelConnection& conn = CVelConnection::GetInstance();
-        conn.Disconnect();
-        conn.ResetQueues();
-        ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
-        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(nettest::ConnectClient(peer));
         wnd = dynamic_cast<UIRefiningWnd*>(g_windowMgr.MakeWindow(UIRefiningWnd::kWindowId));
         ASSERT_NE(wnd, nullptr);
     }

@@ -154,11 +154,7 @@ class SkillTreeTest : public itemwin::ItemWinTest {
     }
     /// The loopback server takes the client's connection; the tree's mode stays the current one.
     void ConnectTree() {
-        CVelConnection& conn = CVelConnection::GetInstance();
-        conn.Disconnect();
-        conn.ResetQueues();
-        ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
-        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(nettest::ConnectClient(peer));
     }
     /// The window's picture against tests/ui/windows/<folder>/golden/<name>.png.
     static ::testing::AssertionResult Golden(const std::string& name, UIWindow& w,

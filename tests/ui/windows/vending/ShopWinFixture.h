@@ -72,11 +72,7 @@ class ShopWinTest : public ItemListWinTest {
         shopMode = std::make_unique<ShopGameMode>();
         g_modeMgr.m_mode = shopMode.get();
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        CVelConnection& conn = CVelConnection::GetInstance();
-        conn.Disconnect();
-        conn.ResetQueues();
-        ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
-        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(nettest::ConnectClient(peer));
     }
     CDragInfo& Drag() { return shopMode->m_dragInfo; }
     /// A placed shop's goods (0x0A8D) or a placed buying store's wants (0x0A91), with no entries,
