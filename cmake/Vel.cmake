@@ -242,6 +242,12 @@ endif()
 # again, so a batch compiles in about half the time of its files one by one. A build kept between
 # changes would compile a whole batch again for a change to one file.
 option(VEL_UNITY_TESTS "Compile each test program's files in batches (builds made once)" OFF)
+# GCC takes the files a batch includes for headers, and reports every test fixture of a file's
+# unnamed namespace as a header's type that other files could see (-Wsubobject-linkage): a batch is
+# one file, so there is nothing to report, and a build file by file keeps the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND (VEL_UNITY_TESTS OR VEL_UNITY_LAYERS))
+  list(APPEND VEL_WARNINGS -Wno-subobject-linkage)
+endif()
 
 # One GoogleTest binary per tests/ folder.
 #   vel_test(NAME file LIBS velfile [SANITIZE address thread] [SUPPORT])
