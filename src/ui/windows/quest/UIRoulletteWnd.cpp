@@ -211,7 +211,9 @@ void UIRoulletteWnd::OnProcess() {
     const CRoulletteMgr& m = RouletteMgr();
     const int arrowY = 337 - 40 * (m.m_row + GetNextStageOffset());
     const bool nextRowOpen = m.m_resultShown && !m.m_stay;
-    if (!SpriteMode()) {
+    // The sprites exist only when the window was made in sprite mode 2: a mode switched to 2
+    // while it is open keeps the bitmap arrows until the window is made again.
+    if (!SpriteMode() || !m_startSprite || !m_prizeSprite || !m_arrowSprite) {
         if (m_start->m_state == kHover && m_ready) {
             CBitmapRes* arrow = GetUiBitmap(RoulettePicture("stageArrow.bmp"));
             if (!m.m_spinning)

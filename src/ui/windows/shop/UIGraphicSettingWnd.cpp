@@ -292,6 +292,8 @@ void UIGraphicSettingWnd::Apply() {
         const uint32_t trilinear = m_trilinearBox->m_state ? 1u : 0u;
         if (trilinear != g_trilinearFilter) {
             g_trilinearFilter = trilinear;
+            // The rebuilt textures take their mip-map levels from these flags.
+            g_3dDevice.UpdateMipmapFlags();
             g_texMgr.ReloadAll();
         } else if (oldDetail != g_textureDetail) {
             g_texMgr.ReloadAll();

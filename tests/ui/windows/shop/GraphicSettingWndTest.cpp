@@ -2,8 +2,10 @@
 // the option boxes written through at once.
 #include "ShopFixture.h"
 
+#include "3dlib/3dDevice.h"
 #include "3dlib/DeviceEnum.h"
 #include "3dlib/Renderer.h"
+#include "3dlib/Texture.h"
 #include "ModalAnswer.h"
 #include "Packets.h"
 #include "actor/Pc.h"
@@ -16,7 +18,9 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIScrollBar.h"
+#include "ui/WindowMessages.h"
 #include "ui/windows/menu/UIEscOptionWnd.h"
+#include "ui/windows/quest/UIRoulletteWnd.h"
 #include "ui/windows/shop/UIGraphicSettingWnd.h"
 #include "world/Weather.h"
 
@@ -50,6 +54,7 @@ class GraphicSettingTest : public ShopTest {
         FreeDeviceModes();
         g_restartAtExit = false;
         g_trilinearFilter = 0;
+        g_3dDevice.UpdateMipmapFlags();
         g_textureDetail = 1;
         g_lightmapOption = 1;
         ShopTest::TearDown();
@@ -181,6 +186,44 @@ TEST_F(GraphicSettingTest, ApplyingRenderingChangesRebuildsTexturesWithoutQuitti
     }
     EXPECT_EQ(g_trilinearFilter, 1u);
     EXPECT_FALSE(g_restartAtExit);
+    ASSERT_NE(tex->GetDDSurface(), nullptr);
+    EXPECT_FALSE(tex->GetDDSurface()->MipLevels().empty()) << "rebuilt with levels to filter between";
+    w->m_trilinearBox->SetCheck(0);
+    {
+        ModalAnswerMode modal;
+        modal.m_answer = 164;
+        w->SendMsg(nullptr, 6, 248, 0, 0, 0);
+    }
+    EXPECT_EQ(g_trilinearFilter, 0u);
+    ASSERT_NE(tex->GetDDSurface(), nullptr);
+    EXPECT_TRUE(tex->GetDDSurface()->MipLevels().empty()) << "and without them again";
+}
+
+// The roulette made with plain sprites has no animated buttons; raising the sprite quality while
+// it is open leaves it drawing its bitmap buttons frame after frame.
+TEST_F(GraphicSettingTest, RaisingTheSpriteQualityWhileTheRouletteIsOpenKeepsItsBitmapButtons) {
+    m_classes[UIRoulletteWnd::kWindowId] = [] { return std::make_unique<UIRoulletteWnd>(); };
+    g_displayState.m_spriteMode = 0;
+    auto* roulette = dynamic_cast<UIRoulletteWnd*>(g_windowMgr.MakeWindow(UIRoulletteWnd::kWindowId));
+    ASSERT_NE(roulette, nullptr);
+    EXPECT_EQ(roulette->m_startSprite, nullptr);
+    UIGraphicSettingWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    w->SendMsg(nullptr, 22, 1, 0, 0, 0);
+    w->SendMsg(w->m_spriteSlider, kMsgStepRight, 0, 0, 0, 0);
+    w->SendMsg(w->m_spriteSlider, kMsgStepRight, 0, 0, 0, 0);
+    {
+        ModalAnswerMode modal;
+        modal.m_answer = 164;
+        w->SendMsg(nullptr, 6, 248, 0, 0, 0);
+    }
+    ASSERT_EQ(g_displayState.m_spriteMode, 2);
+    for (int frame = 0; frame < 3; ++frame)
+        g_windowMgr.ProcessWindows();
+    roulette->m_start->SetState(1);
+    roulette->OnProcess();
+    EXPECT_EQ(roulette->m_start->m_state, 0) << "the hover handled by the bitmap arrow";
+    g_windowMgr.DeleteWindow(UIRoulletteWnd::kWindowId);
 }
 
 TEST_F(GraphicSettingTest, ApplyingADisplayChangeRestartsTheClient) {
