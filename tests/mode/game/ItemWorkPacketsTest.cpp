@@ -118,6 +118,36 @@ TEST_F(ItemWorkPacketsTest, TheRefiningWindowOpensBesideTheInventoryIsFilledAndE
     EXPECT_TRUE(told);
 }
 
+// The return button pressed while a second refine is out clears the chosen material: the result
+// that then comes offers no material again and asks for a new choice.
+TEST_F(ItemWorkPacketsTest, AResultAfterReturnWithNoMaterialChosenAsksForANewChoice) {
+    Receive({Wire().U16(0x0aa0).bytes, featurewire::RefineInfo(3, 0, {501, 985})});
+    auto* refining = Win<UIRefiningWnd>(UIRefiningWnd::kWindowId);
+    ASSERT_NE(refining, nullptr);
+    const auto runToTheEnd = [&] {
+        for (int i = 0; i < 30 && refining->m_state == 2; ++i) {
+            plat::AdvanceTime(101);
+            refining->OnProcess();
+        }
+    };
+    refining->OnLBtnUp(20, 70);
+    refining->SendMsg(nullptr, 6, UIRefiningWnd::kRefine, 0, 0, 0);
+    EXPECT_EQ(Sent(7).size(), 7u);
+    Receive({itemwire::RefineResult(0, 3, 1), featurewire::RefineInfo(3, 0, {501, 985})});
+    runToTheEnd();
+    ASSERT_EQ(refining->m_state, 3);
+    refining->SendMsg(nullptr, 6, UIRefiningWnd::kAgain, 0, 0, 0);
+    EXPECT_EQ(Sent(7), Wire().U16(0x0aa3).U16(3).U16(501).U8(0).bytes);
+    refining->SendMsg(nullptr, 6, UIRefiningWnd::kReturn, 0, 0, 0);
+    EXPECT_EQ(refining->m_selected, -1);
+    Receive({itemwire::RefineResult(0, 3, 2), featurewire::RefineInfo(3, 0, {501, 985})});
+    runToTheEnd();
+    EXPECT_EQ(refining->m_state, 3);
+    EXPECT_EQ(refining->m_selected, -1) << "no material to offer again";
+    EXPECT_TRUE(refining->m_btnAgain->m_disabled);
+    EXPECT_EQ(refining->m_requestPending, 0);
+}
+
 TEST_F(ItemWorkPacketsTest, TheSynthesisBoxIsMadeFromTheBoxTableAndClosedByTheServer) {
     Receive({featurewire::U16Only(0x0a4e, 12600)});
     auto* box = Win<UILapineBoxWnd>(UILapineBoxWnd::kWindowId);

@@ -645,7 +645,9 @@ void UIRefiningWnd::ApplyResult() {
         m_materials = m_nextMaterials;
         m_btnAgain->m_chance = static_cast<uint8_t>(GetSelectedChance());
         m_btnAgain->Invalidate();
-        if (!same) {
+        // With no material chosen (the return button cleared it while the request was out)
+        // there is no same material to offer again: the choice is asked for anew.
+        if (!same || p >= m_materials.size()) {
             m_selected = -1;
             m_notice->SetNotice(GetMsgString(3242), kLongNoticeMs, true);
             m_btnAgain->m_disabled = 1;
