@@ -442,13 +442,22 @@ void CGameActor::UpdateHpGauge() {
     UIWindow* gauge = m_hpGauge;
     if (!gauge)
         return;
-    if (!g_sceneState.m_scene.hpGaugeOption || (m_option & ((1u << 1) | (1u << 2) | (1u << 6)))) {
+    auto* bars = dynamic_cast<UIPcGage*>(gauge);
+    const auto* own = dynamic_cast<const UIMonsterGage*>(gauge);
+    // The gauge's own switch (a status turns it off) and the hidden interface keep it hidden:
+    // showing it here each frame would undo both.
+    if (!g_sceneState.m_scene.hpGaugeOption || (own && own->m_flag == 0) ||
+        (m_option & ((1u << 1) | (1u << 2) | (1u << 6))) || g_windowMgr.m_hideState == 2) {
         gauge->SetShow(0);
         return;
     }
     gauge->SetShow(1);
-    if (m_stateId == ACTOR_DEAD)
+    if (m_stateId == ACTOR_DEAD) {
         m_hpGaugeValues[0] = 0;
+        // The drawn bar empties with the stored value.
+        if (bars && bars->m_hp != 0)
+            bars->SetHp(0, bars->m_maxHp);
+    }
     gauge->Move(m_screenX - gauge->m_w / 2,
                 m_screenY + static_cast<int>(m_pixelRatio * static_cast<float>(ScaleByViewHeight(12))));
 }

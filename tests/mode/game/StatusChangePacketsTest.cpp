@@ -1,7 +1,12 @@
 // Status changes through the loopback peer and the real pump: the player's status list and its
 // icon ids, the chat lines of the player and of a party member, the types with actions of their
 // own and the packets' edge cases.
+#include "ActorWire.h"
+#include "MainScript.h"
 #include "SkillWire.h"
+#include "actor/Pc.h"
+#include "ui/controls/UIGage.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "ZonePacketFixture.h"
 #include "actor/Player.h"
 #include "actor/PlayerStatus.h"
@@ -272,3 +277,53 @@ TEST_F(StatusChangePacketsTest, AHeldPoseOutlastsTheShortFormsEndOfThePose) {
 }
 
 } // namespace
+
+// The HP bar under another player: its own status turns it off, the interface hidden by its key
+// keeps it hidden frame after frame until the key shows the interface again, and at death the
+// drawn bar is empty.
+TEST_F(StatusChangePacketsTest, TheHpBarFollowsItsStatusTheHiddenInterfaceAndDeath) {
+    constexpr uint32_t kOther = 2000050;
+    constexpr int kF11 = 122;
+    vel::test::MainScript("function GetBehaviorOfHotKey(key, mod)\n"
+                          "  if key == 122 and mod == 0 then return 116 end\n"
+                          "  return -1\n"
+                          "end\n");
+    PutActor<CPc>(kOther, 1);
+    Receive({nettest::Wire().U16(0x0977).U32(kOther).U32(80).U32(100).bytes});
+    CGameActor* other = Find(kOther);
+    ASSERT_NE(other, nullptr);
+    auto* gauge = dynamic_cast<UIMonsterGage*>(other->m_hpGauge);
+    ASSERT_NE(gauge, nullptr);
+    Frame();
+    EXPECT_EQ(gauge->m_show, 1);
+
+    Receive({Change2(360, kOther, 1, 0, 9999, 0)});
+    Frame();
+    EXPECT_EQ(gauge->m_show, 0) << "switched off by the status";
+    Receive({Change2(360, kOther, 0, 0, 0, 0)});
+    Frame();
+    EXPECT_EQ(gauge->m_show, 1);
+
+    const auto pressF11 = [] {
+        g_windowMgr.OnKeyDown(kF11, 0x570001, 1);
+        g_windowMgr.ProcessInput();
+    };
+    for (int press = 0; press < 4 && g_windowMgr.m_hideState != 2; ++press)
+        pressF11();
+    ASSERT_EQ(g_windowMgr.m_hideState, 2);
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+        EXPECT_EQ(gauge->m_show, 0) << "frame " << frame;
+    }
+    pressF11();
+    EXPECT_EQ(g_windowMgr.m_hideState, 1);
+    Frame();
+    EXPECT_EQ(gauge->m_show, 1);
+
+    Receive({actorwire::Vanish(kOther, 1)});
+    Frame();
+    ASSERT_EQ(Find(kOther), other);
+    ASSERT_EQ(other->m_hpGauge, gauge);
+    EXPECT_EQ(gauge->m_hp, 0) << "the drawn bar is empty at death";
+    EXPECT_EQ(gauge->m_maxHp, 100);
+}
