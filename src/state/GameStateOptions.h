@@ -32,12 +32,6 @@ struct CGameStateOptions {
     bool ResetHotKeys();
     /// The hot-key slot of a list's offered entry, -1 past the list.
     int MapHotKeySlot(int mode, int index) const;
-    bool IsHotKeyEnabled(int index) const {
-        return index >= 0 && static_cast<size_t>(index) < m_hotKeyEnabled.size() &&
-               m_hotKeyEnabled[static_cast<size_t>(index)];
-    }
-    /// One enabled flag per entry of hot-key list 0.
-    std::vector<uint8_t> m_hotKeyEnabled;
     static int CountReservedHotKeys(int mode, int count);
     std::vector<std::pair<std::string, int>> m_windowHotKeyTable; // window name, Alt letter
     std::vector<std::string> m_windowHotKeyTexts;

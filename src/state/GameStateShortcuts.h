@@ -25,6 +25,9 @@ struct CGameStateShortcuts {
     void SetShortcutTextId(int id, int index);
     /// Slot i (0-37) as its 7 bytes; the setter writes them back.
     SHORTCUT_SLOT GetShortcutSlot(int i) const;
+    /// Entry i of hot-key list 0 is shortcut slot i: the slot's first byte, as the slot list
+    /// brought it, is the entry's enabled flag (Shift with an unbound key uses only such slots).
+    bool IsHotKeyEnabled(int index) const;
     /// The 36 regular slots as 252 bytes, then the two extra slots as 14.
     std::vector<uint8_t> GetShortcutBytes(bool extra) const;
     void SetShortcutBytes(const uint8_t* bytes, size_t size, bool extra);

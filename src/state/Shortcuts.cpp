@@ -23,6 +23,12 @@ void ReportSlot(int index) {
 
 } // namespace
 
+bool CGameStateShortcuts::IsHotKeyEnabled(int index) const {
+    if (index < 0 || index >= kAllSlots)
+        return false;
+    return m_shortcutSlots[static_cast<size_t>(index) * SHORTCUT_SLOT::kSize] != 0;
+}
+
 SHORTCUT_SLOT CGameStateShortcuts::GetShortcutSlot(int i) const {
     SHORTCUT_SLOT slot;
     if (i < 0 || i >= kAllSlots)

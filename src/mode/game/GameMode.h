@@ -652,8 +652,6 @@ extern uint32_t g_followWalkTime;
 extern uint32_t g_followLostTime;
 /// The whole hours of play the last notice announced (never reset: one notice per hour per run).
 extern uint32_t g_lastPlayTimeNoticeHours;
-/// The camera information window shows while this is set (the camera packet of kind 1 flips it).
-extern int g_isCameraInfoOn;
 /// Shift was held at the last input pass.
 extern int g_isShiftHeld;
 

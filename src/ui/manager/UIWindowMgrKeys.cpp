@@ -3,6 +3,7 @@
 #include "platform/window/Input.h"
 #include "state/GameStateData.h"
 #include "state/GameStateOptions.h"
+#include "state/GameStateShortcuts.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -127,7 +128,7 @@ int UIWindowMgr::GetBehaviorOfHotKey() {
         return -1;
     const int n = g_optionState.GetHotKeyListSize(0);
     for (int i = 0; i < n; ++i)
-        if (g_optionState.GetHotKey(0, i).key == m_lastHotKey && g_optionState.IsHotKeyEnabled(i))
+        if (g_optionState.GetHotKey(0, i).key == m_lastHotKey && g_shortcutState.IsHotKeyEnabled(i))
             return i;
     return -1;
 }

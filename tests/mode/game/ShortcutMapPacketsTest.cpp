@@ -1,15 +1,20 @@
 // The camera information, shortcut-slot and map-property packets, and the helpers the other
 // handlers share.
+#include "MainScript.h"
 #include "ZonePacketFixture.h"
 #include "data/tables/MapPropertyMgr.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "state/GameStateDisplay.h"
+#include "platform/window/Input.h"
+#include "platform/window/WindowImpl.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateMap.h"
 #include "state/GameStatePlayer.h"
 #include "state/GameStateShops.h"
 #include "state/GameStateShortcuts.h"
+#include "state/GameStateWindows.h"
 #include "world/View.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -38,13 +43,11 @@ class ShortcutMapPacketsTest : public ZonePacketTest {
             m_madeProps = true;
         }
         g_cmdSwitches = CmdSwitchValues{};
-        g_isCameraInfoOn = 0;
     }
     void TearDown() override {
         if (m_madeProps)
             CMapPropertyMgr::DestroyInstance();
         g_cmdSwitches = CmdSwitchValues{};
-        g_isCameraInfoOn = 0;
         ZonePacketTest::TearDown();
     }
     bool m_madeProps = false;
@@ -123,11 +126,39 @@ TEST_F(ShortcutMapPacketsTest, MaterialListsOfferTheHeldMaterialsOfTheirKind) {
 
 TEST_F(ShortcutMapPacketsTest, CameraInfoOfKindOneTurnsTheInformationOnAndThenOff) {
     Receive({CameraInfo(1, 0, 0, 0)});
-    EXPECT_EQ(g_isCameraInfoOn, 1);
+    EXPECT_EQ(g_windowState.m_cameraInfoShown, 1);
     EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{"Camera Info On", 0x64FFFF}}));
     Receive({CameraInfo(1, 0, 0, 0)});
-    EXPECT_EQ(g_isCameraInfoOn, 0);
+    EXPECT_EQ(g_windowState.m_cameraInfoShown, 0);
     EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{"Camera Info Off", 0x64FFFF}}));
+}
+
+// Shift with a key the script leaves unbound uses the first shortcut slot on that key that the
+// server's slot list enabled: a skill's slot, never an item's.
+TEST_F(ShortcutMapPacketsTest, ShiftWithAnUnboundKeyUsesTheFirstSlotTheSlotListEnabled) {
+    vel::test::MainScript("HotKeyList1 = { [0] = 75, 74, 74, 74 }\n"
+                          "function GetOriginalHotKeyListSize(list) if list == 1 then return 4 end return 0 end\n"
+                          "function GetHotKey(list, i) return HotKeyList1[i] or 0, 0, '', '' end\n"
+                          "function GetBehaviorOfHotKey(key, mod) return -1 end\n");
+    ASSERT_NE(g_windowMgr.MakeWindow(kWndShortCut), nullptr);
+    const auto shiftJ = [] {
+        plat::SetKeyDown(plat::VK_SHIFT, true);
+        if (SpyWindow* bar = WindowMgrSpy::Window(kWndShortCut))
+            bar->m_msgs.clear();
+        g_windowMgr.OnKeyDown('J', 0x240001, 1);
+        plat::ResetKeyStates();
+        std::vector<std::pair<intptr_t, intptr_t>> used;
+        if (SpyWindow* bar = WindowMgrSpy::Window(kWndShortCut))
+            for (const SpyWindow::Msg& m : bar->m_msgs)
+                if (m.msg == 41)
+                    used.emplace_back(m.a, m.b);
+        return used;
+    };
+    EXPECT_TRUE(shiftJ().empty()) << "no slot list yet";
+    Receive({Shortcuts07d9({{1, 28, 5}, {0, 501, 3}, {0, 502, 1}, {1, 29, 2}})});
+    EXPECT_EQ(shiftJ(), (std::vector<std::pair<intptr_t, intptr_t>>{{3, 0}})) << "slot 3, the skill";
+    Receive({Shortcuts07d9({{1, 28, 5}, {1, 30, 1}, {0, 502, 1}, {1, 29, 2}})});
+    EXPECT_EQ(shiftJ(), (std::vector<std::pair<intptr_t, intptr_t>>{{1, 0}}));
 }
 
 TEST_F(ShortcutMapPacketsTest, CameraValuesAreTakenButNotANumberNorAnInfinity) {
@@ -151,7 +182,44 @@ TEST_F(ShortcutMapPacketsTest, CameraValuesAreTakenButNotANumberNorAnInfinity) {
         EXPECT_EQ(view.m_wantLongitude, c.wantYaw);
         EXPECT_EQ(view.m_wantLatitude, c.wantPitch);
     }
-    EXPECT_EQ(g_isCameraInfoOn, 0);
+    EXPECT_EQ(g_windowState.m_cameraInfoShown, 0);
+}
+
+// The camera information switched on by the server is redrawn with each frame of the player, so
+// its numbers follow the camera, and comes back on the next map; switched off, it stays away.
+TEST_F(ShortcutMapPacketsTest, TheCameraInformationFollowsTheCameraAndOutlivesAMapChange) {
+    struct CameraInfoWnd : UIWindow {
+        int refreshed = 0;
+        void OnRefresh() override { ++refreshed; }
+    };
+    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        return id == kWndViewCameraInfo ? std::make_unique<CameraInfoWnd>() : nullptr;
+    };
+    const auto info = [] { return dynamic_cast<CameraInfoWnd*>(g_windowMgr.GetWindow(kWndViewCameraInfo)); };
+    Receive({CameraInfo(1, 0, 0, 0)});
+    ASSERT_NE(info(), nullptr);
+    EXPECT_EQ(info()->m_show, 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        const int before = info()->refreshed;
+        Frame();
+        EXPECT_GT(info()->refreshed, before) << "frame " << frame;
+    }
+
+    mode->ApplyMapSettings();
+    ASSERT_NE(info(), nullptr) << "made again on the new map";
+    EXPECT_EQ(info()->m_show, 1);
+    const int before = info()->refreshed;
+    Frame();
+    EXPECT_GT(info()->refreshed, before);
+
+    Receive({CameraInfo(1, 0, 0, 0)});
+    ASSERT_NE(info(), nullptr);
+    EXPECT_EQ(info()->m_show, 0);
+    const int off = info()->refreshed;
+    Frame();
+    EXPECT_EQ(info()->refreshed, off);
+    mode->ApplyMapSettings();
+    EXPECT_TRUE(info() == nullptr || info()->m_show == 0);
 }
 
 TEST_F(ShortcutMapPacketsTest, MapPropertiesSetTheFlagsTellTheChatAndAnswer) {

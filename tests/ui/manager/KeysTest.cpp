@@ -9,6 +9,7 @@
 #include "platform/window/WindowImpl.h"
 #include "state/GameStateData.h"
 #include "state/GameStateOptions.h"
+#include "state/GameStateShortcuts.h"
 #include <lauxlib.h>
 #include <lua.h>
 
@@ -22,7 +23,7 @@ class Keys : public ManagerTest {
     void TearDown() override {
         plat::ResetKeyStates();
         g_dataState.m_luaScript.reset();
-        g_optionState.m_hotKeyEnabled.clear();
+        g_shortcutState.ClearShortcuts();
         ManagerTest::TearDown();
     }
     static void Hold(std::initializer_list<int> keys) {
@@ -100,7 +101,9 @@ TEST_F(Keys, TheScriptDecidesAndShiftFallsBackToTheHotKeyList) {
                "HotKeyList1 = { [0] = 75, 74, 74 }\n"
                "function GetOriginalHotKeyListSize(list) if list == 1 then return 3 end return 0 end\n"
                "function GetHotKey(list, i) return HotKeyList1[i], 0, '', '' end\n");
-    g_optionState.m_hotKeyEnabled = {1, 0, 1};
+    // The slot list as the server sends it: slots 0 and 2 skills, slot 1 an item.
+    const uint8_t slots[21] = {1, 0x22, 0, 0, 0, 1, 0, 0, 0xf5, 1, 0, 0, 3, 0, 1, 0x23, 0, 0, 0, 1, 0};
+    g_shortcutState.SetShortcutBytes(slots, sizeof slots, false);
     struct Case {
         const char* what;
         int key;

@@ -21,6 +21,7 @@
 #include "state/GameStatePlayer.h"
 #include "state/GameStateShops.h"
 #include "state/GameStateShortcuts.h"
+#include "state/GameStateWindows.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
@@ -32,8 +33,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-
-int g_isCameraInfoOn = 0;
 
 namespace {
 
@@ -101,10 +100,12 @@ void CameraInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         UIWindow* info = g_windowMgr.GetWindow(kWndViewCameraInfo);
         if (!info)
             info = g_windowMgr.MakeWindow(kWndViewCameraInfo);
-        g_isCameraInfoOn = !g_isCameraInfoOn;
-        ShowPacketChatLine(g_isCameraInfoOn ? "Camera Info On" : "Camera Info Off", 0x64FFFF, 0, true);
+        // The one flag the window, the player's frame update and map entry read.
+        g_windowState.m_cameraInfoShown = g_windowState.m_cameraInfoShown ? 0 : 1;
+        const int shown = g_windowState.m_cameraInfoShown;
+        ShowPacketChatLine(shown ? "Camera Info On" : "Camera Info Off", 0x64FFFF, 0, true);
         if (info)
-            info->SetShow(g_isCameraInfoOn);
+            info->SetShow(shown);
         return;
     }
     if (!mode.m_view)
