@@ -69,17 +69,15 @@ struct CGameStateParty {
     std::list<int> m_whisperBlockIds;
     int m_friendLoginNotice = 1;
     int m_partyOption = 0;
+    /// The player's party, or the party whose invitation waits for the player's answer.
     std::string m_partyName;
     std::string m_partySecondName; ///< the party group's second text
-    uint8_t m_value2c9 = 0;
     int m_isPartyLeader = 0; ///< set by the party packets
     /// Parties may not be made on the current map (set by the map's packets).
     int m_isPartyForbiddenMap = 0;
-    /// The party whose invitation waits for the player's answer.
-    std::string m_partyInviteName;
     CPartyBookingData m_partyBookingData;
-    /// Party invitations are refused (the server's answer to the option).
-    int m_refusePartyInvite = 0;
+    /// Party invitations are refused (the server's answer to the option; a recording keeps it).
+    uint8_t m_refusePartyInvite = 0;
     /// The party's two options as the member packet last told them.
     std::array<int, 2> m_partyOptionFlags{};
 

@@ -248,7 +248,7 @@ std::vector<BlockField> ExtraStatusFields(CGameState& g) {
 /// Block 7's values and texts (4011 is the map type of the map-property packet); the two lists are
 /// records of their own.
 std::vector<BlockField> PartyFields(CGameState& g) {
-    return {IntField(4010, g.m_value2c9), IntField(4011, g.m_mapType), IntField(4012, g.m_isPartyLeader),
+    return {IntField(4010, g.m_refusePartyInvite), IntField(4011, g.m_mapType), IntField(4012, g.m_isPartyLeader),
             TextField(4013, g.m_partyName, kTextMax), TextField(4014, g.m_partySecondName, kTextMax)};
 }
 

@@ -137,7 +137,7 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
         {"party",
          [&] {
              g_partyState.m_partyName = "Eastreach Wardens";
-             g_partyState.m_partySecondName = "Brenna", g_partyState.m_value2c9 = 1, g_mapState.m_mapType = 3, g_partyState.m_isPartyLeader = 1;
+             g_partyState.m_partySecondName = "Brenna", g_partyState.m_refusePartyInvite = 1, g_mapState.m_mapType = 3, g_partyState.m_isPartyLeader = 1;
              CPartyMemberInfo m;
              m.m_bValid = 1, m.m_accountId = 7, m.m_charId = 8, m.m_strName = "Brenna",
              m.m_strMapName = "velmor";
@@ -150,7 +150,7 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
          [&] {
              EXPECT_EQ(g_partyState.m_partyName, "Eastreach Wardens");
              EXPECT_EQ(g_partyState.m_partySecondName, "Brenna");
-             EXPECT_EQ(g_partyState.m_value2c9, 1);
+             EXPECT_EQ(g_partyState.m_refusePartyInvite, 1);
              EXPECT_EQ(g_mapState.m_mapType, 3) << "the map type the map-property packet set";
              EXPECT_EQ(g_partyState.m_isPartyLeader, 1);
              ASSERT_EQ(g_partyState.m_partyList.size(), 2u);

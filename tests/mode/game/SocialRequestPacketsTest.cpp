@@ -6,6 +6,8 @@
 #include "base/MsgFormat.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "state/GameStateParty.h"
+#include "ui/ControlIds.h"
+#include "ui/windows/talk/AcceptDialogs.h"
 
 namespace {
 
@@ -83,6 +85,21 @@ TEST_F(SocialRequestPacketsTest, RequestsOpenTheirQuestionOrAreRefusedWhileTrade
     Receive({PersonRequest(0x0207, 2000002, 150900, "Bryn")});
     EXPECT_EQ(WindowMgrSpy::Window(109), nullptr);
     EXPECT_EQ(Sent(14), Wire().U16(0x0208).U32(2000002).U32(150900).U32(0).bytes) << "refused at once";
+}
+
+// The invitation's question refused: the server hears it and the inviting party's name, kept
+// while the question was open, goes.
+TEST_F(SocialRequestPacketsTest, ARefusedInvitationForgetsTheInvitingPartysName) {
+    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        return id == UIJoinPartyAcceptWnd::kWindowId ? std::make_unique<UIJoinPartyAcceptWnd>() : nullptr;
+    };
+    Receive({PartyInvite(0x02c6, 7, "Velmor Wanderers")});
+    EXPECT_EQ(g_partyState.m_partyName, "Velmor Wanderers");
+    UIWindow* question = g_windowMgr.GetWindow(UIJoinPartyAcceptWnd::kWindowId);
+    ASSERT_NE(question, nullptr);
+    question->SendMsg(nullptr, 6, kCtlCancel, 0, 0, 0);
+    EXPECT_EQ(Sent(7), Wire().U16(0x02c7).U32(7).U8(0).bytes);
+    EXPECT_EQ(g_partyState.m_partyName, "");
 }
 
 TEST_F(SocialRequestPacketsTest, AFriendRemovedRedrawsTheFriendListOnlyWhenItWasAFriend) {

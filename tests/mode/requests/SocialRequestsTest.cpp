@@ -66,10 +66,8 @@ TEST_F(SocialRequestsTest, OnePacketRequestsCarryTheirArgumentsAndTheModesState)
 }
 
 TEST_F(SocialRequestsTest, AnswersOpenOrTellTheMessengerAndForgetARefusedInvitation) {
-    g_partyState.m_partyInviteName = "Eastreach Band";
     mode.SendMsg(modemsg::kAnswerPartyInvitation, 9001, 0, 0);
     EXPECT_EQ(Sent(7), Wire().U16(0x02c7).U32(9001).U8(0).bytes);
-    EXPECT_TRUE(g_partyState.m_partyInviteName.empty());
     EXPECT_EQ(g_windowMgr.GetWindow(34), nullptr);
 
     mode.SendMsg(modemsg::kAnswerPartyInvitation, 9002, 5, 0);

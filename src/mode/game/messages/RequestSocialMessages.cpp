@@ -137,7 +137,7 @@ intptr_t AnswerPartyInvitation(CGameMode&, intptr_t a, intptr_t b, intptr_t, int
     if (b)
         g_windowMgr.MakeWindow(kWndMessengerGroup);
     else
-        g_partyState.m_partyInviteName.clear();
+        g_partyState.m_partyName.clear(); // the inviting party's name, kept while the question was open
     gamereq::SendRequest(gamereq::PartyInviteAnswer(static_cast<uint32_t>(a), b != 0));
     return 0;
 }

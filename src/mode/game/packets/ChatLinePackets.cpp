@@ -227,7 +227,7 @@ void OnPremiumNotice(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 void OnPartyInviteOption(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_partyState.m_refusePartyInvite = static_cast<int>(p.U8(2));
+    g_partyState.m_refusePartyInvite = static_cast<uint8_t>(p.U8(2));
     ShowPacketChatMsg(p.U8(2) ? 1325 : 1326, {}, 0x64FFFF);
 }
 
