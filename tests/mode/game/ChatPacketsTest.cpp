@@ -7,6 +7,7 @@
 #include "LoginService.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
+#include "actor/Pc.h"
 #include "actor/Player.h"
 #include "app/ModeMgr.h"
 #include "app/WinMain.h"
@@ -35,6 +36,7 @@
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UISigns.h"
 #include "ui/windows/system/SmallPromptWnds.h"
 #include "world/World.h"
 
@@ -698,6 +700,71 @@ TEST_F(ChatPacketsTest, TheTestServersLinesWhispersAndBroadcastsReachTheChat) {
     mode->Chat().sender.m_lastWhisperName = "Tova";
     Receive({answer(WithText(Wire().U16(0x0096).U16(0).Text("Tova", 24), std::string("hi") + '\0'))});
     EXPECT_EQ(Texts(), std::vector<std::string>{"(Tova)" + Msg(148)});
+}
+
+// The remaining seconds come signed: a negative count shows no time, and for the mixed plan no
+// text at all.
+TEST_F(ChatPacketsTest, ABillingNoticeWithNegativeSecondsShowsNoTime) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const std::time_t now = 1700000000;
+    plat::SetManualWallClock(now);
+    const uint32_t end = 1700000000 + 86400 * 3;
+    const auto notice = [](uint32_t plan, uint32_t endTime, int32_t seconds) {
+        return Wire().U16(0x01c1).U32(plan).U32(endTime).U32(static_cast<uint32_t>(seconds)).bytes;
+    };
+    using plat::codepage::K;
+    struct Case {
+        uint32_t plan, end;
+        int32_t seconds;
+        std::string line;
+    } cases[] = {
+        {100, end, -5, ""},
+        {100, 5, -5, ""},
+        {100, 5, 0, K("귀하는 무료요금제 사용자 입니다.")},
+        {0x8021, end, -5, K("(PC방-실버) 프리미엄 정액 요금제")},
+        {0x8021, end, 0, K("(PC방-실버) 프리미엄 정액 요금제 (종료일시 : 2023/11/17 )")},
+    };
+    for (const Case& c : cases) {
+        Receive({notice(c.plan, c.end, c.seconds)});
+        std::string shown;
+        for (const std::string& text : Texts())
+            shown += text;
+        EXPECT_EQ(shown, c.line) << c.plan << " " << c.seconds;
+    }
+    plat::SetManualWallClock(0);
+}
+
+// A room's title on its owner's board is cut to 60 bytes at a whole character, as the room's own
+// window cuts it: a double-byte character across the limit goes whole.
+TEST_F(ChatPacketsTest, ARoomTitleOnTheBoardIsCutAtAWholeCharacter) {
+    const unsigned previous = plat::codepage::Current();
+    plat::codepage::SetCurrent(949);
+    constexpr uint32_t kOwner = 2000060;
+    PutActor<CPc>(kOwner, 1);
+    const std::string longTitle = std::string(59, 'a') + "\xB0\xA1" + "bc";
+    const std::string shortTitle = std::string("Velmor ") + "\xB0\xA1";
+    struct Case {
+        std::string title, shown;
+    } cases[] = {{longTitle, std::string(59, 'a')}, {shortTitle, shortTitle}};
+    for (const Case& c : cases) {
+        Receive({Wire()
+                     .U16(0x00d7)
+                     .U16(static_cast<uint16_t>(17 + c.title.size()))
+                     .U32(kOwner)
+                     .U32(31)
+                     .U16(20)
+                     .U16(1)
+                     .U8(1)
+                     .Raw(std::vector<uint8_t>(c.title.begin(), c.title.end()))
+                     .bytes});
+        CGameActor* owner = Find(kOwner);
+        ASSERT_NE(owner, nullptr);
+        const auto* board = dynamic_cast<const UIChatRoomTitle*>(owner->m_overheadWnds[1]);
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->m_roomTitle, c.shown);
+    }
+    plat::codepage::SetCurrent(previous);
 }
 
 TEST(BillingNotice, CafePlansBuildTheirTextOnASetClock) {

@@ -294,7 +294,8 @@ void ShowWhisper(CGameMode& mode, uint32_t id, const std::string& name, std::str
 std::string BillingNoticeText(uint32_t plan, uint32_t endTime, uint32_t remaining, int serviceType,
                               int64_t now) {
     using plat::codepage::K;
-    const auto s = static_cast<int64_t>(remaining);
+    // The remaining seconds are signed: a negative count shows no time at all.
+    const auto s = static_cast<int64_t>(static_cast<int32_t>(remaining));
     const MsgArg hours{static_cast<long long>(s / 3600)}, minutes{static_cast<long long>(s / 60 % 60)},
         seconds{static_cast<long long>(s % 60)};
     const plat::DateTime end = plat::LocalTimeOf(static_cast<std::time_t>(endTime));
@@ -311,6 +312,8 @@ std::string BillingNoticeText(uint32_t plan, uint32_t endTime, uint32_t remainin
     if (plan < 0x8000 || plan > 0x80FF) {
         switch (plan) {
         case 100:
+            if (s < 0)
+                return std::string();
             if (running && s > 0)
                 return FormatMsgText(
                     K("귀하는 혼합요금제 사용자 입니다. (종료일시 : %04d/%02d/%02d , 남은시간 : "
@@ -353,7 +356,7 @@ std::string BillingNoticeText(uint32_t plan, uint32_t endTime, uint32_t remainin
     if (running && s > 0)
         return text + FormatMsgText(K(" (종료일시 : %04d/%02d/%02d , 남은시간 : %d 시간 %d 분 %d 초)"),
                                     {year, month, day, hours, minutes, seconds});
-    if (running)
+    if (running && s == 0)
         return text + FormatMsgText(K(" (종료일시 : %04d/%02d/%02d )"), {year, month, day});
     if (s > 0)
         return text + FormatMsgText(K(" (남은시간 : %d 시간 %d 분 %d 초)"), {hours, minutes, seconds});

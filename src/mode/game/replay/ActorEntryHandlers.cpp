@@ -7,6 +7,7 @@
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ActorEntryLayouts.h"
+#include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/PackedCells.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "replay/ReplayMgr.h"
@@ -408,10 +409,10 @@ void OnChatRoomDisplay(CGameMode& mode, const uint8_t* packet, uint16_t length) 
     room.limit = static_cast<int>(p.U16(12));
     room.members = static_cast<int>(p.U16(14));
     room.type = static_cast<int>(p.U8(16));
-    // The board shows at most 60 characters of the title.
+    // The board shows at most 60 bytes of the title, cut at a whole character as the room's own
+    // window cuts it.
     if (length > 17)
-        room.title.assign(reinterpret_cast<const char*>(packet + 17), std::min<size_t>(length - 17u, 60));
-    room.title.resize(strnlen(room.title.c_str(), room.title.size()));
+        room.title = BoundPacketText(std::string_view(reinterpret_cast<const char*>(packet + 17), length - 17u), 60);
     mode.m_chatRoomOwners[room.roomId] = owner;
     if (CGameActor* actor = mode.m_world ? mode.m_world->FindActor(owner) : nullptr)
         actor->SendMsg(nullptr, 32, reinterpret_cast<intptr_t>(&room), 0, 0, 0);
