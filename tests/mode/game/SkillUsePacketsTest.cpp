@@ -2,6 +2,7 @@
 // does, the rows' steps on a small world (the player, a monster and Bryn), and the amounts that
 // would overflow.
 #include "SkillPacketFixture.h"
+#include "ActorWire.h"
 #include "SkillWire.h"
 #include "SoundFiles.h"
 #include "app/DeviceSettings.h"
@@ -15,6 +16,7 @@
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "res/Attr.h"
 #include "state/GameStateCompanions.h"
+#include "state/GameStateSkills.h"
 #include "state/GameStateIdentity.h"
 #include "world/World.h"
 
@@ -122,6 +124,18 @@ TEST_F(SkillUsePacketsTest, ResultZeroCallsOutAndTurnsButPlaysNothing) {
     EXPECT_EQ(callOut->a, 28);
     EXPECT_EQ(callOut->b, reinterpret_cast<intptr_t>(static_cast<CGameActor*>(bryn)));
     EXPECT_EQ(callOut->c, 500);
+}
+
+// Whether the user of a skill is a monster is decided by the job it is drawn with: a monster
+// keeps quiet, the same monster dressed in a player's look calls its skill out as a player does.
+TEST_F(SkillUsePacketsTest, AMonsterInAPlayersLookCallsOutAsAPlayer) {
+    Receive({SkillUse(28, 100, kBryn, kMonster, 1)});
+    EXPECT_TRUE(Of(monster, 7).empty()) << "a monster keeps quiet";
+    Receive({actorwire::ActorStateOld(kMonster, 0, 0, 0x1000, 0)});
+    ASSERT_FALSE(CGameStateSkills::IsMonsterActor(monster->GetDisplayJob()));
+    monster->received.clear();
+    Receive({SkillUse(28, 100, kBryn, kMonster, 1)});
+    EXPECT_EQ(Of(monster, 7).size(), 1u) << "called out in a player's look";
 }
 
 TEST_F(SkillUsePacketsTest, CountIsTheAmountWithinOneToTen) {

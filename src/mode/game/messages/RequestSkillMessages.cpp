@@ -220,7 +220,7 @@ intptr_t SkillShout(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_t) 
     if (!actor)
         return 0;
     const int skill = static_cast<int>(a);
-    const bool monster = CGameStateSkills::IsMonsterActor(actor->m_job);
+    const bool monster = CGameStateSkills::IsMonsterActor(actor->GetDisplayJob());
     const bool silent = a < 0 || c < 0 || skill == 389 || skill == 2290 || skill == 2342;
     if (silent && !monster)
         return 0;
