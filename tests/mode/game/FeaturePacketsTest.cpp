@@ -508,6 +508,14 @@ TEST_F(FeaturePacketsTest, SpecialShopListsOnlyGoodsInStockAndResultHeights) {
     EXPECT_EQ(g_itemState.m_npcShopList.back().m_count, 2);
     EXPECT_NE(g_windowMgr.GetWindow(254), nullptr);
     EXPECT_NE(g_windowMgr.GetWindow(255), nullptr);
+    // Each list tells both windows to take it: the resize, then the listing.
+    for (int id : {254, 255}) {
+        std::vector<int> told;
+        for (const auto& [msg, a, b] : MsgsOf(id))
+            if (msg == 36 || msg == 23)
+                told.push_back(msg);
+        EXPECT_EQ(told, (std::vector<int>{36, 23, 36, 23})) << id;
+    }
     const std::pair<std::vector<uint16_t>, intptr_t> cases[] = {{{501, 502}, 120}, {{501, 502, 503}, 216}};
     for (const auto& [ids, height] : cases) {
         g_windowMgr.DeleteWindow(256);

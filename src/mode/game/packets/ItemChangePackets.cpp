@@ -157,9 +157,7 @@ void OnSpecialShopList(CGameMode&, const uint8_t* packet, uint16_t length) {
         if (item.m_count > 0)
             AddSpecialShopItem(item);
     }
-    for (int id : {kWndParaItemShop, kWndParaItemPurchase})
-        if (!g_windowMgr.GetWindow(id))
-            g_windowMgr.MakeWindow(id);
+    RelistParaShopWindows();
 }
 
 void OnSpecialShopResult(CGameMode&, const uint8_t* packet, uint16_t length) {

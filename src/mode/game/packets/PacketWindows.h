@@ -1,6 +1,7 @@
 #pragma once
 /// What packet handlers tell windows by id: a message to a window only when it is open, or to the
 /// window made (or found) first.
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <cstdint>
@@ -23,4 +24,12 @@ inline bool MakeWindowAndSend(int windowId, int msg, intptr_t a = 0, intptr_t b 
 inline void ToggleWindow(int windowId) {
     if (!g_windowMgr.DeleteWindow(windowId))
         g_windowMgr.MakeWindow(windowId);
+}
+/// The goods list of the market or of the special shop arrived: both of their windows are made
+/// when missing and list the goods anew (the shop its rows, the purchase window its empty order).
+inline void RelistParaShopWindows() {
+    for (int id : {kWndParaItemShop, kWndParaItemPurchase}) {
+        MakeWindowAndSend(id, 36);
+        MakeWindowAndSend(id, 23);
+    }
 }

@@ -151,10 +151,7 @@ void OnMarketList(CGameMode&, const uint8_t* packet, uint16_t length) {
         const int held = static_cast<int>(std::min<uint32_t>(stock, INT32_MAX));
         g_itemState.AddMarketItem(e, held, static_cast<int>(p.U16(at + 11) / 10));
     }
-    for (int id : {kWndParaItemShop, kWndParaItemPurchase}) {
-        MakeWindowAndSend(id, 36);
-        MakeWindowAndSend(id, 23);
-    }
+    RelistParaShopWindows();
 }
 
 /// The market result window's height for its number of entries.

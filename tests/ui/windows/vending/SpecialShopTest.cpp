@@ -26,22 +26,27 @@ class SpecialShop : public ShopWinTest {
             return std::unique_ptr<UIWindow>(FindWindowClass(row->className)(row->arg));
         };
     }
-    /// Goods as the market list leaves them: no index, a stock and a weight of 10 each.
+    /// The special shop's goods list (0x0aa9) through the game mode's handler, which opens the two
+    /// windows: 25 draughts weighing 10 each and one knife weighing 100.
     void Open() {
-        CItemRecord draughts = Goods(kDraught, 0, 50, 50);
-        draughts.m_count = 25;
-        state::SecondUnitValue(draughts) = 10;
-        CItemRecord knife = Goods(kKnife, 5, 800, 800);
-        state::SecondUnitValue(knife) = 100;
-        g_itemState.m_npcShopList = {draughts, knife};
-        goods = Make<UIParaItemShopWnd>(254);
-        purchase = Make<UIParaItemPurchaseWnd>(255);
+        if (!shopMode)
+            ConnectShop();
+        nettest::Wire w;
+        w.U16(0x0aa9).U16(0);
+        const struct {
+            uint16_t id;
+            uint8_t type;
+            uint32_t price, amount;
+            uint16_t weight, index;
+        } entries[] = {{kDraught, 0, 50, 25, 100, 1}, {kKnife, 5, 800, 1, 1000, 2}};
+        for (const auto& e : entries)
+            w.U16(e.id).U8(e.type).U32(e.price).U32(e.amount).U16(e.weight).U8(0).Zeros(8).U16(e.index);
+        const std::vector<uint8_t> packet = w.WithLength();
+        ZonePacketTable::Get().HandlerOf(0x0aa9)(*shopMode, packet.data(), static_cast<uint16_t>(packet.size()));
+        goods = dynamic_cast<UIParaItemShopWnd*>(g_windowMgr.GetWindow(254));
+        purchase = dynamic_cast<UIParaItemPurchaseWnd*>(g_windowMgr.GetWindow(255));
         ASSERT_NE(goods, nullptr);
         ASSERT_NE(purchase, nullptr);
-        for (UIWindow* w : {static_cast<UIWindow*>(goods), static_cast<UIWindow*>(purchase)}) {
-            w->SendMsg(nullptr, 36, 0, 0, 0, 0);
-            w->SendMsg(nullptr, 23, 0, 0, 0, 0);
-        }
     }
     void Order(int row, int typed) {
         shopMode->BeginDragItem(3, *std::next(g_itemState.m_npcShopList.begin(), row), typed, -1);
