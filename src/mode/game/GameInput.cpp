@@ -484,9 +484,14 @@ UIMerchantShopMakeWnd* ShopWindowChoosingPlace() {
 } // namespace
 
 int CGameMode::ProcessGroundClick(int r) {
+    // The cell a placed shop would stand on is tinted while its place is chosen.
+    constexpr uint32_t kShopPlaceTint = 0x66FF0000u;
+    if (m_mouseCellColour == kShopPlaceTint)
+        m_mouseCellColour = 0xFFFFFFFFu;
     if (MacroReportTakesCell(*this))
         return -1;
     if (UIMerchantShopMakeWnd* shop = ShopWindowChoosingPlace()) {
+        m_mouseCellColour = kShopPlaceTint;
         // The press picks the shop's cell instead of walking; the user confirms it first.
         int x, y;
         if (g_mouse.GetLBtn() == CMouse::BUTTON_PRESSED && GetCellUnderCursor(&x, &y)) {

@@ -158,6 +158,9 @@ TEST_F(GameModeTest, APressWhileAPlacedShopWaitsForItsCellPicksTheCellInsteadOfW
     PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingWindowId, shop);
     PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingListWindowId, new SpyWindow());
     shop->SetSuspended(1);
+    PointAt(7, 12);
+    Frame();
+    EXPECT_EQ(mode->m_mouseCellColour, 0x66FF0000u) << "the cell under the pointer is tinted";
     // A question already open makes the confirmation answer No at once.
     SpyWindow openQuestion;
     g_windowMgr.m_modal = &openQuestion;
@@ -179,6 +182,7 @@ TEST_F(GameModeTest, APressWhileAPlacedShopWaitsForItsCellPicksTheCellInsteadOfW
     Left(true);
     Frame();
     EXPECT_EQ(Sent(), WalkRequest(7, 12)) << "once the cell is picked the ground walks again";
+    EXPECT_NE(mode->m_mouseCellColour, 0x66FF0000u);
     Left(false);
     Frame();
 }

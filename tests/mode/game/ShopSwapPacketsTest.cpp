@@ -209,6 +209,31 @@ TEST_F(ShopSwapPacketsTest, ShopOpenResultsSayWhyByKind) {
     EXPECT_EQ(WindowMgrSpy::Window(175), nullptr);
 }
 
+// A placed shop the server refuses where it was put: the set-up window and its list come back,
+// no place chosen, so that the user can choose again.
+TEST_F(ShopSwapPacketsTest, ARefusedPlacedShopBringsItsSetUpBackToChooseAgain) {
+    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        if (id == UIMerchantShopMakeWnd::kVendingWindowId)
+            return std::make_unique<UIMerchantShopMakeWnd>(0);
+        return nullptr;
+    };
+    for (uint8_t result : {1, 2, 3}) {
+        auto* shop = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.MakeWindow(UIMerchantShopMakeWnd::kVendingWindowId));
+        ASSERT_NE(shop, nullptr);
+        UIWindow* list = g_windowMgr.MakeWindow(UIMerchantShopMakeWnd::kVendingListWindowId);
+        ASSERT_NE(list, nullptr);
+        shop->SetSuspended(1);
+        shop->SetPlace(7, 12);
+        ASSERT_EQ(shop->m_show, 0);
+        Receive({Wire().U16(0x0a81).U8('d').U8(result).bytes});
+        EXPECT_EQ(shop->m_choosingPlace, 0) << int(result);
+        EXPECT_EQ(shop->m_show, 1) << int(result);
+        EXPECT_EQ(list->m_show, 1) << int(result);
+        EXPECT_FALSE(shop->HasPlace()) << int(result);
+        Lines();
+    }
+}
+
 TEST_F(ShopSwapPacketsTest, ThePlayersOwnStoresOpenAndCloseByTheirResults) {
     AnsweredBoxes answered;
     std::vector<std::string>& boxes = answered.texts;

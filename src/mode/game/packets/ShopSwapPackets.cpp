@@ -270,9 +270,10 @@ void OnBuyingStoreSetup(CGameMode& mode, const uint8_t* packet, uint16_t length)
         setup->ApplyItemList(0, nullptr);
 }
 
-void Suspend(int windowId) {
+/// A refused place: the set-up window comes back so that the user can choose again.
+void ChooseAgain(int windowId) {
     if (auto* w = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(windowId)))
-        w->SetSuspended(1);
+        w->SetSuspended(0);
 }
 
 void OnShopOpenResult(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -285,7 +286,7 @@ void OnShopOpenResult(CGameMode&, const uint8_t* packet, uint16_t length) {
             g_windowMgr.DeleteWindow(setup);
             g_shopState.ClearShopSetupList();
         } else if ((result >= 1 && result <= 3) || (buying && result == 8)) {
-            Suspend(setup);
+            ChooseAgain(setup);
         } else if (result == 4 || result == 6 || result == 7) {
             g_shopState.ClearShopSetupList();
             g_windowMgr.DeleteWindow(setup);
