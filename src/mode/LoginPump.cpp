@@ -334,12 +334,15 @@ void CLoginMode::OnServerList(const uint8_t* data, size_t length, bool withToken
     m_nextSubState = 6;
 }
 
+namespace {
+/// The home service's page of the two that the account's portal flag chooses between.
+const char* HomeServicePage() { return GetMsgString(g_loginState.m_account.portalFlag == 1 ? 1308 : 528); }
+} // namespace
+
 void CLoginMode::OpenPaymentPage() {
     if (g_serviceType == 2)
         return;
-    const char* url = GetMsgString(528);
-    if (g_serviceType == 0 && g_loginState.m_account.portalFlag == 1)
-        url = GetMsgString(1308);
+    const char* url = g_serviceType == 0 ? HomeServicePage() : GetMsgString(528);
     if (url && *url)
         plat::OpenUrl(url);
 }
@@ -353,8 +356,12 @@ void CLoginMode::OnLoginRefused(const std::string& text, int code) {
             const std::string three =
                 plat::codepage::K("비밀번호를 3회 잘못입력하였습니다. 비밀번호를 확인해주세요.              "
                                   "클라이언트 실행을 종료합니다.");
-            if (Box(three) == MB_RESULT_OK)
-                plat::OpenUrl(g_homePageAtExit);
+            if (Box(three) == MB_RESULT_OK) {
+                if (const char* url = HomeServicePage(); url && *url)
+                    plat::OpenUrl(url);
+                // The program ends here: its shut-down opens no second page.
+                g_homePageAtExit.clear();
+            }
         } else {
             message = GetMsgString(267);
         }

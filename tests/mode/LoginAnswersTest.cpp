@@ -4,10 +4,14 @@
 
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
+#include "app/ClientInfo.h"
+#include "app/MainWnd.h"
 #include "mode/LoginHelpers.h"
 #include "mode/LoginPackets.h"
 #include "net/Md5.h"
 #include "platform/fs/Fs.h"
+#include "platform/process/Process.h"
+#include "platform/window/Input.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateLogin.h"
@@ -74,6 +78,30 @@ TEST_F(LoginTest, WrongPasswordOfTheHomeServiceCountsToThreeWithinARun) {
     Feed(Refusal6a(1));
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_NE(boxes.back().find("3"), std::string::npos) << "the third try shows the closing text";
+}
+
+// The third wrong password opens the home service's page that the account's portal flag chooses,
+// and the shut-down that follows opens no second page.
+TEST_F(LoginTest, TheThirdWrongPasswordOpensThePortalsPageOnce) {
+    g_serviceType = 0;
+    std::vector<std::string> opened;
+    plat::SetOpenUrlHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    for (int portal : {0, 1}) {
+        g_loginState.m_account.portalFlag = portal;
+        g_homePageAtExit = "https://velmor.example/farewell";
+        opened.clear();
+        // The count lasts the whole run: the third wrong password, or any after it.
+        for (int i = 0; i < 3 && opened.empty(); ++i)
+            Feed(Refusal6a(1));
+        EXPECT_EQ(opened, std::vector<std::string>{portal ? "m1308" : "m528"}) << portal;
+        WndProc(nullptr, plat::WM_DESTROY, 0, 0);
+        EXPECT_EQ(opened.size(), 1u) << "no page again at shut-down";
+    }
+    plat::SetOpenUrlHandler(nullptr);
+    g_homePageAtExit.clear();
 }
 
 TEST_F(LoginTest, ServerListsKeepWithinTheHundredEntries) {
