@@ -70,8 +70,12 @@ TEST_F(NotesLinesEffectsTest, NoteFlightWordsReplayWithPathsWithinATurn) {
         const RingSlot& s = p.m_ring[k];
         EXPECT_EQ(s.height, F(R() % 21) * 0.001f + 0.4f) << k;
         EXPECT_EQ(s.radius, F(R() % 21) * 0.1f + 3) << k;
-        const float first = Turn(R() % 360), second = Turn(R() % 360);
-        const float want[10] = {0, first, first, 180, 180, 0, second, second, 180, 180};
+        // Each of the four wobble points draws its own turn.
+        const float a = Turn(R() % 360);
+        const float b = Turn(R() % 360);
+        const float c = Turn(R() % 360);
+        const float d = Turn(R() % 360);
+        const float want[10] = {0, a, b, 180, 180, 0, c, d, 180, 180};
         for (int i = 0; i < 10; ++i) {
             EXPECT_EQ(s.pointHeight[i], want[i]) << k << "/" << i;
             EXPECT_GE(s.pointHeight[i], 0.0f);

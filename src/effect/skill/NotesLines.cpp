@@ -46,8 +46,8 @@ CEffectPrim* NotePrim(CVelEffect& e, int kind, const std::string& texture) {
 }
 
 /// A note's path: its turn and two wobbles each way from the heading, held in 0..359. `pick`
-/// draws the offset of a wobble pair from the heading.
-template <class Pick> void NotePath(RingSlot& s, int16_t heading, uint8_t flag, Pick pick) {
+/// draws an offset from the heading: one for each point when `eachApart`, else one per pair.
+template <class Pick> void NotePath(RingSlot& s, int16_t heading, uint8_t flag, bool eachApart, Pick pick) {
     const float h = heading;
     s.tick = 0;
     s.tilt = heading;
@@ -58,15 +58,14 @@ template <class Pick> void NotePath(RingSlot& s, int16_t heading, uint8_t flag, 
     s.extra[8] = 0;
     PutLayerPos(s, 0, -5, 0);
     s.pointHeight[0] = h;
-    const float first = h + Fl(pick());
-    s.pointHeight[1] = first;
-    s.pointHeight[2] = first;
+    // One draw per statement, in the points' order.
+    s.pointHeight[1] = h + Fl(pick());
+    s.pointHeight[2] = eachApart ? h + Fl(pick()) : s.pointHeight[1];
     s.pointHeight[3] = 180;
     s.pointHeight[4] = 180;
     s.pointHeight[5] = h;
-    const float second = h + Fl(pick());
-    s.pointHeight[6] = second;
-    s.pointHeight[7] = second;
+    s.pointHeight[6] = h + Fl(pick());
+    s.pointHeight[7] = eachApart ? h + Fl(pick()) : s.pointHeight[6];
     s.pointHeight[8] = 180;
     s.pointHeight[9] = 180;
     s.pointHeight[12] = 0;
@@ -104,7 +103,7 @@ bool ProcessNoteFlight(CVelEffect& e, const EffectCall& call) {
         s.active = 1;
         s.height = Fl(Rand() % 21) * 0.001f + 0.4f;
         s.radius = Fl(Rand() % 21) * 0.1f + 3;
-        NotePath(s, heading, Byte(call.args[0]), [] { return Rand() % 360; });
+        NotePath(s, heading, Byte(call.args[0]), true, [] { return Rand() % 360; });
     }
     return true;
 }
@@ -122,7 +121,7 @@ bool ProcessNoteFan(CVelEffect& e, const EffectCall& call) {
     s.height = Fl(Rand() % 21) * 0.01f + 0.8f;
     s.radius = Fl(Rand() % 21) * 0.1f + 3;
     // Within 45 degrees of the line to the target.
-    NotePath(s, heading, Byte(call.args[0]), [] { return Rand() % 91 - 45; });
+    NotePath(s, heading, Byte(call.args[0]), false, [] { return Rand() % 91 - 45; });
     return true;
 }
 
