@@ -1,6 +1,7 @@
 // The character standing in the equipment window, and the garment layer the character windows
 // draw under it.
 #include "3dlib/Renderer.h"
+#include "ui/windows/core/HeadgearOrder.h"
 #include "3dlib/Texture.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -101,14 +102,12 @@ void UIEquipWnd::DrawCharacterPicture() {
     // Body and head first; the headgear in the order of the priorities the scripts give.
     int order[LAYERS] = {BODY, HEAD, LOWER, MIDDLE, UPPER};
     CLuaScript* lua = DataMainScript();
-    std::map<int, int> byPriority;
+    std::array<int, 3> priorities{};
     const struct { int layer, kind; } kinds[] = {{LOWER, 4}, {MIDDLE, 3}, {UPPER, 2}};
-    for (const auto& k : kinds)
-        byPriority.emplace(gametables::AskInt(lua, "GetLayerPriority", -1, 0, k.kind, views[k.layer]),
-                           k.layer);
-    int position = LOWER;
-    for (const auto& [priority, layer] : byPriority)
-        order[position++] = layer;
+    for (size_t i = 0; i < 3; ++i)
+        priorities[i] = gametables::AskInt(lua, "GetLayerPriority", -1, 0, kinds[i].kind, views[kinds[i].layer]);
+    const std::array<int, 3> headgear = HeadgearDrawOrder({LOWER, MIDDLE, UPPER}, priorities);
+    std::copy(headgear.begin(), headgear.end(), order + LOWER);
 
     const bool doram = CGameStateJobs::IsDoramJob(m_job);
     const CMotion* bodyMotion = Frame0(Fetch<CActRes>(act[BODY]));

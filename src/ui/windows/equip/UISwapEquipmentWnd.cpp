@@ -1,6 +1,8 @@
 // The equipment swap panel and its CHANGE button.
 #include "ui/windows/equip/UISwapEquipmentWnd.h"
 
+#include "ui/windows/core/HeadgearOrder.h"
+
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "actor/Player.h"
@@ -415,18 +417,15 @@ void UISwapEquipmentWnd::DrawCharacter() {
     if (hairPalette != 0 && !(hair == 29 && hairPalette == 2))
         palette[HAIR] = g_spriteState.GetHeadPaletteName(hair, job, sex, hairPalette);
 
-    // The headgear in the order of the priorities the scripts give; a priority met twice keeps
-    // its first layer, and the position left over keeps its preset layer.
+    // The headgear in the order of the priorities the scripts give.
     int order[LAYERS] = {GARMENT, BODY, HAIR, HEAD3, HEAD2, HEAD1, GARMENT_TOP};
     CLuaScript* lua = DataMainScript();
-    std::map<int, int> byPriority;
+    std::array<int, 3> priorities{};
     const struct { int layer, kind; } kinds[] = {{HEAD3, 4}, {HEAD2, 3}, {HEAD1, 2}};
-    for (const auto& k : kinds)
-        byPriority.emplace(gametables::AskInt(lua, "GetLayerPriority", -1, 0, k.kind, views[k.layer]),
-                           k.layer);
-    int position = HEAD3;
-    for (const auto& entry : byPriority)
-        order[position++] = entry.second;
+    for (size_t i = 0; i < 3; ++i)
+        priorities[i] = gametables::AskInt(lua, "GetLayerPriority", -1, 0, kinds[i].kind, views[kinds[i].layer]);
+    const std::array<int, 3> headgear = HeadgearDrawOrder({HEAD3, HEAD2, HEAD1}, priorities);
+    std::copy(headgear.begin(), headgear.end(), order + HEAD3);
 
     const bool doram = CGameStateJobs::IsDoramJob(job);
     const CMotion* bodyMotion = FirstMotion(Fetch<CActRes>(act[BODY]));

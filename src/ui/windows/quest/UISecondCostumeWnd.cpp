@@ -1,4 +1,5 @@
 #include "ui/windows/quest/UISecondCostumeWnd.h"
+#include "ui/windows/core/HeadgearOrder.h"
 
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
@@ -166,14 +167,8 @@ std::array<int, UISecondCostumeWnd::SLOT_COUNT>
 UISecondCostumeWnd::LayerOrder(const std::array<int, 3>& headgearPriorities) {
     std::array<int, SLOT_COUNT> order{GARMENT_UNDER, BODY,      HAIR,        HEADGEAR1,
                                       HEADGEAR2,     HEADGEAR3, GARMENT_OVER};
-    // Ordered by priority, ties by slot: keyed by priority alone, one of two equal headgears
-    // would be drawn twice and the other never.
-    std::array<std::pair<int, int>, 3> byPriority{};
-    for (int i = 0; i < 3; ++i)
-        byPriority[static_cast<size_t>(i)] = {headgearPriorities[static_cast<size_t>(i)], HEADGEAR1 + i};
-    std::sort(byPriority.begin(), byPriority.end());
-    for (int i = 0; i < 3; ++i)
-        order[static_cast<size_t>(HEADGEAR1 + i)] = byPriority[static_cast<size_t>(i)].second;
+    const std::array<int, 3> headgear = HeadgearDrawOrder({HEADGEAR1, HEADGEAR2, HEADGEAR3}, headgearPriorities);
+    std::copy(headgear.begin(), headgear.end(), order.begin() + HEADGEAR1);
     return order;
 }
 

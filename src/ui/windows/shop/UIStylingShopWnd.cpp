@@ -1,6 +1,7 @@
 // The styling shop window, its latching buttons, the preview character, the payment panel and the
 // hair, second-costume and accessory pages.
 #include "ui/windows/shop/UIStylingShopWnd.h"
+#include "ui/windows/core/HeadgearOrder.h"
 
 #include "3dlib/DC.h"
 #include "3dlib/Renderer.h"
@@ -404,22 +405,17 @@ void UIDisplayCharacter::OnDraw() {
     if (look.headPalette != 0 && !(look.headStyle == 29 && look.headPalette == 2))
         headPalette = g_spriteState.GetHeadPaletteName(look.headStyle, job, sex, look.headPalette);
 
-    // Headgears by ascending priority; equal priorities keep the first and the default order.
+    // Headgears by ascending priority, equal priorities in the default order.
     std::array<int, 7> order{0, 1, 2, 3, 4, 5, 6};
     {
-        std::map<int, int> byPriority;
+        std::array<int, 3> priorities{-1, -1, -1};
         const int kinds[3] = {4, 3, 2};
-        for (int i = 3; i <= 5; ++i) {
-            int priority = -1;
+        for (int i = 3; i <= 5; ++i)
             if (CLuaScript* lua = Lua(); lua && lua->IsFunction("GetLayerPriority"))
-                LuaCallFunction(lua, "GetLayerPriority", "ddd>d", 0, kinds[i - 3], views[i], &priority);
-            byPriority.emplace(priority, i);
-        }
-        if (byPriority.size() == 3) {
-            int pos = 3;
-            for (const auto& [priority, layer] : byPriority)
-                order[static_cast<size_t>(pos++)] = layer;
-        }
+                LuaCallFunction(lua, "GetLayerPriority", "ddd>d", 0, kinds[i - 3], views[i],
+                                &priorities[static_cast<size_t>(i - 3)]);
+        const std::array<int, 3> headgear = HeadgearDrawOrder({3, 4, 5}, priorities);
+        std::copy(headgear.begin(), headgear.end(), order.begin() + 3);
     }
 
     const CActRes* bodyAct = Res<CActRes>(layers[1].act);

@@ -202,6 +202,8 @@ TEST_F(Picture, HeadgearFollowsTheScriptsPriorities) {
         {"Priority = { [4] = 3, [3] = 1, [2] = 2 }", lower}, // middle, upper, lower
         {"Priority = { [4] = 1, [3] = 3, [2] = 2 }", middle},
         {"Priority = { [4] = 1, [3] = 2, [2] = 3 }", upper},
+        // Equal priorities keep the layers' own order: each is drawn once, the middle one last.
+        {"Priority = { [4] = 2, [3] = 2, [2] = 1 }", middle},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(luaL_dostring(g_dataState.m_luaScript->GetState(), c.priorities), 0);
