@@ -5,6 +5,7 @@
 #include "3dlib/Renderer.h"
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
+#include "actor/Player.h"
 #include "effect/EffectDuration.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
@@ -323,6 +324,20 @@ void CSkill::SetUp(const SKILL_UNIT_SETUP& r) {
         if ((job == 216 || m_isShown) && !HasEffect(145))
             LaunchEffect(145, 0, 0, 0, 0);
         break;
+    case 209: {
+        // The owner stands copied where the object is: the player's own actor for the player's
+        // object, else the owner in sight; nobody in sight, no copy.
+        CWorld* world = World();
+        CGameActor* owner = nullptr;
+        if (world)
+            owner = static_cast<uint32_t>(r.ownerId) == g_identityState.m_accountId ? world->m_player
+                                                                                     : world->FindActor(r.ownerId);
+        if (owner) {
+            const auto* pc = dynamic_cast<const CPc*>(owner);
+            MakePcPhantom(owner->GetDisplayJob(), owner->m_sex, pc ? pc->m_head : 0, m_pos, 180);
+        }
+        break;
+    }
     case 189:
         if ((plat::Random() & 7) == 0)
             PlayWaveHere("effect\\화염진.wav");

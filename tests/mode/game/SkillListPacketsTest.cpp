@@ -3,6 +3,7 @@
 #include "3dlib/Renderer.h"
 #include "SkillPacketFixture.h"
 #include "SkillWire.h"
+#include "actor/PcCopies.h"
 #include "actor/Player.h"
 #include "actor/Skill.h"
 #include "state/GameState.h"
@@ -193,6 +194,30 @@ TEST_F(SkillListPacketsTest, UnitsAreMadeOnlyForTheirTypesButAnyTypeUpdatesOne) 
     EXPECT_EQ(world.FindSkill(3000010), unit);
     EXPECT_EQ(unit->m_ownerId, static_cast<int32_t>(kMonster));
     EXPECT_EQ(unit->m_range, 2);
+}
+
+// A unit of type 209 copies its owner, white and translucent, where the unit stands: the player
+// for the player's unit, an actor in sight for another's, nobody for an owner out of sight.
+TEST_F(SkillListPacketsTest, AUnitOfType209CopiesItsOwnerWhereItStands) {
+    CWorld& world = *mode->m_world;
+    const auto phantoms = [&world] {
+        std::vector<const CHalluPC*> out;
+        for (const CGameObject* o : world.m_objectList)
+            if (const auto* copy = dynamic_cast<const CHalluPC*>(o))
+                out.push_back(copy);
+        return out;
+    };
+    Receive({SkillUnit3(3000060, 2000999, 12, 12, 209)});
+    EXPECT_TRUE(phantoms().empty()) << "the owner is not in sight";
+    Receive({SkillUnit3(3000061, kBryn, 11, 12, 209)});
+    const CSkill* unit = world.FindSkill(3000061);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(phantoms().size(), 1u);
+    EXPECT_FLOAT_EQ(phantoms()[0]->m_pos.x, unit->m_pos.x);
+    EXPECT_FLOAT_EQ(phantoms()[0]->m_pos.z, unit->m_pos.z);
+    EXPECT_EQ(phantoms()[0]->m_argb, 0xB4FFFFFFu);
+    Receive({SkillUnit3(3000062, 2000001, 10, 12, 209)});
+    EXPECT_EQ(phantoms().size(), 2u) << "the player's own unit copies the player";
 }
 
 TEST_F(SkillListPacketsTest, GraffitiAreNewEachTimeAndNeedTheirLength) {
