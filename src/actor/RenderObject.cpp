@@ -219,12 +219,10 @@ float CRenderObject::GetAnimTime() const {
     return static_cast<float>(plat::TimeMs() - m_motionStartTime) / 24.0f;
 }
 
-void CRenderObject::ScaleMotionDelay(float factor) {
+void CRenderObject::SetMotionSpeedFactor(float factor) {
     if (!m_actRes)
         return;
-    float d = m_actRes->GetDelay(m_baseAction) * factor;
-    if (const float f = PlaybackFactor(); f != 0.0f)
-        d *= f;
+    const float d = m_actRes->GetDelay(m_baseAction) * factor;
     if (d > 0.0f)
         m_motionDelay = d;
 }

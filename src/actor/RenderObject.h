@@ -121,7 +121,9 @@ class CRenderObject : public CGameObject {
     /// Another object's position for effects that fly between two; false (and the mirror point of
     /// this object through the player) when it is not found.
     bool FindAnchorPosition(int gameId, vector3d* out) const;
-    void ScaleMotionDelay(float factor);
+    /// The frame delay becomes the current action's delay times the factor (the playback speed
+    /// tells every actor at once).
+    void SetMotionSpeedFactor(float factor);
     /// Plays the ".wav" events of the motions passed since the last call.
     void ProcessActEvents();
     /// Milliseconds since `m_motionStartTime` in 24 ms units.

@@ -2,13 +2,11 @@
 
 #include "platform/net/Net.h"
 
-#include <atomic>
 #include <bit>
 #include <cstdio>
+#include <vector>
 
 namespace {
-std::atomic<NIPAddr::LocalAddressSource> g_localAddressSource{nullptr};
-
 uint32_t ToNetwork(uint32_t host) {
     if constexpr (std::endian::native == std::endian::little)
         return ((host & 0xFF) << 24) | ((host & 0xFF00) << 8) | ((host >> 8) & 0xFF00) | (host >> 24);
@@ -55,11 +53,9 @@ uint32_t NIPAddr::ChooseAddress(const std::vector<uint32_t>& addresses, int whic
     return 0;
 }
 
-void NIPAddr::SetLocalAddressSource(LocalAddressSource source) { g_localAddressSource.store(source); }
-
 uint32_t NIPAddr::GetLocalAddress(int which) {
-    LocalAddressSource source = g_localAddressSource.load();
-    if (source == nullptr)
-        return 0;
-    return ChooseAddress(source(), which);
+    std::vector<uint32_t> addresses;
+    for (uint32_t host : plat::net::GetLocalAddresses())
+        addresses.push_back(ToNetwork(host));
+    return ChooseAddress(addresses, which);
 }

@@ -29,14 +29,11 @@ class NIPAddr {
 
     /// Whether a network-order address lies in 10/8, 172.16/12 or 192.168/16 (bounds included).
     static bool IsPrivate(uint32_t address);
-    /// The first local address that is public (which = 1) or private (which = 0); 0 when none.
+    /// The first local address that is public (which = 1) or private (which = 0), from the
+    /// machine's interfaces in their order; 0 when none.
     static uint32_t GetLocalAddress(int which);
     /// The same choice over a given list of network-order addresses.
     static uint32_t ChooseAddress(const std::vector<uint32_t>& addresses, int which);
-    /// The host's address list (network order, in the host's order) comes from the platform's
-    /// socket layer, installed at start-up; with none installed there is no local address.
-    using LocalAddressSource = std::vector<uint32_t> (*)();
-    static void SetLocalAddressSource(LocalAddressSource source);
 
   private:
     uint32_t m_addr = 0;

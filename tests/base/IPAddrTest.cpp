@@ -1,4 +1,5 @@
 #include "base/IPAddr.h"
+#include "platform/net/Net.h"
 #include "base/SafeFormat.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +45,12 @@ TEST(NIPAddr, LocalAddressChoice) {
     EXPECT_EQ(NIPAddr::ChooseAddress({loop}, 0), 0u);
     EXPECT_EQ(NIPAddr::ChooseAddress({loop, lan}, 0), lan);
     EXPECT_EQ(NIPAddr::ChooseAddress({loop, lan}, 2), 0u);
-    NIPAddr::SetLocalAddressSource([] { return std::vector<uint32_t>{NIPAddr::Parse("10.1.2.3")}; });
-    EXPECT_EQ(NIPAddr::GetLocalAddress(0), NIPAddr::Parse("10.1.2.3"));
-    EXPECT_EQ(NIPAddr::GetLocalAddress(1), 0u);
-    NIPAddr::SetLocalAddressSource(nullptr);
+    // The machine's own interfaces: loopback is always among them and counts as public.
+    EXPECT_NE(NIPAddr::GetLocalAddress(1), 0u);
+    plat::net::SetNoInterfaces(true);
     EXPECT_EQ(NIPAddr::GetLocalAddress(0), 0u);
+    EXPECT_EQ(NIPAddr::GetLocalAddress(1), 0u);
+    plat::net::SetNoInterfaces(false);
 }
 
 TEST(SafeFormat, EachThreadKeepsItsOwnBuffer) {

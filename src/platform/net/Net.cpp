@@ -237,4 +237,13 @@ bool GetLocalAddress(uint32_t& ip) {
     });
 }
 
+std::vector<uint32_t> GetLocalAddresses() {
+    std::vector<uint32_t> out;
+    FindInterface(AF_INET, [&](const sockaddr* addr) {
+        out.push_back(ntohl(reinterpret_cast<const sockaddr_in*>(addr)->sin_addr.s_addr));
+        return false;
+    });
+    return out;
+}
+
 } // namespace plat::net

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace plat::net {
@@ -74,6 +75,9 @@ std::string FormatAddress(uint32_t ip);
 bool GetHardwareAddress(uint8_t out[6]);
 /// The first IPv4 address of the machine that is not loopback, host order; false when none.
 bool GetLocalAddress(uint32_t& ip);
+/// Every IPv4 address of the machine's interfaces, loopback included, host order, in the
+/// interfaces' order.
+std::vector<uint32_t> GetLocalAddresses();
 /// Tests: the two answer as a machine without network interfaces.
 void SetNoInterfaces(bool none);
 

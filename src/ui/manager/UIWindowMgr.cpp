@@ -856,12 +856,18 @@ void UIWindowMgr::SetDefaultRects() {
     if (!s_firstCall)
         return;
     s_firstCall = false;
+    ResetUIRectInfo();
+}
+
+void UIWindowMgr::ResetUIRectInfo() {
     const UIRectInfo::Context c = RectContext();
     for (int k = 0; k < UIRectInfo::KIND_COUNT; ++k) {
         const auto kind = static_cast<UIRectInfo::Kind>(k);
         // These start empty: the window's first test resets them.
-        if (kind == UIRectInfo::FRIENDOPTION || kind == UIRectInfo::GUILDHELPER || kind == UIRectInfo::CLAN)
+        if (kind == UIRectInfo::FRIENDOPTION || kind == UIRectInfo::GUILDHELPER || kind == UIRectInfo::CLAN) {
+            m_rects[static_cast<size_t>(k)] = UIRectInfo{};
             continue;
+        }
         UIRectInfo::SetDefault(kind, m_rects[static_cast<size_t>(k)], c);
     }
     m_settings.itemStoreWndNum = 8;

@@ -333,6 +333,9 @@ class UIWindowMgr : public UIWindowMgrData {
     UIRectInfo::Context RectContext() const;
     /// Writes the defaults of every record once per run.
     void SetDefaultRects();
+    /// Every per-window record back to its default (a recording starts with the windows where a
+    /// fresh client puts them, so that its playback shows them there).
+    void ResetUIRectInfo();
 
     // ---- the window factory (WindowFactory.cpp) ----
     /// The window of an id 0..328, new or existing; null for ids that make no window.

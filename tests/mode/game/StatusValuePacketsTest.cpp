@@ -2,6 +2,9 @@
 #include "SoundFiles.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
+#include "res/ActRes.h"
+#include "Sprites.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "app/DeviceSettings.h"
 #include "app/ModeMgr.h"
 #include "app/SoundMgr.h"
@@ -226,6 +229,51 @@ TEST_F(StatusValuePacketsTest, AMapChangeToAnotherMapSwitchesAndToThisOneStays) 
     // A name of four characters or fewer has no extension to lose.
     Receive({MapMove("ab", 3, 4)});
     EXPECT_EQ(g_mapState.m_curMapName, "ab");
+}
+
+// Faster or slower playback reaches the actors at once: each takes its action's delay times the
+// new speed's factor.
+TEST_F(StatusValuePacketsTest, FasterAndSlowerPlaybackReachTheActorsInSight) {
+    vel::test::ActFile pace;
+    pace.actions.assign(1, std::vector<vel::test::ActMotionDef>(1));
+    pace.delays = {6.0f};
+    folder.Write("data/sprite/pace.act", pace.Bytes());
+    auto* act = dynamic_cast<CActRes*>(InstanceCResMgr().Get("data\\sprite\\pace.act"));
+    ASSERT_NE(act, nullptr);
+    auto* walker = PutActor<vel::test::TestActor>(2000070, 1002);
+    walker->m_actRes = act;
+    walker->m_baseAction = 0;
+    CReplayMgr& replay = *CReplayMgr::GetInstance();
+    ASSERT_FLOAT_EQ(replay.GetMotionDelayFactor(), 1.0f);
+    mode->SendMsg(modemsg::kReplayFaster, 0, 0, 0);
+    EXPECT_FLOAT_EQ(replay.GetMotionDelayFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(walker->m_motionDelay, 3.0f);
+    mode->SendMsg(modemsg::kReplaySlower, 0, 0, 0);
+    mode->SendMsg(modemsg::kReplaySlower, 0, 0, 0);
+    EXPECT_FLOAT_EQ(walker->m_motionDelay, 12.0f);
+    mode->SendMsg(modemsg::kReplayFaster, 0, 0, 0);
+    EXPECT_FLOAT_EQ(walker->m_motionDelay, 6.0f);
+    walker->m_actRes = nullptr;
+}
+
+// A recording starts with every window's record at its default, where a fresh client puts the
+// window: a place the player chose before is not what the playback shows.
+TEST_F(StatusValuePacketsTest, ARecordingStartsWithTheWindowsAtTheirDefaultPlaces) {
+    folder.Write("Replay/.keep", "");
+    CReplayFileList::GetInstance()->userDefinedName = 0;
+    UIRectInfo& inventory = g_windowMgr.m_rects[UIRectInfo::ITEM];
+    inventory.x = 77;
+    inventory.y = 55;
+    mode->SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
+    ASSERT_EQ(CReplayMgr::GetInstance()->GetState(), 2);
+    UIRectInfo expected{};
+    UIRectInfo::SetDefault(UIRectInfo::ITEM, expected, g_windowMgr.RectContext());
+    EXPECT_EQ(inventory.x, expected.x);
+    EXPECT_EQ(inventory.y, expected.y);
+    EXPECT_EQ(inventory.w, expected.w);
+    EXPECT_EQ(inventory.h, expected.h);
+    mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
+    CReplayFileList::GetInstance()->userDefinedName = 1;
 }
 
 // HP and SP recorded into a replay come back in its playback, where the basic window reads them.

@@ -35,8 +35,15 @@ class ModeControlAdapter : public ModeControlHost {
     intptr_t SendModeMsg(int message, intptr_t a, intptr_t b, intptr_t c) override {
         return m_mode.SendMsg(message, a, b, c);
     }
-    // The actors read the playback factor each time they set an action: the new speed shows from
-    // their next motion on, with nothing to push to them here.
+    void ApplyMotionDelayFactor(float factor) override {
+        CWorld* world = m_mode.m_world;
+        if (!world)
+            return;
+        if (world->m_player)
+            world->m_player->SetMotionSpeedFactor(factor);
+        for (CGameActor* actor : world->m_actorList)
+            actor->SetMotionSpeedFactor(factor);
+    }
 
   private:
     CGameMode& m_mode;
@@ -206,6 +213,7 @@ intptr_t StartRecordingMsg(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t)
     if (m.m_world && m.m_world->m_player)
         m.WorldToCell(m.m_world->m_player->m_pos.x, m.m_world->m_player->m_pos.z, &info.cellX, &info.cellY);
     info.direction = g_positionState.m_playerDir;
+    g_windowMgr.ResetUIRectInfo();
     info.serviceType = g_serviceType;
     info.serverType = g_serverType;
     info.sex = g_jobState.GetSex();

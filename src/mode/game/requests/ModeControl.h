@@ -14,7 +14,7 @@ class ModeControlHost {
     /// The mode's own message handler (mode message, three arguments).
     virtual intptr_t SendModeMsg(int message, intptr_t a, intptr_t b, intptr_t c) = 0;
     /// The playback speed changed: the player and every actor take the new motion delay.
-    virtual void ApplyMotionDelayFactor(float /*factor*/) {}
+    virtual void ApplyMotionDelayFactor(float factor) = 0;
 };
 
 /// The login mode's start sub-states the game mode hands back to.
