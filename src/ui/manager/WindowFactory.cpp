@@ -197,10 +197,7 @@ UIWindow* UIWindowMgr::MakeByRow(const SWindowIdRow& row, const SWndPlan& plan) 
         SendLayout(w, row);
     if (row.notes & kWndShowBeforeAdd)
         w->SetShow(plan.show);
-    if (plan.pushBottom)
-        PushWindow(w);
-    else
-        AddWindow(w);
+    AddWindow(w);
     if (!(row.notes & kWndLayoutBeforeAdd))
         SendLayout(w, row);
     if (id == 0)
@@ -354,7 +351,8 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
             w->SetShow(1);
             return finish(w);
         }
-        plan.pushBottom = true;
+        // Added on top, as the illustration's own window places it (the depth sort still keeps
+        // windows of a lower layer above it).
         UIWindow* w = MakeByRow(row, plan);
         SortByDepth(m_topLevel);
         return finish(w);

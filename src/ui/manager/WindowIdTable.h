@@ -98,8 +98,6 @@ struct SWndPlan {
     int w = 0, h = 0, x = 0, y = 0;
     bool move = false;
     int show = 1;
-    /// Added under every other window instead of on top.
-    bool pushBottom = false;
     /// Runs between construction and Create.
     std::function<void(UIWindow*)> beforeCreate;
     /// A window's own set-up that stands in for Create (which then is not called); null: Create.

@@ -42,6 +42,16 @@ TEST_F(IllustWnd, TheIllustrationFolderComesBeforeTheCards) {
     EXPECT_EQ(std::make_pair(w->m_w, w->m_h), std::make_pair(40, 50)) << "nothing found: the size stays";
 }
 
+// The illustration comes on top of the windows already open, so a framed one can be clicked.
+TEST_F(IllustWnd, TheIllustrationIsAddedOnTopOfTheOpenWindows) {
+    auto* other = new UIWindow;
+    other->Create(100, 100);
+    g_windowMgr.AddWindow(other);
+    UIIllustWnd* w = Show("aldric.bmp", 3);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(g_windowMgr.m_topLevel.back(), w);
+}
+
 TEST_F(IllustWnd, FramedTypesGetATitleBarACloseButtonAndTheMouse) {
     UIIllustWnd* w = Show("aldric.bmp", 0);
     ASSERT_NE(w, nullptr);
