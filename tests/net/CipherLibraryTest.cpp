@@ -8,6 +8,7 @@
 #include "net/Feal.h"
 #include "net/Ripemd128.h"
 #include "net/Safer.h"
+#include "net/TableCipher.h"
 #include "net/Tiger.h"
 
 #include <gtest/gtest.h>
@@ -168,4 +169,19 @@ TEST(ByteTable, RefusesNullArgumentsAndBadSizes) {
     EXPECT_EQ(ByteTableMatrix(&key, nullptr, 4), -1);
     EXPECT_EQ(ByteTableMatrix(nullptr, buf, 4), -1);
     EXPECT_EQ(ByteTableMatrix(&key, buf, 4), 0);
+}
+
+// Each table entry is the S-box byte in every byte of the word, masked with the table's mask.
+TEST(TableCipher, TablesReplicateTheSBoxByteUnderTheirMasks) {
+    std::array<uint8_t, 256> sbox{};
+    for (size_t x = 0; x < sbox.size(); ++x)
+        sbox[x] = static_cast<uint8_t>(255 - x);
+    const TableCipherTables tables = BuildTableCipherTables(sbox);
+    const struct {
+        size_t table, x;
+        uint32_t entry;
+    } cases[] = {{0, 0, 0x3FCFF3FC}, {1, 0, 0xFC3FCFF3}, {2, 0, 0xF3FC3FCF}, {3, 0, 0xCFF3FC3F},
+                 {0, 255, 0}, {1, 0x5A, 0xA5A5A5A5 & 0xFC3FCFF3}, {3, 0x0F, 0xF0F0F0F0 & 0xCFF3FC3F}};
+    for (const auto& c : cases)
+        EXPECT_EQ(tables[c.table][c.x], c.entry) << c.table << " " << c.x;
 }
