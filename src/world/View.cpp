@@ -270,7 +270,7 @@ void CView::RenderScene() {
     DrawMacroReportArea(*ground, m_viewMatrix);
     if (mode && !mode->m_mouseCellHidden)
         ground->DrawGrid(m_viewMatrix, mode->m_mouseCellX, mode->m_mouseCellY, mode->m_mouseCellColour);
-    if (g_companionState.m_hasCompanion && g_companionState.m_companionCellX != 0 && g_companionState.m_companionCellY != 0)
+    if (g_companionState.m_isHomunPresent && g_companionState.m_companionCellX != 0 && g_companionState.m_companionCellY != 0)
         ground->DrawGrid(m_viewMatrix, g_companionState.m_companionCellX, g_companionState.m_companionCellY,
                          0xFEFF0000u);
     MarkFramePhase(FramePhase::Actors);

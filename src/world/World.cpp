@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <system_error>
 
 vector3d g_lightDir;
@@ -59,12 +60,22 @@ C3dWorldRes* CurrentWorldRes(CGameMode* mode) {
 
 } // namespace
 
+namespace {
+/// Every world alive: the window manager's removals reach their actors.
+std::vector<CWorld*>& LiveWorlds() {
+    static std::vector<CWorld*> worlds;
+    return worlds;
+}
+} // namespace
+
 CWorld::CWorld() {
     g_positionState.m_pkRank[0] = -1;
     g_positionState.m_pkRank[1] = -1;
+    LiveWorlds().push_back(this);
 }
 
 CWorld::~CWorld() {
+    std::erase(LiveWorlds(), this);
     // Unload has deleted the objects and the models; a ground still here goes now.
     WaitForLoader();
     delete m_ground;
@@ -74,6 +85,19 @@ CWorld::~CWorld() {
 C3dGround15* CWorld::Ground15() const { return dynamic_cast<C3dGround15*>(m_ground); }
 
 // ---------------------------------------------------------------- lookups
+
+void CWorld::ForgetWindow(const UIWindow* window) {
+    if (!window)
+        return;
+    for (CWorld* world : LiveWorlds()) {
+        for (CGameActor* actor : world->m_actorList)
+            actor->ForgetWindow(window);
+        // The player is an object of the world but no entry of its actor list.
+        for (CGameObject* object : world->m_objectList)
+            if (auto* actor = dynamic_cast<CGameActor*>(object))
+                actor->ForgetWindow(window);
+    }
+}
 
 CGameActor* CWorld::FindActor(int id) const {
     for (CGameActor* a : m_actorList)
@@ -119,15 +143,18 @@ void CWorld::DeleteObject(CGameObject* object) {
         return;
     if (object == m_player)
         m_player = nullptr;
-    delete object;
+    // Out of the lists before it goes: a window it deletes makes the actors in them be asked.
     m_objectList.erase(it);
+    m_actorList.remove_if([object](CGameActor* a) { return static_cast<CGameObject*>(a) == object; });
+    delete object;
 }
 
 bool CWorld::RemoveActor(int id) {
     for (auto it = m_actorList.begin(); it != m_actorList.end(); ++it)
         if ((*it)->m_gid == id) {
-            DeleteObject(*it);
+            CGameActor* actor = *it;
             m_actorList.erase(it);
+            DeleteObject(actor);
             return true;
         }
     return false;
@@ -161,14 +188,14 @@ bool CWorld::RemoveSkill(uint32_t id) {
 }
 
 void CWorld::AddToIdList(int id) {
-    if (!g_companionState.m_hasCompanion)
+    if (!g_companionState.m_isHomunPresent)
         return;
     if (!IsInIdList(id))
         m_markedIds.push_back(id);
 }
 
 void CWorld::PruneIdList() {
-    if (!g_companionState.m_hasCompanion) {
+    if (!g_companionState.m_isHomunPresent) {
         m_markedIds.clear();
         return;
     }
@@ -188,11 +215,13 @@ void CWorld::SendMsgToObject(CGameObject* sender, uint32_t idLow, uint32_t idHig
 }
 
 void CWorld::ClearObjects() {
-    for (CGameObject* o : m_objectList)
-        delete o;
-    m_objectList.clear();
+    // Out of the lists before they go: a window an object deletes makes the actors be asked.
+    std::list<CGameObject*> objects;
+    objects.swap(m_objectList);
     m_player = nullptr;
     m_actorList.clear();
+    for (CGameObject* o : objects)
+        delete o;
     m_itemList.clear();
     m_skillList.clear();
     if (CEffectMgr* effects = g_effectMgr)
@@ -222,8 +251,9 @@ void CWorld::Process() {
             m_actorList.erase(actor);
         if (o == m_player)
             m_player = nullptr;
-        delete o;
+        // Out of the list first: a window the object deletes makes the actors in it be asked.
         it = m_objectList.erase(it);
+        delete o;
     }
     // RemoveSkill drops ids from the list as their objects go: walk a copy.
     const std::list<uint32_t> deferred = m_deferredSkillIds;

@@ -31,12 +31,18 @@ extern vector3d g_lightDir;
 extern vector3d g_diffuseColor;
 extern vector3d g_ambientColor;
 
+class UIWindow;
+
 class CWorld {
   public:
     CWorld();
     virtual ~CWorld();
     CWorld(const CWorld&) = delete;
     CWorld& operator=(const CWorld&) = delete;
+
+    /// The window manager tells the live worlds' actors that a window they may point to (a gauge,
+    /// a balloon, an emblem) is destroyed, so that none of them posts or moves it afterwards.
+    static void ForgetWindow(const UIWindow* window);
 
     CGameActor* FindActor(int id) const;
     CGameActor* FindActorOrPlayer(int id) const;

@@ -197,9 +197,9 @@ TEST_F(MercenaryAITest, SkillRangesAndPositionsWithinReach) {
     arrow.m_nId = 8201;
     arrow.m_nRange = 2;
     g_skillState.m_mercSkillList.push_back(arrow);
-    g_companionState.m_hasCompanion = 1;
+    g_companionState.m_isHomunPresent = 1;
     world->AddToIdList(kMonster);
-    g_companionState.m_hasCompanion = 0;
+    g_companionState.m_isHomunPresent = 0;
     Spawn(703, 1002, 8, 2)->m_actorKind = 5;
     // The homunculus stands on (6, 6), the mercenary on (6, 7); the monster on (9, 9).
     struct Case {
@@ -453,9 +453,9 @@ TEST_F(MercenaryAITest, MoveAttackAndReturnAreSentAsPackets) {
     ASSERT_TRUE(peer.Accept());
     CMercenaryAI ai(0);
     Load(ai, "function AI(id) end");
-    g_companionState.m_hasCompanion = 1;
+    g_companionState.m_isHomunPresent = 1;
     world->AddToIdList(kMonster);
-    g_companionState.m_hasCompanion = 0;
+    g_companionState.m_isHomunPresent = 0;
     EXPECT_EQ(Eval(ai, "MoveToOwner(601); Move(601, 5, 7); Attack(601, 700); Attack(601, 701); r = 1"), "1");
     conn.FlushSend();
     EXPECT_EQ(peer.Read(26), (std::vector<uint8_t>{0x34, 0x02, 0x59, 0x02, 0, 0,                   // return
@@ -528,9 +528,9 @@ TEST_F(MercenaryAITest, TheDefaultScriptsFollowTheOwnerAndAttackMarkedTargets) {
     conn.FlushSend();
     EXPECT_EQ(peer.Read(6), (std::vector<uint8_t>{0x34, 0x02, 0x59, 0x02, 0, 0}));
     // A marked monster next to it is attacked.
-    g_companionState.m_hasCompanion = 1;
+    g_companionState.m_isHomunPresent = 1;
     world->AddToIdList(kMonster);
-    g_companionState.m_hasCompanion = 0;
+    g_companionState.m_isHomunPresent = 0;
     homun->m_pos = Centre(9, 8);
     Advance(140);
     EXPECT_EQ(ai.Process(kHomun), 0);

@@ -119,7 +119,7 @@ TEST_F(ObjectsTest, MarkedIdsNeedACompanion) {
     };
     const Case cases[] = {{0, {}, {}}, {1, {5, 6}, {5}}};
     for (const Case& c : cases) {
-        g_companionState.m_hasCompanion = c.companion;
+        g_companionState.m_isHomunPresent = c.companion;
         w.ClearIdList();
         w.AddToIdList(5);
         w.AddToIdList(6);
@@ -128,9 +128,9 @@ TEST_F(ObjectsTest, MarkedIdsNeedACompanion) {
         w.PruneIdList();
         EXPECT_EQ(w.m_markedIds, c.afterPrune);
     }
-    g_companionState.m_hasCompanion = 1;
+    g_companionState.m_isHomunPresent = 1;
     w.AddToIdList(5);
-    g_companionState.m_hasCompanion = 0;
+    g_companionState.m_isHomunPresent = 0;
     w.PruneIdList();
     EXPECT_TRUE(w.m_markedIds.empty());
 }

@@ -304,6 +304,8 @@ void CGameMode::ApplyMapSettings() {
     m_miniMapMarks.clear();
     m_skillUnitIds.clear();
     m_questNpcMarks.clear();
+    // The homunculus is present again when its entry on the new map comes.
+    g_companionState.m_isHomunPresent = 0;
     if (UIWindow* miniMap = g_windowMgr.GetWindow(273))
         miniMap->SendMsg(nullptr, 463, 0, 0, 0, 0);
     // Every map has its mini map: the mini-map hot keys act from here on.

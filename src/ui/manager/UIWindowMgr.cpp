@@ -23,6 +23,7 @@
 #include "ui/windows/party/UIMiniPartyWnd.h"
 #include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/storage/ItemStoreWnds.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <bitset>
@@ -424,6 +425,8 @@ void UIWindowMgr::RemoveWindow(UIWindow* window) {
 void UIWindowMgr::ForgetWindowTree(UIWindow* window) {
     if (!window)
         return;
+    // Actors keep their gauges, balloons and titles as top-level windows of ours.
+    CWorld::ForgetWindow(window);
     for (UIWindow** p :
          {&m_capture, &m_focus, &m_modal, &m_hover, &m_lastMessageBox, &m_lastActivated, &m_dragWnd})
         if (window->IsInSubtree(*p))

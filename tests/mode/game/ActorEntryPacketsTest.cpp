@@ -189,6 +189,35 @@ TEST_F(ActorEntryPacketsTest, TheKindByteChoosesTheActorAndItsFirstMessage) {
     }
 }
 
+// The player's homunculus coming into sight marks the companion present: only then does the world
+// keep the ids the player marks for it, and a new map forgets it until its entry comes again.
+TEST_F(ActorEntryPacketsTest, ThePlayersHomunculusInSightLetsTheWorldKeepMarkedIds) {
+    Values v;
+    v.gameId = 110300;
+    v.kind = 8;
+    v.effect = 0;
+    g_companionState.m_homunId = static_cast<int>(v.gameId);
+    mode->m_world->AddToIdList(4242);
+    EXPECT_FALSE(mode->m_world->IsInIdList(4242)) << "no homunculus in sight yet";
+    Receive({Image(Of(0x09FF), v)});
+    mode->m_world->AddToIdList(4242);
+    EXPECT_TRUE(mode->m_world->IsInIdList(4242));
+    CGameActor* homunculus = Find(v.gameId);
+    ASSERT_NE(homunculus, nullptr);
+    EXPECT_NE(homunculus->m_hpGauge, nullptr);
+    // The map change takes every window of the old map, the homunculus's gauge among them: the
+    // actor must not keep it.
+    mode->ApplyMapSettings();
+    EXPECT_EQ(g_companionState.m_isHomunPresent, 0);
+    EXPECT_EQ(homunculus->m_hpGauge, nullptr);
+    mode->m_world->AddToIdList(4243);
+    EXPECT_FALSE(mode->m_world->IsInIdList(4243)) << "until the homunculus comes again";
+    Receive({Image(Of(0x09FF), v)});
+    mode->m_world->AddToIdList(4243);
+    EXPECT_TRUE(mode->m_world->IsInIdList(4243));
+    g_companionState.m_homunId = -1;
+}
+
 TEST_F(ActorEntryPacketsTest, NamesAMoveKeepsAStandReplacesAndPlaybackDropsAnEmptyOne) {
     Values v;
     v.kind = 0;

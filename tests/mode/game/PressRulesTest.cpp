@@ -37,7 +37,7 @@ class PressRulesTest : public GameActorTest {
         mercenary->m_mercAI = mercenaryAI.get();
         g_companionState.m_homunId = kHomunculus;
         g_companionState.m_mercId = kMercenary;
-        g_companionState.m_hasCompanion = 1;
+        g_companionState.m_isHomunPresent = 1;
         g_walletState.m_weight = 0;
         g_walletState.m_maxWeight = 1000;
         Spawn(kMonster, kMonsterJob, 10, 10);
@@ -46,7 +46,7 @@ class PressRulesTest : public GameActorTest {
         homunculus->m_homunAI = nullptr;
         mercenary->m_mercAI = nullptr;
         g_companionState.m_homunId = g_companionState.m_mercId = -1;
-        g_companionState.m_hasCompanion = 0;
+        g_companionState.m_isHomunPresent = 0;
         g_walletState.m_weight = g_walletState.m_maxWeight = 0;
         g_followTargetId = 0;
         plat::ResetKeyStates();
