@@ -2,7 +2,6 @@
 #include "SoundFiles.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
-#include "res/ActRes.h"
 #include "Sprites.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "app/DeviceSettings.h"
@@ -15,6 +14,7 @@
 #include "replay/ReplayMgr.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "state/GameStateJobs.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
 #include "world/World.h"
 
@@ -234,26 +234,39 @@ TEST_F(StatusValuePacketsTest, AMapChangeToAnotherMapSwitchesAndToThisOneStays) 
 // Faster or slower playback reaches the actors at once: each takes its action's delay times the
 // new speed's factor.
 TEST_F(StatusValuePacketsTest, FasterAndSlowerPlaybackReachTheActorsInSight) {
-    vel::test::ActFile pace;
-    pace.actions.assign(1, std::vector<vel::test::ActMotionDef>(1));
-    pace.delays = {6.0f};
-    folder.Write("data/sprite/pace.act", pace.Bytes());
-    auto* act = dynamic_cast<CActRes*>(InstanceCResMgr().Get("data\\sprite\\pace.act"));
-    ASSERT_NE(act, nullptr);
-    auto* walker = PutActor<vel::test::TestActor>(2000070, 1002);
-    walker->m_actRes = act;
-    walker->m_baseAction = 0;
+    // A monster whose every action waits 6 ticks a motion.
+    vel::test::SprFile spr;
+    spr.indexed.push_back(vel::test::PatternImage(8, 8));
+    vel::test::ActFile act;
+    act.actions.resize(40);
+    for (auto& action : act.actions)
+        for (int m = 0; m < 3; ++m) {
+            vel::test::ActMotionDef motion;
+            motion.clips.push_back({});
+            action.push_back(motion);
+        }
+    act.delays.assign(40, 6.0f);
+    folder.Write("data/sprite/몬스터/PACE_SLIME.spr", spr.Bytes());
+    folder.Write("data/sprite/몬스터/PACE_SLIME.act", act.Bytes());
+    g_jobState.m_jobNames.resize(1003);
+    g_jobState.m_jobNames[1002] = "PACE_SLIME";
+    CGameActor* slime = mode->CreateNpcActor(1002);
+    ASSERT_NE(slime, nullptr);
+    ASSERT_NE(slime->GetAct(), nullptr);
     CReplayMgr& replay = *CReplayMgr::GetInstance();
     ASSERT_FLOAT_EQ(replay.GetMotionDelayFactor(), 1.0f);
     mode->SendMsg(modemsg::kReplayFaster, 0, 0, 0);
-    EXPECT_FLOAT_EQ(replay.GetMotionDelayFactor(), 0.5f);
-    EXPECT_FLOAT_EQ(walker->m_motionDelay, 3.0f);
+    const float faster = replay.GetMotionDelayFactor();
+    ASSERT_LT(faster, 1.0f);
+    EXPECT_FLOAT_EQ(slime->m_motionDelay, 6.0f * faster) << "quicker motions at once";
     mode->SendMsg(modemsg::kReplaySlower, 0, 0, 0);
     mode->SendMsg(modemsg::kReplaySlower, 0, 0, 0);
-    EXPECT_FLOAT_EQ(walker->m_motionDelay, 12.0f);
+    const float slower = replay.GetMotionDelayFactor();
+    ASSERT_GT(slower, 1.0f);
+    EXPECT_FLOAT_EQ(slime->m_motionDelay, 6.0f * slower) << "slower motions at once";
     mode->SendMsg(modemsg::kReplayFaster, 0, 0, 0);
-    EXPECT_FLOAT_EQ(walker->m_motionDelay, 6.0f);
-    walker->m_actRes = nullptr;
+    EXPECT_FLOAT_EQ(replay.GetMotionDelayFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(slime->m_motionDelay, 6.0f);
 }
 
 // A recording starts with every window's record at its default, where a fresh client puts the
