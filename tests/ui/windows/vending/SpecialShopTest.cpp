@@ -111,8 +111,10 @@ TEST_F(SpecialShop, OrdersAreCutToTheStockAndRefusedForMoneyOrWeight) {
     EXPECT_EQ(g_itemState.GetPurchaseItemCount("1201"), 1);
     EXPECT_EQ(purchase->m_totalText->m_fullText, "Total : 2,050 Diru");
 
+    // The special shop's goods carry their list index: the purchase names it with each entry.
     purchase->SendMsg(nullptr, 6, 161, 0, 0, 0);
-    EXPECT_EQ(Sent(16), Wire().U16(0x09d6).U16(16).U16(kDraught).U32(25).U16(kKnife).U32(1).bytes);
+    EXPECT_EQ(Sent(20),
+              Wire().U16(0x0aaa).U16(20).U16(kDraught).U32(25).U16(1).U16(kKnife).U32(1).U16(2).bytes);
 }
 
 TEST_F(SpecialShop, TheReceiptListsTheGoodsBoughtSizedToThemAndCentred) {
