@@ -13,6 +13,7 @@
 #include "state/GameStateShops.h"
 #include "state/GameStateShortcuts.h"
 #include "state/GameStateWindows.h"
+#include "ui/WindowIds.h"
 #include "world/View.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
