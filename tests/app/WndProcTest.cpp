@@ -53,6 +53,21 @@ class KeyGameMode : public CGameMode {
     }
     std::vector<std::pair<int, intptr_t>> messages;
 };
+
+/// A game mode or a login mode, for the frame tests that hold for both.
+std::unique_ptr<CMode> MakeMode(bool game) {
+    if (game)
+        return std::make_unique<CGameMode>();
+    return std::make_unique<CLoginMode>();
+}
+
+/// A window shown over the mode (the command list), or null.
+UIWindow* ShownWindow() {
+    UIWindow* window = g_windowMgr.MakeWindow(112);
+    if (window)
+        window->SetShow(1);
+    return window;
+}
 } // namespace
 
 TEST_F(MainWindow, OpensCentredOrAtTheSavedPosition) {
@@ -302,14 +317,9 @@ TEST_F(MainWindow, ActivationFollowsTheWindowAndResetsTheTicks) {
 TEST_F(MainWindow, ComingBackRedrawsEveryWindowInTheNextFrameOfEitherMode) {
     OpenWindow();
     for (const bool game : {false, true}) {
-        std::unique_ptr<CMode> mode;
-        if (game)
-            mode = std::make_unique<CGameMode>();
-        else
-            mode = std::make_unique<CLoginMode>();
-        UIWindow* window = g_windowMgr.MakeWindow(112);
+        const std::unique_ptr<CMode> mode = MakeMode(game);
+        UIWindow* window = ShownWindow();
         ASSERT_NE(window, nullptr);
-        window->SetShow(1);
         mode->OnUpdate();
         const int drawn = GetRedrawCount(window);
         ASSERT_GT(drawn, 0) << game;
@@ -334,14 +344,9 @@ TEST_F(MainWindow, AFullScreenClientInTheBackgroundDrawsNothing) {
     g_displayState.m_isFullScreen = 1;
     OpenWindow();
     for (const bool game : {false, true}) {
-        std::unique_ptr<CMode> mode;
-        if (game)
-            mode = std::make_unique<CGameMode>();
-        else
-            mode = std::make_unique<CLoginMode>();
-        UIWindow* window = g_windowMgr.MakeWindow(112);
+        const std::unique_ptr<CMode> mode = MakeMode(game);
+        UIWindow* window = ShownWindow();
         ASSERT_NE(window, nullptr);
-        window->SetShow(1);
         mode->OnUpdate();
         g_mainWnd->InjectFocus(false);
         mode->OnUpdate();
