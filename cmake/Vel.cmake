@@ -135,9 +135,9 @@ set(VEL_UNITY_BATCH 8 CACHE STRING "Most files of one folder in a batch of a lay
 # files of a folder need lives in a header of the folder.
 set(VEL_UNITY_APART)
 # A file that compiles only because a file before it in its batch brought a name in passes a batched
-# build unnoticed. A second build made once (CI's address build) takes each batch's files in the
-# opposite order, the batches themselves unchanged (no new neighbours whose local names could
-# clash): the file that leaned on the one before it now comes first and fails.
+# build unnoticed. The plain build made once (CI's and every landing's) takes each batch's files in
+# the opposite order to the address build, the batches themselves unchanged (no new neighbours whose
+# local names could clash): a file that leans on a neighbour comes first in one of the two and fails.
 option(VEL_UNITY_REVERSE "Take each batch's files in reverse name order" OFF)
 function(vel_unity_by_folder target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
