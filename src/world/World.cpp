@@ -61,10 +61,12 @@ C3dWorldRes* CurrentWorldRes(CGameMode* mode) {
 } // namespace
 
 namespace {
-/// Every world alive: the window manager's removals reach their actors.
+/// Every world alive: the window manager's removals reach their actors. Never destroyed: the
+/// window manager is a global too, and its destructor, which may run after this file's statics are
+/// gone, still removes windows through it.
 std::vector<CWorld*>& LiveWorlds() {
-    static std::vector<CWorld*> worlds;
-    return worlds;
+    static auto* worlds = new std::vector<CWorld*>;
+    return *worlds;
 }
 } // namespace
 
