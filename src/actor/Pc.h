@@ -97,7 +97,12 @@ class CPc : public CGameActor {
     /// One logic tick of the footprint cycle.
     void StepFootprints(int kind);
     void RenderLayers(const CMatrix& view, int ignored, int additiveWeapon);
+    /// The operator's body, the plain body or the layers, as the character is dressed.
+    void RenderBodyKind(const CMatrix& view);
     void RenderOperatorBody(const CMatrix& view);
+    /// Each clip of the motion that has an image, placed and set up as a quad of one body.
+    template <class Each>
+    void ForEachClipQuad(const CSprDrawFrame& f, const CSprRes& spr, const CMotion& motion, Each each);
     bool IsRobeOnTop();
     bool IsDoramRobeRaised() const;
     /// The layer a pass draws by the imf's priorities and the facing; −1 where the imf names none.

@@ -78,12 +78,7 @@ void CPcCopy::RenderCopy(const CMatrix& view) {
         RenderShadow(view, m_zoom);
     if (!m_isShown)
         return;
-    if (IsOperatorAccount(static_cast<uint32_t>(m_gid)))
-        RenderOperatorBody(view);
-    else if (m_plainBody)
-        RenderBody(view, false);
-    else
-        RenderLayers(view, 1, 0);
+    RenderBodyKind(view);
 }
 
 bool CBlurPC::OnProcess() {

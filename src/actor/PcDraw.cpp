@@ -173,6 +173,10 @@ void CPc::Render(const CMatrix& view) {
         RenderShadow(view, m_zoom);
     if (!m_isShown)
         return;
+    RenderBodyKind(view);
+}
+
+void CPc::RenderBodyKind(const CMatrix& view) {
     if (IsOperatorAccount(static_cast<uint32_t>(m_gid)))
         RenderOperatorBody(view);
     else if (m_plainBody)
@@ -307,22 +311,11 @@ int CPc::GetMountHeadOffsetY(const CMotion* headMotion) const {
 }
 
 bool CPc::IsRobeOnTop() {
-    bool onTop = true;
-    CLuaScript* lua = DataMainScript();
-    if (!lua)
-        return onTop;
-    if (g_jobState.m_isNew2DLayerTable) {
-        int job = GetDisplayJob();
-        if (m_specialBodyState)
-            job = CGameStateJobs::GetRidingJob(job);
-        int unused = 0;
-        if (lua->IsFunction("_New_DrawOnTop"))
-            LuaCallFunction(lua, "_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, job, m_curAction, m_curMotion,
-                            &onTop, &unused);
-    } else if (lua->IsFunction("DrawOnTop")) {
-        LuaCallFunction(lua, "DrawOnTop", "ddddd>b", m_robe, m_sex, m_job, m_curAction, m_curMotion, &onTop);
-    }
-    return onTop;
+    int job = GetDisplayJob();
+    if (m_specialBodyState)
+        job = CGameStateJobs::GetRidingJob(job);
+    return RobeOnTop(DataMainScript(), g_jobState.m_isNew2DLayerTable, m_robe, m_sex, job, m_job, m_curAction,
+                     m_curMotion);
 }
 
 bool CPc::IsDoramRobeRaised() const {
@@ -719,6 +712,19 @@ void CPc::RenderRobe(int onTopPass, const CSprDrawFrame& f, int& layerCounter) {
     ++layerCounter;
 }
 
+template <class Each>
+void CPc::ForEachClipQuad(const CSprDrawFrame& f, const CSprRes& spr, const CMotion& motion, Each each) {
+    for (size_t i = 0; i < motion.m_sprClips.size(); ++i) {
+        const CSprClip& clip = motion.m_sprClips[i];
+        if (clip.sprIndex == -1)
+            continue;
+        const CSprImage* image = spr.GetImage(clip.clipType, clip.sprIndex);
+        CSprQuad quad;
+        if (image && RenderLayer(static_cast<int>(i), f, clip, *image, 0, 0, false, quad))
+            each(quad);
+    }
+}
+
 void CPc::RenderMonsterLook(const CMatrix&, const CSprDrawFrame& f, float w1) {
     if (GetActionSetKind() < 0)
         return;
@@ -735,14 +741,7 @@ void CPc::RenderMonsterLook(const CMatrix&, const CSprDrawFrame& f, float w1) {
         motion = MotionAt(act, 0, m_curMotion);
     float box[4] = {1e9f, 1e9f, -1e9f, -1e9f};
     if (motion) {
-        for (size_t i = 0; i < motion->m_sprClips.size(); ++i) {
-            const CSprClip& clip = motion->m_sprClips[i];
-            if (clip.sprIndex == -1)
-                continue;
-            const CSprImage* image = spr->GetImage(clip.clipType, clip.sprIndex);
-            CSprQuad quad;
-            if (!image || !RenderLayer(static_cast<int>(i), f, clip, *image, 0, 0, false, quad))
-                continue;
+        ForEachClipQuad(f, *spr, *motion, [&](CSprQuad& quad) {
             if (!IsNear()) {
                 quad.bottomDepth -= 0.0000025f;
                 quad.topDepth -= 0.0000025f;
@@ -753,7 +752,7 @@ void CPc::RenderMonsterLook(const CMatrix&, const CSprDrawFrame& f, float w1) {
             unsigned list = SPR_LIST_SPRITE;
             ApplyLayerEffects(quad, PC_LAYER_BODY, list);
             SubmitLayerQuad(PC_LAYER_BODY, quad, spr->m_pal, SPR_LIST_SPRITE);
-        }
+        });
     }
     RegisterPickArea(CPickRect{box[0], box[1], box[2], box[3], w1}, f.sx, f.sy);
     m_wasDrawn = 1;
@@ -771,21 +770,14 @@ void CPc::RenderOperatorBody(const CMatrix& view) {
     const CMotion* motion = MotionAt(act, m_curAction, m_curMotion);
     if (spr && motion && !m_layerActNames[0].empty() && !m_layerSprNames[0].empty()) {
         const uint32_t* palette = m_usePalName ? NamedPalette(m_palName, spr) : spr->m_pal;
-        for (size_t i = 0; i < motion->m_sprClips.size(); ++i) {
-            const CSprClip& clip = motion->m_sprClips[i];
-            if (clip.sprIndex == -1)
-                continue;
-            const CSprImage* image = spr->GetImage(clip.clipType, clip.sprIndex);
-            CSprQuad quad;
-            if (!image || !RenderLayer(static_cast<int>(i), f, clip, *image, 0, 0, false, quad))
-                continue;
+        ForEachClipQuad(f, *spr, *motion, [&](CSprQuad& quad) {
             anyDrawn = true;
             if (m_isPickable)
                 GrowPickBox(box, quad);
             int value166 = 166;
             SendMsg(this, 120, reinterpret_cast<intptr_t>(&value166), 0, 0, 0);
             SubmitLayerQuad(PC_LAYER_BODY, quad, palette, SPR_LIST_SPRITE);
-        }
+        });
     }
     if (anyDrawn)
         RegisterPickArea(CPickRect{box[0], box[1], box[2], box[3], w1}, f.sx, f.sy);

@@ -57,6 +57,24 @@ inline int HeadgearPriority(CLuaScript* lua, int dir, int layer, int view) {
     return view > 0 ? priority : -1;
 }
 
+/// Whether the robe is drawn over the body in this motion (the scripts say; on top where they do not):
+/// the newer layer table is asked with `newTableJob`, the older one with `oldTableJob`.
+inline bool RobeOnTop(CLuaScript* lua, bool newTable, int robe, int sex, int newTableJob, int oldTableJob,
+                      int action, int motion) {
+    bool onTop = true;
+    if (!lua)
+        return onTop;
+    if (newTable) {
+        int unused = 0;
+        if (lua->IsFunction("_New_DrawOnTop"))
+            LuaCallFunction(lua, "_New_DrawOnTop", "ddddd>bd", robe, sex, newTableJob, action, motion, &onTop,
+                            &unused);
+    } else if (lua->IsFunction("DrawOnTop")) {
+        LuaCallFunction(lua, "DrawOnTop", "ddddd>b", robe, sex, oldTableJob, action, motion, &onTop);
+    }
+    return onTop;
+}
+
 /// Headgears are drawn last, by ascending priority, just in front of the deepest of them: each
 /// quad of `byPriority` (reached through `quadOf`) takes the deepest depths, a step nearer than the
 /// one before it.

@@ -44,6 +44,31 @@ bool ReadObjectRow(CLuaScript* lua, const char* fn, int i, ObjectRow& row) {
 
 int BoundedCount(int c) { return c < 0 ? 0 : c > kMaxEntriesPerTableRow ? kMaxEntriesPerTableRow : c; }
 
+// The distance tables: a map row every third number (name and link count, a null name ends the
+// table), then each of its links' serials; `link` reads a link's passes.
+template <class Link>
+void ForEachDistanceLink(const CNavigationMgr& mgr, CLuaScript* lua, const char* mapFn, const char* linkFn,
+                         const std::string& failText, Link link) {
+    for (int n = 1; n < 999999; n += 3) {
+        const char* name = nullptr;
+        int count = 0;
+        if (!LuaCallFunction(lua, mapFn, "d>sd", n, &name, &count)) {
+            LoadError(failText, n);
+            break;
+        }
+        if (!name)
+            break;
+        CNavi_Map* map = mgr.FindMap(name);
+        if (!map)
+            continue;
+        for (int k = 1, c = BoundedCount(count); k <= c; ++k) {
+            int serial = -1;
+            if (LuaCallFunction(lua, linkFn, "dd>d", n, k, &serial))
+                link(map, n, k, serial);
+        }
+    }
+}
+
 } // namespace
 
 bool CNavigationMgr::LoadLuaTables(CLuaScript* lua) {
@@ -126,47 +151,33 @@ bool CNavigationMgr::LoadLuaTables(CLuaScript* lua) {
                 npc->SetPickValues(pick);
     }
 
-    for (int n = 1; n < 999999; n += 3) {
-        const char* name = nullptr;
-        int count = 0;
-        if (!LuaCallFunction(lua, "queryNavi_Distance_Map", "d>sd", n, &name, &count)) {
-            LoadError(K("워프 길 정보 읽기 실패 "), n);
-            break;
-        }
-        if (!name)
-            break;
-        CNavi_Map* map = FindMap(name);
-        if (!map)
-            continue;
-        for (int k = 1, c = BoundedCount(count); k <= c; ++k) {
-            int serial = -1;
-            if (!LuaCallFunction(lua, "queryNavi_Distance_Link", "dd>d", n, k, &serial))
-                continue;
-            CNavi_Link* link = map->FindLink(serial, true);
-            if (!link)
-                continue;
-            for (int p = 1; p <= kMaxPasses; ++p) {
-                const char* type = nullptr;
-                int target = -1, distance = 0;
-                // A pass that fails once would fail for every further number: the
-                // link's passes end.
-                if (!LuaCallFunction(lua, "queryNavi_Distance_Pass", "ddd>sdd", n, k, p, &type, &target,
-                                     &distance))
-                    break;
-                const std::string passType = Copy(type);
-                if (passType == "NULL")
-                    break;
-                if (passType == "P") {
-                    if (CNavi_Link* t = map->FindLink(target, true))
-                        link->AddDistance({t, distance});
-                } else if (passType == "E") {
-                    CNavi_Map* dest = link->GetDestinationMap();
-                    if (CNavi_Link* t = dest ? dest->FindLink(target, true) : nullptr)
-                        link->AddOnward({t, distance});
-                }
+    const auto linkPasses = [&](CNavi_Map* map, int n, int k, int serial) {
+        CNavi_Link* link = map->FindLink(serial, true);
+        if (!link)
+            return;
+        for (int p = 1; p <= kMaxPasses; ++p) {
+            const char* type = nullptr;
+            int target = -1, distance = 0;
+            // A pass that fails once would fail for every further number: the
+            // link's passes end.
+            if (!LuaCallFunction(lua, "queryNavi_Distance_Pass", "ddd>sdd", n, k, p, &type, &target,
+                                 &distance))
+                break;
+            const std::string passType = Copy(type);
+            if (passType == "NULL")
+                break;
+            if (passType == "P") {
+                if (CNavi_Link* t = map->FindLink(target, true))
+                    link->AddDistance({t, distance});
+            } else if (passType == "E") {
+                CNavi_Map* dest = link->GetDestinationMap();
+                if (CNavi_Link* t = dest ? dest->FindLink(target, true) : nullptr)
+                    link->AddOnward({t, distance});
             }
         }
-    }
+    };
+    ForEachDistanceLink(*this, lua, "queryNavi_Distance_Map", "queryNavi_Distance_Link",
+                        K("워프 길 정보 읽기 실패 "), linkPasses);
 
     // Item routes are read before the NPC distances, whose passes may name them.
     for (int t = 1; t < 200; ++t) {
@@ -198,40 +209,26 @@ bool CNavigationMgr::LoadLuaTables(CLuaScript* lua) {
         }
     }
 
-    for (int n = 1; n < 999999; n += 3) {
-        const char* name = nullptr;
-        int count = 0;
-        if (!LuaCallFunction(lua, "queryNavi_NpcDistance_Map", "d>sd", n, &name, &count)) {
-            LoadError(K("Npc 워프 길 정보 읽기 실패 "), n);
-            break;
+    const auto npcPasses = [&](CNavi_Map* map, int n, int k, int serial) {
+        CNavi_Object* npc = map->FindNpc(serial, true);
+        if (!npc)
+            return;
+        for (int p = 1; p <= kMaxPasses; ++p) {
+            const char* mapText = nullptr;
+            int target = -1, distance = 0;
+            if (!LuaCallFunction(lua, "queryNavi_NpcDistance_Pass", "ddd>sdd", n, k, p, &mapText, &target,
+                                 &distance))
+                break;
+            if (target == 0 && distance == 0)
+                break;
+            CNavi_Map* targetMap = mapText ? FindMap(mapText) : nullptr;
+            CNavi_Link* t = targetMap ? targetMap->FindLink(target, true) : FindItemRoute(target, true);
+            if (t)
+                npc->AddDistance({t, distance});
         }
-        if (!name)
-            break;
-        CNavi_Map* map = FindMap(name);
-        if (!map)
-            continue;
-        for (int k = 1, c = BoundedCount(count); k <= c; ++k) {
-            int serial = -1;
-            if (!LuaCallFunction(lua, "queryNavi_NpcDistance_Link", "dd>d", n, k, &serial))
-                continue;
-            CNavi_Object* npc = map->FindNpc(serial, true);
-            if (!npc)
-                continue;
-            for (int p = 1; p <= kMaxPasses; ++p) {
-                const char* mapText = nullptr;
-                int target = -1, distance = 0;
-                if (!LuaCallFunction(lua, "queryNavi_NpcDistance_Pass", "ddd>sdd", n, k, p, &mapText, &target,
-                                     &distance))
-                    break;
-                if (target == 0 && distance == 0)
-                    break;
-                CNavi_Map* targetMap = mapText ? FindMap(mapText) : nullptr;
-                CNavi_Link* t = targetMap ? targetMap->FindLink(target, true) : FindItemRoute(target, true);
-                if (t)
-                    npc->AddDistance({t, distance});
-            }
-        }
-    }
+    };
+    ForEachDistanceLink(*this, lua, "queryNavi_NpcDistance_Map", "queryNavi_NpcDistance_Link",
+                        K("Npc 워프 길 정보 읽기 실패 "), npcPasses);
 
     m_currentMapRecord = FindMap("divodudo");
     return true;

@@ -224,15 +224,18 @@ void CAES::XorBlock(uint8_t* buffer, const uint8_t* other) const {
 
 void CAES::ResetChain() { std::memcpy(m_chainBlock, m_initialChain, sizeof m_chainBlock); }
 
-void CAES::EncryptData(const uint8_t* in, uint8_t* out, int n, int mode) {
+template <class Step> void CAES::ForEachBlock(const uint8_t* in, uint8_t* out, int n, Step step) {
     CheckReady();
     if (n <= 0 || n % m_blockLength != 0)
         throw std::runtime_error(kNotMultiple);
+    for (int off = 0; off < n; off += m_blockLength)
+        step(in + off, out + off);
+}
+
+void CAES::EncryptData(const uint8_t* in, uint8_t* out, int n, int mode) {
     const size_t bl = static_cast<size_t>(m_blockLength);
     uint8_t block[32];
-    for (int off = 0; off < n; off += m_blockLength) {
-        const uint8_t* pin = in + off;
-        uint8_t* pout = out + off;
+    ForEachBlock(in, out, n, [&](const uint8_t* pin, uint8_t* pout) {
         if (mode == CBC) {
             XorBlock(m_chainBlock, pin);
             CipherBlock(m_chainBlock, pout);
@@ -245,18 +248,13 @@ void CAES::EncryptData(const uint8_t* in, uint8_t* out, int n, int mode) {
         } else {
             CipherBlock(pin, pout);
         }
-    }
+    });
 }
 
 void CAES::DecryptData(const uint8_t* in, uint8_t* out, int n, int mode) {
-    CheckReady();
-    if (n <= 0 || n % m_blockLength != 0)
-        throw std::runtime_error(kNotMultiple);
     const size_t bl = static_cast<size_t>(m_blockLength);
     uint8_t block[32];
-    for (int off = 0; off < n; off += m_blockLength) {
-        const uint8_t* pin = in + off;
-        uint8_t* pout = out + off;
+    ForEachBlock(in, out, n, [&](const uint8_t* pin, uint8_t* pout) {
         if (mode == CBC) {
             InvCipherBlock(pin, block);
             XorBlock(block, m_chainBlock);
@@ -270,7 +268,7 @@ void CAES::DecryptData(const uint8_t* in, uint8_t* out, int n, int mode) {
         } else {
             InvCipherBlock(pin, pout);
         }
-    }
+    });
 }
 
 void AesEncryptLoginField(const uint8_t* src, uint8_t* dst, int length) {

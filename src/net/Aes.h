@@ -33,6 +33,8 @@ class CAES {
 
   private:
     void CheckReady() const;
+    /// Checks the key and the length (whole blocks), then gives `step` each block's input and output.
+    template <class Step> void ForEachBlock(const uint8_t* in, uint8_t* out, int n, Step step);
 
     bool m_bKeyReady = false;
     uint32_t m_encRoundKeys[15][8] = {};

@@ -135,19 +135,9 @@ bool C3dAnimModelRes::Load(const char* fName) {
         if (!in.Fits(node->m_numFace, 24, 4))
             return Corrupt(fName, "faces run past the end of the file");
         node->m_face.resize(static_cast<size_t>(node->m_numFace));
-        for (face3d& f : node->m_face) {
-            for (uint16_t& i : f.vertidx)
-                i = in.U16();
-            for (uint16_t& i : f.tvertidx)
-                i = in.U16();
-            f.texidx = in.U16();
-            f.padding = in.U16();
-            f.attr = in.I32();
-            f.smoothGroup = in.I32();
-            for (int k = 0; k < 3; ++k)
-                if (f.vertidx[k] >= node->m_numVert || f.tvertidx[k] >= node->m_numTVert)
-                    return Corrupt(fName, "face names a vertex the node does not have");
-        }
+        for (face3d& f : node->m_face)
+            if (!ReadFace(in, f, true, node->m_numVert, node->m_numTVert))
+                return Corrupt(fName, "face names a vertex the node does not have");
         node->m_faceColor.assign(static_cast<size_t>(node->m_numFace) * 3, 0);
         for (int32_t id : texIds) {
             CTexture* t = g_texMgr.GetTexture(texNames[static_cast<size_t>(id)].c_str(), false);

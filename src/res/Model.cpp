@@ -129,21 +129,11 @@ bool C3dModelRes::LoadFromBuffer(const char* fName, const unsigned char* buffer,
         if (!in.Fits(numFace, faceSize))
             return Fail(fName, "faces run past the end of the file");
         mesh->m_face.resize(static_cast<size_t>(numFace));
-        for (face3d& f : mesh->m_face) {
-            for (uint16_t& i : f.vertidx)
-                i = in.U16();
-            for (uint16_t& i : f.tvertidx)
-                i = in.U16();
-            f.texidx = in.U16();
-            f.padding = in.U16();
-            f.attr = in.I32();
-            f.smoothGroup = v11 ? 0 : in.I32();
-            for (int k = 0; k < 3; ++k)
-                if (f.vertidx[k] >= numVert || f.tvertidx[k] >= numTVert)
-                    return Fail(fName, "face names a vertex the node does not have");
-            // A texture index at or past the node's count is taken modulo the count when drawn;
-            // a node without textures draws nothing.
-        }
+        // A texture index at or past the node's count is taken modulo the count when drawn; a
+        // node without textures draws nothing.
+        for (face3d& f : mesh->m_face)
+            if (!ReadFace(in, f, !v11, numVert, numTVert))
+                return Fail(fName, "face names a vertex the node does not have");
         std::stable_sort(mesh->m_face.begin(), mesh->m_face.end(),
                          [](const face3d& a, const face3d& b) { return a.texidx < b.texidx; });
         mesh->ComputeNormals();

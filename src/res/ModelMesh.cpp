@@ -44,40 +44,58 @@ void RsmMesh::ComputeNormals() {
     }
 }
 
-bool ReadPosKeys(std::vector<RsmPosKey>& track, CResStream& in) {
+namespace {
+// A track is a count and that many 20-byte keys; a count beyond the stream fails before anything
+// is reserved for it.
+template <class Key, class ReadOne>
+bool ReadKeyTrack(std::vector<Key>& track, CResStream& in, ReadOne readOne) {
     const int32_t count = in.I32();
     if (count <= 0)
         return in.Ok();
     if (!in.Fits(count, 20))
         return false;
     track.reserve(track.size() + static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < count; ++i)
+        track.push_back(readOne());
+    return in.Ok();
+}
+} // namespace
+
+bool ReadFace(CResStream& in, face3d& f, bool smoothGroup, int numVert, int numTVert) {
+    for (uint16_t& i : f.vertidx)
+        i = in.U16();
+    for (uint16_t& i : f.tvertidx)
+        i = in.U16();
+    f.texidx = in.U16();
+    f.padding = in.U16();
+    f.attr = in.I32();
+    f.smoothGroup = smoothGroup ? in.I32() : 0;
+    for (int k = 0; k < 3; ++k)
+        if (f.vertidx[k] >= numVert || f.tvertidx[k] >= numTVert)
+            return false;
+    return true;
+}
+
+bool ReadPosKeys(std::vector<RsmPosKey>& track, CResStream& in) {
+    return ReadKeyTrack(track, in, [&in] {
         RsmPosKey k;
         k.frame = in.I32();
         k.px = in.F32();
         k.py = in.F32();
         k.pz = in.F32();
         in.Skip(4);
-        track.push_back(k);
-    }
-    return in.Ok();
+        return k;
+    });
 }
 
 bool ReadRotKeys(std::vector<RsmRotKey>& track, CResStream& in) {
-    const int32_t count = in.I32();
-    if (count <= 0)
-        return in.Ok();
-    if (!in.Fits(count, 20))
-        return false;
-    track.reserve(track.size() + static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
+    return ReadKeyTrack(track, in, [&in] {
         RsmRotKey k;
         k.frame = in.I32();
         k.qx = in.F32();
         k.qy = in.F32();
         k.qz = in.F32();
         k.qw = in.F32();
-        track.push_back(k);
-    }
-    return in.Ok();
+        return k;
+    });
 }

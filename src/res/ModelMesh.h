@@ -70,3 +70,7 @@ class RsmMesh {
 bool ReadPosKeys(std::vector<RsmPosKey>& track, CResStream& in);
 /// A 32-bit count and that many 20-byte rotation keys; false when the data ends first.
 bool ReadRotKeys(std::vector<RsmRotKey>& track, CResStream& in);
+/// One face: three vertex and three texture-coordinate indexes, the texture, the attribute and,
+/// where the file has it (`smoothGroup`), the smoothing group (0 otherwise); false when a corner
+/// names a vertex or texture coordinate past the node's counts.
+bool ReadFace(CResStream& in, face3d& f, bool smoothGroup, int numVert, int numTVert);

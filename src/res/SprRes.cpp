@@ -36,6 +36,18 @@ struct Reader {
 
 void ErrorBox(const std::string& text) { plat::MessageBox("Error", text, plat::MB_ICONERROR); }
 
+// The stored size is the halved one; the flags give the full size back (FullWidth, FullHeight).
+void MarkHalved(CSprImage& img, bool halfW, bool halfH) {
+    if (halfW) {
+        img.m_width = static_cast<int16_t>(img.m_width / 2);
+        img.m_isHalfW = 1;
+    }
+    if (halfH) {
+        img.m_height = static_cast<int16_t>(img.m_height / 2);
+        img.m_isHalfH = 1;
+    }
+}
+
 } // namespace
 
 CSprImage::~CSprImage() { delete m_tex; }
@@ -214,14 +226,7 @@ bool CSprRes::LoadFromMemory(const uint8_t* data, size_t size, std::string* why)
         if (halfW || halfH) {
             std::vector<uint8_t> half = HalveImage(indices.data(), w, h, halfW, halfH);
             coded = EncodeRLE(half.data(), half.size());
-            if (halfW) {
-                img->m_width = static_cast<int16_t>(img->m_width / 2);
-                img->m_isHalfW = 1;
-            }
-            if (halfH) {
-                img->m_height = static_cast<int16_t>(img->m_height / 2);
-                img->m_isHalfH = 1;
-            }
+            MarkHalved(*img, halfW, halfH);
         } else if (version >= 0x201) {
             coded.assign(stored, stored + storedSize);
         } else {
@@ -261,14 +266,7 @@ bool CSprRes::LoadFromMemory(const uint8_t* data, size_t size, std::string* why)
             img->m_tex = g_texMgr.CreateTexture(tw, th, TF_A4R4G4B4);
             if (img->m_tex)
                 img->m_tex->Update(0, 0, w, h, block.data(), false, 0);
-            if (halfW) {
-                img->m_width = static_cast<int16_t>(img->m_width / 2);
-                img->m_isHalfW = 1;
-            }
-            if (halfH) {
-                img->m_height = static_cast<int16_t>(img->m_height / 2);
-                img->m_isHalfH = 1;
-            }
+            MarkHalved(*img, halfW, halfH);
             m_sprites[1].push_back(std::move(img));
         }
     }

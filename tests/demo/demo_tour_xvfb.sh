@@ -53,7 +53,7 @@ steps=$2
 shots=$3
 minutes=$4
 n=0
-heard() { grep -q "$1" server.log; }
+. "$VEL_CLIENT_SUPPORT"
 heardTimes() { grep -c "$1" server.log; }
 # Waits up to $3 seconds for the server to hear $1 more often than $2 times.
 awaitMore() {
@@ -86,15 +86,6 @@ bright() {
   face area.png || return 1
   awk -v m="$(convert area.png -crop "$1" -colorspace Gray -format "%[fx:mean]" info:)" -v least="$2" \
     'BEGIN { exit !(m > least) }'
-}
-await() {
-  for attempt in $(seq 1 "$2"); do
-    heard "$1" && return 0
-    kill -0 $pid 2>/dev/null || return 1
-    [ -n "${3:-}" ] && key Return
-    sleep 1
-  done
-  heard "$1"
 }
 # A command typed into the chat line, which Enter sends; the chat line stays open after a line is
 # sent (Enter on an empty one would close it). Whether it is open shows on the screen: its white
@@ -265,7 +256,6 @@ while :; do
 done
 for line in "${endSteps[@]}"; do runStep "$line"; done
 touch toured
-. "$VEL_CLIENT_SUPPORT"
 answer_until_ended $pid "the connection ended" || exit 1
 touch ended
 DRIVE

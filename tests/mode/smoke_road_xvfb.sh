@@ -31,7 +31,7 @@ cd client
 pid=$!
 cd ..
 shots=$2
-heard() { grep -q "$1" server.log; }
+. "$VEL_CLIENT_SUPPORT"
 window() { wid=$(xdotool search --onlyvisible --name Velmeria 2>/dev/null | tail -n 1); [ -n "$wid" ]; }
 key() {
   window || return 1
@@ -39,16 +39,6 @@ key() {
   xdotool key "$@"
 }
 shot() { [ -n "$shots" ] && command -v import >/dev/null && window && import -window "$wid" "$shots/$1.png"; }
-# Waits up to $2 seconds for the server to hear $1, pressing Enter each second when $3 is set.
-await() {
-  for attempt in $(seq 1 "$2"); do
-    heard "$1" && return 0
-    kill -0 $pid 2>/dev/null || return 1
-    [ -n "${3:-}" ] && key Return
-    sleep 1
-  done
-  heard "$1"
-}
 timeout 30 xdotool search --sync --onlyvisible --name Velmeria > /dev/null || { echo "no window"; kill $pid; exit 1; }
 # Keys sent while the start-up still loads are lost: Enter until the character server has the
 # account (notice, account list, server list).
@@ -96,7 +86,6 @@ await "map: connection .* dropped" 5 || { echo "the map connection was not dropp
 sleep 2
 shot disconnected
 # Enter answers the box once it shows (before, it opens and closes the chat line).
-. "$VEL_CLIENT_SUPPORT"
 answer_until_ended $pid "the disconnection box" || exit 1
 touch ended
 DRIVE

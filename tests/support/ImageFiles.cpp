@@ -19,6 +19,15 @@ void Push32(Bytes& b, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
+// Bitmap rows are stored bottom first, each padded to `stride`.
+void PushRows(Bytes& b, const std::vector<uint8_t>& indices, int width, int height, size_t stride) {
+    for (int row = height - 1; row >= 0; --row) {
+        size_t start = b.size();
+        for (int x = 0; x < width; ++x)
+            b.push_back(indices[static_cast<size_t>(row) * width + x]);
+        b.resize(start + stride, 0);
+    }
+}
 Bytes BmpHeaders(int width, int height, int bits, uint32_t offset, uint32_t colorsUsed, size_t total) {
     Bytes b(54, 0);
     b[0] = 'B';
@@ -69,12 +78,7 @@ Bytes Bmp8(int width, int height, const std::vector<uint8_t>& indices, const std
                    offset + stride * height);
     for (uint32_t c : palette)
         Push32(b, c & 0xFFFFFF);
-    for (int row = height - 1; row >= 0; --row) {
-        size_t start = b.size();
-        for (int x = 0; x < width; ++x)
-            b.push_back(indices[static_cast<size_t>(row) * width + x]);
-        b.resize(start + stride, 0);
-    }
+    PushRows(b, indices, width, height, stride);
     return b;
 }
 
@@ -106,12 +110,7 @@ Bytes ScrambledBmp8(int width, int height, const std::vector<uint8_t>& indices,
     b.insert(b.end(), p1.begin(), p1.end());
     b.insert(b.end(), p2.begin(), p2.end());
     const size_t stride = (static_cast<size_t>(width) + 3) & ~size_t{3};
-    for (int row = height - 1; row >= 0; --row) {
-        size_t start = b.size();
-        for (int x = 0; x < width; ++x)
-            b.push_back(indices[static_cast<size_t>(row) * width + x]);
-        b.resize(start + stride, 0);
-    }
+    PushRows(b, indices, width, height, stride);
     return b;
 }
 

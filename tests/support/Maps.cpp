@@ -46,6 +46,19 @@ std::vector<uint8_t> PackableLightmap(uint32_t seed) {
 }
 
 namespace {
+// The oldest models have no smoothing group in a face.
+void WriteFaces(Writer& w, const std::vector<RsmNode::Face>& faces, bool smoothGroup) {
+    for (const auto& f : faces) {
+        for (uint16_t i : f.v)
+            w.U16(i);
+        for (uint16_t i : f.t)
+            w.U16(i);
+        w.U16(f.tex).U16(0).I32(f.attr);
+        if (smoothGroup)
+            w.I32(f.smooth);
+    }
+}
+
 // The five-bit packing of the format, written independently of the reader: bit by bit.
 std::vector<uint8_t> PackBlock(const uint8_t values[64]) {
     std::vector<uint8_t> block(40, 0);
@@ -196,15 +209,7 @@ Bytes RsmFile::Build() const {
             w.F32(t.u).F32(t.v);
         }
         w.I32(static_cast<int32_t>(n.faces.size()));
-        for (const auto& f : n.faces) {
-            for (uint16_t i : f.v)
-                w.U16(i);
-            for (uint16_t i : f.t)
-                w.U16(i);
-            w.U16(f.tex).U16(0).I32(f.attr);
-            if (!v11)
-                w.I32(f.smooth);
-        }
+        WriteFaces(w, n.faces, !v11);
         w.I32(static_cast<int32_t>(n.rotKeys.size()));
         for (const auto& k : n.rotKeys)
             w.I32(k.frame).F32(k.q[0]).F32(k.q[1]).F32(k.q[2]).F32(k.q[3]);
@@ -253,13 +258,7 @@ Bytes RsxFile::Build() const {
             for (int t = 0; t < n.tvertCount; ++t)
                 w.I32(t + 1).F32(0.5f).F32(0.25f);
         w.I32(static_cast<int32_t>(n.faces.size()));
-        for (const auto& f : n.faces) {
-            for (uint16_t i : f.v)
-                w.U16(i);
-            for (uint16_t i : f.t)
-                w.U16(i);
-            w.U16(f.tex).U16(0).I32(f.attr).I32(f.smooth);
-        }
+        WriteFaces(w, n.faces, true);
         w.Raw(&n.endMarker, 4);
     }
     return w.Data();

@@ -4,7 +4,7 @@
 # Usage: . client_and_server.sh; start_client_and_server MKCLIENT VELTESTSERVER  (sets serverPid)
 # VEL_MKCLIENT_ARGS adds options of mkclient, split at blanks ("--lang ko": the Korean folder).
 # The drive scripts that run under the virtual display source it again (its path is exported as
-# VEL_CLIENT_SUPPORT) for answer_until_ended.
+# VEL_CLIENT_SUPPORT) for heard, await and answer_until_ended.
 export VEL_CLIENT_SUPPORT=${BASH_SOURCE[0]}
 start_client_and_server() {
   # shellcheck disable=SC2086
@@ -42,4 +42,20 @@ answer_until_ended() {
   wait "$pid"
   code=$?
   [ $code -eq 0 ] || { echo "the client ended with exit code $code"; return 1; }
+}
+
+# Whether the test server's log has a line matching $1.
+heard() { grep -q "$1" server.log; }
+
+# Waits up to $2 seconds for the server to hear $1, pressing Enter each second when $3 is set;
+# fails at once when the client ($pid) has ended. Called with the driver's key function.
+await() {
+  local attempt
+  for attempt in $(seq 1 "$2"); do
+    heard "$1" && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    [ -n "${3:-}" ] && key Return
+    sleep 1
+  done
+  heard "$1"
 }

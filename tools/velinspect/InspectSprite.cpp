@@ -34,6 +34,15 @@ class ScopedHalving {
     CSprRes::Options m_saved;
 };
 
+void SizeMembers(JsonOut& json, const CSprImage& img) {
+    json.Member("width", int(img.m_width));
+    json.Member("height", int(img.m_height));
+    json.Member("isHalfW", unsigned(img.m_isHalfW));
+    json.Member("isHalfH", unsigned(img.m_isHalfH));
+    json.Member("fullWidth", img.FullWidth());
+    json.Member("fullHeight", img.FullHeight());
+}
+
 void TexturePixels(JsonOut& json, const CSprImage& img) {
     const plat::gfx::Surface* surface = img.m_tex ? img.m_tex->GetDDSurface() : nullptr;
     if (!surface) {
@@ -80,12 +89,7 @@ bool PrintSprite(const Input& in, const Options& opt, std::string& out, std::str
     json.BeginArray();
     for (const auto& img : spr.m_sprites[0]) {
         json.BeginObject();
-        json.Member("width", int(img->m_width));
-        json.Member("height", int(img->m_height));
-        json.Member("isHalfW", unsigned(img->m_isHalfW));
-        json.Member("isHalfH", unsigned(img->m_isHalfH));
-        json.Member("fullWidth", img->FullWidth());
-        json.Member("fullHeight", img->FullHeight());
+        SizeMembers(json, *img);
         json.Member("rleSize", img->m_sprSize);
         json.Member("rle", Hex(img->m_spr.get(), img->m_sprSize));
         std::vector<uint8_t> px(static_cast<size_t>(std::max<int>(img->m_width, 0)) *
@@ -101,12 +105,7 @@ bool PrintSprite(const Input& in, const Options& opt, std::string& out, std::str
     json.BeginArray();
     for (const auto& img : spr.m_sprites[1]) {
         json.BeginObject();
-        json.Member("width", int(img->m_width));
-        json.Member("height", int(img->m_height));
-        json.Member("isHalfW", unsigned(img->m_isHalfW));
-        json.Member("isHalfH", unsigned(img->m_isHalfH));
-        json.Member("fullWidth", img->FullWidth());
-        json.Member("fullHeight", img->FullHeight());
+        SizeMembers(json, *img);
         TexturePixels(json, *img);
         json.EndObject();
     }

@@ -1,5 +1,6 @@
 #include "data/xls/ByteIo.h"
 #include "data/xls/RecordFields.h"
+#include "data/xls/RecordStream.h"
 #include "data/xls/YExcel.h"
 
 #include <algorithm>
@@ -400,48 +401,27 @@ Workbook::Workbook() {
 }
 
 size_t Workbook::Read(const uint8_t* p, size_t avail) {
-    size_t pos = 0;
-    for (;;) {
-        if (pos + 4 > avail)
-            return 0; // no EOF before the end of the stream
-        const uint16_t code = Get16(p + pos);
-        size_t n;
+    const auto take = [this](uint16_t code, const uint8_t* at, size_t left) -> std::optional<RecordStep> {
         switch (code) {
-        case 0x000A: {
-            Record eof;
-            n = eof.Read(p + pos, avail - pos);
-            return n ? pos + n : 0;
-        }
         case 0x0809:
-            n = m_bof.Read(p + pos, avail - pos);
-            break;
+            return RecordStep{m_bof.Read(at, left), false};
         case 0x003D:
-            n = m_window1.Read(p + pos, avail - pos);
-            break;
+            return RecordStep{m_window1.Read(at, left), false};
         case 0x0031:
-            n = m_fonts.emplace_back().Read(p + pos, avail - pos);
-            break;
+            return RecordStep{m_fonts.emplace_back().Read(at, left), false};
         case 0x00E0:
-            n = m_xfs.emplace_back().Read(p + pos, avail - pos);
-            break;
+            return RecordStep{m_xfs.emplace_back().Read(at, left), false};
         case 0x0293:
-            n = m_styles.emplace_back().Read(p + pos, avail - pos);
-            break;
+            return RecordStep{m_styles.emplace_back().Read(at, left), false};
         case 0x0085:
-            n = m_boundSheets.emplace_back().Read(p + pos, avail - pos);
-            break;
+            return RecordStep{m_boundSheets.emplace_back().Read(at, left), false};
         case 0x00FC:
-            n = m_sst.Read(p + pos, avail - pos);
-            break;
-        default: {
-            Record other;
-            n = other.Read(p + pos, avail - pos);
+            return RecordStep{m_sst.Read(at, left), false};
+        default:
+            return std::nullopt;
         }
-        }
-        if (!n)
-            return 0;
-        pos += n;
-    }
+    };
+    return ReadRecords(p, avail, take);
 }
 
 uint32_t Workbook::DataSize() {

@@ -1,5 +1,6 @@
 #include "data/xls/ByteIo.h"
 #include "data/xls/RecordFields.h"
+#include "data/xls/RecordStream.h"
 #include "data/xls/YExcel.h"
 
 #include <algorithm>
@@ -619,30 +620,21 @@ size_t RowBlock::Read(const uint8_t* p, size_t avail) {
                     CountAhead(
                         p, avail, [](uint16_t c) { return CellBlock::IsCellCode(c); },
                         [](uint16_t c) { return c == 0x00D7 || c == 0x000A || c == 0x0809; }));
-    size_t pos = 0;
-    for (;;) {
-        if (pos + 4 > avail)
-            return 0;
-        const uint16_t code = Get16(p + pos);
-        size_t n;
+    const auto take = [this](uint16_t code, const uint8_t* at, size_t left) -> std::optional<RecordStep> {
         if (code == 0x00D7) {
-            n = m_dbCell.Read(p + pos, avail - pos);
-            return n ? pos + n : 0;
-        } else if (code == 0x0208) {
-            n = m_rows.emplace_back().Read(p + pos, avail - pos);
-        } else if (CellBlock::IsCellCode(code)) {
-            n = m_cells.emplace_back().Read(p + pos, avail - pos);
-        } else if (code == 0x000A || code == 0x0809) {
-            // A block without its DBCELL ends where the worksheet ends.
-            return pos;
-        } else {
-            Record other;
-            n = other.Read(p + pos, avail - pos);
+            const size_t n = m_dbCell.Read(at, left);
+            return RecordStep{n, n != 0};
         }
-        if (!n)
-            return 0;
-        pos += n;
-    }
+        if (code == 0x0208)
+            return RecordStep{m_rows.emplace_back().Read(at, left), false};
+        if (CellBlock::IsCellCode(code))
+            return RecordStep{m_cells.emplace_back().Read(at, left), false};
+        // A block without its DBCELL ends where the worksheet ends.
+        if (code == 0x000A || code == 0x0809)
+            return RecordStep{0, true};
+        return std::nullopt;
+    };
+    return ReadRecords(p, avail, take);
 }
 
 uint32_t RowBlock::DataSize() {
@@ -702,42 +694,23 @@ Worksheet::Worksheet() {
 }
 
 size_t Worksheet::Read(const uint8_t* p, size_t avail) {
-    size_t pos = 0;
-    for (;;) {
-        if (pos + 4 > avail)
-            return 0;
-        const uint16_t code = Get16(p + pos);
-        size_t n;
+    const auto take = [this](uint16_t code, const uint8_t* at, size_t left) -> std::optional<RecordStep> {
         switch (code) {
-        case 0x000A: {
-            Record eof;
-            n = eof.Read(p + pos, avail - pos);
-            return n ? pos + n : 0;
-        }
         case 0x0809:
-            n = m_bof.Read(p + pos, avail - pos);
-            break;
+            return RecordStep{m_bof.Read(at, left), false};
         case 0x020B:
-            n = m_index.Read(p + pos, avail - pos);
-            break;
+            return RecordStep{m_index.Read(at, left), false};
         case 0x0200:
-            n = m_dimensions.Read(p + pos, avail - pos);
-            break;
+            return RecordStep{m_dimensions.Read(at, left), false};
         case 0x0208:
-            n = m_cellTable.Read(p + pos, avail - pos);
-            break;
+            return RecordStep{m_cellTable.Read(at, left), false};
         case 0x023E:
-            n = m_window2.Read(p + pos, avail - pos);
-            break;
-        default: {
-            Record other;
-            n = other.Read(p + pos, avail - pos);
+            return RecordStep{m_window2.Read(at, left), false};
+        default:
+            return std::nullopt;
         }
-        }
-        if (!n)
-            return 0;
-        pos += n;
-    }
+    };
+    return ReadRecords(p, avail, take);
 }
 
 uint32_t Worksheet::DataSize() {

@@ -63,6 +63,19 @@ void ChatLine(const std::string& text, uint32_t colour) {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), static_cast<intptr_t>(colour), 0, 0);
 }
 
+void CommissionLine(int64_t price) {
+    ChatLine(FormatMsgText("Commission : 1 EA = %s Diru", {shop::Commas(shop::Commission(price))}),
+             kLineColour);
+}
+
+/// A printed list ends with the money the player has.
+void ListEnd() {
+    ChatLine(FormatMsgText("                                          Current Diru : %s Z",
+                           {shop::Commas(g_walletState.m_money)}),
+             kMoneyColour);
+    ChatLine("============================ ============================", kHeadColour);
+}
+
 /// What the player holds of an item id in the inventory.
 int64_t HeldOf(const std::string& itemId) {
     int64_t held = 0;
@@ -398,13 +411,9 @@ void UIMerchantShopMakeWnd::PrintSaleList() {
         ++row;
         const std::string shown = price >= kBillion + 1 ? "1,000,000,000" : shop::Commas(price);
         ChatLine(FormatMsgText("    %s  :  %s  Diru", {SaleName(item), shown}), kLineColour);
-        ChatLine(FormatMsgText("Commission : 1 EA = %s Diru", {shop::Commas(shop::Commission(price))}),
-                 kLineColour);
+        CommissionLine(price);
     }
-    ChatLine(FormatMsgText("                                          Current Diru : %s Z",
-                           {shop::Commas(g_walletState.m_money)}),
-             kMoneyColour);
-    ChatLine("============================ ============================", kHeadColour);
+    ListEnd();
 }
 
 void UIMerchantShopMakeWnd::PrintBuyList() {
@@ -422,11 +431,7 @@ void UIMerchantShopMakeWnd::PrintBuyList() {
         const std::string shownPrice = price >= kMaxBuyingPrice + 1 ? "99,990,000" : shop::Commas(price);
         const std::string shownCount = count >= kMaxBuyingCount + 1 ? "9,999" : shop::Commas(count);
         ChatLine(FormatMsgText(GetMsgString(kMsgBuyLine), {base, shownPrice, shownCount}), kLineColour);
-        ChatLine(FormatMsgText("Commission : 1 EA = %s Diru", {shop::Commas(shop::Commission(price))}),
-                 kLineColour);
+        CommissionLine(price);
     }
-    ChatLine(FormatMsgText("                                          Current Diru : %s Z",
-                           {shop::Commas(g_walletState.m_money)}),
-             kMoneyColour);
-    ChatLine("============================ ============================", kHeadColour);
+    ListEnd();
 }

@@ -405,19 +405,8 @@ bool CCharacterRender::UsesStandardBodyOffset(int kind) const {
 }
 
 bool CCharacterRender::IsGarmentOnTop() {
-    bool onTop = true;
-    CLuaScript* lua = DataMainScript();
-    if (!lua)
-        return onTop;
-    if (g_jobState.m_isNew2DLayerTable) {
-        int unused = 1;
-        if (lua->IsFunction("_New_DrawOnTop"))
-            LuaCallFunction(lua, "_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, m_job, m_action, m_motion,
-                            &onTop, &unused);
-    } else if (lua->IsFunction("DrawOnTop")) {
-        LuaCallFunction(lua, "DrawOnTop", "ddddd>b", m_robe, m_sex, m_job, m_action, m_motion, &onTop);
-    }
-    return onTop;
+    return RobeOnTop(DataMainScript(), g_jobState.m_isNew2DLayerTable, m_robe, m_sex, m_job, m_job, m_action,
+                     m_motion);
 }
 
 void CCharacterRender::BuildGarmentQuads(QuadList& out, bool pass, int& layerCount) {
