@@ -306,7 +306,6 @@ class CGameActor : public CAbleToMakeEffect {
     int32_t m_guildId = 0;
     int32_t m_emblemVersion = 0;
     /// The side the actor fights on in a battle map (the player's own is the game state's).
-    uint8_t m_teamByte = 0;
     /// Set by 3D actors only: 1 for the large models the player approaches closer, 2 for the
     /// guild flag, 0 otherwise.
     int32_t m_modelKind = 0;

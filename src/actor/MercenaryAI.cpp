@@ -90,7 +90,7 @@ bool HomunMayTarget(int target) {
         return false;
     const CGameActor* t = world->FindActor(target);
     if (world->m_isBattleMap)
-        return t && t->m_teamByte == g_positionState.m_teamByte;
+        return t && t->m_groupValue == g_positionState.m_playerGroup;
     if (g_partyState.IsPartyMemberOnline(target, true))
         return true;
     if (!world->m_isGuildWarMap || !t || t->m_guildId == 0)

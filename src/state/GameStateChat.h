@@ -44,7 +44,9 @@ struct CGameStateChat {
     void AddMarkedId(int id);
     int CountChatBanEntries(int actorId);
     bool IsBlockedId(int charId) const;
-    bool IsIgnoredActorId(uint32_t accountId) const { return m_ignoredAccounts.count(accountId) != 0; }
+    /// Whether the player refused this actor from the character menu: its chat and emotions are not
+    /// shown.
+    bool IsIgnoredActorId(uint32_t actorId) const { return IsBlockedId(static_cast<int>(actorId)); }
     int m_chatBanActorValue = 0; // the value last used by CountChatBanEntries
     std::vector<ProhibitionLogEntry> m_prohibitionLog;
     std::vector<std::pair<std::string, int>> m_chatCommandTable; // sorted by text
@@ -52,8 +54,6 @@ struct CGameStateChat {
     std::vector<std::string> m_shortCutList;          // the ten emotion shortcuts
     std::map<int, SubChatWndDef> m_subChatWndDefs[2]; // tab state "On", any other
     int m_whispersAwaitingResult = 0;
-    /// Accounts whose chat and emotions the player does not see.
-    std::set<uint32_t> m_ignoredAccounts;
     std::vector<int> m_markedIds;
 
     /// The whole record, for the operations that read other parts (state/GameState.h defines it).

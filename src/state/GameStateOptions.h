@@ -13,6 +13,8 @@ struct CGameStateOptions {
     void LoadOptionInfo();
     void SaveOptionInfo();
     int GetOptionValue(const std::string& key, int def) const;
+    /// The monster snap in effect: the aiming one while a skill is aimed (`on`), else the plain one.
+    void UpdateDerivedFlag(int on);
     float GetOptionValueFloat(const std::string& key, float def) const;
     std::string GetOptionValueText(const std::string& key, const std::string& def) const;
     int GetDefaultOptionValue(const std::string& key, int def) const;

@@ -30,7 +30,6 @@ struct CGameStatePlayer {
     static void FillDefaultKind(int& value, int kind);
     bool HasStatus107() const;
     bool HasStatus29() const;
-    void UpdateDerivedFlag(int on);
     static void ClearOptionBit40(uint32_t& flags);
     bool IsScreenTimerMode2() const;
     /// The highest layer that is set, -1 when none.
@@ -46,8 +45,6 @@ struct CGameStatePlayer {
     int64_t m_baseExp = 0, m_baseExpNext = 0, m_jobExp = 0, m_jobExpNext = 0;
     /// The status packet's (0xb0) values by variable number, for those without a member of their own.
     std::array<int, 56> m_statusVars{};
-    int m_statusPacketValue = 0; ///< the further value the status packet sets
-    int m_value22e = 0;
     /// The character's look values (0x1d7, 0xc3) by the places below; the job, hair style and
     /// hair colour have members of their own.
     std::array<int, 10> m_lookValues{};
@@ -71,8 +68,6 @@ struct CGameStatePlayer {
     std::string m_extraStatusText;
     std::array<int, 3> m_kindValues{};
     int m_hasSkill336 = 0;
-    int m_derivedFlag = 0;
-    int m_derivedOptions[2] = {};
     std::array<int, 3> m_actionSetLayers{-1, -1, -1};
     int m_sexCopy = 0;
 

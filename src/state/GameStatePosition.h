@@ -12,8 +12,6 @@ struct CGameStatePosition {
     void SetStartPosition(int x, int y, int direction);
     int m_playerPosX = 0, m_playerPosY = 0; // the player's cell
     int m_pkRank[2] = {-1, -1};
-    /// The side the player fights on in a battle map; actors of the same side are friends.
-    uint8_t m_teamByte = 0;
     /// The player's attack range in cells (0x013A, 0x0139) and walk speed (0x00B0 code 0).
     int m_attackRange = 1;
     int m_moveSpeed = 150;
@@ -21,7 +19,8 @@ struct CGameStatePosition {
     /// map server forgets it.
     int m_status856Value = 0;
     int m_playerDir = 0;
-    /// The player's group; actors of another group show their word display.
+    /// The player's group (the side it fights on in a battle map): actors of another group show
+    /// their word display, and the homunculus attacks only actors of its own group there.
     uint8_t m_playerGroup = 0;
 
     /// The whole record, for the operations that read other parts (state/GameState.h defines it).

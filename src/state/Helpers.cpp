@@ -111,9 +111,8 @@ int CGameStateMap::GetMapProperty7() const {
 
 bool CGameStateChat::IsPlainNameChar(char c) { return c != '-' && c != 'h' && c != 'o'; }
 
-void CGameStatePlayer::UpdateDerivedFlag(int on) {
-    m_derivedFlag = 0;
-    m_derivedFlag = (on == 0 ? m_derivedOptions[1] : m_derivedOptions[0]) != 0 ? 1 : 0;
+void CGameStateOptions::UpdateDerivedFlag(int on) {
+    m_isMonsterSnapActive = (on == 0 ? m_monsterSnapOn_NoSkill : m_monsterSnapOn_Skill) != 0 ? 1 : 0;
 }
 
 float CGameStateJobs::GetMotionBase(int job, int flag, int weaponKind, int mode) {

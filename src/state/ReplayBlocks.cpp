@@ -208,14 +208,14 @@ std::vector<BlockField> StatusFields(CGameState& g) {
                                  IntField(1019, g.m_jobLevel),
                                  var(1020, 12),
                                  IntField(1021, g_guildInfo.m_guildSkillPoints),
-                                 IntField(1022, g.m_value22e)};
+                                 IntField(1022, g_companionState.m_homunSkillPoints)};
     for (int i = 0; i < 6; ++i)
         f.push_back(var(static_cast<uint16_t>(1024 + i), 13 + i));
     AddInts(f, 1030, g.m_statusPointValues);
     const int vars[] = {53, 41, 47, 54, 45, 46, 42, 43, 44, 48, 49, 50, 52, 51};
     for (size_t i = 0; i < std::size(vars); ++i)
         f.push_back(var(static_cast<uint16_t>(1036 + i), vars[i]));
-    f.insert(f.end(), {IntField(1051, g.m_money), var(1052, 0), IntField(1053, g.m_statusPacketValue),
+    f.insert(f.end(), {IntField(1051, g.m_money), var(1052, 0), var(1053, 4),
                        IntField(1054, g.m_jobExpNext), IntField(1055, g.m_jobExp), var(1056, 3)});
     for (uint16_t i = 0; i < 8; ++i)
         f.push_back(IntField(static_cast<uint16_t>(1060 + i), g.m_lookValues[i]));

@@ -364,7 +364,7 @@ TEST_F(MercenaryAITest, TheHomunculusTargetsItsSideOnBattleMapsAndAlliesInGuildW
     world->m_player->m_guildId = 44;
     g_guildInfo.m_listRelation.push_back({45, 0, "Eastreach"});
     g_guildInfo.m_listRelation.push_back({46, 1, "Velmor"});
-    g_positionState.m_teamByte = 2;
+    g_positionState.m_playerGroup = 2;
     struct Case {
         int battle, guildWar, team, guild;
         const char* result;
@@ -373,7 +373,7 @@ TEST_F(MercenaryAITest, TheHomunculusTargetsItsSideOnBattleMapsAndAlliesInGuildW
     for (const Case& c : cases) {
         world->m_isBattleMap = c.battle;
         world->m_isGuildWarMap = c.guildWar;
-        other->m_teamByte = static_cast<uint8_t>(c.team);
+        other->m_groupValue = static_cast<uint8_t>(c.team);
         other->m_guildId = c.guild;
         int32_t block[6] = {3, 0, 0, 0, 0, 720};
         homun->SetInfoBlockA(block, 0);
@@ -381,7 +381,7 @@ TEST_F(MercenaryAITest, TheHomunculusTargetsItsSideOnBattleMapsAndAlliesInGuildW
             << c.battle << c.guildWar << " team " << c.team << " guild " << c.guild;
     }
     world->m_isBattleMap = world->m_isGuildWarMap = 0;
-    g_positionState.m_teamByte = 0;
+    g_positionState.m_playerGroup = 0;
     g_guildInfo.m_listRelation.clear();
 }
 

@@ -341,7 +341,7 @@ void CGameMode::UpdateCursorSnap(const CPickArea* pick, int r) {
     m_cursorOffsetX = m_cursorOffsetY = 0;
     if (r != 0)
         return;
-    g_optionState.m_isMonsterSnapActive = m_targetMode != 0 ? g_optionState.m_monsterSnapOn_Skill : g_optionState.m_monsterSnapOn_NoSkill;
+    g_optionState.UpdateDerivedFlag(m_targetMode);
     if (!pick)
         return;
     const bool homunculus = pick->kind == kPickCompanion && pick->job >= 6001 && pick->job <= 6052;

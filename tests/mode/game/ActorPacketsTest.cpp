@@ -254,7 +254,9 @@ TEST_F(ActorPacketsTest, AnIgnoredAccountShowsNoEmotionEvenAsThePlayer) {
     const size_t objects = mode->m_world->m_objectList.size();
     emotions();
     ASSERT_EQ(mode->m_world->m_objectList.size(), objects + 2);
-    g_chatState.m_ignoredAccounts = {2000002, 2000001};
+    // Refused from the character menu, as the menu's own test shows it done.
+    g_partyState.AddWhisperBlockId(2000002);
+    g_partyState.AddWhisperBlockId(2000001);
     const size_t told = bryn->received.size();
     emotions();
     EXPECT_EQ(bryn->received.size(), told);

@@ -263,7 +263,7 @@ TEST_F(ChatPacketsTest, PublicChatTakesOneTo361BytesAndIgnoredAccountsSayNothing
     Receive({ActorChat(2000002, std::string(361, 'y'))});
     EXPECT_EQ(Texts(), std::vector<std::string>{std::string(361, 'y')});
     bryn->balloon.clear();
-    g_chatState.m_ignoredAccounts.insert(2000002);
+    g_partyState.AddWhisperBlockId(2000002); // refused from the character menu
     Receive({ActorChat(2000002, "Bryn : again"), GroupChat(2000002, "Bryn : group")});
     EXPECT_TRUE(Texts().empty());
     EXPECT_TRUE(bryn->balloon.empty());
