@@ -81,10 +81,15 @@ void UIIllustWnd::OnDraw() {
         DrawBitmap(0, top, Picture(m_picturePath), true);
 }
 
+UIIllustWnd::~UIIllustWnd() { UIIllustWnd::OnDestroy(); }
+
 void UIIllustWnd::OnDestroy() {
     if (m_picturePath.empty())
         return;
-    if (CBitmapRes* picture = Picture(m_picturePath))
+    const std::string path = m_picturePath;
+    // Let go once: a second call would load the picture again only to drop it.
+    m_picturePath.clear();
+    if (CBitmapRes* picture = Picture(path))
         InstanceCResMgr().Unload(picture);
 }
 

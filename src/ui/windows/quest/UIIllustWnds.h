@@ -19,6 +19,8 @@ class UIViewCameraInfoWnd : public UIFrameWnd {
 class UIIllustWnd : public UIFrameWnd {
   public:
     enum : int { kWindowId = 78, kClose = 178 };
+    /// The base destructor's call of OnDestroy reaches only the base's own: the picture is let go here.
+    ~UIIllustWnd() override;
     bool IsHitTestable() override { return m_titleBar || m_movable; }
     void OnCreate(int, int) override {}
     void OnDestroy() override;

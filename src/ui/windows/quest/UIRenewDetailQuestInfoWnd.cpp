@@ -184,7 +184,11 @@ intptr_t UINpcSprWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
 
 void UIQuestScrollPage::OnCreate(int cx, int cy) {
     m_vBarWidth = 9;
-    UIScrollWnd::OnCreate(cx, cy);
+    // Bars made already (by the scroll window's constructor) are placed again at the new width.
+    if (m_vScrollBar)
+        Resize(cx, cy);
+    else
+        UIScrollWnd::OnCreate(cx, cy);
 }
 
 void UIQuestScrollPage::OnDraw() {

@@ -35,7 +35,10 @@ class UINpcSprWnd : public UIWindow {
 /// 15-pixel wheel steps while the content is taller than the page, and the close control.
 class UIQuestScrollPage : public UIScrollWnd {
   public:
-    UIQuestScrollPage(int width, int height) : UIScrollWnd(width, height) {}
+    /// The scroll window's constructor makes its bars before this class exists: they are narrowed here.
+    UIQuestScrollPage(int width, int height) : UIScrollWnd(width, height) {
+        UIQuestScrollPage::OnCreate(width, height);
+    }
 
     void OnCreate(int cx, int cy) override;
     void OnDraw() override;
