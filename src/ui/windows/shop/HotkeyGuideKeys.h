@@ -25,10 +25,10 @@ struct KeyRow {
 };
 
 /// A plain 36 x 36 key with a centred caption.
-constexpr KeyRow Key(const char* caption, int code, int x, int y) {
+consteval KeyRow Key(const char* caption, int code, int x, int y) {
     return {caption, code, {KeyRect{true, x, y, kCentred, 36, 0, 36}, KeyRect{}}};
 }
-constexpr KeyRow Wide(const char* caption, int code, int x, int y, uint8_t width, uint8_t align,
+consteval KeyRow Wide(const char* caption, int code, int x, int y, uint8_t width, uint8_t align,
                       uint8_t offset, KeyRect second = {}) {
     return {caption, code, {KeyRect{true, x, y, align, width, offset, 36}, second}};
 }

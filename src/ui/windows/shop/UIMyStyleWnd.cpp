@@ -145,8 +145,11 @@ void UIMyStyleWnd::LoadFavourites() {
         if (r.characterName != me || r.look.slotNum < 0 || r.look.slotNum >= kSlots)
             return false;
         UIDisplayCharacter look(true);
-        look.m_look = r.look;
-        look.m_look.direction = 0;
+        const StylingLook& saved = r.look;
+        look.SetLook(saved.headStyle, saved.bodyPalette, saved.headPalette, saved.topAcc, saved.midAcc,
+                     saved.bottomAcc, saved.robe);
+        look.m_look.slotNum = saved.slotNum;
+        look.m_look.seq = saved.seq;
         const int slot = r.look.slotNum;
         // A later record for a taken slot replaces the earlier window rather than hiding it.
         if (m_slots[static_cast<size_t>(slot)])

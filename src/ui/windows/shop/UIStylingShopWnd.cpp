@@ -941,16 +941,16 @@ void UIAccessoryShowCase::SelectAccessory(int itemId, int kind) {
     if (!page || !page->m_preview || kind < 0 || kind > 2)
         return;
     const int view = CGameStateEquip::GetItemViewId(itemId);
-    StylingLook& look = page->m_preview->m_look;
-    int32_t* worn[3] = {&look.topAcc, &look.midAcc, &look.bottomAcc};
-    int32_t& seq = look.seq[static_cast<size_t>(UIDisplayCharacter::kTopSeq + kind)];
-    if (*worn[kind] == view) {
-        *worn[kind] = 0;
-        seq = 0;
-    } else {
-        *worn[kind] = view;
-        seq = m_currentSeq[static_cast<size_t>(kind)];
-    }
+    UIDisplayCharacter& preview = *page->m_preview;
+    const int32_t worn[3] = {preview.m_look.topAcc, preview.m_look.midAcc, preview.m_look.bottomAcc};
+    using Toggle = void (UIDisplayCharacter::*)(int);
+    static constexpr Toggle kToggles[3] = {&UIDisplayCharacter::ToggleTop, &UIDisplayCharacter::ToggleMid,
+                                           &UIDisplayCharacter::ToggleBottom};
+    (preview.*kToggles[kind])(view);
+    // Put on, the headgear takes the catalogue's current entry of its kind.
+    if (worn[kind] != view)
+        preview.m_look.seq[static_cast<size_t>(UIDisplayCharacter::kTopSeq + kind)] =
+            m_currentSeq[static_cast<size_t>(kind)];
     page->InvalidateAll();
 }
 

@@ -3,6 +3,7 @@
 #include "ShopFixture.h"
 
 #include "ModalAnswer.h"
+#include "MouseGestures.h"
 #include "Packets.h"
 #include "app/ClientInfo.h"
 #include "base/MsgFormat.h"
@@ -12,9 +13,11 @@
 #include "state/GameStateData.h"
 #include "state/GameStateShops.h"
 #include "state/ScriptFunctions.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UITextButton.h"
+#include "ui/windows/item/UIItemDropCntWnd.h"
 #include "ui/windows/shop/UICashShopWnd.h"
 
 #include <limits>
@@ -93,6 +96,65 @@ class CashShopTest : public ShopTest {
     }
     void AddToCart(UICashShopWnd& shop, const CItemRecord& goods, int count) {
         shop.m_cart->SendMsg(&shop, 31, reinterpret_cast<intptr_t>(&goods), count, 0, 0);
+    }
+
+    /// A child of a window by its control id.
+    static UIWindow* Child(UIWindow* w, int id) {
+        for (UIWindow* c : w->Children())
+            if (c->m_id == id)
+                return c;
+        return nullptr;
+    }
+    /// The lines of the mode's help balloon, joined, and the balloon put away.
+    std::string TakeBalloon() {
+        std::string text;
+        if (m_mode && m_mode->m_helpBalloon) {
+            for (const std::string& line : m_mode->m_helpBalloon->m_lines)
+                text += line;
+            delete m_mode->m_helpBalloon;
+            m_mode->m_helpBalloon = nullptr;
+        }
+        return text;
+    }
+    /// The goods records a spy description window was sent (message 24), by item id.
+    static std::vector<int> Described() {
+        std::vector<int> ids;
+        if (SpyWindow* w = WindowMgrSpy::Window(12))
+            for (const SpyWindow::Msg& m : w->m_msgs)
+                if (m.msg == 24)
+                    ids.push_back(reinterpret_cast<const CItemRecord*>(m.a)->GetItemId());
+        return ids;
+    }
+    /// The count prompt's answer: the count typed, then its OK.
+    static void AnswerCount(const char* typed) {
+        auto* prompt = dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.GetWindow(UIItemDropCntWnd::kWindowId));
+        ASSERT_NE(prompt, nullptr);
+        ASSERT_EQ(prompt->m_show, 1);
+        prompt->m_countEdit->SetText(typed);
+        UIWindow* ok = Child(prompt, 161);
+        ASSERT_NE(ok, nullptr);
+        vel::test::ClickAt(ok, 1, 1);
+    }
+    static std::vector<std::pair<int, int>> Cart(const UICashShopWnd& shop) {
+        std::vector<std::pair<int, int>> rows;
+        for (const CItemRecord& r : shop.m_cart->m_records)
+            rows.emplace_back(r.GetItemId(), r.m_count);
+        return rows;
+    }
+    /// A press on a window's point, the pointer then carried to a screen point and the drag
+    /// dropped there as the game mode drops it.
+    void DragTo(UIWindow* from, int x, int y, int sx, int sy) {
+        from->LocalToScreen(&x, &y);
+        vel::test::MouseAt(x, y, CMouse::BUTTON_PRESSED);
+        vel::test::MouseAt(sx, sy, CMouse::BUTTON_HELD);
+        g_windowMgr.DropAt(sx, sy, &m_mode->m_dragInfo);
+        vel::test::MouseAt(sx, sy, CMouse::BUTTON_RELEASED);
+        vel::test::MouseAt(sx, sy, CMouse::BUTTON_UP);
+    }
+    static std::pair<int, int> Centre(UIWindow* w) {
+        int x = w->m_w / 2, y = w->m_h / 2;
+        w->LocalToScreen(&x, &y);
+        return {x, y};
     }
 
     nettest::Peer peer;
@@ -320,3 +382,208 @@ TEST_F(CashShopTest, WebAddressesAndSaleCountdowns) {
 }
 
 } // namespace
+
+TEST_F(CashShopTest, GoodsAreNamedDescribedAndDraggedIntoTheCartForTheCountAsked) {
+    Stand("velmor", 50, 50, 10, 10);
+    m_classes[UIItemDropCntWnd::kWindowId] = [] { return std::make_unique<UIItemDropCntWnd>(); };
+    for (int i = 0; i < 3; ++i)
+        g_shopState.AddCashShopItem(0, Goods(501 + i, "Goods " + std::to_string(i), 100 * (i + 1), 0));
+    Remember(0);
+    UICashShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    UICashShopWnd_Item* cell = shop->m_cells[1];
+    ASSERT_EQ(cell->m_show, 1);
+
+    // The name over the top line only; the description over the picture only.
+    vel::test::HoverAt(cell, 60, 10);
+    EXPECT_EQ(TakeBalloon(), "Goods 1");
+    vel::test::HoverAt(cell, 60, 60);
+    EXPECT_EQ(TakeBalloon(), "");
+    vel::test::RightClickAt(cell, 120, 60);
+    EXPECT_TRUE(Described().empty()) << "right of the picture";
+    vel::test::RightClickAt(cell, 20, 60);
+    EXPECT_EQ(Described(), std::vector<int>{502});
+
+    // Dropped on the cart, the goods ask how many; the count chosen goes in.
+    const auto [cartX, cartY] = Centre(shop->m_cart);
+    DragTo(cell, 30, 60, cartX, cartY);
+    EXPECT_EQ(m_mode->m_dragInfo.m_kind, 6);
+    ASSERT_NO_FATAL_FAILURE(AnswerCount("3"));
+    EXPECT_EQ(Cart(*shop), (std::vector<std::pair<int, int>>{{502, 3}}));
+    EXPECT_EQ(shop->m_cartTotal, 600);
+    EXPECT_EQ(m_mode->m_dragInfo.m_kind, 0) << "the drag ends";
+
+    // Dropped on a goods cell or on the shop itself, goods only end the drag.
+    const auto [cellX, cellY] = Centre(shop->m_cells[0]);
+    DragTo(shop->m_cells[2], 30, 60, cellX, cellY);
+    EXPECT_EQ(m_mode->m_dragInfo.m_kind, 0);
+    EXPECT_EQ(shop->m_cart->m_records.size(), 1u);
+    // While a trade is open the cart takes no drop.
+    g_windowMgr.MakeWindow(31);
+    g_windowMgr.ShowWindow(UIItemDropCntWnd::kWindowId, false);
+    DragTo(shop->m_cells[2], 30, 60, cartX, cartY);
+    EXPECT_EQ(g_windowMgr.GetWindow(UIItemDropCntWnd::kWindowId)->m_show, 0);
+    EXPECT_EQ(shop->m_cart->m_records.size(), 1u);
+}
+
+TEST_F(CashShopTest, CartRowsAnswerTheirButtonsTheWheelAndDragsBackToTheShop) {
+    Stand("velmor", 50, 50, 10, 10);
+    m_classes[UIItemDropCntWnd::kWindowId] = [] { return std::make_unique<UIItemDropCntWnd>(); };
+    for (int i = 0; i < 9; ++i)
+        g_shopState.AddCashShopItem(0, Goods(601 + i, "Goods " + std::to_string(i), 10, 0));
+    Remember(0);
+    UICashShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    // Each cell's add button puts one in the cart.
+    for (int i = 0; i < 7; ++i) {
+        UIWindow* add = Child(shop->m_cells[static_cast<size_t>(i)], 201);
+        ASSERT_NE(add, nullptr);
+        vel::test::ClickAt(add, 0, 0);
+    }
+    ASSERT_EQ(shop->m_cart->m_records.size(), 7u);
+    UICashShopWnd_Cart& cart = *shop->m_cart;
+    EXPECT_EQ(cart.m_scrollPos, 1) << "the newest row shown";
+    shop->DrawTree(false);
+    UICashShopWnd_CartItem* row = cart.m_rows[0];
+    ASSERT_EQ(row->m_show, 1);
+    EXPECT_EQ(row->m_record.GetItemId(), 602);
+
+    // The wheel over a row turns the cart.
+    vel::test::WheelAt(row, 60, 20, 120);
+    EXPECT_EQ(cart.m_scrollPos, 0);
+    vel::test::WheelAt(&cart, 100, 340, -120);
+    EXPECT_EQ(cart.m_scrollPos, 1);
+    vel::test::WheelAt(row, 60, 20, 120);
+    shop->DrawTree(false);
+    EXPECT_EQ(row->m_record.GetItemId(), 601);
+
+    // Its name over the name line, its description over the picture.
+    vel::test::HoverAt(row, 60, 15);
+    EXPECT_EQ(TakeBalloon(), "Goods 0");
+    vel::test::RightClickAt(row, 60, 40);
+    EXPECT_TRUE(Described().empty());
+    vel::test::RightClickAt(row, 20, 30);
+    EXPECT_EQ(Described(), std::vector<int>{601});
+
+    // Plus and minus; the minus stops at one.
+    UIWindow* plus = Child(row, 256);
+    UIWindow* minus = Child(row, 257);
+    ASSERT_NE(plus, nullptr);
+    ASSERT_NE(minus, nullptr);
+    vel::test::ClickAt(plus, 0, 0);
+    vel::test::ClickAt(plus, 0, 0);
+    EXPECT_EQ(cart.FindRecord(601)->m_count, 3);
+    EXPECT_EQ(shop->m_cartTotal, 90);
+    vel::test::ClickAt(minus, 0, 0);
+    EXPECT_EQ(cart.FindRecord(601)->m_count, 2);
+
+    // A row of two dragged back onto the shop asks how many to take out; one of one goes at once.
+    const std::pair<int, int> shopPoint = {shop->m_x + 10, shop->m_y + 495};
+    shop->DrawTree(false);
+    {
+        int x = 20, y = 40;
+        row->LocalToScreen(&x, &y);
+        vel::test::MouseAt(x, y, CMouse::BUTTON_PRESSED);
+        EXPECT_EQ(m_mode->m_dragInfo.m_kind, 4);
+        EXPECT_EQ(m_mode->m_dragInfo.m_amount, 2);
+        g_windowMgr.DropAt(shopPoint.first, shopPoint.second, &m_mode->m_dragInfo);
+        vel::test::MouseAt(shopPoint.first, shopPoint.second, CMouse::BUTTON_RELEASED);
+        vel::test::MouseAt(shopPoint.first, shopPoint.second, CMouse::BUTTON_UP);
+    }
+    ASSERT_NO_FATAL_FAILURE(AnswerCount("1"));
+    EXPECT_EQ(cart.FindRecord(601)->m_count, 1);
+    shop->DrawTree(false);
+    DragTo(row, 20, 40, shopPoint.first, shopPoint.second);
+    EXPECT_EQ(cart.FindRecord(601), nullptr);
+    EXPECT_EQ(cart.m_records.size(), 6u);
+
+    // A double click takes a row out; its close button too.
+    shop->DrawTree(false);
+    const int first = row->m_record.GetItemId();
+    vel::test::DoubleClickAt(row, 120, 45);
+    EXPECT_EQ(cart.FindRecord(first), nullptr);
+    shop->DrawTree(false);
+    const int second = row->m_record.GetItemId();
+    UIWindow* close = Child(row, 188);
+    ASSERT_NE(close, nullptr);
+    vel::test::ClickAt(close, 0, 0);
+    EXPECT_EQ(cart.FindRecord(second), nullptr);
+    EXPECT_EQ(cart.m_records.size(), 4u);
+    EXPECT_EQ(shop->m_cartTotal, 40);
+}
+
+TEST_F(CashShopTest, LimitedGoodsGoInNoFurtherThanWhatIsLeft) {
+    /// The game mode, answering the notices with OK.
+    struct AnsweringGame : CGameMode {
+        void OnUpdate() override {
+            if (UIWindow* modal = g_windowMgr.m_modal) {
+                boxes.push_back(ModalAnswerMode::Summary(modal));
+                modal->SendMsg(nullptr, 6, MB_RESULT_OK, 0, 0, 0);
+            }
+        }
+        std::vector<std::string> boxes;
+    };
+    auto* game = new AnsweringGame;
+    m_mode.reset(game);
+    g_modeMgr.m_mode = game;
+    g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+    game->m_world = new CWorld;
+    game->m_world->m_mode = game;
+    game->m_world->m_player = new CPlayer;
+    game->m_world->m_objectList.push_back(game->m_world->m_player);
+    Stand("velmor", 50, 50, 10, 10);
+    m_classes[UIItemDropCntWnd::kWindowId] = [] { return std::make_unique<UIItemDropCntWnd>(); };
+    std::vector<std::string>& boxes = game->boxes;
+    CItemRecord few = Goods(701, "Few", 50, 0), none = Goods(702, "None", 50, 0);
+    few.m_count = 4;
+    none.m_count = 0;
+    g_shopState.AddCashShopItem(UICashShopWnd::kLimitedCategory, few);
+    g_shopState.AddCashShopItem(UICashShopWnd::kLimitedCategory, none);
+    Remember(UICashShopWnd::kLimitedCategory);
+    UICashShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->m_category, UICashShopWnd::kLimitedCategory);
+    const auto [cartX, cartY] = Centre(shop->m_cart);
+    DragTo(shop->m_cells[0], 30, 60, cartX, cartY);
+    ASSERT_NO_FATAL_FAILURE(AnswerCount("3"));
+    EXPECT_EQ(Cart(*shop), (std::vector<std::pair<int, int>>{{701, 3}}));
+    DragTo(shop->m_cells[0], 30, 60, cartX, cartY);
+    ASSERT_NO_FATAL_FAILURE(AnswerCount("3"));
+    EXPECT_EQ(Cart(*shop), (std::vector<std::pair<int, int>>{{701, 4}})) << "four left in all";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].substr(0, boxes[0].find('|')), FormatMsgText(GetMsgString(2524), {int64_t{4}}));
+    DragTo(shop->m_cells[1], 30, 60, cartX, cartY);
+    ASSERT_NO_FATAL_FAILURE(AnswerCount("1"));
+    EXPECT_EQ(Cart(*shop), (std::vector<std::pair<int, int>>{{701, 4}})) << "none left";
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].substr(0, boxes[1].find('|')), GetMsgString(2523));
+}
+
+TEST_F(CashShopTest, TheArrowsTurnThePagesAndTheBannerShowsTheHand) {
+    Stand("velmor", 50, 50, 10, 10);
+    for (int i = 0; i < 20; ++i)
+        g_shopState.AddCashShopItem(0, Goods(800 + i, "Goods", 10, 0));
+    Remember(0);
+    UICashShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->m_pageCount, 3);
+    const struct {
+        int button, page, firstShown;
+    } steps[] = {{294, 1, 809}, {294, 2, 818}, {294, 2, 818}, {293, 1, 809},
+                 {365, 2, 818}, {364, 0, 800}, {293, 0, 800}};
+    for (const auto& step : steps) {
+        UIWindow* b = Child(shop, step.button);
+        ASSERT_NE(b, nullptr) << step.button;
+        vel::test::ClickAt(b, 0, 0);
+        EXPECT_EQ(shop->m_page, step.page) << step.button;
+        EXPECT_EQ(shop->m_cells[0]->m_record.GetItemId(), step.firstShown) << step.button;
+    }
+    EXPECT_EQ(shop->m_cells[2]->m_show, 1);
+    vel::test::ClickAt(Child(shop, 365), 0, 0);
+    EXPECT_EQ(shop->m_cells[1]->m_show, 1);
+    EXPECT_EQ(shop->m_cells[2]->m_show, 0) << "two goods on the last page";
+
+    m_mode->m_cursorAction = 0;
+    vel::test::HoverAt(shop->m_banner, 100, 20);
+    EXPECT_EQ(m_mode->m_cursorAction, 2);
+}

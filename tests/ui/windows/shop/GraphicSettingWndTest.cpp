@@ -1,8 +1,10 @@
 // The graphics settings: the modes it lists, when Apply shows, what Apply and Reset change, and
 // the option boxes written through at once.
+#include "MouseGestures.h"
 #include "ShopFixture.h"
 
 #include "3dlib/3dDevice.h"
+#include "3dlib/DC.h"
 #include "3dlib/DeviceEnum.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
@@ -14,11 +16,12 @@
 #include "net/Connection.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateOptions.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIScrollBar.h"
-#include "ui/WindowMessages.h"
+#include "ui/controls/UITabControl.h"
 #include "ui/windows/menu/UIEscOptionWnd.h"
 #include "ui/windows/quest/UIRoulletteWnd.h"
 #include "ui/windows/shop/UIGraphicSettingWnd.h"
@@ -368,3 +371,28 @@ TEST_F(GraphicSettingTest, TheEscMenuOptionsButtonTogglesTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+/// Whether the framed list box of a page stands drawn at a list's place: its grey frame's corner.
+bool FramedAt(UIWindow* w, const UIWindow* list) {
+    return (w->m_dc->GetPixels()[list->m_y * w->m_w + list->m_x] & 0xFFFFFF) == 0xC0C0C0;
+}
+
+} // namespace
+
+TEST_F(GraphicSettingTest, EachPageDrawsTheFramedListsOfItsOwnSettings) {
+    SetModes({{1366, 768, 32}, {1920, 1080, 32}});
+    UIGraphicSettingWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    w->InvalidateAll();
+    w->DrawTree(false);
+    EXPECT_TRUE(FramedAt(w, w->m_skinList)) << "the interface page lists the skins";
+    // The second tab shows the display page.
+    vel::test::ClickAt(w->m_tab, w->m_tab->m_lengths[0] + 3, 5);
+    ASSERT_EQ(w->m_page, 1);
+    w->InvalidateAll();
+    w->DrawTree(false);
+    EXPECT_TRUE(FramedAt(w, w->m_deviceList));
+    EXPECT_TRUE(FramedAt(w, w->m_modeList));
+}

@@ -2,6 +2,8 @@
 // with the checks on and off, route guidance from its icons, and the memo points' file.
 #include "ShopFixture.h"
 
+#include "3dlib/DC.h"
+
 #include "../../../navi/NaviGraph.h"
 #include "Maps.h"
 #include "ModalAnswer.h"
@@ -249,6 +251,11 @@ TEST_F(MiniMapTest, PlacingANoteAtTheLeftEdgeWritesOneItReadsBack) {
     EXPECT_EQ(w->m_isPlacingMemo, 0);
     auto* prompt = dynamic_cast<UIEditctrlWnd*>(g_windowMgr.GetWindow(274));
     ASSERT_NE(prompt, nullptr);
+    // The prompt: its title bar over a white ground.
+    prompt->DrawTree(false);
+    EXPECT_EQ(prompt->m_dc->GetPixels()[(prompt->m_h - 2) * prompt->m_w + prompt->m_w - 3] & 0xFFFFFF,
+              0xFFFFFFu);
+    EXPECT_NE(prompt->m_dc->GetPixels()[5 * prompt->m_w + prompt->m_w / 2] & 0xFFFFFF, 0xFFFFFFu);
     prompt->m_memoEdit->SetText("well");
     prompt->SendMsg(nullptr, 6, 161, 0, 0, 0);
     EXPECT_EQ(ReadMemoFile(), "1\t94\twell\r\n");

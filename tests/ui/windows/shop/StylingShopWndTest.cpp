@@ -4,9 +4,11 @@
 #include "ShopFixture.h"
 
 #include "ModalAnswer.h"
+#include "MouseGestures.h"
 #include "Packets.h"
 #include "data/tables/ItemTables.h"
 #include "platform/fs/Fs.h"
+#include "state/GameStateItems.h"
 #include "state/GameStatePlayer.h"
 #include "state/GameStateWallet.h"
 #include "ui/controls/UICheckBox.h"
@@ -35,14 +37,17 @@ const char* const kCatalogue =
     "StylingShopColouring = { [2] = false }\n"
     "local function Entry(name, seq) local t = StylingShopTables[name] if t == nil then return nil end "
     "return t[seq] end\n"
-    "function StylingShop_GetSizeInTable(name) local t = StylingShopTables[name] if t == nil then return 0 end "
+    "function StylingShop_GetSizeInTable(name) local t = StylingShopTables[name] if t == nil then return 0 "
+    "end "
     "return #t end\n"
     "function StylingShop_GetGoods(name, seq) local e = Entry(name, seq) if e == nil then return 0 end "
     "return e[1] end\n"
-    "function StylingShop_GetPayment(name, seq) local e = Entry(name, seq) if e == nil then return 0, 0, 0 end "
+    "function StylingShop_GetPayment(name, seq) local e = Entry(name, seq) if e == nil then return 0, 0, 0 "
+    "end "
     "return e[2], e[3], e[4] end\n"
     "function StylingShop_GetIsColoring(seq) return StylingShopColouring[seq] ~= false end\n"
-    "function StylingShop_GetIsDoram(name, seq) local e = Entry(name, seq) return e ~= nil and e[5] == 1 end\n";
+    "function StylingShop_GetIsDoram(name, seq) local e = Entry(name, seq) return e ~= nil and e[5] == 1 "
+    "end\n";
 
 class StylingShopTest : public ShopTest {
   protected:
@@ -86,6 +91,33 @@ class StylingShopTest : public ShopTest {
         r.look.headStyle = 5;
         r.look.seq[1] = headStyleSeq;
         return r;
+    }
+
+    static UIStylingShopButton* Tab(UIStylingShopWnd& shop, int id) {
+        for (const auto& [button, page] : shop.m_tabs)
+            if (button->m_id == id)
+                return button;
+        return nullptr;
+    }
+    static UIWindow* Child(UIWindow* w, int id) {
+        for (UIWindow* c : w->Children())
+            if (c->m_id == id)
+                return c;
+        return nullptr;
+    }
+    /// A click on a tab's button, pressed and released on it.
+    static void ClickTab(UIStylingShopWnd& shop, int id) {
+        UIStylingShopButton* tab = Tab(shop, id);
+        ASSERT_NE(tab, nullptr);
+        vel::test::ClickAt(tab, 0, 0);
+    }
+    /// A 24 x 24 item picture "name" for an item id with a view id.
+    void Headgear(int itemId, int view, const char* name) {
+        ItemDescTable()[itemId].identifiedResName = name;
+        ItemDescTable()[itemId].identifiedName = name;
+        ItemDescTable()[itemId].classNum = view;
+        m_folder.Write(std::string("data/texture/유저인터페이스/item/") + name + ".bmp",
+                       mkclient::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, 0x3C5AA0)));
     }
 
     nettest::Peer peer;
@@ -315,3 +347,177 @@ TEST_F(StylingShopTest, AFavouriteBoughtLeavesOnlyWhenTheServerTakesIt) {
 }
 
 } // namespace
+
+TEST_F(StylingShopTest, TabsLatchOnlyWhenReleasedOnThemAndThePreviewsButtonsStepTheLook) {
+    UIStylingShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    UIStylingShopButton* accessories = Tab(*shop, UIStylingShopWnd::kTabAccessory);
+    ASSERT_NE(accessories, nullptr);
+    // Pressed, carried off and released elsewhere: no switch, and the mouse is let go.
+    int x = 0, y = 0;
+    accessories->LocalToScreen(&x, &y);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_PRESSED);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_HELD);
+    vel::test::MouseAt(x + 200, y + 200, CMouse::BUTTON_HELD);
+    vel::test::MouseAt(x + 200, y + 200, CMouse::BUTTON_RELEASED);
+    vel::test::MouseAt(x + 200, y + 200, CMouse::BUTTON_UP);
+    EXPECT_EQ(Page(*shop, UIStylingShopWnd::kTabHair)->m_show, 1);
+    EXPECT_EQ(Page(*shop, UIStylingShopWnd::kTabAccessory)->m_show, 0);
+    EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+    ClickTab(*shop, UIStylingShopWnd::kTabAccessory);
+    EXPECT_EQ(Page(*shop, UIStylingShopWnd::kTabAccessory)->m_show, 1);
+    EXPECT_EQ(accessories->m_state, 2);
+    EXPECT_EQ(Page(*shop, UIStylingShopWnd::kTabHair)->m_show, 0);
+    // The 2nd costume tab switches nothing.
+    ClickTab(*shop, UIStylingShopWnd::kTab2ndCostume);
+    EXPECT_EQ(Page(*shop, UIStylingShopWnd::kTabAccessory)->m_show, 1);
+    EXPECT_EQ(Page(*shop, UIStylingShopWnd::kTab2ndCostume)->m_show, 0);
+    ClickTab(*shop, UIStylingShopWnd::kTabHair);
+
+    // The hair page's preview: next and previous style, clothes colour, turning and back to the player.
+    UIDisplayCharacter& preview = *Page(*shop, UIStylingShopWnd::kTabHair)->m_preview;
+    const struct {
+        int button;
+        int headStyle, bodyPalette, direction;
+    } steps[] = {{428, 0, 0, 0}, {428, 5, 0, 0}, {427, 0, 0, 0}, {332, 0, 2, 0},
+                 {204, 0, 2, 1}, {203, 0, 2, 0}, {203, 0, 2, 7}, {162, 2, 0, 7}};
+    for (const auto& step : steps) {
+        UIWindow* b = Child(&preview, step.button);
+        ASSERT_NE(b, nullptr) << step.button;
+        vel::test::ClickAt(b, 0, 0);
+        EXPECT_EQ(preview.m_look.headStyle, step.headStyle) << step.button;
+        EXPECT_EQ(preview.m_look.bodyPalette, step.bodyPalette) << step.button;
+        EXPECT_EQ(preview.m_look.direction, step.direction) << step.button;
+    }
+}
+
+TEST_F(StylingShopTest, AFavouriteIsStoredSelectedTurnedAndBroughtBackToTheHairPage) {
+    UIStylingShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    ModalAnswerMode answers;
+    answers.m_answer = MB_RESULT_OK;
+    UIDisplayCharacter& hair = *Page(*shop, UIStylingShopWnd::kTabHair)->m_preview;
+    vel::test::ClickAt(Child(&hair, 428), 0, 0);
+    vel::test::ClickAt(Child(&hair, 428), 0, 0);
+    ASSERT_EQ(hair.m_look.headStyle, 5);
+    UIWindow* favourite = Child(&hair, 333);
+    ASSERT_NE(favourite, nullptr);
+    vel::test::ClickAt(favourite, 0, 0);
+    ASSERT_EQ(answers.m_boxes.size(), 1u);
+    EXPECT_EQ(answers.m_boxes[0].substr(0, answers.m_boxes[0].find('|')), GetMsgString(2819));
+    auto* favourites = dynamic_cast<UIMyStyleWnd*>(Page(*shop, UIStylingShopWnd::kTabFavourite));
+    ASSERT_NE(favourites, nullptr);
+    ASSERT_NE(favourites->m_slots[0], nullptr);
+    EXPECT_EQ(favourites->m_slots[0]->m_preview->m_look.headStyle, 5);
+    EXPECT_EQ(favourites->m_slots[0]->m_preview->m_look.seq, hair.m_look.seq);
+
+    // Back to the player's look before leaving the hair page.
+    vel::test::ClickAt(Child(&hair, 162), 0, 0);
+    ASSERT_EQ(hair.m_look.headStyle, 2);
+
+    // On the favourites page: a click selects the slot under it, the buy button follows its panel.
+    ClickTab(*shop, UIStylingShopWnd::kTabFavourite);
+    ASSERT_EQ(favourites->m_show, 1);
+    g_walletState.m_money = 0;
+    vel::test::ClickAt(favourites, 20, 150);
+    EXPECT_EQ(favourites->m_selected, 0);
+    EXPECT_NE(favourites->m_slots[0]->m_preview->m_shadowBitmap.find("shadow_chr_on"), std::string::npos);
+    shop->DrawTree(false);
+    EXPECT_EQ(shop->m_buyButton->m_userData, 1) << "300 Diru not held";
+    g_walletState.m_money = 1000;
+    favourites->m_slots[0]->m_panel->Invalidate();
+    shop->DrawTree(false);
+    EXPECT_EQ(shop->m_buyButton->m_userData, 0);
+    vel::test::ClickAt(favourites, favourites->m_w / 2, 150);
+    EXPECT_EQ(favourites->m_selected, 1);
+    EXPECT_NE(favourites->m_slots[0]->m_preview->m_shadowBitmap.find("shadow_chr_off"), std::string::npos);
+    favourites->m_slots[0]->m_panel->Invalidate();
+    shop->DrawTree(false);
+    EXPECT_EQ(shop->m_buyButton->m_userData, 1) << "an empty slot selected";
+
+    // The slot's turn buttons turn only its own look.
+    vel::test::ClickAt(favourites->m_turnLeftButtons[0], 0, 0);
+    EXPECT_EQ(favourites->m_slots[0]->m_preview->m_look.direction, 1);
+
+    // A double click on the selected look brings it to the hair page.
+    vel::test::DoubleClickAt(favourites, 20, 150);
+    EXPECT_EQ(Page(*shop, UIStylingShopWnd::kTabHair)->m_show, 1);
+    EXPECT_EQ(favourites->m_show, 0);
+    EXPECT_EQ(hair.m_look.headStyle, 5);
+
+    // With the three slots full the button says so.
+    ClickTab(*shop, UIStylingShopWnd::kTabHair);
+    vel::test::ClickAt(Child(&hair, 427), 0, 0);
+    answers.m_boxes.clear();
+    vel::test::ClickAt(favourite, 0, 0);
+    vel::test::ClickAt(Child(&hair, 427), 0, 0);
+    vel::test::ClickAt(favourite, 0, 0);
+    EXPECT_EQ(answers.m_boxes.size(), 2u);
+    ASSERT_TRUE(shop->AreFavouriteSlotsFull());
+    // Another clothes colour: a look none of the slots holds.
+    vel::test::ClickAt(Child(&hair, 332), 0, 0);
+    shop->DrawTree(false);
+    vel::test::ClickAt(favourite, 0, 0);
+    EXPECT_EQ(answers.m_boxes.size(), 2u);
+    EXPECT_EQ(dynamic_cast<UIBitmapButton*>(favourite)->m_toolTip, GetMsgString(2817));
+}
+
+TEST_F(StylingShopTest, TheCatalogueDressesTheAccessoryPreviewAndPaysInItemsHeld) {
+    std::string script = kCatalogue;
+    script += "StylingShopTables.TopAccessory = { {5101, 0, 501, 0, 1}, {5102, 0, 502, 607, 1} }\n";
+    Script(script.c_str());
+    Headgear(5101, 17, "testcap");
+    Headgear(5102, 18, "testhat");
+    ItemDescTable()[501].identifiedName = "Healing Draught";
+    ItemDescTable()[607].identifiedName = "Ember Feather";
+    CItemRecord feather;
+    feather.SetItemId(607);
+    feather.m_index = 7;
+    feather.m_count = 1;
+    g_itemState.m_inventoryList.push_back(feather);
+    UIStylingShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    ClickTab(*shop, UIStylingShopWnd::kTabAccessory);
+    auto* page = dynamic_cast<UIAccessoryCusWnd*>(Page(*shop, UIStylingShopWnd::kTabAccessory));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->m_showCase->m_icons.size(), 2u);
+    page->DrawTree(false);
+    UIAccBitmapButton* cap = page->m_showCase->m_icons[0];
+    UIAccBitmapButton* hat = page->m_showCase->m_icons[1];
+    UIDisplayCharacter& preview = *page->m_preview;
+
+    // A pick puts the headgear on with its catalogue entry; the same pick takes it off.
+    vel::test::ClickAt(hat, 5, 5);
+    EXPECT_EQ(preview.m_look.topAcc, 18);
+    EXPECT_EQ(preview.m_look.seq[UIDisplayCharacter::kTopSeq], 2);
+    vel::test::ClickAt(cap, 5, 5);
+    EXPECT_EQ(preview.m_look.topAcc, 17);
+    EXPECT_EQ(preview.m_look.seq[UIDisplayCharacter::kTopSeq], 1);
+    vel::test::ClickAt(cap, 5, 5);
+    EXPECT_EQ(preview.m_look.topAcc, 0);
+    EXPECT_EQ(preview.m_look.seq[UIDisplayCharacter::kTopSeq], 0);
+
+    // The cap costs a draught the player does not hold; the hat a feather in place of its own price.
+    vel::test::ClickAt(cap, 5, 5);
+    page->DrawTree(false);
+    UIShowInfoWnd& panel = *page->m_panel;
+    ASSERT_EQ(panel.m_rows, std::vector<int>{4});
+    EXPECT_EQ(panel.m_checks[0]->m_state, 0);
+    EXPECT_EQ(panel.m_allPayable, 0);
+    EXPECT_EQ(panel.m_checks[0]->m_toolTip, GetMsgString(2814));
+    vel::test::ClickAt(hat, 5, 5);
+    page->DrawTree(false);
+    ASSERT_EQ(panel.m_rows, std::vector<int>{4});
+    EXPECT_EQ(panel.m_allPayable, 0) << "its own price is not held";
+    EXPECT_EQ(panel.m_checks[0]->m_toolTip, GetMsgString(2815)) << "the feather stands in";
+    // A row's box redraws the panel.
+    vel::test::ClickAt(panel.m_checks[0], 2, 2);
+
+    // The right button describes the goods.
+    vel::test::RightClickAt(hat, 5, 5);
+    SpyWindow* description = WindowMgrSpy::Window(12);
+    ASSERT_NE(description, nullptr);
+    ASSERT_FALSE(description->m_msgs.empty());
+    EXPECT_EQ(description->m_msgs.back().msg, 24);
+    g_itemState.m_inventoryList.clear();
+}

@@ -4,6 +4,10 @@
 // "no count" box, the double-click quick sale and the sale request.
 #include "ShopWinFixture.h"
 
+#include "MouseInput.h"
+
+#include "3dlib/DC.h"
+
 #include "state/GameStateItems.h"
 #include "state/GameStateWallet.h"
 #include "ui/controls/UIBalloonText.h"
@@ -356,4 +360,45 @@ TEST_F(NpcSale, AConversionIsAskedThenSentWithItsKeyOrDeclined) {
 }
 
 } // namespace
+} // namespace shopwin
+
+namespace shopwin {
+namespace {
+
+/// The pixels of a list's first row right of its icon that differ from the row's empty look.
+int DrawnInFirstRow(UIWindow* w, const std::vector<uint32_t>& empty) {
+    w->InvalidateAll();
+    w->DrawTree(false);
+    int changed = 0;
+    for (int y = itemgrid::kTitle; y < itemgrid::kTitle + itemgrid::kCell; ++y)
+        for (int x = itemgrid::kLeft + 36; x < w->m_w - 20; ++x) {
+            const size_t at = static_cast<size_t>(y * w->m_w + x);
+            changed += (w->m_dc->GetPixels()[at] & 0xFFFFFF) != (empty[at] & 0xFFFFFF);
+        }
+    return changed;
+}
+
+std::vector<uint32_t> Picture(UIWindow* w) {
+    w->InvalidateAll();
+    w->DrawTree(false);
+    return std::vector<uint32_t>(w->m_dc->GetPixels(), w->m_dc->GetPixels() + w->m_w * w->m_h);
+}
+
+} // namespace
+
+TEST_F(NpcSale, TheSaleListWritesEachRowsNameAndPrice) {
+    ConnectShop();
+    OpenSale();
+    const std::vector<uint32_t> empty = Picture(sale);
+    // The knife pressed in the sellable list and dropped on the sale list.
+    int x = 50, y = 25 + 32;
+    goods->LocalToScreen(&x, &y);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_PRESSED);
+    ASSERT_EQ(Drag().m_kind, 3);
+    ASSERT_TRUE(DropOn(*sale, 120, 40, Drag()));
+    vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
+    ASSERT_FALSE(g_itemState.m_sellList.empty());
+    EXPECT_GT(DrawnInFirstRow(sale, empty), 0) << "the knife's name and price";
+}
+
 } // namespace shopwin

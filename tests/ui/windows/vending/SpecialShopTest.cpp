@@ -3,6 +3,7 @@
 // in the purchase packet of a loopback map server; the receipt of what was bought.
 #include "ShopWinFixture.h"
 
+#include "MouseGestures.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateWallet.h"
 #include "state/ItemListOps.h"
@@ -191,4 +192,45 @@ TEST_F(SpecialShop, TheReceiptsOkClosesTheShopAndItsListsAndADropLeavesTheDragAl
 }
 
 } // namespace
+TEST_F(SpecialShop, GoodsGoToTheOrderAndBackByTheMouseAndTheReceiptNamesAndDescribesItsRows) {
+    ConnectShop();
+    RealDescriptionWindow();
+    g_walletState.m_money = 100000;
+    g_walletState.m_weight = 0;
+    g_walletState.m_maxWeight = 1000;
+    Open();
+    // The draughts pressed in the goods and dropped on the order ask how many.
+    int x = 50, y = 25;
+    goods->LocalToScreen(&x, &y);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_PRESSED);
+    ASSERT_EQ(Drag().m_kind, 3);
+    ASSERT_TRUE(DropOn(*purchase, 120, 40, Drag()));
+    vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
+    Answer("4");
+    EXPECT_EQ(g_itemState.GetPurchaseItemCount("501"), 4);
+    // Two of them carried back onto the goods.
+    x = 50, y = 25;
+    purchase->LocalToScreen(&x, &y);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_PRESSED);
+    ASSERT_EQ(Drag().m_kind, 4);
+    ASSERT_TRUE(DropOn(*goods, 120, 60, Drag()));
+    vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
+    Answer("2");
+    EXPECT_EQ(g_itemState.GetPurchaseItemCount("501"), 2);
+    // Anything else dropped on the goods only ends the drag.
+    shopMode->BeginDragItem(1, g_itemState.m_npcShopList.front(), 1, -1);
+    ASSERT_TRUE(DropOn(*goods, 120, 60, Drag()));
+    EXPECT_EQ(Drag().m_kind, 0);
+
+    UIParaResultWnd* receipt = Receipt({{kDraught, 5, 50}, {kKnife, 1, 800}});
+    ASSERT_NE(receipt, nullptr);
+    const std::string knife = std::next(receipt->m_itemList.begin())->GetDisplayName();
+    vel::test::HoverAt(receipt, 50, 25 + 32);
+    EXPECT_EQ(Balloon(), knife + " 800 Diru");
+    vel::test::RightClickAt(receipt, 50, 25 + 32);
+    EXPECT_EQ(Described(), "1201");
+    vel::test::ClickAt(receipt, 50, 25 + 32);
+    EXPECT_EQ(receipt->m_selectedIndex, 1);
+}
+
 } // namespace shopwin
