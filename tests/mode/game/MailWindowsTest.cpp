@@ -2,9 +2,11 @@
 // the requests they build from the manager's whole 64-bit ids, their rows and their buttons.
 #include "FeatureWire.h"
 #include "MailCommands.h"
+#include "MouseGestures.h"
 #include "RealWindow.h"
 #include "ZonePacketFixture.h"
 
+#include "3dlib/DC.h"
 #include "base/MsgFormat.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
@@ -80,6 +82,14 @@ class MailWindows : public ZonePacketTest {
         return dynamic_cast<UIZizozContentsWnd*>(g_windowMgr.GetWindow(265));
     }
     static UIZizozInboxWnd* Inbox() { return dynamic_cast<UIZizozInboxWnd*>(g_windowMgr.GetWindow(263)); }
+    /// The lines of the help balloon the mode shows, joined.
+    std::string Balloon() const {
+        std::string text;
+        if (mode->m_helpBalloon)
+            for (const std::string& line : mode->m_helpBalloon->m_lines)
+                text += line;
+        return text;
+    }
 };
 
 } // namespace
@@ -381,4 +391,106 @@ TEST(MailOffice, TheTestServerAnswersTheMailRequests) {
     EXPECT_EQ(out.size(), 24 + body + 49);
     std::vector<uint8_t> unknown = Wire().U16(0x0ac0).Zeros(24).bytes;
     EXPECT_FALSE(veltest::MailRequest(unknown, &out, &log)) << "the list requests are the feature office's";
+}
+
+TEST_F(MailWindows, TheComposeWindowsAttachmentsAnswerTheMouse) {
+    Receive({MailComposeOpen("Tova", 1)});
+    auto* compose = dynamic_cast<UIZizozComposeWnd*>(g_windowMgr.GetWindow(264));
+    ASSERT_NE(compose, nullptr);
+    // The server's answer to an attached item fills the game state's slots, which tell the window.
+    Receive({MailItemAttached(0, 4, 2, 501, 120)});
+    ASSERT_EQ(compose->m_attachments.size(), 1u);
+    const std::string name = compose->m_attachments[0].GetDisplayName();
+
+    // Slot 0's icon lies at (30, 309); slot 1 is empty.
+    vel::test::HoverAt(compose, 40, 320);
+    EXPECT_EQ(Balloon(), name);
+    EXPECT_EQ(compose->m_hoverSlot, 0);
+    vel::test::RightClickAt(compose, 74, 320);
+    EXPECT_EQ(WindowMgrSpy::Window(12), nullptr) << "nothing in slot 1";
+    vel::test::RightClickAt(compose, 40, 320);
+    SpyWindow* description = WindowMgrSpy::Window(12);
+    ASSERT_NE(description, nullptr);
+    ASSERT_EQ(description->m_msgs.size(), 1u);
+    EXPECT_EQ(description->m_msgs[0].msg, 24);
+
+    // A press on the slot carries the attachment off as a mail drag of its whole count.
+    int x = 40, y = 320;
+    compose->LocalToScreen(&x, &y);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_PRESSED);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 15);
+    EXPECT_EQ(mode->m_dragInfo.m_amount, 2);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_RELEASED);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
+    mode->m_dragInfo.Reset();
+
+    // The title bar carries the window.
+    const int x0 = compose->m_x, y0 = compose->m_y;
+    vel::test::DragAt(compose, 60, 8, 100, 28);
+    EXPECT_EQ(std::make_pair(compose->m_x, compose->m_y), std::make_pair(x0 + 40, y0 + 20));
+}
+
+TEST_F(MailWindows, TheComposeWindowsDiruIsGroupedWhileItIsBeingTyped) {
+    Receive({MailComposeOpen("Tova", 1)});
+    auto* compose = dynamic_cast<UIZizozComposeWnd*>(g_windowMgr.GetWindow(264));
+    ASSERT_NE(compose, nullptr);
+    vel::test::ClickAt(compose->m_diruEdit, 20, 5);
+    ASSERT_EQ(g_windowMgr.GetFocus(), compose->m_diruEdit);
+    compose->m_diruEdit->SetText("1234567");
+    g_windowMgr.ProcessWindows();
+    EXPECT_STREQ(compose->m_diruEdit->GetText(), "1,234,567");
+    EXPECT_EQ(compose->GetDiruAmount(), 1234567);
+    // Away from the edit the text is left as it stands.
+    g_windowMgr.SetFocus(compose->m_bodyEdit);
+    compose->m_diruEdit->SetText("7654321");
+    g_windowMgr.ProcessWindows();
+    EXPECT_STREQ(compose->m_diruEdit->GetText(), "7654321");
+}
+
+TEST_F(MailWindows, TheMailboxAndTheReaderAnswerTheMouse) {
+    for (int64_t id : {40, 30, 20})
+        Mgr().m_mailLists[0].emplace(id, Mail("mail " + std::to_string(id)));
+    g_windowMgr.MakeWindow(263);
+    UIZizozInboxWnd* inbox = Inbox();
+    ASSERT_NE(inbox, nullptr);
+    Mgr().m_isListComplete = 1;
+    Sent();
+    // The sender radio takes the check from the title radio.
+    vel::test::ClickAt(inbox->m_searchSenderRadio, 5, 5);
+    EXPECT_EQ(inbox->m_searchSenderRadio->m_state, 1);
+    EXPECT_EQ(inbox->m_searchTitleRadio->m_state, 0);
+
+    // A double click on the list changes nothing; an item dropped on it only ends the drag.
+    vel::test::DoubleClickAt(inbox, 150, 250);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(g_windowMgr.GetWindow(265), nullptr);
+    mode->m_dragInfo.m_kind = 1;
+    mode->m_dragInfo.m_index = 4;
+    mode->m_dragInfo.m_amount = 1;
+    ASSERT_TRUE(g_windowMgr.DropAt(inbox->m_x + 150, inbox->m_y + 250, &mode->m_dragInfo));
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 0);
+    EXPECT_TRUE(Sent().empty());
+    // The title bar carries the mailbox.
+    const int x0 = inbox->m_x, y0 = inbox->m_y;
+    vel::test::DragAt(inbox, 100, 8, 130, 18);
+    EXPECT_EQ(std::make_pair(inbox->m_x, inbox->m_y), std::make_pair(x0 + 30, y0 + 10));
+
+    UIZizozContentsWnd* reader = OpenGoodsMail(77);
+    ASSERT_NE(reader, nullptr);
+    // The diru line: "500 Diru" in grey at (50, 350), gone once the diru is handed over.
+    const auto greyPixels = [reader] {
+        reader->InvalidateAll();
+        reader->DrawTree(false);
+        int n = 0;
+        for (int y = 346; y < 366; ++y)
+            for (int x = 50; x < 200; ++x)
+                n += (reader->m_dc->GetPixels()[y * reader->m_w + x] & 0xFFFFFF) == 0x737373;
+        return n;
+    };
+    EXPECT_GT(greyPixels(), 0);
+    Receive({MailTaken(0x09f2, 77, 0, 0)});
+    EXPECT_EQ(greyPixels(), 0);
+    const int rx = reader->m_x, ry = reader->m_y;
+    vel::test::DragAt(reader, 100, 8, 80, 48);
+    EXPECT_EQ(std::make_pair(reader->m_x, reader->m_y), std::make_pair(rx - 20, ry + 40));
 }

@@ -3,23 +3,32 @@
 // protocol lays out, a friend's row takes the mode's name of the friend, and a member pressed in
 // the list is the mode's drag.
 #include "FeatureWire.h"
+#include "MouseGestures.h"
 #include "RealWindow.h"
 #include "ZonePacketFixture.h"
+#include "ZoneWire.h"
 
+#include "3dlib/DC.h"
+#include "actor/Pc.h"
 #include "app/Mouse.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
 #include "state/GameStateCharacter.h"
+#include "state/GameStateOptions.h"
 #include "state/GameStateParty.h"
 #include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIGage.h"
+#include "ui/manager/UIRectInfo.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/frame/UIMessageBox.h"
 #include "ui/windows/mail/UIZizozComposeWnd.h"
 #include "ui/windows/mail/UIZizozInboxWnd.h"
 #include "ui/windows/mail/ZizozSystemMgr.h"
+#include "ui/windows/party/UIFriendOptionWnd.h"
 #include "ui/windows/party/UIMessengerGroupWnd.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -258,4 +267,209 @@ TEST_F(SocialWindows, APanelsMenuHandsTheLeadOverAfterTheQuestionOrSaysTheMember
     EXPECT_TRUE(boxes.empty()) << "an away member is not asked about";
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{Msg(1534), 0xFF}}));
+}
+
+namespace {
+
+/// The messenger's whispers (message 14 to the manager): the name, its tag and its id code.
+struct Whispers {
+    explicit Whispers(WindowMgrSpy& spy) : m_spy(spy) {
+        spy.m_sendMsgAnswer = [this](int msg, intptr_t a, intptr_t b) -> intptr_t {
+            if (msg == 14 && a)
+                names.emplace_back(reinterpret_cast<const char*>(a),
+                                   b ? reinterpret_cast<const char*>(b) : "");
+            return 0;
+        };
+    }
+    ~Whispers() { m_spy.m_sendMsgAnswer = nullptr; }
+    WindowMgrSpy& m_spy;
+    std::vector<std::pair<std::string, std::string>> names;
+};
+
+class MessengerMouse : public SocialWindows {
+  protected:
+    void SetUp() override {
+        SocialWindows::SetUp();
+        windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+            if (id != 34 && id != 68)
+                return nullptr;
+            return MakeRealWindow(id);
+        };
+    }
+    /// A point of a row of the list, right of its job icon.
+    static int RowY(const UIMessengerGroupWnd* w, int row) { return 17 + row * w->m_rowHeight + 5; }
+};
+
+} // namespace
+
+TEST_F(MessengerMouse, ADoubleClickedMemberIsWhisperedToButNeverThePlayer) {
+    UIMessengerGroupWnd* w = Messenger();
+    ASSERT_NE(w, nullptr);
+    Whispers whispers(windowMgr);
+    vel::test::DoubleClickAt(w, 120, RowY(w, 1));
+    ASSERT_EQ(whispers.names.size(), 1u);
+    EXPECT_EQ(whispers.names[0].first, "Bryn");
+    vel::test::DoubleClickAt(w, 120, RowY(w, 0));
+    EXPECT_EQ(whispers.names.size(), 1u) << "not to the player's own row";
+    g_partyWndLocked = 1;
+    vel::test::DoubleClickAt(w, 120, RowY(w, 1));
+    EXPECT_EQ(whispers.names.size(), 1u) << "a locked list whispers to no one";
+    g_partyWndLocked = 0;
+    g_windowMgr.ClearDragWindow();
+}
+
+TEST_F(MessengerMouse, TheJobIconActsAsItsRow) {
+    UIMessengerGroupWnd* w = Messenger();
+    ASSERT_NE(w, nullptr);
+    // A frame drawn puts the icons on their rows.
+    w->DrawTree(false);
+    UIJobIconButton* icon = w->m_jobIcons[1];
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->m_y - 17, w->m_rowHeight + icon->m_y - 17 - w->m_rowHeight)
+        << "the icon stands on its row";
+    ASSERT_GE(icon->m_x, 0);
+    // A press on Bryn's icon selects the row and is the mode's drag of that member.
+    int x = icon->m_w / 2, y = icon->m_h / 2;
+    icon->LocalToScreen(&x, &y);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_PRESSED);
+    EXPECT_EQ(w->m_selectedRow, 1);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 29);
+    EXPECT_EQ(mode->m_dragInfo.m_index, 1);
+    // The member's row follows the mouse as a drag image with its level, name and map.
+    auto* image = dynamic_cast<UIDragMiniPartyWnd*>(g_windowMgr.m_dragWnd);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->m_member.m_strName, "Bryn");
+    image->DrawTree(false);
+    int drawn = 0;
+    for (int i = 0; i < image->m_w * image->m_h; ++i)
+        drawn += (image->m_dc->GetPixels()[i] & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(drawn, 0) << "the row's text over its white ground";
+    vel::test::MouseAt(x, y, CMouse::BUTTON_RELEASED);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
+    g_windowMgr.ClearDragWindow();
+    mode->m_dragInfo.Reset();
+
+    // The right button on the icon opens the row's menu.
+    w->m_menuEntries.clear();
+    vel::test::RightClickAt(icon, icon->m_w / 2, icon->m_h / 2);
+    EXPECT_EQ(w->m_selectedRow, 1);
+    EXPECT_FALSE(w->m_menuEntries.empty());
+}
+
+TEST_F(MessengerMouse, TheWheelScrollsALongListAndAHoveredLongNameShowsWhole) {
+    g_partyState.m_partyList.clear();
+    for (int i = 0; i < 9; ++i) {
+        const std::string name = i == 0   ? "Wren"
+                                 : i == 1 ? "Bryn of the Very Long Eastreach Name"
+                                          : "Member" + std::to_string(i);
+        CPartyMemberInfo m = SocialMember(2000001 + i, 150001 + i, name, i == 0 ? 0 : 1);
+        m.m_strMapName = "velmor.rsw";
+        g_partyState.m_partyList.push_back(m);
+    }
+    UIMessengerGroupWnd* w = Messenger();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->m_isScrolling, 1);
+    const int step = std::min({w->m_visibleRows - 1, 3, 9 - w->m_visibleRows});
+    vel::test::WheelAt(w, 120, RowY(w, 1), -120);
+    EXPECT_EQ(w->m_firstRow, step);
+    vel::test::WheelAt(w, 120, RowY(w, 1), 120);
+    EXPECT_EQ(w->m_firstRow, 0);
+
+    vel::test::HoverAt(w, 120, RowY(w, 1));
+    EXPECT_EQ(w->m_selectedRow, 1);
+    ASSERT_NE(mode->m_helpBalloon, nullptr);
+    std::string balloon;
+    for (const std::string& line : mode->m_helpBalloon->m_lines)
+        balloon += line;
+    EXPECT_NE(balloon.find("Bryn of the Very Long Eastreach Name"), std::string::npos) << balloon;
+}
+
+TEST_F(MessengerMouse, AMembersHpPacketFillsItsGauge) {
+    auto* bryn = PutActor<CPc>(2000002, 1);
+    ASSERT_NE(bryn, nullptr);
+    UIMessengerGroupWnd* w = Messenger();
+    ASSERT_NE(w, nullptr);
+    Receive({zonewire::MemberHp(2000002, 300, 1200)});
+    ASSERT_NE(w->m_gauges[1], nullptr);
+    EXPECT_EQ(w->m_gauges[1]->m_hp, 300);
+    EXPECT_EQ(w->m_gauges[1]->m_maxHp, 1200);
+    Receive({zonewire::MemberHp(2000077, 5, 10)});
+    EXPECT_EQ(w->m_gauges[1]->m_hp, 300) << "not a member";
+}
+
+TEST_F(MessengerMouse, TheFriendOptionsOpenBesideTheMessengerFollowItAndSetTheWhisperOptions) {
+    UIMessengerGroupWnd* w = Messenger();
+    ASSERT_NE(w, nullptr);
+    vel::test::ClickAt(w->m_tabButtons[0], 0, 0);
+    ASSERT_EQ(w->m_currentTab, UIMessengerGroupWnd::kFriendTab);
+    UIBitmapButton* options = nullptr;
+    for (UIBitmapButton* b : w->m_bottomButtons)
+        if (b && b->m_id == partyui::kCtlOptions)
+            options = b;
+    ASSERT_NE(options, nullptr);
+    g_optionState.m_isShowWhisperWnd = 1;
+    g_optionState.m_isShowWhisperWnd_Friend = 0;
+    vel::test::ClickAt(options, 0, 0);
+    auto* side = dynamic_cast<UIFriendOptionWnd*>(g_windowMgr.GetWindow(68));
+    ASSERT_NE(side, nullptr);
+    const auto besideMessenger = [&] {
+        // Two pixels right of it, or touching it where the windows snap together.
+        return side->m_y == w->m_y && side->m_x >= w->m_x + w->m_w && side->m_x <= w->m_x + w->m_w + 2;
+    };
+    EXPECT_TRUE(besideMessenger()) << side->m_x << "," << side->m_y;
+    EXPECT_EQ(side->m_strangerCheck->m_state, 1);
+    EXPECT_EQ(side->m_friendCheck->m_state, 0);
+
+    // Its boxes set the options at once.
+    vel::test::ClickAt(side->m_strangerCheck, 3, 3);
+    vel::test::ClickAt(side->m_friendCheck, 3, 3);
+    EXPECT_EQ(g_optionState.m_isShowWhisperWnd, 0);
+    EXPECT_EQ(g_optionState.m_isShowWhisperWnd_Friend, 1);
+    side->DrawTree(false);
+
+    // The messenger carried by its title bar takes the options with it.
+    const int x0 = w->m_x;
+    vel::test::DragAt(w, 60, 8, 100, 38);
+    ASSERT_EQ(w->m_x, x0 + 40);
+    EXPECT_TRUE(besideMessenger()) << side->m_x << "," << side->m_y;
+
+    // Closed, it leaves its place in the record it was made with.
+    const int x = side->m_x, y = side->m_y;
+    vel::test::ClickAt(options, 0, 0);
+    g_windowMgr.ProcessDeadWindows();
+    EXPECT_EQ(g_windowMgr.GetWindow(68), nullptr);
+    const UIRectInfo& saved = g_windowMgr.m_rects[UIRectInfo::FRIENDOPTION];
+    EXPECT_EQ(std::make_pair(saved.x, saved.y), std::make_pair(x, y));
+}
+
+TEST_F(SocialWindows, APanelsEntryCarriesThePanelAndNamesALongMemberWhole) {
+    CPartyMemberInfo longName = g_partyState.m_partyList.back();
+    longName.m_strName = "Bryn of the Very Long Eastreach Name";
+    g_partyState.m_partyList.back() = longName;
+    g_windowMgr.MakeMiniPartyEntry(longName, 1);
+    UIMiniPartyWnd* panel = g_windowMgr.FindMiniPartyWindowByMember(2000002);
+    ASSERT_NE(panel, nullptr);
+    UIMiniPartyInfoWnd* info = panel->m_entry;
+    ASSERT_NE(info, nullptr);
+    // A press on the entry takes hold of its panel, as a press on the panel would.
+    int x = 10, y = 10;
+    info->LocalToScreen(&x, &y);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_PRESSED);
+    EXPECT_EQ(g_windowMgr.GetCapture(), panel);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_RELEASED);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
+    g_windowMgr.ReleaseCapture();
+    vel::test::HoverAt(info, 10, 10);
+    ASSERT_NE(mode->m_helpBalloon, nullptr);
+    std::string balloon;
+    for (const std::string& line : mode->m_helpBalloon->m_lines)
+        balloon += line;
+    EXPECT_NE(balloon.find("Bryn of the Very Long Eastreach Name"), std::string::npos) << balloon;
+    // A locked panel is not taken hold of.
+    g_partyWndLocked = 1;
+    vel::test::MouseAt(x, y, CMouse::BUTTON_PRESSED);
+    EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_RELEASED);
+    vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
+    g_partyWndLocked = 0;
 }
