@@ -412,6 +412,13 @@ TEST_F(CashShopTest, GoodsAreNamedDescribedAndDraggedIntoTheCartForTheCountAsked
     EXPECT_EQ(Cart(*shop), (std::vector<std::pair<int, int>>{{502, 3}}));
     EXPECT_EQ(shop->m_cartTotal, 600);
     EXPECT_EQ(m_mode->m_dragInfo.m_kind, 0) << "the drag ends";
+    // Dropped on a row of the cart, as on the cart itself.
+    shop->DrawTree(false);
+    ASSERT_EQ(shop->m_cart->m_rows[0]->m_show, 1);
+    const auto [rowX, rowY] = Centre(shop->m_cart->m_rows[0]);
+    DragTo(cell, 30, 60, rowX, rowY);
+    ASSERT_NO_FATAL_FAILURE(AnswerCount("2"));
+    EXPECT_EQ(Cart(*shop), (std::vector<std::pair<int, int>>{{502, 5}}));
 
     // Dropped on a goods cell or on the shop itself, goods only end the drag.
     const auto [cellX, cellY] = Centre(shop->m_cells[0]);

@@ -464,10 +464,14 @@ TEST_F(StylingShopTest, AFavouriteIsStoredSelectedTurnedAndBroughtBackToTheHairP
 
 TEST_F(StylingShopTest, TheCatalogueDressesTheAccessoryPreviewAndPaysInItemsHeld) {
     std::string script = kCatalogue;
-    script += "StylingShopTables.TopAccessory = { {5101, 0, 501, 0, 1}, {5102, 0, 502, 607, 1} }\n";
+    script += "StylingShopTables.TopAccessory = { {5101, 0, 501, 0, 1}, {5102, 0, 502, 607, 1} }\n"
+              "StylingShopTables.MidAccessory = { {5103, 100, 0, 0, 1} }\n"
+              "StylingShopTables.BottomAccessory = { {5104, 100, 0, 0, 1} }\n";
     Script(script.c_str());
     Headgear(5101, 17, "testcap");
     Headgear(5102, 18, "testhat");
+    Headgear(5103, 19, "testmask");
+    Headgear(5104, 20, "testpipe");
     ItemDescTable()[501].identifiedName = "Healing Draught";
     ItemDescTable()[607].identifiedName = "Ember Feather";
     CItemRecord feather;
@@ -480,7 +484,7 @@ TEST_F(StylingShopTest, TheCatalogueDressesTheAccessoryPreviewAndPaysInItemsHeld
     ClickTab(*shop, UIStylingShopWnd::kTabAccessory);
     auto* page = dynamic_cast<UIAccessoryCusWnd*>(Page(*shop, UIStylingShopWnd::kTabAccessory));
     ASSERT_NE(page, nullptr);
-    ASSERT_EQ(page->m_showCase->m_icons.size(), 2u);
+    ASSERT_EQ(page->m_showCase->m_icons.size(), 4u);
     page->DrawTree(false);
     UIAccBitmapButton* cap = page->m_showCase->m_icons[0];
     UIAccBitmapButton* hat = page->m_showCase->m_icons[1];
@@ -512,6 +516,22 @@ TEST_F(StylingShopTest, TheCatalogueDressesTheAccessoryPreviewAndPaysInItemsHeld
     EXPECT_EQ(panel.m_checks[0]->m_toolTip, GetMsgString(2815)) << "the feather stands in";
     // A row's box redraws the panel.
     vel::test::ClickAt(panel.m_checks[0], 2, 2);
+
+    // The middle and lower headgears are put on and taken off the same way.
+    UIAccBitmapButton* mask = page->m_showCase->m_icons[2];
+    UIAccBitmapButton* pipe = page->m_showCase->m_icons[3];
+    vel::test::ClickAt(mask, 5, 5);
+    vel::test::ClickAt(pipe, 5, 5);
+    EXPECT_EQ(preview.m_look.midAcc, 19);
+    EXPECT_EQ(preview.m_look.seq[UIDisplayCharacter::kMidSeq], 1);
+    EXPECT_EQ(preview.m_look.bottomAcc, 20);
+    EXPECT_EQ(preview.m_look.seq[UIDisplayCharacter::kBottomSeq], 1);
+    vel::test::ClickAt(mask, 5, 5);
+    vel::test::ClickAt(pipe, 5, 5);
+    EXPECT_EQ(preview.m_look.midAcc, 0);
+    EXPECT_EQ(preview.m_look.seq[UIDisplayCharacter::kMidSeq], 0);
+    EXPECT_EQ(preview.m_look.bottomAcc, 0);
+    EXPECT_EQ(preview.m_look.seq[UIDisplayCharacter::kBottomSeq], 0);
 
     // The right button describes the goods.
     vel::test::RightClickAt(hat, 5, 5);
