@@ -249,6 +249,9 @@ TEST_F(QuestMouse, TheDetailPagesHaveANarrowBarAndTheWindowIsCarriedByItsTitleBa
     q.summary = "Hunt in the fields.";
     q.descriptions = {"The fields are overrun."};
     q.npcSprite = "nobody_here";
+    q.npcMap = "velmor";
+    q.npcX = 120;
+    q.npcY = 84;
     auto* quest = dynamic_cast<UIRenewQuestWnd*>(g_windowMgr.MakeWindow(321));
     ASSERT_NE(quest, nullptr);
     auto* d = dynamic_cast<UIRenewDetailQuestInfoWnd*>(g_windowMgr.MakeWindow(322));
@@ -271,6 +274,9 @@ TEST_F(QuestMouse, TheDetailPagesHaveANarrowBarAndTheWindowIsCarriedByItsTitleBa
         if (auto* p = dynamic_cast<UINpcSprWnd*>(child))
             portrait = p;
     ASSERT_NE(portrait, nullptr);
+    // The portrait leads to the quest's character.
+    EXPECT_EQ(portrait->m_naviName, "velmor");
+    EXPECT_EQ(std::make_pair(portrait->m_naviX, portrait->m_naviY), std::make_pair(120, 84));
     portrait->DrawTree(false);
     mode.m_cursorAction = -1;
     HoverAt(portrait, 10, 10);
