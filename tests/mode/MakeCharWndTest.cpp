@@ -1,10 +1,12 @@
 // The character creation window: the name rules, the race, hair and turn buttons, and what it
 // hands the login mode.
 #include "LoginFixture.h"
+#include "MouseInput.h"
 
 #include "data/tables/WordFilter.h"
 #include "platform/text/Codepage.h"
 #include "state/GameStateLevels.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/select/UINewMakeCharWnd.h"
@@ -110,4 +112,26 @@ TEST_F(MakeWnd, TheBackButtonReturnsToTheSelection) {
     ASSERT_NE(w, nullptr);
     w->SendMsg(nullptr, 6, UINewMakeCharWnd::ID_CLOSE, 0, 0, 0);
     EXPECT_EQ(M().m_nextSubState, 7);
+}
+
+TEST_F(MakeWnd, AClickOnAHairPictureChoosesItsStyleAndTheSexButtonsRedrawThePictures) {
+    UINewMakeCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    auto* style = static_cast<UIHairStyleButton*>(w->m_buttons[2 + 4]);
+    ASSERT_NE(style->m_picture, nullptr);
+    // The picture covers its button: the click lands on the picture, which passes it on.
+    vel::test::ClickAt(style->m_picture, 18, 18);
+    EXPECT_EQ(w->m_newChar.Get(CHARACTER_INFO::HEAD), 5);
+    for (int k = 0; k < UINewMakeCharWnd::kStyleButtons; ++k)
+        EXPECT_EQ(static_cast<UIHairStyleButton*>(w->m_buttons[static_cast<size_t>(2 + k)])->m_selected,
+                  k == 4 ? 1 : 0)
+            << k;
+
+    const int sex = w->m_newChar.GetSex();
+    UIWindow* other = w->m_buttons[sex == 1 ? 35 : 36];
+    vel::test::ClickAt(other, other->m_w / 2, other->m_h / 2);
+    EXPECT_EQ(w->m_newChar.GetSex(), 1 - sex);
+    EXPECT_EQ(style->m_male, 1 - sex);
+    const std::string picture = style->m_picture->m_bitmapNames[0];
+    EXPECT_EQ(picture.find("girl") != std::string::npos, sex == 1) << picture;
 }

@@ -7,10 +7,13 @@
 #include "app/Mouse.h"
 #include "mode/game/ModeMessages.h"
 #include "res/BitmapRes.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/itemwork/UILapineBoxWnd.h"
 #include "ui/windows/itemwork/UILapineScrollBar.h"
 #include "ui/windows/itemwork/UILapineUpgradeBoxWnd.h"
+
+#include <algorithm>
 
 namespace itemworktest {
 namespace {
@@ -338,6 +341,130 @@ TEST_F(LapineBox, ADoubleClickOnARowThroughTheWindowManagerMovesAPortion) {
         frame(down);
     ASSERT_EQ(box->m_materials.size(), 1u);
     EXPECT_EQ(box->m_materials[0].m_index, 3);
+}
+
+} // namespace
+} // namespace itemworktest
+
+namespace itemworktest {
+namespace {
+
+/// The boxes under the mouse of the window manager's input passes: the right button, the pointer
+/// at rest and the wheel over the rows and the slots.
+class LapineMouse : public LapineBox {
+  protected:
+    void TearDown() override {
+        delete mode.m_helpBalloon;
+        mode.m_helpBalloon = nullptr;
+        LapineBox::TearDown();
+    }
+    static void Pass(std::pair<int, int> at, int left, int right = CMouse::BUTTON_UP) {
+        vel::test::MouseAt(at.first, at.second, left, right);
+    }
+    static void DoubleClickAt(std::pair<int, int> at) {
+        Pass(at, CMouse::BUTTON_DOUBLECLICK);
+        Pass(at, CMouse::BUTTON_UP);
+    }
+    static void RightClickAt(std::pair<int, int> at) {
+        Pass(at, CMouse::BUTTON_UP, CMouse::BUTTON_PRESSED);
+        Pass(at, CMouse::BUTTON_UP, CMouse::BUTTON_RELEASED);
+    }
+    /// The pointer left at a point: the second pass sees it at rest.
+    void RestAt(std::pair<int, int> at) {
+        delete mode.m_helpBalloon;
+        mode.m_helpBalloon = nullptr;
+        Pass(at, CMouse::BUTTON_UP);
+        Pass(at, CMouse::BUTTON_UP);
+    }
+    static void WheelAt(std::pair<int, int> at, int turn) {
+        g_mouse.m_wheel = turn;
+        Pass(at, CMouse::BUTTON_UP);
+        g_mouse.m_wheel = 0;
+    }
+    std::string Balloon() const {
+        if (!mode.m_helpBalloon)
+            return "(none)";
+        std::string all;
+        for (const std::string& line : mode.m_helpBalloon->m_lines)
+            all += line;
+        return all;
+    }
+    /// How many descriptions the item description window was asked for.
+    static size_t Descriptions() {
+        SpyWindow* w = WindowMgrSpy::Window(12);
+        if (!w)
+            return 0;
+        return static_cast<size_t>(
+            std::count_if(w->m_msgs.begin(), w->m_msgs.end(), [](const auto& m) { return m.msg == 24; }));
+    }
+};
+
+TEST_F(LapineMouse, TheRightButtonDescribesAndAPointerAtRestNamesRowsAndSlots) {
+    Own(3, kDraught, 6);
+    Own(6, kKnife, 1);
+    UILapineBoxWnd* box = Open(702);
+    ASSERT_NE(box, nullptr);
+    DoubleClickAt(RowPoint(*RowOf(*box->m_list, 3)));
+    ASSERT_EQ(box->m_materials.size(), 1u);
+    const auto [sx, sy] = box->GetSlotPos(0);
+    const std::pair<int, int> slot = Screen(*box, sx + 12, sy + 12);
+    const std::pair<int, int> knife = RowPoint(*RowOf(*box->m_list, 6));
+
+    RightClickAt(slot);
+    EXPECT_EQ(Descriptions(), 1u) << "the slot's portion";
+    RightClickAt(knife);
+    EXPECT_EQ(Descriptions(), 2u) << "the row's stack";
+    RightClickAt(Screen(*box, sx + 12 + 60, sy + 12));
+    EXPECT_EQ(Descriptions(), 2u) << "an empty slot";
+
+    RestAt(slot);
+    EXPECT_EQ(Balloon(), box->m_materials[0].m_extraName);
+    EXPECT_NE(Balloon().find("Healing Draught"), std::string::npos);
+    ASSERT_NE(mode.m_helpBalloon, nullptr);
+    EXPECT_EQ(mode.m_helpBalloon->m_y, box->m_y + sy - 20) << "above the slot";
+    RestAt(knife);
+    EXPECT_EQ(Balloon(), RowOf(*box->m_list, 6)->m_name);
+}
+
+TEST_F(LapineMouse, TheWheelOverARowScrollsTheList) {
+    for (int i = 0; i < 12; ++i)
+        Own(20 + i, kDraught, 4);
+    UILapineBoxWnd* box = Open(702);
+    ASSERT_NE(box, nullptr);
+    lapine::List& list = *box->m_list;
+    ASSERT_EQ(list.m_vBarNeeded, 1) << "twelve rows do not fit";
+    const std::pair<int, int> row = RowPoint(*list.m_rows.front());
+    WheelAt(row, -1);
+    const int down = list.m_scrollY;
+    EXPECT_GT(down, 0) << "turned towards the user: the rows move up";
+    WheelAt(row, 1);
+    EXPECT_EQ(list.m_scrollY, 0);
+}
+
+TEST_F(LapineMouse, TheUpgradeBoxsItemIsDraggedBackToTheListDescribedAndNamed) {
+    Own(6, kKnife, 1, 2, 1);
+    auto* box = Make<UILapineUpgradeBoxWnd>(UILapineUpgradeBoxWnd::kWindowId);
+    ASSERT_NE(box, nullptr);
+    box->SendMsg(nullptr, 23, 12601, 0, 0, 0);
+    DoubleClickAt(RowPoint(*RowOf(*box->m_list, 6)));
+    ASSERT_EQ(box->m_equipment.m_index, 6);
+    const std::pair<int, int> slot = Screen(*box, 113, 177);
+
+    RightClickAt(slot);
+    EXPECT_EQ(Descriptions(), 1u);
+    RestAt(slot);
+    EXPECT_EQ(Balloon(), box->m_equipment.m_extraName);
+    ASSERT_NE(mode.m_helpBalloon, nullptr);
+    EXPECT_EQ(std::make_pair(mode.m_helpBalloon->m_x, mode.m_helpBalloon->m_y),
+              std::make_pair(box->m_x + 101, box->m_y + 145));
+
+    Pass(slot, CMouse::BUTTON_PRESSED);
+    EXPECT_EQ(std::make_pair(mode.m_dragInfo.m_kind, mode.m_dragInfo.m_index), std::make_pair(26, 6));
+    Pass(slot, CMouse::BUTTON_UP);
+    ASSERT_TRUE(DropAt(Screen(*box->m_list, 60, 150)));
+    EXPECT_EQ(box->m_equipment.m_index, 0);
+    EXPECT_EQ(RowIndices(*box->m_list), (std::vector<int>{6}));
+    EXPECT_EQ(mode.m_dragInfo.m_kind, 0) << "the drop ended the drag";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "KeyHeld.h"
 
 #include "state/GameStateItems.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/windows/itemwork/CMergeItemWnd.h"
@@ -159,6 +160,36 @@ TEST_F(MergeWnd, GoldenImage) {
         wnd->OnLBtnDown(Cell(0, 0).first, Cell(0, 0).second);
     }
     EXPECT_TRUE(Matches("merge", *wnd));
+}
+
+TEST_F(MergeWnd, APointerAtRestOnAStackNamesItAndItsCount) {
+    Own(2, kDraught, 5);
+    Own(3, kOre, 12);
+    CMergeItemWnd* wnd = Open({2, 3});
+    ASSERT_NE(wnd, nullptr);
+    const struct {
+        std::pair<int, int> at;
+        std::string text;
+    } cases[] = {{Cell(0, 0), K("Healing Draught : 5 개")},
+                 {Cell(1, 0), K("Velmor Ore : 12 개")},
+                 {Cell(3, 0), "(none)"}}; // an empty cell
+    for (const auto& c : cases) {
+        delete mode.m_helpBalloon;
+        mode.m_helpBalloon = nullptr;
+        int x = c.at.first, y = c.at.second;
+        wnd->LocalToScreen(&x, &y);
+        vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
+        vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
+        std::string shown = "(none)";
+        if (mode.m_helpBalloon) {
+            shown.clear();
+            for (const std::string& line : mode.m_helpBalloon->m_lines)
+                shown += line;
+        }
+        EXPECT_EQ(shown, c.text) << c.at.first;
+    }
+    delete mode.m_helpBalloon;
+    mode.m_helpBalloon = nullptr;
 }
 
 } // namespace

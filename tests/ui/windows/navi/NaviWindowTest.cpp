@@ -495,3 +495,33 @@ TEST_F(NaviWindow, TheRouteListNamesEachStepAndTheDestinationAgainOnEveryRefresh
     g_windowMgr.ProcessDeadWindows();
     EXPECT_EQ(g_windowMgr.GetWindow(314), nullptr);
 }
+
+namespace {
+
+TEST_F(NaviWindow, AClickOnAnEntryLineMakesItTheRouteTarget) {
+    // A second Mira, in Eastreach: one group of two entries.
+    auto* second = new CNavi_Object(100, 0, "Mira", nullptr, 70, 80, m_eastreach);
+    m_eastreach->AddNpc(second);
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    Search(w, "Mira");
+    ASSERT_EQ(Lines(w->m_resultList).size(), 1u);
+    ClickAt(w->m_resultList, 30, 4);
+    ASSERT_EQ(Lines(w->m_entryList).size(), 2u);
+    EXPECT_EQ(g_navigationMgr.GetRouteTarget().GetObjectRecord(), m_mira) << "the group's first entry";
+
+    int y = 0;
+    while (y < w->m_entryList->m_h && w->m_entryList->LineAt(30, y) != 1)
+        ++y;
+    ASSERT_LT(y, w->m_entryList->m_h) << "no second line";
+    ClickAt(w->m_entryList, 30, y + 2);
+    EXPECT_EQ(w->m_entryList->m_selected, 1);
+    EXPECT_EQ(g_navigationMgr.GetRouteTarget().GetObjectRecord(), second);
+    EXPECT_EQ(Lines(w->m_entryList)[1].rfind("eastreach [70,80]", 0), 0u) << Lines(w->m_entryList)[1];
+
+    // Below the lines the list selects nothing and the target stays.
+    ClickAt(w->m_entryList, 30, w->m_entryList->m_h - 2);
+    EXPECT_EQ(g_navigationMgr.GetRouteTarget().GetObjectRecord(), second);
+}
+
+} // namespace
