@@ -2,6 +2,7 @@
 // refused, what reaches the mode), the feed confirmation they wait on, the automatic-feeding
 // request, and deleting the homunculus or dismissing the mercenary.
 #include "TalkFixture.h"
+#include "WindowPicture.h"
 
 #include "Packets.h"
 #include "data/tables/WordFilter.h"
@@ -12,6 +13,8 @@
 #include "ui/controls/UIEditVariants.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/dialogs/CompanionInfoWnds.h"
+#include "ui/windows/menu/UIComboBoxWnd.h"
+#include "ui/controls/UIComboBox.h"
 
 #include <algorithm>
 #include <string>
@@ -252,6 +255,59 @@ TEST_F(CompanionWnds, TheMercenaryIsDismissedOnlyWhenTheQuestionIsConfirmedAndIt
         EXPECT_EQ(IsOpen(126), !c.dismissed) << c.answer << ": the skill list goes with it";
     }
     g_companionState.m_mercId = -1;
+}
+
+/// How many pixels of a window's drawn picture in a box are dark (text).
+int DarkPixels(UIWindow& w, int left, int top, int width, int height) {
+    const vel::test::golden::Image picture = vel::test::golden::ComposedPicture(w);
+    int dark = 0;
+    for (int y = top; y < top + height && y < picture.height; ++y)
+        for (int x = left; x < left + width && x < picture.width; ++x)
+            dark += (picture.pixels[static_cast<size_t>(y * picture.width + x)] & 0xFFFFFF) < 0x404040 ? 1 : 0;
+    return dark;
+}
+
+TEST_F(CompanionWnds, TheInformationWindowsDrawTheirLabelsAndValues) {
+    g_companionState.m_petLevel = 12;
+    auto* pet = Make<UIPetInfoWnd>(88);
+    ASSERT_NE(pet, nullptr);
+    // The labels at x 100 (rows 24, 44, 69, 89) and the level beside its label.
+    EXPECT_GT(DarkPixels(*pet, 100, 24, 30, 12), 0) << "label 407";
+    EXPECT_GT(DarkPixels(*pet, 135, 44, 20, 12), 0) << "the level";
+    // The command plate under "< Command >": 0xFAE6E6 in the device context's order (red in the
+    // low byte), lavender.
+    const vel::test::golden::Image petPicture = vel::test::golden::ComposedPicture(*pet);
+    EXPECT_EQ(petPicture.pixels[static_cast<size_t>(46 * petPicture.width + 162)] & 0xFFFFFF, 0xE6E6FAu);
+
+    // The status column: seven values right-aligned at x 79 from y 24, 18 apart.
+    g_companionState.m_homunStatus.hp = 140;
+    g_companionState.m_homunStatus.maxHp = 150;
+    auto* homun = Make<UIHomunInfoWnd>(113);
+    ASSERT_NE(homun, nullptr);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_GT(DarkPixels(*homun, 60, 24 + 18 * i, 19, 14), 0) << "homunculus row " << i;
+        EXPECT_EQ(DarkPixels(*homun, 80, 24 + 18 * i, 8, 14), 0) << "right of x 79, row " << i;
+    }
+    g_companionState.m_isMercPresent = 1;
+    g_companionState.m_mercId = 300003;
+    auto* merc = Make<UIMerInfoWnd>(125);
+    ASSERT_NE(merc, nullptr);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_GT(DarkPixels(*merc, 60, 24 + 18 * i, 19, 14), 0) << "mercenary row " << i;
+    g_companionState.m_isMercPresent = 0;
+    g_companionState.m_mercId = -1;
+}
+
+TEST_F(CompanionWnds, TheCommandAreaOpensThePetsCommandList) {
+    auto* pet = Make<UIPetInfoWnd>(88);
+    ASSERT_NE(pet, nullptr);
+    ASSERT_NE(pet->m_commandArea, nullptr);
+    Click(pet->m_commandArea);
+    auto* list = Get<UIComboBoxIDWnd>(kWndComboBoxID);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->m_list, nullptr);
+    EXPECT_EQ(list->m_list->m_items,
+              (std::vector<std::string>{GetMsgString(592), GetMsgString(593), GetMsgString(595), GetMsgString(594)}));
 }
 
 } // namespace

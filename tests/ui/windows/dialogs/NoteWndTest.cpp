@@ -108,6 +108,11 @@ TEST_F(NoteWnd, TheTextDragsTheNoteAndTheWheelScrollsIt) {
     EXPECT_EQ(std::make_pair(note->m_x, note->m_y), std::make_pair(left + 40 + 16 - 23, top + 30 + 16 - 27));
     EXPECT_EQ(g_windowMgr.GetCapture(), nullptr) << "the release ends the drag";
 
+    // A press that began elsewhere and ends over the text moves nothing.
+    Pass(5, 5, CMouse::BUTTON_PRESSED);
+    Pass(x + 40, y + 30, CMouse::BUTTON_RELEASED);
+    Pass(x + 40, y + 30, CMouse::BUTTON_UP);
+    EXPECT_EQ(std::make_pair(note->m_x, note->m_y), std::make_pair(left + 33, top + 19));
     g_mouse.m_wheel = -1;
     Pass(x + 40, y + 30, CMouse::BUTTON_UP);
     g_mouse.m_wheel = 0;
