@@ -2,6 +2,7 @@
 // lists, the route options, sharing a position, closing, the back and guide buttons, the road-icon
 // style and user route files.
 #include "NaviFixture.h"
+#include "WindowPicture.h"
 
 #include "replay/ReplayMgr.h"
 #include "state/GameStateMap.h"
@@ -9,7 +10,9 @@
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/controls/UITextViewer.h"
 #include "ui/windows/navi/UIListBox_NaviSearch.h"
+#include "ui/windows/navi/UINavigationHelpWnd.h"
 #include "ui/windows/navi/UINavigationRuideWnd.h"
 #include "ui/windows/navi/UINavigationroadiconWnd.h"
 
@@ -522,6 +525,61 @@ TEST_F(NaviWindow, AClickOnAnEntryLineMakesItTheRouteTarget) {
     // Below the lines the list selects nothing and the target stays.
     ClickAt(w->m_entryList, 30, w->m_entryList->m_h - 2);
     EXPECT_EQ(g_navigationMgr.GetRouteTarget().GetObjectRecord(), second);
+}
+
+} // namespace
+
+namespace {
+
+/// The close button (control 178) of a window, null when it has none.
+UIWindow* CloseButtonOf(UIWindow* w) {
+    for (UIWindow* child : w->m_children)
+        if (child->m_id == 178)
+            return child;
+    return nullptr;
+}
+
+TEST_F(NaviWindow, TheHelpButtonTogglesTheHelpAndItsCloseButtonShutsIt) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->m_helpButton, nullptr);
+    Click(w->m_helpButton);
+    auto* help = dynamic_cast<UINavigationHelpWnd*>(g_windowMgr.GetWindow(229));
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(help->m_textViewer, nullptr);
+    ASSERT_FALSE(help->m_textViewer->m_items.empty());
+    EXPECT_EQ(help->m_textViewer->m_items.front().rfind(std::string(GetMsgString(2241)).substr(0, 10), 0), 0u)
+        << help->m_textViewer->m_items.front();
+    // Under the title bar, the text page keeps its light grey where no text is.
+    const vel::test::golden::Image picture = vel::test::golden::ComposedPicture(*help);
+    EXPECT_EQ(picture.pixels[static_cast<size_t>((help->m_h - 8) * picture.width + help->m_w - 20)] & 0xFFFFFF,
+              0xD2D2D2u);
+    Click(w->m_helpButton);
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(g_windowMgr.GetWindow(229), nullptr) << "the button toggles the help";
+
+    Click(w->m_helpButton);
+    help = dynamic_cast<UINavigationHelpWnd*>(g_windowMgr.GetWindow(229));
+    ASSERT_NE(help, nullptr);
+    UIWindow* close = CloseButtonOf(help);
+    ASSERT_NE(close, nullptr);
+    Click(close);
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(g_windowMgr.GetWindow(229), nullptr);
+}
+
+TEST_F(NaviWindow, TheRoadIconPickersCloseButtonShutsIt) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    Click(w->m_roadIconButton);
+    UIWindow* picker = g_windowMgr.GetWindow(306);
+    ASSERT_NE(picker, nullptr);
+    UIWindow* close = CloseButtonOf(picker);
+    ASSERT_NE(close, nullptr);
+    Click(close);
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(g_windowMgr.GetWindow(306), nullptr);
+    EXPECT_EQ(g_navigationMgr.m_pathImageStyle, 1) << "closing chooses no style";
 }
 
 } // namespace
