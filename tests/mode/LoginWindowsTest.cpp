@@ -1,10 +1,12 @@
 // The small windows the login screens open: the agreement, the slot pop-up menu and what its
 // entries lead to (slot moves and the rename window), the unified-server character choice; the
 // language switch of the connection list and the start of a replay.
+#include "ImageFiles.h"
 #include "LoginFixture.h"
 #include "WindowPicture.h"
 
 #include "app/ClientInfo.h"
+#include "platform/fs/Fs.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameStateCharacter.h"
 #include "state/GameStateIdentity.h"
@@ -457,4 +459,21 @@ TEST_F(LoginWindows, PremiumAndBillingSlotsAreLabelledOnEveryRow) {
     } cases[] = {{0, false}, {3, false}, {6, true}, {10, true}, {11, true}, {13, true}, {14, false}};
     for (const Case& c : cases)
         EXPECT_EQ(redPixels(c.position) > 20, c.labelled) << c.position;
+}
+
+TEST_F(LoginWindows, TheRenameWindowDrawsItsPicture) {
+    // A picture of the window's size in a colour of its own, written where the client reads it.
+    const imagefiles::Bytes bmp = imagefiles::Bmp24(40, 30, std::vector<uint32_t>(40 * 30, 0x4080C0));
+    std::filesystem::create_directories(std::filesystem::u8path("data/texture/유저인터페이스/login_interface"));
+    std::ofstream(std::filesystem::u8path("data/texture/유저인터페이스/login_interface/change_name.bmp"),
+                  std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+    plat::fs::NoteFolderChange();
+    SetSlots(9, 0, 0);
+    Feed(CharPage({Record(801, 0, "Quill")}));
+    auto* w = dynamic_cast<UIChangeNameWnd*>(g_windowMgr.MakeWindow(128));
+    ASSERT_NE(w, nullptr);
+    const vel::test::golden::Image picture = vel::test::golden::ComposedPicture(*w);
+    EXPECT_EQ(picture.pixels[static_cast<size_t>(2 * picture.width + 2)] & 0xFFFFFF, 0x4080C0u) << "from (0, 0)";
+    EXPECT_EQ(picture.pixels[static_cast<size_t>(29 * picture.width + 39)] & 0xFFFFFF, 0x4080C0u);
 }

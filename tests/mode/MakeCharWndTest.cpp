@@ -2,6 +2,7 @@
 // hands the login mode.
 #include "LoginFixture.h"
 #include "MouseInput.h"
+#include "WindowPicture.h"
 
 #include "data/tables/WordFilter.h"
 #include "platform/text/Codepage.h"
@@ -134,4 +135,18 @@ TEST_F(MakeWnd, AClickOnAHairPictureChoosesItsStyleAndTheSexButtonsRedrawThePict
     EXPECT_EQ(style->m_male, 1 - sex);
     const std::string picture = style->m_picture->m_bitmapNames[0];
     EXPECT_EQ(picture.find("girl") != std::string::npos, sex == 1) << picture;
+}
+
+TEST_F(MakeWnd, TheTitleIsDrawnInItsGrey) {
+    UINewMakeCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    // Message 3355 at (44, 17), font height 12, in 0x5F5F5F.
+    const vel::test::golden::Image picture = vel::test::golden::ComposedPicture(*w);
+    int grey = 0;
+    for (int y = 17; y < 17 + 14; ++y)
+        for (int x = 44; x < 44 + 60; ++x)
+            grey += (picture.pixels[static_cast<size_t>(y * picture.width + x)] & 0xFFFFFF) == 0x5F5F5F ? 1 : 0;
+    EXPECT_GT(grey, 10);
+    EXPECT_EQ(picture.pixels[static_cast<size_t>(5 * picture.width + 5)] & 0xFFFFFF, 0xFF00FFu)
+        << "the colour key where the background picture is missing";
 }
