@@ -311,3 +311,137 @@ TEST_F(Book, PicturesOfACardAndAnNpc) {
 
 } // namespace
 } // namespace itemwin
+
+namespace itemwin {
+namespace {
+
+/// The cash shop under the mouse of the window manager's input passes.
+class ShopMouse : public Shop {
+  protected:
+    /// The screen point of a window point.
+    static std::pair<int, int> At(const UIWindow* w, int x, int y) {
+        w->LocalToScreen(&x, &y);
+        return {x, y};
+    }
+    static void Pass(std::pair<int, int> p, int left, int right = CMouse::BUTTON_UP, int wheel = 0) {
+        g_mouse.m_wheel = wheel;
+        vel::test::MouseAt(p.first, p.second, left, right);
+        g_mouse.m_wheel = 0;
+    }
+    /// A grid item put into the cart as the count prompt's answer does.
+    void ToCart(UInCashWnd* w, int itemId) {
+        mode->m_dragInfo.m_kind = 6;
+        mode->m_dragInfo.m_name = std::to_string(itemId);
+        mode->m_dragInfo.m_amount = 1;
+        w->SendMsg(nullptr, 38, 0, 0, 0, 0);
+    }
+    /// The middle of a cart row, and of a grid cell of the left column.
+    static std::pair<int, int> CartRow(const UInCashWnd* w, int row) {
+        return At(w, 520, w->m_gridTop + row * w->m_rowHeight + 10);
+    }
+    static std::pair<int, int> GridCell(const UInCashWnd* w, int row) {
+        return At(w, 150, w->m_gridTop + row * w->m_rowHeight + 10);
+    }
+    /// n goods of a tab as the server's list gives them (inventory index -1), priced 100, 200, ...
+    static void ListTab(int tab, int n) {
+        for (int i = 0; i < n; ++i) {
+            CItemRecord r = Item(kDraught, 4, true, -1);
+            r.SetItemId(5000 + i);
+            r.m_price = 100 * (i + 1);
+            g_shopState.AddCashShopItem(tab, r);
+        }
+    }
+};
+
+TEST_F(ShopMouse, CartRowsScrollWithTheWheelAndLeaveByADoubleClickOrADragBack) {
+    Connect();
+    ListTab(0, 11);
+    UInCashWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 5; ++i)
+        ToCart(w, 5000 + i);
+    ASSERT_EQ(g_itemState.GetPurchaseCount(), 5);
+    ASSERT_EQ(w->m_total, 1500);
+
+    EXPECT_EQ(w->m_cartFirstRow, 2) << "five entries show their last three";
+    Pass(CartRow(w, 0), CMouse::BUTTON_UP, CMouse::BUTTON_UP, 1);
+    EXPECT_EQ(w->m_cartFirstRow, 1) << "a notch away from the user shows the row above";
+    Pass(CartRow(w, 0), CMouse::BUTTON_UP, CMouse::BUTTON_UP, -1);
+    EXPECT_EQ(w->m_cartFirstRow, 2);
+
+    // A double click takes the row's entry out of the cart: the top row shows the third entry.
+    Pass(CartRow(w, 0), CMouse::BUTTON_DOUBLECLICK);
+    Pass(CartRow(w, 0), CMouse::BUTTON_UP);
+    EXPECT_EQ(g_itemState.GetPurchaseCount(), 4);
+    EXPECT_EQ(w->m_total, 1200);
+    EXPECT_EQ(g_itemState.GetPurchaseItemCount("5002"), 0);
+    EXPECT_EQ(w->m_cartFirstRow, 1) << "four entries scroll by one row";
+
+    // A cart row dragged back onto the goods leaves the cart.
+    Pass(CartRow(w, 0), CMouse::BUTTON_PRESSED);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 4);
+    Pass(CartRow(w, 0), CMouse::BUTTON_UP);
+    const auto grid = GridCell(w, 1);
+    ASSERT_TRUE(g_windowMgr.DropAt(grid.first, grid.second, &mode->m_dragInfo));
+    EXPECT_EQ(g_itemState.GetPurchaseCount(), 3);
+    EXPECT_EQ(g_itemState.GetPurchaseItemCount("5001"), 0);
+    EXPECT_EQ(w->m_total, 1000);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 0) << "the drop ended the drag";
+}
+
+TEST_F(ShopMouse, GoodsAreDescribedByTheRightButtonAndDraggedTowardsTheCart) {
+    Connect();
+    ListTab(0, 3);
+    UInCashWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    Pass(GridCell(w, 0), CMouse::BUTTON_UP, CMouse::BUTTON_PRESSED);
+    Pass(GridCell(w, 0), CMouse::BUTTON_UP, CMouse::BUTTON_RELEASED);
+    EXPECT_NE(g_windowMgr.GetWindow(12), nullptr) << "the item description";
+
+    Pass(GridCell(w, 0), CMouse::BUTTON_PRESSED);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 6);
+    EXPECT_EQ(mode->m_dragInfo.m_name, "5000");
+    Pass(GridCell(w, 0), CMouse::BUTTON_UP);
+    const auto cart = CartRow(w, 0);
+    ASSERT_TRUE(g_windowMgr.DropAt(cart.first, cart.second, &mode->m_dragInfo));
+    // Over the cart the quantity prompt asks how many; nothing is in the cart before its answer.
+    UIWindow* prompt = g_windowMgr.GetWindow(15);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->m_show, 1);
+    EXPECT_EQ(g_itemState.GetPurchaseCount(), 0);
+}
+
+TEST_F(ShopMouse, TheSearchButtonGathersTheNamedGoodsOnTheSearchTab) {
+    Connect();
+    g_shopState.AddCashShopItem(1, Item(kKnife, 4, true, -1));
+    g_shopState.AddCashShopItem(2, Item(kKnife, 4, true, -1)); // the same item on another tab: listed once
+    g_shopState.AddCashShopItem(3, Item(kDraught, 4, true, -1));
+    UInCashWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    UIWindow* search = nullptr;
+    for (UIWindow* child : w->m_children)
+        if (child->m_id == 342)
+            search = child;
+    ASSERT_NE(search, nullptr);
+    int x = search->m_w / 2, y = search->m_h / 2;
+    search->LocalToScreen(&x, &y);
+    auto click = [&] {
+        vel::test::MouseAt(x, y, CMouse::BUTTON_PRESSED);
+        vel::test::MouseAt(x, y, CMouse::BUTTON_RELEASED);
+        vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
+    };
+    w->m_searchEdit->SetText("Knif");
+    click();
+    EXPECT_EQ(g_shopState.GetCashShopTabCount(9), 1);
+    EXPECT_EQ(w->m_tab, 9) << "the search tab is shown";
+    EXPECT_STREQ(w->m_searchEdit->GetText(), "") << "the search text is emptied";
+
+    mode->m_boxes.clear();
+    w->m_searchEdit->SetText("Ogre");
+    click();
+    EXPECT_EQ(g_shopState.GetCashShopTabCount(9), 0);
+    EXPECT_EQ(mode->m_boxes.size(), 1u) << "nothing found is said in a box";
+}
+
+} // namespace
+} // namespace itemwin
