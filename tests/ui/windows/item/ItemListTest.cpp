@@ -3,6 +3,8 @@
 // its tab strip, the magnifier, closing with new and pending marks, its saved layout and pictures.
 #include "ItemListFixture.h"
 
+#include "3dlib/3dDevice.h"
+#include "base/MsgFormat.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "state/GameStateEquip.h"
 #include "state/GameStateIdentity.h"
@@ -458,6 +460,40 @@ TEST_F(ItemList, InventoryMatchesItsGoldenImages) {
     w->SendMsg(nullptr, 6, 179, 0, 0, 0);
     EXPECT_EQ(w->m_h, 17);
     EXPECT_TRUE(Matches("inventory_minimised", *w));
+}
+
+TEST_F(ItemList, APointerAtRestOnAStackNamesItAtItsCell) {
+    Connect();
+    CItemRecord draughts = Item(kDraught, 0, true, 2);
+    draughts.m_count = 7;
+    Own(draughts);
+    UIItemWnd* w = Inventory();
+    ASSERT_NE(w, nullptr);
+    // The balloon stays on the device's screen.
+    g_3dDevice.m_width = kScreenW;
+    g_3dDevice.m_height = kScreenH;
+    auto rest = [&](int x, int y) {
+        delete mode->m_helpBalloon;
+        mode->m_helpBalloon = nullptr;
+        w->LocalToScreen(&x, &y);
+        vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
+        vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
+        std::string text;
+        if (mode->m_helpBalloon)
+            for (const std::string& line : mode->m_helpBalloon->m_lines)
+                text += line;
+        return text;
+    };
+    const std::string text = rest(50, 25);
+    EXPECT_EQ(text, FormatMsgText(GetMsgString(183), {std::string("Healing Draught"), 7}));
+    ASSERT_NE(mode->m_helpBalloon, nullptr);
+    // At the top-left corner of the hovered cell, the cell row counted from the title bar.
+    EXPECT_EQ(std::make_pair(mode->m_helpBalloon->m_x, mode->m_helpBalloon->m_y),
+              std::make_pair(w->m_x + 40, w->m_y + 1));
+    EXPECT_EQ(rest(50 + 32 * 3, 25), "") << "an empty cell";
+    delete mode->m_helpBalloon;
+    mode->m_helpBalloon = nullptr;
+    g_3dDevice.m_width = g_3dDevice.m_height = 0;
 }
 
 } // namespace

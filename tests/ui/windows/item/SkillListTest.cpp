@@ -280,5 +280,27 @@ TEST_F(SkillList, MatchesItsGoldenImage) {
     EXPECT_TRUE(Matches("skill_list", *w));
 }
 
+TEST_F(SkillList, TheWheelOverTheListScrollsItsRows) {
+    FourSkills();
+    UISkillListWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->SendMsg(nullptr, 14, 3, 280, 120, 0); // two rows shown: the list of three scrolls
+    ASSERT_EQ(w->m_isScrollable, 1);
+    int x = w->m_w / 2, y = 40;
+    w->LocalToScreen(&x, &y);
+    auto wheel = [&](int turn) {
+        g_mouse.m_wheel = turn;
+        vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
+        g_mouse.m_wheel = 0;
+    };
+    wheel(-1);
+    EXPECT_EQ(w->m_firstRow, 1) << "a notch towards the user: one row (rows shown - 1)";
+    EXPECT_EQ(w->GetVisibleSkill(0).m_nId, kGuard);
+    wheel(-1);
+    EXPECT_EQ(w->m_firstRow, 1) << "the last row is on show";
+    wheel(1);
+    EXPECT_EQ(w->m_firstRow, 0);
+}
+
 } // namespace
 } // namespace itemwin
