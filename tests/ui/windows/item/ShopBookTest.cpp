@@ -7,10 +7,12 @@
 #include "mode/game/packets/ItemEntryForms.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateShops.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/input/Language.h"
 #include "ui/windows/item/UIBookWnd.h"
+#include "ui/windows/item/UIItemCollectionWnd.h"
 #include "ui/windows/item/UIPictureWnds.h"
 #include "ui/windows/item/UInCashWnd.h"
 
@@ -171,6 +173,24 @@ class Book : public ItemWinTest {
         folder.Write("data/book/1.txt", text);
     }
 };
+
+TEST_F(Book, TheDescriptionOfAnOwnedBookOpensItWithItsReadButton) {
+    WriteBook(19);
+    Connect();
+    const CItemRecord owned = Item(1, 2, true, 7);
+    Own(owned);
+    // What the inventory's right button sends the description window.
+    auto* description = Make<UIItemCollectionWnd>(12);
+    ASSERT_NE(description, nullptr);
+    description->SendMsg(nullptr, 24, reinterpret_cast<intptr_t>(&owned), 0, 0, 0);
+    ASSERT_NE(description->m_readButton, nullptr);
+    EXPECT_EQ(description->m_readButton->m_y, 6) << "a book shows its read buttons";
+    vel::test::ClickAt(description->m_readButton, 0, 0);
+    auto* book = dynamic_cast<UIBookWnd*>(g_windowMgr.GetWindow(106));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->m_title, "Velmor Chronicle");
+    EXPECT_EQ(book->m_pageCount, 1);
+}
 
 TEST_F(Book, PagesCountNineteenLinesAndTurn) {
     const struct { int lines, pages; } cases[] = {{19, 1}, {20, 2}, {38, 2}, {39, 3}};
