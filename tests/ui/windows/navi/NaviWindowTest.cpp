@@ -9,6 +9,7 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/windows/navi/UIListBox_NaviSearch.h"
@@ -580,6 +581,30 @@ TEST_F(NaviWindow, TheRoadIconPickersCloseButtonShutsIt) {
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.GetWindow(306), nullptr);
     EXPECT_EQ(g_navigationMgr.m_pathImageStyle, 1) << "closing chooses no style";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NaviWindow, AResultListLongerThanItsBoxDrawsTheNavigationScrollBar) {
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "Warden " + std::to_string(10 + i);
+        m_velmor->AddNpc(new CNavi_Object(100, 0, name.c_str(), nullptr, 10 + i, 20, m_velmor));
+    }
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    Search(w, "Warden");
+    ASSERT_EQ(Lines(w->m_resultList).size(), 40u);
+    UIScrollBar* bar = w->m_resultList->m_vertBar;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->m_range, 0) << "forty lines do not fit";
+    // The bar's column shows the bar's pictures, not the colour key it starts from.
+    const vel::test::golden::Image picture = vel::test::golden::ComposedPicture(*w);
+    int x = bar->m_w / 2, y = bar->m_h / 2;
+    bar->LocalToScreen(&x, &y);
+    x -= w->m_x, y -= w->m_y;
+    EXPECT_NE(picture.pixels[static_cast<size_t>(y * picture.width + x)] & 0xFFFFFF, 0xFF00FFu);
 }
 
 } // namespace
