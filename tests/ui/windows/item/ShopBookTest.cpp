@@ -190,6 +190,20 @@ TEST_F(Book, TheDescriptionOfAnOwnedBookOpensItWithItsReadButton) {
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->m_title, "Velmor Chronicle");
     EXPECT_EQ(book->m_pageCount, 1);
+
+    // The book moves by its title strip only.
+    auto carry = [book](int x, int y) {
+        book->LocalToScreen(&x, &y);
+        vel::test::MouseAt(x, y, CMouse::BUTTON_PRESSED);
+        vel::test::MouseAt(x + 30, y + 20, CMouse::BUTTON_HELD);
+        vel::test::MouseAt(x + 30, y + 20, CMouse::BUTTON_RELEASED);
+        vel::test::MouseAt(x + 30, y + 20, CMouse::BUTTON_UP);
+    };
+    const int left = book->m_x, top = book->m_y;
+    carry(book->m_w - 8, 40);
+    EXPECT_EQ(std::make_pair(book->m_x, book->m_y), std::make_pair(left, top)) << "a press on the page";
+    carry(60, 8);
+    EXPECT_EQ(std::make_pair(book->m_x, book->m_y), std::make_pair(left + 30, top + 20)) << "the title strip";
 }
 
 TEST_F(Book, PagesCountNineteenLinesAndTurn) {
@@ -319,6 +333,14 @@ TEST_F(Book, PicturesOfACardAndAnNpc) {
     EXPECT_EQ(at(56, 111) & 0xFFFFFF, 0xC04040u);
     for (const auto& [x, y] : {std::pair{16, 12}, std::pair{17, 11}, std::pair{57, 111}, std::pair{56, 112}})
         EXPECT_NE(at(x, y) & 0xFFFFFF, 0xC04040u) << x << "," << y;
+    // Its close button shuts it.
+    for (UIWindow* child : npc->m_children)
+        if (child->m_id == 178) {
+            vel::test::ClickAt(child, child->m_w / 2, child->m_h / 2);
+            break;
+        }
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(g_windowMgr.GetWindow(201), nullptr);
 
     auto* card = Make<UICardItemIllustWnd>(47);
     ASSERT_NE(card, nullptr);
