@@ -532,12 +532,23 @@ TEST_F(NaviWindow, AClickOnAnEntryLineMakesItTheRouteTarget) {
 
 namespace {
 
-/// The close button (control 178) of a window, null when it has none.
-UIWindow* CloseButtonOf(UIWindow* w) {
+/// Clicks the close button (control 178) of the open window of an id; whether the window is gone
+/// after the manager's next pass.
+::testing::AssertionResult ClosedByItsCloseButton(int id) {
+    UIWindow* w = g_windowMgr.GetWindow(id);
+    if (!w)
+        return ::testing::AssertionFailure() << "window " << id << " is not open";
+    UIWindow* close = nullptr;
     for (UIWindow* child : w->m_children)
         if (child->m_id == 178)
-            return child;
-    return nullptr;
+            close = child;
+    if (!close)
+        return ::testing::AssertionFailure() << "window " << id << " has no close button";
+    vel::test::ClickAt(close, close->m_w / 2, close->m_h / 2);
+    g_windowMgr.ProcessInput();
+    if (g_windowMgr.GetWindow(id))
+        return ::testing::AssertionFailure() << "window " << id << " is still open";
+    return ::testing::AssertionSuccess();
 }
 
 TEST_F(NaviWindow, TheHelpButtonTogglesTheHelpAndItsCloseButtonShutsIt) {
@@ -560,26 +571,14 @@ TEST_F(NaviWindow, TheHelpButtonTogglesTheHelpAndItsCloseButtonShutsIt) {
     EXPECT_EQ(g_windowMgr.GetWindow(229), nullptr) << "the button toggles the help";
 
     Click(w->m_helpButton);
-    help = dynamic_cast<UINavigationHelpWnd*>(g_windowMgr.GetWindow(229));
-    ASSERT_NE(help, nullptr);
-    UIWindow* close = CloseButtonOf(help);
-    ASSERT_NE(close, nullptr);
-    Click(close);
-    g_windowMgr.ProcessInput();
-    EXPECT_EQ(g_windowMgr.GetWindow(229), nullptr);
+    EXPECT_TRUE(ClosedByItsCloseButton(229));
 }
 
 TEST_F(NaviWindow, TheRoadIconPickersCloseButtonShutsIt) {
     UINavigationV4Wnd* w = Open();
     ASSERT_NE(w, nullptr);
     Click(w->m_roadIconButton);
-    UIWindow* picker = g_windowMgr.GetWindow(306);
-    ASSERT_NE(picker, nullptr);
-    UIWindow* close = CloseButtonOf(picker);
-    ASSERT_NE(close, nullptr);
-    Click(close);
-    g_windowMgr.ProcessInput();
-    EXPECT_EQ(g_windowMgr.GetWindow(306), nullptr);
+    EXPECT_TRUE(ClosedByItsCloseButton(306));
     EXPECT_EQ(g_navigationMgr.m_pathImageStyle, 1) << "closing chooses no style";
 }
 
