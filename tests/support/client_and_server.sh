@@ -6,6 +6,11 @@
 # The drive scripts that run under the virtual display source it again (its path is exported as
 # VEL_CLIENT_SUPPORT) for heard, await and answer_until_ended.
 export VEL_CLIENT_SUPPORT=${BASH_SOURCE[0]}
+# The software GL driver that presents the frames under the virtual display keeps worker threads
+# (and a shader cache thread) until the process ends; a sanitized client's leak check at exit
+# stops every thread, and one still running or just ending there once crashed the check. The
+# driver draws on the calling thread with these, so the client ends with its main thread alone.
+export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 start_client_and_server() {
   # shellcheck disable=SC2086
   "$1" ${VEL_MKCLIENT_ARGS:-} client > /dev/null || { echo "mkclient failed"; return 1; }

@@ -12,13 +12,8 @@
 namespace plat {
 namespace {
 
-// The video subsystem lives while a window is open (or something asked for the desktop or the
-// clipboard since): closing the last window closes the display too, so the graphics driver's
-// threads end with the client's shutdown and not in the middle of the exit handlers.
-std::mutex g_videoLock;
-bool g_videoTried = false;
+std::once_flag g_initOnce;
 bool g_videoOk = false;
-int g_openWindows = 0;
 std::string g_videoError;
 
 std::string EnvText(const char* name) {
@@ -42,57 +37,36 @@ std::string NamedDisplay(const std::string& driver, const std::string& x11, cons
 // display it cannot reach to its off-screen driver, and the client would run unseen at full speed.
 // Running without a display is asked for (VELMERIA_HEADLESS, or the dummy or off-screen driver)
 // and takes the headless backend, which never comes here.
-void OpenVideo() {
-    // The client decides itself what closing its last window means.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-    // Compositions longer than SDL's 32-byte event arrive whole.
-    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-    const std::string driver = EnvText("SDL_VIDEODRIVER"), x11 = EnvText("DISPLAY"),
-                      wayland = EnvText("WAYLAND_DISPLAY");
-    if (driver.empty()) {
-        if (x11.empty() && wayland.empty()) {
-            g_videoError = "no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set "
-                           "(VELMERIA_HEADLESS=1 runs without one)";
+bool InitVideo(std::string* error) {
+    std::call_once(g_initOnce, [] {
+        // The client decides itself what closing its last window means.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+        // Compositions longer than SDL's 32-byte event arrive whole.
+        SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+        const std::string driver = EnvText("SDL_VIDEODRIVER"), x11 = EnvText("DISPLAY"),
+                          wayland = EnvText("WAYLAND_DISPLAY");
+        if (driver.empty()) {
+            if (x11.empty() && wayland.empty()) {
+                g_videoError = "no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set "
+                               "(VELMERIA_HEADLESS=1 runs without one)";
+                return;
+            }
+            // SDL's own order: X11 first where both are named.
+            std::string drivers = x11.empty() ? "" : "x11";
+            if (!wayland.empty())
+                drivers += drivers.empty() ? "wayland" : ",wayland";
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            g_videoError = "cannot open the display " + NamedDisplay(driver, x11, wayland) + ": " + SDL_GetError();
             return;
         }
-        // SDL's own order: X11 first where both are named.
-        std::string drivers = x11.empty() ? "" : "x11";
-        if (!wayland.empty())
-            drivers += drivers.empty() ? "wayland" : ",wayland";
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        g_videoError =
-            "cannot open the display " + NamedDisplay(driver, x11, wayland) + ": " + SDL_GetError();
-        return;
-    }
-    g_videoOk = true;
-}
-
-bool InitVideo(std::string* error) {
-    std::lock_guard lock(g_videoLock);
-    if (!g_videoTried) {
-        g_videoTried = true;
-        OpenVideo();
-    }
+        g_videoOk = true;
+    });
     if (!g_videoOk && error)
         *error = g_videoError;
     return g_videoOk;
-}
-
-void WindowOpened() {
-    std::lock_guard lock(g_videoLock);
-    ++g_openWindows;
-}
-
-void WindowClosed() {
-    std::lock_guard lock(g_videoLock);
-    if (--g_openWindows > 0 || !g_videoOk)
-        return;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    g_videoTried = false;
-    g_videoOk = false;
 }
 
 struct KeyMap {
@@ -189,7 +163,6 @@ class SdlBackend final : public WindowBackend {
             return false;
         }
         m_id = SDL_GetWindowID(m_window);
-        WindowOpened();
         return true;
     }
 
@@ -317,10 +290,8 @@ class SdlBackend final : public WindowBackend {
             SDL_DestroyTexture(m_texture);
         if (m_renderer)
             SDL_DestroyRenderer(m_renderer);
-        if (m_window) {
+        if (m_window)
             SDL_DestroyWindow(m_window);
-            WindowClosed();
-        }
         m_texture = nullptr;
         m_renderer = nullptr;
         m_window = nullptr;
