@@ -3,6 +3,7 @@
 // more meshes (or fewer vertices) than the fixed counts assumed.
 #include "FakeGranny.h"
 #include "GameActorFixture.h"
+#include "GrannyObjects.h"
 #include "actor/GrannyActor.h"
 #include "mode/game/GameMode.h"
 #include "res/GrannyModelRes.h"
@@ -40,13 +41,7 @@ class GrannyActorTest : public actor_test::GameActorTest {
     void TearDown() override {
         actors.clear();
         // The world's own objects made here hold model handles that must go before the count.
-        world->m_objectList.remove_if([this](CGameObject* o) {
-            if (!dynamic_cast<CGrannyCorpse3d*>(o) && !dynamic_cast<C3dGrannyGameActor*>(o))
-                return false;
-            world->m_actorList.remove(static_cast<CGameActor*>(dynamic_cast<C3dGrannyGameActor*>(o)));
-            delete o;
-            return true;
-        });
+        actor_test::DeleteGrannyObjects(*world);
         InstanceCResMgr().UnloadAll();
         g_grannyAnimCache.Clear();
         g_grannyAnimCache.SetJobNameSource(nullptr);

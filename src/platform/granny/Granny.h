@@ -1,9 +1,27 @@
 #pragma once
 /// The operations the client asks of the Granny 3D run time (skinned, skeleton-animated models):
 /// files and their info, textures, models and instances, meshes, bindings and deformers, poses,
-/// animation controls. The proprietary run time is not part of this system: the built-in layer
-/// answers every query as "not available" (a file never reads, so no such model is drawn), and
-/// a run time that can read the format (or a test's fake) is installed with SetRuntime.
+/// animation controls. The proprietary run time is not part of this system. The built-in one
+/// reads the model files of our own tools (the layout below; tools/common/GrannyWriter.h writes
+/// them) and refuses any other file, so a model of the original's format is never drawn; another
+/// run time (or a test's fake) is installed with SetRuntime.
+///
+/// The built-in file, little-endian, every count bounded and every float finite:
+///   "VGRN", u32 version 1
+///   u32 textures; each: text name, u16 width, u16 height, u8 has alpha, width x height RGBA bytes
+///   u32 bones (0: no skeleton and no model); each: text name, i32 parent (-1, or an earlier
+///       bone), the bind pose relative to the parent: 3 floats translation, 4 floats rotation
+///       quaternion (x, y, z, w)
+///   text model name
+///   u32 meshes; each: text name, u8 rigid, u16 bones and as many u16 skeleton bones, u32 vertices
+///       and for each 8 floats (position, normal, texture coordinates in the bind pose) and u8 (one
+///       of the mesh's bones), u32 indices and as many u16, u16 materials and for each an i16
+///       texture (-1: none), u16 triangle groups and for each u16 material, u32 first, u32 count
+///   u32 animations; each: text name, float duration in seconds, u16 tracks; each track: text
+///       bone name, u16 keys and for each a float time and the bone's 7 floats as in the bind pose
+/// A text is a u16 length and that many bytes. A rigid mesh moves with its first bone; the others
+/// are skinned, each vertex following its own bone. Controls belong to whoever started them: only
+/// FreeControl frees one.
 #include <cstdint>
 
 namespace plat::granny {
@@ -82,7 +100,7 @@ struct SystemClock {
     uint64_t ticks = 0;
 };
 
-/// The run time. Every operation of the base answers "not available" (none, 0, false).
+/// The run time; the base is the built-in one.
 class Runtime {
   public:
     virtual ~Runtime() = default;

@@ -41,7 +41,7 @@ class GrannyTest : public MapTest {
     FakeModelFile file;
 };
 
-TEST_F(GrannyTest, TheBuiltInRunTimeReadsNoFileAndTheModelIsNotDrawn) {
+TEST_F(GrannyTest, TheBuiltInRunTimeRefusesAFileOfAnotherLayoutAndTheModelIsNotDrawn) {
     gr::SetRuntime(nullptr);
     folder.Write("data/model/3dmob/guildflag90_1.gr2", "bytes of a real file");
     EXPECT_EQ(InstanceCResMgr().Get("guildflag90_1.gr2"), nullptr);
