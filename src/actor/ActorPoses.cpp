@@ -3,7 +3,7 @@
 namespace actor_poses {
 namespace {
 
-constexpr PoseMotion Single(int first, int last, int finalMotion, int finalAction = kBase, int loop = 0) {
+consteval PoseMotion Single(int first, int last, int finalMotion, int finalAction = kBase, int loop = 0) {
     PoseMotion m;
     m.kind = PoseMotion::SINGLE;
     m.first = first;
@@ -13,8 +13,8 @@ constexpr PoseMotion Single(int first, int last, int finalMotion, int finalActio
     m.loop = loop;
     return m;
 }
-constexpr PoseMotion Frame(int m) { return Single(m, m, m); }
-constexpr PoseMotion Steps(int a0, int m0, int a1, int m1, int a2, int m2, int a3, int m3, int a4, int m4) {
+consteval PoseMotion Frame(int m) { return Single(m, m, m); }
+consteval PoseMotion Steps(int a0, int m0, int a1, int m1, int a2, int m2, int a3, int m3, int a4, int m4) {
     PoseMotion m;
     m.kind = PoseMotion::STEPS;
     const int pairs[5][2] = {{a0, m0}, {a1, m1}, {a2, m2}, {a3, m3}, {a4, m4}};
@@ -24,7 +24,7 @@ constexpr PoseMotion Steps(int a0, int m0, int a1, int m1, int a2, int m2, int a
     }
     return m;
 }
-constexpr PoseRow Row(int state, uint8_t ticks, PoseMotion motion, uint32_t duration,
+consteval PoseRow Row(int state, uint8_t ticks, PoseMotion motion, uint32_t duration,
                       PoseExtra extra = EXTRA_NONE) {
     PoseRow r;
     r.state = state;
@@ -34,15 +34,15 @@ constexpr PoseRow Row(int state, uint8_t ticks, PoseMotion motion, uint32_t dura
     r.extra = extra;
     return r;
 }
-constexpr PoseRow WithOdd(PoseRow r, PoseMotion odd) {
+consteval PoseRow WithOdd(PoseRow r, PoseMotion odd) {
     r.oddMotion = odd;
     return r;
 }
-constexpr PoseRow WithSwing(PoseRow r, PoseMotion swing) {
+consteval PoseRow WithSwing(PoseRow r, PoseMotion swing) {
     r.swingJobMotion = swing;
     return r;
 }
-constexpr PoseRow Unfinished(PoseRow r) {
+consteval PoseRow Unfinished(PoseRow r) {
     r.clearFinished = true;
     return r;
 }

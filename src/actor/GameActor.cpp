@@ -214,8 +214,6 @@ int CGameActor::GetActionSetKind() const {
 
 bool CGameActor::IsPlayerJob(int job) { return CGameStateJobs::IsPcJob(job); }
 
-int CGameActor::GetSpecialJobKind(int job) { return actor_jobs::SpecialJobKind(job); }
-
 bool CGameActor::IsLocalPlayer() const { return static_cast<uint32_t>(m_gid) == g_identityState.m_accountId; }
 
 bool CGameActor::EffectsVisible() const {

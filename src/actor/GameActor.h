@@ -155,7 +155,6 @@ class CGameActor : public CAbleToMakeEffect {
     static int GetNpcBaseAction(int state);
     int GetActionSetKind() const;
     static bool IsPlayerJob(int job);
-    static int GetSpecialJobKind(int job);
     /// Current and maximum of the HP gauge, −1 each without one.
     void GetHpGaugeValues(int* current, int* maximum) const;
     int GetEffectHeightOffset() const;

@@ -442,10 +442,9 @@ void CPc::SetShield(int shield) {
         LoadLayerSpr(7, std::string());
         return;
     }
-    const CUIResourceMgr& names = Names();
     const int job = GetDisplayJob();
-    LoadLayerAct(7, names.GetShieldName(0, job, m_sex, shield));
-    LoadLayerSpr(7, names.GetShieldName(1, job, m_sex, shield));
+    LoadLayerAct(7, g_spriteState.GetShieldActName(job, m_sex, shield));
+    LoadLayerSpr(7, g_spriteState.GetShieldSprName(job, m_sex, shield));
 }
 
 void CPc::SetSpecialBodyState(int riding) {

@@ -223,13 +223,6 @@ EffectActor* EffectPlayer() {
     return world ? world->m_player : nullptr;
 }
 
-bool EffectOwnerRotation(const CVelEffect* effect, float* rotation) {
-    if (!effect || !effect->m_owner)
-        return false;
-    *rotation = effect->m_owner->m_rotation;
-    return true;
-}
-
 void EffectCameraShake(int a1) {
     if (CGameMode* mode = EffectGameMode())
         mode->SendMsg(modemsg::kCameraShake, a1, 0, 0, 0);

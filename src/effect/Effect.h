@@ -131,8 +131,6 @@ std::string EffectMapName();
 bool EffectWorldToCell(float x, float z, int* cellX, int* cellY);
 /// The world's player, none without one.
 EffectActor* EffectPlayer();
-/// The rotation of the effect's owner in degrees; false when the effect has none.
-bool EffectOwnerRotation(const CVelEffect* effect, float* rotation);
 /// Mode message 122: a camera shake (0 650 ms, 1 200 ms, 650 or more that many ms).
 void EffectCameraShake(int a1);
 /// A short hard shake: 200 ms with its own strength factors.

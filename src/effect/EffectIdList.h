@@ -48,11 +48,4 @@ constexpr int Count(std::string_view list) {
     return n;
 }
 
-/// Whether the list names the id.
-constexpr bool Contains(std::string_view list, int id) {
-    bool found = false;
-    ForEach(list, [&](int x) { found = found || x == id; });
-    return found;
-}
-
 } // namespace effect_ids

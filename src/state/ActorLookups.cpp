@@ -67,9 +67,6 @@ void StoreVital(CGameState& gs, int& field, int value) {
     field = value;
     gs.OnHpSpChanged();
 }
-int64_t Halves(uint32_t low, uint32_t high) {
-    return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
-}
 } // namespace
 
 bool CGameStateCompanions::PetTalkIntervalPassed() {
@@ -84,16 +81,6 @@ void CGameStatePlayer::SetHp(int value) { StoreVital(Self(), m_hp, value); }
 void CGameStatePlayer::SetMaxHp(int value) { StoreVital(Self(), m_maxHp, value); }
 void CGameStatePlayer::SetSp(int value) { StoreVital(Self(), m_sp, value); }
 void CGameStatePlayer::SetMaxSp(int value) { StoreVital(Self(), m_maxSp, value); }
-
-void CGameStatePlayer::SetBaseExp(uint32_t low, uint32_t high) {
-    m_baseExp = Halves(low, high);
-    Self().RefreshWindows();
-}
-
-void CGameStatePlayer::SetJobExp(uint32_t low, uint32_t high) {
-    m_jobExp = Halves(low, high);
-    Self().RefreshWindows();
-}
 
 int* CGameStatePlayer::SetOptionBit6(int* options) {
     *options |= 0x40;
@@ -216,18 +203,6 @@ std::string CGameStateJobs::GetResourceNameAt(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= m_jobWeaponFolders.size())
         return {};
     return m_jobWeaponFolders[size_t(index)];
-}
-
-std::string CGameStateJobs::GetWeaponLayerActName(int job, int sex, int weaponType, int itemId,
-                                              int glowKind) const {
-    const CUIResourceMgr* mgr = CUIResourceMgr::GetInstance();
-    return mgr ? mgr->GetWeaponGlowName(0, job, sex, weaponType, itemId, glowKind) : std::string();
-}
-
-std::string CGameStateJobs::GetWeaponLayerSprName(int job, int sex, int weaponType, int itemId,
-                                              int glowKind) const {
-    const CUIResourceMgr* mgr = CUIResourceMgr::GetInstance();
-    return mgr ? mgr->GetWeaponGlowName(1, job, sex, weaponType, itemId, glowKind) : std::string();
 }
 
 int CGameStateOptions::MapHotKeySlot(int mode, int index) const {

@@ -51,7 +51,6 @@ struct CGameStateEquip {
     void OnSwapExtraItemRemoved(const CItemRecord& packet);
     bool IsEquippedIndex(int index) const;
     int CountEquippedItems() const;
-    int CountEquippedExtraItems() const;
     int m_ammoIndex = 0;
     /// When the equipment sets were last swapped (ms); a swap waits ten seconds.
     uint32_t m_lastSwapTime = 0;

@@ -34,9 +34,7 @@ struct CGameStateItems {
     int GetInventoryCount() const;
     bool HasInventoryIndex(int index) const;
     std::vector<int> GetInventoryIndicesOfItem(int itemId, bool identifiedOnly) const;
-    void MarkInventoryItem(int index);
     void MarkCartItem(int index);
-    void MarkStorageItem(int index);
     static uint32_t GetItemNameColor(const CItemRecord& item);
     bool AddCartItem(const CItemRecord& item);
     bool RemoveCartItem(int index, int count);
@@ -86,7 +84,6 @@ struct CGameStateItems {
     void ClearPurchaseList();
     bool IsInNpcShopList(int index) const;
     void GetNpcShopItemAt(CItemRecord& out, int n) const;
-    int GetNpcShopItemCountByIndex(int index) const;
     bool IsSellListValid() const;
     /// The inventory index a material choice leaves out (the item being used).
     int m_excludedItemIndex = 0;

@@ -12,9 +12,6 @@ struct CGameStateJobs {
     void InitShadowFactors();
     /// An entry of the jobs' weapon folders; the empty text outside the table.
     std::string GetResourceNameAt(int index) const;
-    /// The weapon layer's file names, with the trail suffixes of the glow kind.
-    std::string GetWeaponLayerActName(int job, int sex, int weaponType, int itemId, int glowKind) const;
-    std::string GetWeaponLayerSprName(int job, int sex, int weaponType, int itemId, int glowKind) const;
     static float GetMotionBase(int job, int flag, int weaponKind, int mode);
     static bool IsJobOfPair(int job, bool second);
     // ---- job names, sprite folders and job sets (JobTables.cpp)
@@ -45,11 +42,9 @@ struct CGameStateJobs {
     static bool IsExpandedSuperNoviceJob(int job);
     static bool IsAnySuperNoviceJob(int job);
     static bool IsExpandedClassJob(int job);
-    static bool IsKagerouOboroJob(int job);
     static bool IsDoramJob(int job);
     static bool IsGuardianJob(int job);
     static bool IsHomunJob(int job);
-    static bool IsHomunSJob(int job);
     static bool IsMercenaryJob(int job);
     static bool IsCompanionJob(int job);
     /// The action types of a plain attack (0 and 4), whose target delay of 0 stands.

@@ -48,9 +48,6 @@ struct CGameStateMap {
     const std::vector<std::string>& GetFogParameterText(const char* mapName, int* found) const;
     bool IsMinimapAllowed() const;
     int IsMapTypeProperty19() const;
-    int IsMapTypeProperty17() const;
-    int IsMapTypeProperty16() const;
-    int IsMapTypeProperty18() const;
     int IsMapTypeProperty9() const;
     int IsMapTypeProperty15() const;
     int GetMapProperty8() const;

@@ -18,7 +18,6 @@ struct CGameStateOptions {
     float GetOptionValueFloat(const std::string& key, float def) const;
     std::string GetOptionValueText(const std::string& key, const std::string& def) const;
     int GetDefaultOptionValue(const std::string& key, int def) const;
-    float GetDefaultOptionValueFloat(const std::string& key, float def) const;
     std::string GetDefaultOptionValueText(const std::string& key, const std::string& def) const;
     /// One option line in the file's form; texts are written as Lua strings.
     static std::string WriteOptionInt(const std::string& key, int value);

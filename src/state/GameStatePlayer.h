@@ -21,14 +21,9 @@ struct CGameStatePlayer {
     void SetMaxHp(int value);
     void SetSp(int value);
     void SetMaxSp(int value);
-    /// Experience as the packets carry it, two 32-bit halves (low, high); the windows redraw.
-    void SetBaseExp(uint32_t low, uint32_t high);
-    void SetJobExp(uint32_t low, uint32_t high);
     static int* SetOptionBit6(int* options);
     void SetKindValue(int value, int kind);
     int GetActionSetKind() const;
-    static void FillDefaultKind(int& value, int kind);
-    bool HasStatus107() const;
     bool HasStatus29() const;
     static void ClearOptionBit40(uint32_t& flags);
     bool IsScreenTimerMode2() const;

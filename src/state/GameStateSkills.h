@@ -36,7 +36,6 @@ struct CGameStateSkills {
     int GetSkillAttackEffect(int /*skillId*/) const { return -1; }
     int GetSkillHitEffect(int /*skillId*/) const { return -1; }
     void GetPlayerSkillAt(CSkillInfo& out, int n) const;
-    void GetMercSkillAt(CSkillInfo& out, int n) const;
     CSkillInfo* FindSkillTreeSkill(int skillId);
     // ---- skill, party and friend list upkeep (SkillLists.cpp, PartyLists.cpp)
     bool AddGuildSkill(const CSkillInfo& skill);
@@ -55,7 +54,6 @@ struct CGameStateSkills {
     void GetHomunSkillInfo(CSkillInfo& out, int skillId) const;
     void GetMercSkillInfo(CSkillInfo& out, int skillId) const;
     void GetGuildSkillAt(CSkillInfo& out, int n) const;
-    void GetHomunSkillAt(CSkillInfo& out, int n) const;
     static bool IsHomunSkill(int id) { return id >= 8000 && id <= 8044; }
     static bool IsMercSkill(int id) { return (id >= 8200 && id <= 8241) || (id >= 8400 && id <= 8442); }
     static bool IsMonsterActor(int job) {

@@ -24,12 +24,10 @@ struct CGameStateSprites {
     // ---- resource file names (ResourceNames.cpp)
     std::string GetBodyActName(int job, int sex, int costume) const;
     std::string GetBodySprName(int job, int sex, int costume) const;
-    std::string GetBodyNameForRace(int kind, int raceJob, int job, int sex, int costume) const;
     std::string GetBodyPaletteName(int job, int sex, int palette, int costume) const;
     std::string GetHeadActName(int job, int sex, int& style) const;
     std::string GetHeadSprName(int job, int sex, int& style) const;
     std::string GetHeadPaletteName(int style, int job, int sex, int palette) const;
-    std::string GetMyHeadActName();
     std::string GetMyHeadSprName();
     std::string GetMyHeadPaletteName() const;
     std::string GetImfName(int job, int sex, int unused) const;

@@ -84,12 +84,6 @@ void CGameStateShortcuts::ResetShortcutTexts() {
         m_shortcutTexts[size_t(i)] = "nothing";
 }
 
-void CGameStatePlayer::FillDefaultKind(int& value, int kind) {
-    if (value != 0)
-        return;
-    value = kind >= 1 && kind <= 6 ? kind + 1 : 1;
-}
-
 int CGameStateHelpers::GetActorValue(int actorId) const {
     for (const auto& [id, value] : m_actorValues)
         if (id == actorId)
@@ -97,7 +91,6 @@ int CGameStateHelpers::GetActorValue(int actorId) const {
     return -1;
 }
 
-bool CGameStatePlayer::HasStatus107() const { return HasStatus(107); }
 bool CGameStatePlayer::HasStatus29() const { return HasStatus(29); }
 
 int CGameStateMap::GetMapProperty8() const {

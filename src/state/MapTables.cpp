@@ -349,8 +349,5 @@ int CurrentMapProperty(int mapType, int property) {
 } // namespace
 
 int CGameStateMap::IsMapTypeProperty19() const { return CurrentMapProperty(m_mapType, 19); }
-int CGameStateMap::IsMapTypeProperty17() const { return CurrentMapProperty(m_mapType, 17); }
-int CGameStateMap::IsMapTypeProperty16() const { return CurrentMapProperty(m_mapType, 16); }
-int CGameStateMap::IsMapTypeProperty18() const { return CurrentMapProperty(m_mapType, 18); }
 int CGameStateMap::IsMapTypeProperty9() const { return CurrentMapProperty(m_mapType, 9); }
 int CGameStateMap::IsMapTypeProperty15() const { return CurrentMapProperty(m_mapType, 15); }

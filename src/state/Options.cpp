@@ -278,9 +278,6 @@ std::string CGameStateOptions::GetOptionValueText(const std::string& key, const 
 int CGameStateOptions::GetDefaultOptionValue(const std::string& key, int def) const {
     return AskOptionInt(Self().m_luaScript.get(), "l_GetDefaultOptionValue", key, def);
 }
-float CGameStateOptions::GetDefaultOptionValueFloat(const std::string& key, float def) const {
-    return AskOptionFloat(Self().m_luaScript.get(), "l_GetDefaultOptionValue", key, def);
-}
 std::string CGameStateOptions::GetDefaultOptionValueText(const std::string& key, const std::string& def) const {
     return AskOptionText(Self().m_luaScript.get(), "l_GetDefaultOptionValue", key, def);
 }

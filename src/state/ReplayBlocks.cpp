@@ -152,6 +152,17 @@ Bytes WriteBlock(uint16_t begin, uint16_t end, std::span<const BlockField> field
     return out;
 }
 
+/// The field of a record id, null for an id no member takes.
+const BlockField* FindField(std::span<const BlockField> fields, uint16_t id) {
+    for (const BlockField& f : fields)
+        if (f.id == id)
+            return &f;
+    return nullptr;
+}
+
+/// What the blocks without records of their own do with a record no member takes: skip it.
+void SkipRecord(uint16_t, std::span<const uint8_t>) {}
+
 /// Walks a block: known ids go to their member or to `special`, others are skipped. -1 for an
 /// empty block or another begin id; else the position after the end record (or the end reached).
 template <class Special>
@@ -165,9 +176,7 @@ int ReadBlock(std::span<const uint8_t> block, uint16_t begin, uint16_t end,
     while (reader.Next(h, payload)) {
         if (h.type == end)
             return static_cast<int>(reader.Offset());
-        const auto f =
-            std::find_if(fields.begin(), fields.end(), [&](const BlockField& x) { return x.id == h.type; });
-        if (f != fields.end())
+        if (const BlockField* f = FindField(fields, h.type))
             ReadField(*f, payload, h.length);
         else
             special(h.type, std::span<const uint8_t>(payload, h.length));
@@ -367,8 +376,7 @@ std::vector<uint8_t> CGameState::MakeStatusBlock() {
 }
 
 int CGameState::ReadStatusBlock(const std::vector<uint8_t>& block) {
-    return ReadBlock(block, kStatusBegin, kStatusEnd, StatusFields(*this),
-                     [](uint16_t, std::span<const uint8_t>) {});
+    return ReadBlock(block, kStatusBegin, kStatusEnd, StatusFields(*this), SkipRecord);
 }
 
 // ---- block 4: further status values
@@ -378,8 +386,8 @@ std::vector<uint8_t> CGameState::MakeExtraStatusBlock() {
 }
 
 int CGameState::ReadExtraStatusBlock(const std::vector<uint8_t>& block) {
-    const int end = ReadBlock(block, kExtraStatusBegin, kExtraStatusEnd, ExtraStatusFields(*this),
-                              [](uint16_t, std::span<const uint8_t>) {});
+    const int end =
+        ReadBlock(block, kExtraStatusBegin, kExtraStatusEnd, ExtraStatusFields(*this), SkipRecord);
     if (end >= 0)
         RefreshWindows();
     return end;
@@ -392,8 +400,7 @@ std::vector<uint8_t> CGameState::MakeInstanceBlock() {
 }
 
 int CGameState::ReadInstanceBlock(const std::vector<uint8_t>& block) {
-    const int end = ReadBlock(block, kInstanceBegin, kInstanceEnd, InstanceFields(*this),
-                              [](uint16_t, std::span<const uint8_t>) {});
+    const int end = ReadBlock(block, kInstanceBegin, kInstanceEnd, InstanceFields(*this), SkipRecord);
     if (end >= 0 && m_memorialWndShown == 1)
         g_windowMgr.MakeWindow(137);
     return end;
@@ -553,8 +560,7 @@ std::vector<uint8_t> CGameState::MakeCompanionBlock() {
 }
 
 int CGameState::ReadCompanionBlock(const std::vector<uint8_t>& block) {
-    return ReadBlock(block, kCompanionBegin, kCompanionEnd, CompanionFields(*this),
-                     [](uint16_t, std::span<const uint8_t>) {});
+    return ReadBlock(block, kCompanionBegin, kCompanionEnd, CompanionFields(*this), SkipRecord);
 }
 
 // ---- block 8: item lists and equipment slots

@@ -45,9 +45,6 @@ std::string CGameStateSprites::GetBodyActName(int job, int sex, int costume) con
 std::string CGameStateSprites::GetBodySprName(int job, int sex, int costume) const {
     return Builder().GetBodyName(1, job, sex, costume);
 }
-std::string CGameStateSprites::GetBodyNameForRace(int kind, int raceJob, int job, int sex, int costume) const {
-    return Builder().GetBodyNameForJobs(kind, raceJob, job, sex, costume);
-}
 std::string CGameStateSprites::GetBodyPaletteName(int job, int sex, int palette, int costume) const {
     return Builder().GetBodyPaletteName(job, sex, palette, costume);
 }
@@ -59,9 +56,6 @@ std::string CGameStateSprites::GetHeadSprName(int job, int sex, int& style) cons
 }
 std::string CGameStateSprites::GetHeadPaletteName(int style, int job, int sex, int palette) const {
     return Builder().GetHeadPaletteName(style, job, sex, palette);
-}
-std::string CGameStateSprites::GetMyHeadActName() {
-    return Builder().GetHeadName(0, Self().GetDisplayJob(), Self().m_sex, Self().m_nHairStyle);
 }
 std::string CGameStateSprites::GetMyHeadSprName() {
     return Builder().GetHeadName(1, Self().GetDisplayJob(), Self().m_sex, Self().m_nHairStyle);

@@ -29,19 +29,13 @@ const SkillMotionRow* FindRow(const RowIndex<SkillMotionRow>& index, int skillId
 }
 
 /// Steps 1 to 3 of both lookups; true when the scripts' effect ended the lookup.
-bool Lookup(CLuaScript* lua, const RowIndex<SkillMotionRow>& rows, int skillId, int& effectId, int& motion,
-            int defaultMotion) {
+bool Lookup(const CGameStateSkills& skills, const RowIndex<SkillMotionRow>& rows, int skillId, int& effectId,
+            int& motion, int defaultMotion) {
     effectId = 16;
     motion = defaultMotion;
-    if (AskBool(lua, "HaveSkillEffectInfo", skillId)) {
-        const int e = AskInt(lua, "GetBeginEffectID", -1, skillId);
-        const int m = AskInt(lua, "GetBeginMotionType", -1, skillId);
-        if (m != -1)
-            motion = m;
-        if (e != -1) {
-            effectId = e;
-            return true;
-        }
+    if (const int e = skills.GetSkillBeginEffectFromLua(skillId, &motion); e != -1) {
+        effectId = e;
+        return true;
     }
     if (const SkillMotionRow* row = FindRow(rows, skillId)) {
         effectId = row->effect;
@@ -60,7 +54,7 @@ void PlaySkillWave(const std::string& name) {
 
 void CGameStateSkills::GetSkillCastEffect(int skillId, int& effectId, int& motion, int element, int casterJob) {
     static const RowIndex<SkillMotionRow> rows(kSkillCastRowsSpan());
-    if (Lookup(Self().m_luaScript.get(), rows, skillId, effectId, motion, 8))
+    if (Lookup(*this, rows, skillId, effectId, motion, 8))
         return;
     if (skillId == 271)
         effectId = casterJob < 4016 ? 328 : 510;
@@ -81,7 +75,7 @@ void CGameStateSkills::GetSkillCastEffect(int skillId, int& effectId, int& motio
 
 void CGameStateSkills::GetSkillBeginEffect(int skillId, int& effectId, int& motion) {
     static const RowIndex<SkillMotionRow> rows(kSkillUseRowsSpan());
-    Lookup(Self().m_luaScript.get(), rows, skillId, effectId, motion, 7);
+    Lookup(*this, rows, skillId, effectId, motion, 7);
 }
 
 float CGameStateJobs::GetNpcLocationRadius(int job, bool riding) {
@@ -129,13 +123,6 @@ bool CGameStateCompanions::CheckTalkInterval() {
 
 void CGameStateItems::GetNpcShopItemAt(CItemRecord& out, int n) const { state::CopyAt(m_npcShopList, n, out); }
 
-int CGameStateItems::GetNpcShopItemCountByIndex(int index) const {
-    for (const CItemRecord& r : m_npcShopList)
-        if (r.m_index == index)
-            return r.m_count;
-    return 0;
-}
-
 bool CGameStateItems::IsSellListValid() const {
     for (const CItemRecord& sell : m_sellList) {
         CItemRecord owned;
@@ -168,7 +155,6 @@ int CountIndexes(const ItemSlots& slots) {
 } // namespace
 
 int CGameStateEquip::CountEquippedItems() const { return CountIndexes(m_equipSlots); }
-int CGameStateEquip::CountEquippedExtraItems() const { return CountIndexes(m_extraEquipSlots); }
 
 void CGameStateShops::GetAttachmentAt(CItemRecord& out, int slot) const {
     state::CopySlot(m_attachments, slot, out);
@@ -185,7 +171,6 @@ void SkillAt(const std::list<CSkillInfo>& list, int n, CSkillInfo& out) {
 } // namespace
 
 void CGameStateSkills::GetPlayerSkillAt(CSkillInfo& out, int n) const { SkillAt(m_skillList, n, out); }
-void CGameStateSkills::GetMercSkillAt(CSkillInfo& out, int n) const { SkillAt(m_mercSkillList, n, out); }
 
 CSkillInfo* CGameStateSkills::FindSkillTreeSkill(int skillId) {
     for (auto& tab : m_skillTreeTabs)

@@ -285,7 +285,6 @@ void CGameStateSkills::GetPlayerSkillInfo(CSkillInfo& out, int id) const { CopyS
 void CGameStateSkills::GetHomunSkillInfo(CSkillInfo& out, int id) const { CopySkill(m_homunSkillList, id, out); }
 void CGameStateSkills::GetMercSkillInfo(CSkillInfo& out, int id) const { CopySkill(m_mercSkillList, id, out); }
 void CGameStateSkills::GetGuildSkillAt(CSkillInfo& out, int n) const { NthSkill(m_guildSkillList, n, out); }
-void CGameStateSkills::GetHomunSkillAt(CSkillInfo& out, int n) const { NthSkill(m_homunSkillList, n, out); }
 
 // ---- use levels
 

@@ -77,6 +77,7 @@ TEST_F(PcTest, LookCallsFillTheEightLayersFromTheNameBuilders) {
                 got = got.substr(0, got.size() - 4);
             EXPECT_EQ(got, want) << "layer " << i;
             EXPECT_EQ(pc->GetLayerAct(i) != nullptr, !want.empty()) << "layer " << i;
+            EXPECT_EQ(pc->GetLayerSpr(i) != nullptr, !want.empty()) << "layer " << i << "'s sprite";
         }
     }
 }

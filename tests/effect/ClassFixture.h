@@ -30,6 +30,10 @@ class ClassTest : public EffectTest {
     static size_t DrawnQuads(CEffect* e) {
         g_renderer->ResetLists();
         e->Render();
+        return TakeQueuedQuads();
+    }
+    /// Quads waiting in every list of the renderer, which is emptied.
+    static size_t TakeQueuedQuads() {
         const size_t n = g_renderer->m_rpOwnBlendList.size() + g_renderer->m_rpAlphaList.size() +
                          g_renderer->m_rpAddList.size() + g_renderer->m_rpOverlayList.size() +
                          g_renderer->m_rpAlphaZwriteList.size() + g_renderer->m_rpAddZwriteList.size() +

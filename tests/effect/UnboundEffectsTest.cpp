@@ -11,6 +11,7 @@
 #include "state/GameStateDisplay.h"
 #include "state/GameStateIdentity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -338,4 +339,29 @@ TEST_F(UnboundTest, TheRainbowArcsInSevenBandsAndStarsHangAtTheirOwnHeight) {
         EXPECT_LT(p->m_pos.y, 90.0f);
     }
     EXPECT_EQ(DrawnQuads(s), 260u);
+}
+
+TEST_F(UnboundTest, EveryClassWithoutAnIdDrawsWhileItLives) {
+    const struct {
+        const char* name;
+        int id;
+    } rows[] = {
+        {"CFortuneKiss", -1},    {"CFlowerCastingEffect", 1}, {"CMagnumBreak", 7},
+        {"CHealSp", 7},          {"CMapMagicZoneEffect", 1},  {"CRotateBgEffect", 1},
+        {"CVolcanoEffect", 223}, {"CStormGustEffect", 89},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* e = Build<CEffect>(row.name, row.id);
+        ASSERT_NE(e, nullptr);
+        size_t most = 0;
+        int ticks = 0;
+        for (; ticks < 300; ++ticks) {
+            e->Tick(e->GetOwnerId());
+            most = std::max(most, DrawnQuads(e));
+            if (!e->IsAlive())
+                break;
+        }
+        EXPECT_GT(most, 0u) << "drawn in " << ticks << " ticks";
+    }
 }

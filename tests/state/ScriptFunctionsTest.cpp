@@ -163,6 +163,13 @@ TEST_F(ScriptFunctions, CheckedArgumentsOfTheListFunctions) {
         One("SetEmitterInfo(1, 2, 'x') add_ingredient(501, 1) add_cashshop_banner('b.bmp', 'https://x')"),
         "(none)");
     EXPECT_EQ(One("add_ingredient('x')").rfind("error: ", 0), 0u);
+    // Without the effect layer the effect setters check their numbers and set nothing.
+    EXPECT_EQ(One("SetMagicFloorInfo(1, 2, 3) SetEvilsPawInfo(1, 2, 3, 4) SetOtherEffectInfo(1043, 1, 2, 3) "
+                  "SetAnimatedEmitterInfo(1, 2, 3)"),
+              "(none)");
+    for (const char* bad : {"SetMagicFloorInfo(1, 'x', 3)", "SetEvilsPawInfo(1, 2)",
+                            "SetOtherEffectInfo(1, 2, 3)", "SetAnimatedEmitterInfo('x', 2)"})
+        EXPECT_EQ(One(bad).rfind("error: ", 0), 0u) << bad;
 }
 
 TEST_F(ScriptFunctions, HotKeysAreReadFromTheScripts) {

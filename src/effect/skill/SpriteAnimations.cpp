@@ -58,13 +58,13 @@ struct SpriteKind {
 constexpr const char* kFirework = "effect\\itempokjuk.wav";
 
 /// A spear or trap that loops on the ground for its short life.
-constexpr SpriteKind Grounded(int kind, const char* sprite) {
+consteval SpriteKind Grounded(int kind, const char* sprite) {
     return {.kind = kind, .sprite = sprite, .y = -1, .renderFlags = 1, .loop = true, .pick = Pick::Fixed};
 }
-constexpr SpriteKind Looping(int kind, const char* sprite) {
+consteval SpriteKind Looping(int kind, const char* sprite) {
     return {.kind = kind, .sprite = sprite, .loop = true};
 }
-constexpr SpriteKind Firework(int kind, const char* sprite) {
+consteval SpriteKind Firework(int kind, const char* sprite) {
     return {.kind = kind,
             .sprite = sprite,
             .frameDelay = 4,
@@ -72,10 +72,10 @@ constexpr SpriteKind Firework(int kind, const char* sprite) {
             .wave = kFirework,
             .heard = Heard::Listener};
 }
-constexpr SpriteKind Slow(int kind, const char* sprite, Pick pick = Pick::Default) {
+consteval SpriteKind Slow(int kind, const char* sprite, Pick pick = Pick::Default) {
     return {.kind = kind, .sprite = sprite, .frameDelay = 4, .pick = pick};
 }
-constexpr SpriteKind Breeze(int kind, int delay, int action) {
+consteval SpriteKind Breeze(int kind, int delay, int action) {
     return {.kind = kind,
             .sprite = "몬스터\\breeze",
             .frameDelay = delay,

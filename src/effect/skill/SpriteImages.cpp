@@ -70,7 +70,7 @@ struct MonsterImage {
 
 constexpr int kRandomAngle = -1;
 
-constexpr MonsterImage Ring40(const char* sprite, float size, uint8_t look,
+consteval MonsterImage Ring40(const char* sprite, float size, uint8_t look,
                               std::array<int, 3> actionBase = {}, int actionGroups = 1) {
     return {10, 1, {size}, 0, 0, 36, {40}, 0, sprite, 6, 3, actionBase, actionGroups, 8, look, 0};
 }

@@ -45,7 +45,7 @@ constexpr StreakLook kVolleyB{
     [] { return Fl(Rand() % 11) * 0.008f + 0.02f; }, [] { return Fl(Rand() % 100) * 0.06f + 4; },
     [](float dist) { return Fl(Rand() % 100) * 0.3f + dist; }, 3};
 
-constexpr StreakLook DustLook(float step, float half, float (*speed)(), float (*travel)(float), float style) {
+consteval StreakLook DustLook(float step, float half, float (*speed)(), float (*travel)(float), float style) {
     return {1, "effect\\cloud11.tga", [] { return -(Rand() % 20); }, step, half, speed, [] { return 0.25f; },
             [] { return Fl(Rand() % 100) * 0.04f + 8; }, travel, style};
 }

@@ -638,11 +638,9 @@ extern const char* const kSuperNoviceJobIds = "23, 4045, 4128, 4172";
 extern const char* const kExpandedSuperNoviceJobIds = "4190-4193";
 extern const char* const kAnySuperNoviceJobIds = "23, 4045, 4128, 4172, 4190-4193";
 extern const char* const kExpandedClassJobIds = "4211-4216, 4223, 4224, 4229, 4231, 4232, 4239-4242";
-extern const char* const kKagerouOboroJobIds = "4211-4214, 4223, 4224, 4231, 4232";
 extern const char* const kDoramJobIds = "4217-4221";
 extern const char* const kGuardianJobIds = "1285-1287";
 extern const char* const kHomunJobIds = "6001-6016, 6048-6052";
-extern const char* const kHomunSJobIds = "6048-6052";
 extern const char* const kMercenaryJobIds = "6018-6052";
 extern const char* const kCompanionJobIds = "6001-6052";
 // clang-format on

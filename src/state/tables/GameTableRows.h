@@ -70,11 +70,9 @@ extern const char* const kSuperNoviceJobIds;
 extern const char* const kExpandedSuperNoviceJobIds;
 extern const char* const kAnySuperNoviceJobIds;
 extern const char* const kExpandedClassJobIds;
-extern const char* const kKagerouOboroJobIds;
 extern const char* const kDoramJobIds;
 extern const char* const kGuardianJobIds;
 extern const char* const kHomunJobIds;
-extern const char* const kHomunSJobIds;
 extern const char* const kMercenaryJobIds;
 extern const char* const kCompanionJobIds;
 /// Jobs that show no shield of number 2001 and up.

@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* kSameRow = nullptr;
 
-constexpr SkillAction Launch(SkillDo what, int effect, Msg m1 = Msg::None, Msg m2 = Msg::None) {
+consteval SkillAction Launch(SkillDo what, int effect, Msg m1 = Msg::None, Msg m2 = Msg::None) {
     SkillAction a;
     a.what = what;
     a.effect = effect;
@@ -16,36 +16,36 @@ constexpr SkillAction Launch(SkillDo what, int effect, Msg m1 = Msg::None, Msg m
     a.msg[1] = m2;
     return a;
 }
-constexpr SkillAction OnCaster(int e, Msg m1 = Msg::None, Msg m2 = Msg::None) {
+consteval SkillAction OnCaster(int e, Msg m1 = Msg::None, Msg m2 = Msg::None) {
     return Launch(SkillDo::OnCaster, e, m1, m2);
 }
-constexpr SkillAction OnTarget(int e, Msg m1 = Msg::None, Msg m2 = Msg::None) {
+consteval SkillAction OnTarget(int e, Msg m1 = Msg::None, Msg m2 = Msg::None) {
     return Launch(SkillDo::OnTarget, e, m1, m2);
 }
-constexpr SkillAction OnPlayer(int e, Msg m1 = Msg::None, Msg m2 = Msg::None) {
+consteval SkillAction OnPlayer(int e, Msg m1 = Msg::None, Msg m2 = Msg::None) {
     return Launch(SkillDo::OnPlayer, e, m1, m2);
 }
-constexpr SkillAction ByGameMode(int e) { return Launch(SkillDo::ByGameMode, e); }
-constexpr SkillAction ByManager(int e, At owner, At pos, At target) {
+consteval SkillAction ByGameMode(int e) { return Launch(SkillDo::ByGameMode, e); }
+consteval SkillAction ByManager(int e, At owner, At pos, At target) {
     SkillAction a = Launch(SkillDo::ByManager, e);
     a.owner = owner;
     a.pos = pos;
     a.target = target;
     return a;
 }
-constexpr SkillAction Launcher(int e, int value, At pos) {
+consteval SkillAction Launcher(int e, int value, At pos) {
     SkillAction a = Launch(SkillDo::Launcher, e);
     a.value = value;
     a.pos = pos;
     return a;
 }
-constexpr SkillAction Send122() { return Launch(SkillDo::Send122, 0); }
-constexpr SkillAction Wave(const char* name) {
+consteval SkillAction Send122() { return Launch(SkillDo::Send122, 0); }
+consteval SkillAction Wave(const char* name) {
     SkillAction a = Launch(SkillDo::Wave, 0);
     a.wave = name;
     return a;
 }
-constexpr SkillAction Arrows() { return Launch(SkillDo::Arrows, 0); }
+consteval SkillAction Arrows() { return Launch(SkillDo::Arrows, 0); }
 
 } // namespace
 

@@ -447,4 +447,28 @@ TEST_F(ItemPacketsTest, EquipAndTakeOffAnswersMoveTheItem) {
     EXPECT_EQ(chat[2].first, "m1953");
 }
 
+TEST_F(ItemPacketsTest, AViewedCostumeFillsTheViewedExtraSlotsAndNotTheEquipment) {
+    Entry worn = Distinct();
+    Entry costume = Distinct();
+    costume.index = 8;
+    costume.itemId = 1202;
+    costume.location = 0x400;
+    costume.wear = 0x400;
+    Receive({List(0x0906, {E27(worn), E27(costume)}, ViewHead("Mira"))});
+    auto holds = [](bool extra, int itemId) {
+        int found = 0;
+        for (int slot = 0; slot < 16; ++slot) {
+            CItemRecord r;
+            extra ? g_equipState.GetViewedExtraEquipSlotItem(r, slot)
+                  : g_equipState.GetViewedEquipSlotItem(r, slot);
+            found += r.GetItemId() == itemId ? 1 : 0;
+        }
+        return found;
+    };
+    EXPECT_EQ(holds(true, 1202), 1) << "the costume on the head sits in one extra slot";
+    EXPECT_EQ(holds(false, 1202), 0);
+    EXPECT_GE(holds(false, 1201), 1);
+    EXPECT_EQ(holds(true, 1201), 0);
+}
+
 } // namespace

@@ -4,17 +4,19 @@
 #include "ActorWire.h"
 #include "MainScript.h"
 #include "SkillWire.h"
-#include "actor/Pc.h"
-#include "ui/controls/UIGage.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "ZonePacketFixture.h"
+#include "actor/Pc.h"
 #include "actor/Player.h"
 #include "actor/PlayerStatus.h"
 #include "mode/game/balloons/StatusTooltip.h"
 #include "mode/game/packets/StatusChange.h"
 #include "platform/time/Time.h"
+#include "state/GameStateEquip.h"
 #include "state/GameStateParty.h"
 #include "state/StateTypes.h"
+#include "ui/WindowIds.h"
+#include "ui/controls/UIGage.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -326,4 +328,21 @@ TEST_F(StatusChangePacketsTest, TheHpBarFollowsItsStatusTheHiddenInterfaceAndDea
     ASSERT_EQ(other->m_hpGauge, gauge);
     EXPECT_EQ(gauge->m_hp, 0) << "the drawn bar is empty at death";
     EXPECT_EQ(gauge->m_maxHp, 100);
+}
+
+TEST_F(StatusChangePacketsTest, TheEquipmentBoxOptionFollowsItsStatusAndRefreshesTheWindow) {
+    using skillwire::StatusShort;
+    g_windowMgr.MakeWindow(kWndEquip);
+    auto refreshes = [] {
+        const auto msgs = MsgsOf(kWndEquip);
+        return std::count_if(msgs.begin(), msgs.end(), [](const auto& m) { return std::get<0>(m) == 60; });
+    };
+    Receive({Change2(673, kPlayer, 1, 0, 9999, 1)});
+    EXPECT_EQ(g_equipState.m_equipWndFlag, 1);
+    EXPECT_EQ(refreshes(), 1);
+    Receive({Change2(673, kMember, 1, 0, 9999, 1)});
+    EXPECT_EQ(refreshes(), 1) << "another character's status leaves the player's window alone";
+    Receive({StatusShort(673, kPlayer, 0)});
+    EXPECT_EQ(g_equipState.m_equipWndFlag, 0);
+    EXPECT_EQ(refreshes(), 2);
 }

@@ -1,20 +1,22 @@
 // The player's status values, the map's type and zone flags and the map changes.
 #include "SoundFiles.h"
+#include "Sprites.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
-#include "Sprites.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "app/DeviceSettings.h"
 #include "app/ModeMgr.h"
 #include "app/SoundMgr.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "platform/audio/Audio.h"
+#include "platform/time/Random.h"
+#include "platform/time/Time.h"
 #include "replay/ReplayFileList.h"
 #include "replay/ReplayMgr.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
 #include "state/GameStateJobs.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
 #include "world/World.h"
 
@@ -33,6 +35,16 @@ class StatusValuePacketsTest : public ZonePacketTest {
     void TearDown() override {
         g_cmdSwitches = CmdSwitchValues{};
         ZonePacketTest::TearDown();
+    }
+    /// The player's pet of job 1002, in sight.
+    void PutPet(uint32_t id) {
+        auto* pet = new vel::test::TestActor;
+        pet->m_gid = static_cast<int>(id);
+        pet->SetJob(1002);
+        mode->m_world->m_objectList.push_back(pet);
+        mode->m_world->m_actorList.push_back(pet);
+        g_companionState.m_petActorId = static_cast<int>(id);
+        g_companionState.m_petJob = 1002;
     }
 };
 
@@ -129,13 +141,7 @@ TEST_F(StatusValuePacketsTest, TheLevelUpSoundIsHeardWhereverThePlayerStands) {
 }
 
 TEST_F(StatusValuePacketsTest, ThePetInSightTalksOfThePlayersLevelUp) {
-    auto* pet = new vel::test::TestActor;
-    pet->m_gid = 110950;
-    pet->SetJob(1002);
-    mode->m_world->m_objectList.push_back(pet);
-    mode->m_world->m_actorList.push_back(pet);
-    g_companionState.m_petActorId = 110950;
-    g_companionState.m_petJob = 1002;
+    PutPet(110950);
     g_companionState.m_petIntimacy = 950;
     g_companionState.m_petHunger = 50;
     g_playerState.m_sex = 1;
@@ -329,6 +335,30 @@ TEST_F(StatusValuePacketsTest, HpAndSpPlayBackFromARecording) {
     EXPECT_EQ(g_playerState.m_maxHp, 120);
     EXPECT_EQ(g_playerState.m_sp, 40);
     EXPECT_EQ(g_playerState.m_maxSp, 50);
+}
+
+TEST_F(StatusValuePacketsTest, ThePetTalksOfALowHpAtMostOnceInFiveSeconds) {
+    PutPet(110950);
+    plat::SeedRandom(7);
+    int talks = 0;
+    CGameMode::s_onMsg = [&talks](int message, intptr_t, intptr_t, intptr_t) { talks += message == 148; };
+    Receive({StatusValue(6, 1000)});
+    for (int i = 0; i < 20; ++i)
+        Receive({StatusValue(5, 300)});
+    EXPECT_EQ(talks, 0) << "30 % is not low";
+    for (int i = 0; i < 20; ++i)
+        Receive({StatusValue(5, 100 + i)});
+    EXPECT_EQ(talks, 2) << "one talk (its line and its emotion) in the first five seconds";
+    plat::AdvanceTime(4999);
+    for (int i = 0; i < 20; ++i)
+        Receive({StatusValue(5, 100 + i)});
+    EXPECT_EQ(talks, 2);
+    plat::AdvanceTime(1);
+    for (int i = 0; i < 20; ++i)
+        Receive({StatusValue(5, 100 + i)});
+    EXPECT_EQ(talks, 4) << "five seconds on, it talks again";
+    CGameMode::s_onMsg = nullptr;
+    EXPECT_EQ(g_playerState.m_hp, 119);
 }
 
 } // namespace

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr EntryCol B(int at) { return {static_cast<uint8_t>(at), 1, false}; }
-constexpr EntryCol S2(int at) { return {static_cast<uint8_t>(at), 2, true}; }
-constexpr EntryCol U4(int at) { return {static_cast<uint8_t>(at), 4, false}; }
-constexpr EntryCol Path(int at) { return {static_cast<uint8_t>(at), 6, false}; }
-constexpr EntryCol Pos(int at) { return {static_cast<uint8_t>(at), 3, false}; }
+consteval EntryCol B(int at) { return {static_cast<uint8_t>(at), 1, false}; }
+consteval EntryCol S2(int at) { return {static_cast<uint8_t>(at), 2, true}; }
+consteval EntryCol U4(int at) { return {static_cast<uint8_t>(at), 4, false}; }
+consteval EntryCol Path(int at) { return {static_cast<uint8_t>(at), 6, false}; }
+consteval EntryCol Pos(int at) { return {static_cast<uint8_t>(at), 3, false}; }
 
 using F = EntryForm;
 constexpr EntryFamily kOld = EntryFamily::Appearance;

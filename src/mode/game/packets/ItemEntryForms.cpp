@@ -25,14 +25,14 @@ int32_t SaleEndTime(const CItemRecord& r) { return r.m_valueB; }
 namespace {
 
 using F = ItemField;
-constexpr ItemFieldRow B(F f, int at) { return {f, static_cast<uint8_t>(at), 1}; }
-constexpr ItemFieldRow U2(F f, int at) { return {f, static_cast<uint8_t>(at), 2}; }
-constexpr ItemFieldRow S2(F f, int at) { return {f, static_cast<uint8_t>(at), 2, true}; }
-constexpr ItemFieldRow U4(F f, int at) { return {f, static_cast<uint8_t>(at), 4}; }
-constexpr ItemFieldRow Bit(F f, int at, int bit) {
+consteval ItemFieldRow B(F f, int at) { return {f, static_cast<uint8_t>(at), 1}; }
+consteval ItemFieldRow U2(F f, int at) { return {f, static_cast<uint8_t>(at), 2}; }
+consteval ItemFieldRow S2(F f, int at) { return {f, static_cast<uint8_t>(at), 2, true}; }
+consteval ItemFieldRow U4(F f, int at) { return {f, static_cast<uint8_t>(at), 4}; }
+consteval ItemFieldRow Bit(F f, int at, int bit) {
     return {f, static_cast<uint8_t>(at), 1, false, static_cast<int8_t>(bit)};
 }
-constexpr ItemFieldRow Opts(int at) { return {F::Options, static_cast<uint8_t>(at), 25}; }
+consteval ItemFieldRow Opts(int at) { return {F::Options, static_cast<uint8_t>(at), 25}; }
 
 #define CARDS(AT) U2(F::Card0, AT), U2(F::Card1, (AT) + 2), U2(F::Card2, (AT) + 4), U2(F::Card3, (AT) + 6)
 
