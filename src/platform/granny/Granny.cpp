@@ -368,7 +368,8 @@ std::unique_ptr<FileRec> Parse(const uint8_t* bytes, size_t size) {
             m->vertices.push_back(sv);
         }
         const uint32_t indices = r.Count(r.Get<uint32_t>(), kMaxIndices);
-        if (const uint8_t* at = r.ok() ? r.Bytes(size_t(indices) * 2) : nullptr) {
+        // A mesh without indices copies nothing (an empty vector's data may be null).
+        if (const uint8_t* at = r.ok() && indices > 0 ? r.Bytes(size_t(indices) * 2) : nullptr) {
             m->indices.resize(indices);
             std::memcpy(m->indices.data(), at, size_t(indices) * 2);
         }
