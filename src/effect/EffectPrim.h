@@ -236,6 +236,18 @@ class CEffectPrim : public CRenderObject {
             if (m_ring[k].active == 1)
                 step(m_ring[k], k);
     }
+    /// Turns slot `k` on from its first tick and gives it back for the rest of its set-up.
+    RingSlot& StartSlot(int k = 0) {
+        RingSlot& s = m_ring[k];
+        s.active = 1;
+        s.tick = 0;
+        return s;
+    }
+    /// All four slots off.
+    void AllSlotsOff() {
+        for (RingSlot& s : m_ring)
+            s.active = 0;
+    }
     /// Counts on the tick of each slot whose `active` is 1 and runs `step(slot, tick)` on those whose
     /// tick is now above 0 (a launcher staggers slots by starting their ticks below 0).
     template <class Step> void StepStartedSlots(Step step) {
@@ -245,6 +257,9 @@ class CEffectPrim : public CRenderObject {
     }
     /// Turns a slot's start angle by n and takes 360 off once it reached 360.
     static void Turn(RingSlot& slot, int n);
+    /// The hovering mote's step: its pulse goes on by 5 and its turn by 1 degree; it stands over
+    /// the primitive 6 below it and bobs 3 up and down with the turn.
+    void Hover(RingSlot& s);
 
     // ---- camera-facing squares, halos, orbs and motes ----
     /// Corners of a camera-facing square: at `angles` round the centre at distance `r` in the

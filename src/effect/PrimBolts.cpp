@@ -40,9 +40,7 @@ void LayOutProfile(RingSlot& slot, float by, bool wrap) {
 } // namespace
 
 bool CEffectPrim::StepArcBolt() {
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         slot.radius += 0.4f;
         if (slot.radius > 15)
@@ -53,14 +51,12 @@ bool CEffectPrim::StepArcBolt() {
             slot.alpha = 0;
         if (slot.tick == 1)
             LayOutProfile(slot, 9, false);
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepWaveBolt() {
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         slot.radius += 0.6f;
         if (slot.tick < 11)
@@ -78,7 +74,7 @@ bool CEffectPrim::StepWaveBolt() {
                     slot.pointHeight[m] -= 360;
             }
         }
-    }
+    });
     return true;
 }
 

@@ -25,9 +25,7 @@ int Fly(RingSlot& slot) {
 
 bool CEffectPrim::StepRadialBlades() {
     FollowMaster();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         float& inner = slot.pointHeight[0];
         inner += 1;
@@ -51,7 +49,7 @@ bool CEffectPrim::StepRadialBlades() {
         }
         if (slot.tick <= limit)
             slot.alpha = static_cast<int16_t>(slot.alpha + 5);
-    }
+    });
     return true;
 }
 
@@ -75,9 +73,7 @@ void CEffectPrim::RenderRadialBlades(const CMatrix& view) {
 
 bool CEffectPrim::StepFlungSquares() {
     StepCamera();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         const int before = Fly(slot);
         const int variant = slot.pointFlag[0];
         if (before >= 0 && before <= 9) {
@@ -94,7 +90,7 @@ bool CEffectPrim::StepFlungSquares() {
         slot.pointHeight[2] += variant == 2 ? 3.0f : 5.0f;
         if (slot.pointHeight[2] >= 360)
             slot.pointHeight[2] -= 360;
-    }
+    });
     return true;
 }
 
@@ -136,9 +132,7 @@ void CEffectPrim::RenderFlungSquares(const CMatrix& view) {
 }
 
 bool CEffectPrim::StepOutwardPlates() {
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         const int before = Fly(slot);
         if (before >= 10 && before <= 19) {
             slot.alpha = static_cast<int16_t>(slot.alpha + 15);
@@ -147,7 +141,7 @@ bool CEffectPrim::StepOutwardPlates() {
             if (slot.alpha < 1)
                 slot.alpha = 0;
         }
-    }
+    });
     return true;
 }
 

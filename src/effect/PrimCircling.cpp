@@ -162,9 +162,7 @@ void CEffectPrim::RenderBladedOrb(const CMatrix& view) {
 
 bool CEffectPrim::StepRisingMoteSlots() {
     StepCamera();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         const float c = static_cast<float>(s.tilt) / 10;
         const int e = WrapDegrees(s.arc);
         float* w = s.pointHeight;
@@ -189,7 +187,7 @@ bool CEffectPrim::StepRisingMoteSlots() {
             }
             p[1] -= s.height;
         }
-    }
+    });
     return true;
 }
 
@@ -197,9 +195,7 @@ void CEffectPrim::RenderRisingMotes(const CMatrix& view) {
     static constexpr int kTilted[4] = {45, 135, 225, 315};
     static constexpr int kCentre[4] = {6, 0, 9, 3};
     int index = 0;
-    for (const RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& s, int) {
         vector3d corners[4];
         FacingCorners(corners, s.radius, kTilted);
         const auto tint = [&](int i) { return static_cast<uint8_t>(PrimInt(s.pointFlag[10 + i] * 2.57f)); };
@@ -219,7 +215,7 @@ void CEffectPrim::RenderRisingMotes(const CMatrix& view) {
             AddFacingQuad(&index, PrimInt(a) < 0 ? 0 : PrimInt(a), q, false, view, 0, 0, false, tint(0),
                           tint(1), tint(2));
         }
-    }
+    });
 }
 
 bool CEffectPrim::StepHomingStreaks() {

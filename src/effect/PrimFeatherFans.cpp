@@ -10,10 +10,7 @@
 bool CEffectPrim::StepFeatherFans() {
     FollowMaster();
     const EffectActor* player = EffectPlayer();
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int k) {
         ++slot.tick;
         if (++slot.tilt > 359)
             slot.tilt = static_cast<int16_t>(slot.tilt - 360);
@@ -23,7 +20,7 @@ bool CEffectPrim::StepFeatherFans() {
         if (player)
             slot.startAngle =
                 static_cast<int16_t>(PrimInt(player->m_rotation + (k % 2 == 0 ? 135.0f : 45.0f)));
-    }
+    });
     return true;
 }
 

@@ -41,9 +41,7 @@ bool CEffectPrim::StepGlowOrbs() {
     StepCamera();
     const bool anywhere = m_kind == 170;
     const int fadeInUntil = anywhere ? 50 : 10, fadeOutAfter = anywhere ? 60 : 20;
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         ++s.tick;
         float* h = s.pointHeight;
         for (const Orb& o : kOrbs) {
@@ -81,15 +79,13 @@ bool CEffectPrim::StepGlowOrbs() {
             // Orb A climbs where orb B sinks.
             s.extra[o.at + 1] += (o.base == 0 ? -1 : 1) * SinOf(climb) * v;
         }
-    }
+    });
     return true;
 }
 
 void CEffectPrim::RenderGlowOrbs(const CMatrix& view) {
     int index = 0;
-    for (const RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& s, int) {
         const bool red = s.pointFlag[0] == 1;
         for (const Orb& o : kOrbs) {
             const int a = PrimInt(s.pointHeight[o.alpha]);
@@ -99,5 +95,5 @@ void CEffectPrim::RenderGlowOrbs(const CMatrix& view) {
             AddBillboard(&index, at, s.radius, alpha, view, red ? 255 : 50, 50, red ? 50 : 255, false,
                          nullptr, 0, 1);
         }
-    }
+    });
 }

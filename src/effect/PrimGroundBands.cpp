@@ -37,15 +37,13 @@ void BandLines(const RingSlot& slot, vector3d* inner, vector3d* outer) {
 
 bool CEffectPrim::StepGroundBand() {
     FollowMaster();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         if (slot.tick < 21)
             slot.alpha = static_cast<int16_t>(slot.alpha + 4);
         if (slot.tick > 50)
             LowerAlpha(slot, 2);
-    }
+    });
     return true;
 }
 
@@ -63,9 +61,7 @@ void CEffectPrim::RenderGroundBand(const CMatrix& view) {
 }
 
 bool CEffectPrim::StepSlidingBand() {
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         const int style = static_cast<int8_t>(slot.pointFlag[0]);
         ++slot.tick;
         if (slot.tick < 11)
@@ -77,7 +73,7 @@ bool CEffectPrim::StepSlidingBand() {
             slot.pointHeight[1] -= 200;
         if (slot.tick > 20)
             LowerAlpha(slot, style < 10 ? 4 : 2);
-    }
+    });
     return true;
 }
 

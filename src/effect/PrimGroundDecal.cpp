@@ -11,12 +11,10 @@
 #include <utility>
 
 bool CEffectPrim::StepGroundDecal() {
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         s.startAngle = static_cast<int16_t>(WrapDegrees(s.startAngle + 1));
         s.height = 0.5f * GetSin(s.startAngle) + 1.5f;
-    }
+    });
     return true;
 }
 
@@ -26,9 +24,7 @@ void CEffectPrim::RenderGroundDecal(const CMatrix& view) {
     if (!ground || !EffectWorldToCell(m_pos.x, m_pos.z, &cellX, &cellY))
         return;
     CTexture* texture = g_texMgr.GetTexture("effect\\magic_target.tga", false);
-    for (const RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& s, int) {
         const int theta = WrapDegrees(s.startAngle);
         const float c = GetCos(theta), sn = GetSin(theta);
         const auto corner = [&](float k, int p, int q, float* u, float* v) {
@@ -47,5 +43,5 @@ void CEffectPrim::RenderGroundDecal(const CMatrix& view) {
                     corner(k, p + 1, q + 1, &uv[6], &uv[7]);
                     ground->DrawCellTexture(view, cellX - 3 + p, cellY - 3 + q, colour, texture, uv);
                 }
-    }
+    });
 }

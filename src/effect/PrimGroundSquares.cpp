@@ -37,10 +37,7 @@ void CEffectPrim::RenderGroundSquares(const CMatrix& view) {
     int quads = 0;
     const int variant = PrimInt(m_size);
     const SquareLook look = LookOf(variant);
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int k) {
         const bool turns =
             variant == 0 || variant == 100 || variant >= 110 || (variant == 4 && slot.pointHeight[4] == 4.0f);
         const int a = turns ? WrapDegrees(slot.startAngle) : 23 * k;
@@ -61,7 +58,7 @@ void CEffectPrim::RenderGroundSquares(const CMatrix& view) {
         for (int n = 0; n < look.times; ++n)
             AddQuad(&quads, slot.alpha, c[0], c[1], c[2], c[3], view, look.blend, 0, 0, look.red, look.green,
                     look.blue, 0, 1, 0, 1, look.depth);
-    }
+    });
 }
 
 bool CEffectPrim::StepGlyphSquare() {

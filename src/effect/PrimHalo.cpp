@@ -48,43 +48,37 @@ void StepLayers(RingSlot& slot, const HaloRule& r) {
 
 bool CEffectPrim::StepHalo() {
     StepCamera();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         const int style = slot.pointFlag[4];
         if (style == 2)
             StepLayers(slot, {13, kStyle2Caps, 2, 8, 100, 9, 1.005f, 0, 1});
         else
             StepLayers(slot,
                        {13, kSoftCaps, 5, 9, style == 4 ? 25 : 140, 10, 1.01f, style == 4 ? 0.0f : 0.1f, 1});
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepSoftHalo() {
     StepCamera();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         const int style = slot.pointFlag[4];
         StepLayers(slot, {10, kSoftCaps, 4, 9, style == 6 || style == 7 ? 90 : -1, 10, 1.01f, 0.2f, 1});
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepGrowingHalo() {
     StepCamera();
-    for (RingSlot& slot : m_ring)
-        if (slot.active == 1)
-            StepLayers(slot, {13, kSoftCaps, 5, 9, 100, 10, 1.01f, 0, 1.01f});
+    ForActiveSlots([](RingSlot& slot, int) {
+        StepLayers(slot, {13, kSoftCaps, 5, 9, 100, 10, 1.01f, 0, 1.01f});
+    });
     return true;
 }
 
 void CEffectPrim::RenderLayeredHalo(const CMatrix& view) {
     int index = 0;
-    for (const RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& slot, int) {
         const int style = slot.pointFlag[4];
         const bool wide = style == 6 || style == 7;
         const bool close = style == 2 || style == 4 || style == 5;
@@ -122,15 +116,13 @@ void CEffectPrim::RenderLayeredHalo(const CMatrix& view) {
                 }
             }
         }
-    }
+    });
 }
 
 void CEffectPrim::RenderBlueHalo(const CMatrix& view) {
     static constexpr int kSquare[4] = {45, 135, 225, 315};
     int index = 0;
-    for (const RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& slot, int) {
         const bool close = slot.pointFlag[4] == 2;
         const vector3d shift{slot.pointHeight[0], 0, 0};
         for (int i = 10; i >= 1; --i) {
@@ -144,5 +136,5 @@ void CEffectPrim::RenderBlueHalo(const CMatrix& view) {
             const uint8_t rg = i == 10 ? 55 : 5;
             AddFacingQuad(&index, a, p, true, view, 0, slot.pointFlag[0], false, rg, rg, 255);
         }
-    }
+    });
 }

@@ -170,9 +170,7 @@ void CEffectPrim::RenderHalo(const CMatrix& view) {
 bool CEffectPrim::StepTileSheet() {
     StepCamera();
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         ++s.tick;
         if (s.height >= 30)
             s.height -= 30;
@@ -184,7 +182,7 @@ bool CEffectPrim::StepTileSheet() {
         } else if (s.alpha < 46) {
             s.alpha = static_cast<int16_t>(s.alpha + 5);
         }
-    }
+    });
     return true;
 }
 

@@ -40,14 +40,11 @@ float FenceHeight(const RingSlot& slot) {
 
 bool CEffectPrim::StepFenceWalls() {
     const bool moved = m_master && (m_master->m_pos.x != m_pos.x || m_master->m_pos.z != m_pos.z);
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int k) {
         if (++slot.tick > kTickCap)
             slot.tick = kTickCap;
         if (slot.tick <= 0)
-            continue;
+            return;
         if (k >= 2) {
             const float perimeter = 8 * slot.pointHeight[0];
             slot.radius += 0.5f;
@@ -58,7 +55,7 @@ bool CEffectPrim::StepFenceWalls() {
         if (slot.pointHeight[4] >= 20 && slot.tick > 200 && slot.param > 2000 && moved)
             slot.param = static_cast<int16_t>(slot.tick);
         slot.pointHeight[2] = FenceHeight(slot);
-    }
+    });
     FollowMaster();
     return true;
 }

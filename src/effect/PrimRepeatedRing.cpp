@@ -56,13 +56,11 @@ bool CEffectPrim::StepRepeatedRing() {
 
 void CEffectPrim::RenderRepeatedRing(const CMatrix& view) {
     int quads = 0;
-    for (const RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& slot, int) {
         const int step = slot.arc / 10;
         // An arc below ten has no step: nothing is drawn.
         if (slot.arc < 0 || step <= 0)
-            continue;
+            return;
         const float ct = GetCos(WrapDegrees(slot.tilt)), st = GetSin(WrapDegrees(slot.tilt));
         int j = 0;
         vector3d prevFoot, prevTop;
@@ -81,7 +79,7 @@ void CEffectPrim::RenderRepeatedRing(const CMatrix& view) {
                 prevTop = top;
             }
         }
-    }
+    });
 }
 
 bool CEffectPrim::StepOwnerFunnel() {

@@ -76,9 +76,7 @@ bool CEffectPrim::StepLeaningBand() {
 void CEffectPrim::RenderRingBand(const CMatrix& view) {
     int quads = 0;
     const int facing = WrapDegrees(m_ring[2].param);
-    for (const RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& slot, int) {
         vector3d shift;
         if (slot.extra[1] == kShifted) {
             const float c = GetCos(facing), s = GetSin(facing);
@@ -96,7 +94,7 @@ void CEffectPrim::RenderRingBand(const CMatrix& view) {
             [&](int segment, const vector3d& p0, const vector3d& p1, const vector3d& p2, const vector3d& p3) {
                 AddColoredQuad(&quads, segment, slot.alpha, slot.alpha, p0, p1, p2, p3, view, 0);
             });
-    }
+    });
 }
 
 void CEffectPrim::RenderLeaningBand(const CMatrix& view) {

@@ -12,9 +12,7 @@ void CEffectPrim::RenderRingWall(const CMatrix& view) { RenderWallSlots(view, fa
 
 void CEffectPrim::RenderWallSlots(const CMatrix& view, bool textureByTick) {
     int quads = 0;
-    for (const RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& slot, int) {
         // Two exact heights lift the ring off the ground a little.
         float footY = 0, lift = 0;
         if (slot.height == 6.001f)
@@ -33,7 +31,7 @@ void CEffectPrim::RenderWallSlots(const CMatrix& view, bool textureByTick) {
             [&](int segment, const vector3d& p0, const vector3d& p1, const vector3d& p2, const vector3d& p3) {
                 AddColoredQuad(&quads, segment, slot.alpha, slot.alpha, p0, p1, p2, p3, view, texture);
             });
-    }
+    });
 }
 
 bool CEffectPrim::StepCastCircle() {

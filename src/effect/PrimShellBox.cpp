@@ -36,9 +36,7 @@ bool CEffectPrim::StepSphereShell() {
 
 void CEffectPrim::RenderSphereShell(const CMatrix& view) {
     int quads = 0;
-    for (const RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& slot, int) {
         const float r = slot.radius, h = slot.height, cx = slot.extra[3], cz = slot.extra[5];
         const auto at = [&](int lambda, int theta) {
             return vector3d{cx + SinOf(lambda) * r * CosOf(theta), CosOf(lambda) * r - h,
@@ -57,7 +55,7 @@ void CEffectPrim::RenderSphereShell(const CMatrix& view) {
                     AddQuad(&quads, slot.alpha, p0, p1, p2, p3, view, kAlphaBlend, 0, 0, 250, 250, 255, 0, 1,
                             0, 1, 0);
                 });
-    }
+    });
 }
 
 bool CEffectPrim::StepTurningBox() {
@@ -72,9 +70,7 @@ bool CEffectPrim::StepTurningBox() {
 
 void CEffectPrim::RenderTurningBox(const CMatrix& view) {
     int quads = 0;
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         const uint8_t c = slot.pointFlag[0];
         const float r = slot.radius, size = 0.8f * r + (SinOf(slot.tilt) + 1) * r * 0.1f;
         const float floor = slot.pointHeight[0] + SinOf(slot.startAngle) * 2.0f;
@@ -98,5 +94,5 @@ void CEffectPrim::RenderTurningBox(const CMatrix& view) {
             face(low[k], low[n], high[n], high[k], kSideBlue[k]);
         }
         face(high[0], high[1], high[2], high[3], 250);
-    }
+    });
 }

@@ -55,9 +55,7 @@ bool CEffectPrim::AddBillboard(int* index, const vector3d& at, float size, int a
 bool CEffectPrim::StepCirclingWisps() {
     StepCamera();
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         float* h = s.pointHeight;
         Wander(h[0], h[1], 1, 1);
         Wander(h[2], h[3], 1, 1);
@@ -81,15 +79,13 @@ bool CEffectPrim::StepCirclingWisps() {
                 p[2] += w.sz * w2;
             }
         }
-    }
+    });
     return true;
 }
 
 void CEffectPrim::RenderCirclingWisps(const CMatrix& view) {
     int index = 0;
-    for (const RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& s, int) {
         const bool green = s.pointFlag[1] == 2;
         for (int first : {6, 0, 9, 3}) {
             static constexpr int kDiamond[4] = {45, 135, 225, 315};
@@ -98,20 +94,18 @@ void CEffectPrim::RenderCirclingWisps(const CMatrix& view) {
             const vector3d at = PointAt(s, first);
             const float h = at.y + p[0].y;
             if (h > 0)
-                continue;
+                return;
             const int alpha = h < -1 ? PrimInt((h + 1) * 4 + 130) : green ? 150 : 130;
             AddBillboard(&index, at, s.radius, alpha, view, green ? 155 : 255, 255, green ? 155 : 255, true);
         }
-    }
+    });
 }
 
 bool CEffectPrim::StepRisingSparkle() {
     StepCamera();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         if (++s.tick <= 0)
-            continue;
+            return;
         if (s.tick < 30)
             s.alpha = static_cast<int16_t>(s.alpha + 5);
         else
@@ -125,27 +119,23 @@ bool CEffectPrim::StepRisingSparkle() {
             s.extra[8] += SinOf(s.pointHeight[2]) * 0.03f;
         }
         s.extra[7] -= s.height;
-    }
+    });
     return true;
 }
 
 void CEffectPrim::RenderRisingSparkle(const CMatrix& view) {
     int index = 0;
-    for (const RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& s, int) {
         const int c = s.pointFlag[0];
         const uint8_t rg = c == 2 ? 105 : c == 3 ? 55 : 255, b = c == 2 ? 225 : c == 3 ? 55 : 255;
         AddBillboard(&index, PointAt(s, 6), s.radius, s.alpha, view, rg, rg, b, true);
-    }
+    });
 }
 
 bool CEffectPrim::StepSparkleTrio() {
     StepCamera();
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         float* h = s.pointHeight;
         ++s.tick;
         for (int j = 0; j < 6; ++j)
@@ -174,16 +164,14 @@ bool CEffectPrim::StepSparkleTrio() {
             c[0] += SinOf(h[8]) * v * 1.2f;
             c[2] -= SinOf(h[10]) * v * 1.2f;
         }
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepSparkleBurst() {
     StepCamera();
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         float* h = s.pointHeight;
         ++s.tick;
         const float v = s.height;
@@ -200,15 +188,13 @@ bool CEffectPrim::StepSparkleBurst() {
             for (int i = 12; i <= 14; ++i)
                 Fade(h[i], 6);
         }
-    }
+    });
     return true;
 }
 
 void CEffectPrim::RenderSparkleTrio(const CMatrix& view) {
     int index = 0;
-    for (const RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& s, int) {
         const float variant = s.pointHeight[15];
         // B, A, C with their alphas 12, 13, 14.
         static constexpr int kFirst[3] = {6, 0, 9};
@@ -231,7 +217,7 @@ void CEffectPrim::RenderSparkleTrio(const CMatrix& view) {
             AddBillboard(&index, PointAt(s, kFirst[n]), s.radius, PrimInt(s.pointHeight[12 + n]), view, r, g,
                          b, true);
         }
-    }
+    });
 }
 
 bool CEffectPrim::StepTwinklingMotes() {
@@ -310,9 +296,7 @@ bool CEffectPrim::StepTwinklingMotes() {
 
 void CEffectPrim::RenderTwinklingMotes(const CMatrix& view) {
     int index = 0;
-    for (const RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& s, int) {
         const int c = s.pointFlag[5];
         uint8_t r = 70, g = 120, b = 100;
         if (c == 7)
@@ -325,5 +309,5 @@ void CEffectPrim::RenderTwinklingMotes(const CMatrix& view) {
         static constexpr int kFirst[4] = {6, 0, 9, 3};
         for (int m = 0; m < 4; ++m)
             AddBillboard(&index, PointAt(s, kFirst[m]), s.radius, 2 * alpha[m], view, r, g, b, false);
-    }
+    });
 }

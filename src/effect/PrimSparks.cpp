@@ -23,9 +23,7 @@ constexpr int kTilted[4] = {45, 135, 225, 315};
 bool CEffectPrim::StepSparks() {
     StepCamera();
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         ++s.tick;
         for (int k = 0; k < 4; ++k) {
             float* spark = &s.pointHeight[4 * k];
@@ -45,7 +43,7 @@ bool CEffectPrim::StepSparks() {
         }
         if (const auto* owner = m_master ? dynamic_cast<const CGameActor*>(m_master->m_owner) : nullptr)
             s.pointHeight[20] = static_cast<float>(owner->GetEffectHeightOffset());
-    }
+    });
     return true;
 }
 
@@ -61,9 +59,7 @@ struct SparkLayer {
 /// One quad per spark of every active slot, in the layers given for the slot's colour switch.
 static void DrawSparks(CEffectPrim& p, const CMatrix& view, bool layered) {
     int index = 0;
-    for (RingSlot& s : p.m_ring) {
-        if (s.active != 1)
-            continue;
+    p.ForActiveSlots([&](RingSlot& s, int) {
         const int sw = s.pointFlag[4];
         SparkLayer layers[3];
         int count = 1;
@@ -109,7 +105,7 @@ static void DrawSparks(CEffectPrim& p, const CMatrix& view, bool layered) {
                                 layers[n].rgb[1], layers[n].rgb[2], 2);
             }
         }
-    }
+    });
 }
 
 void CEffectPrim::RenderSparks(const CMatrix& view) { DrawSparks(*this, view, false); }
@@ -127,9 +123,7 @@ constexpr float kDriftZ[4] = {1, -1, -1, 1};
 bool CEffectPrim::StepRisingMotes() {
     StepCamera();
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         float* h = s.pointHeight;
         for (int j = 0; j < 8; ++j)
             Wander(h[2 * j], h[2 * j + 1], 3, 2);
@@ -178,15 +172,13 @@ bool CEffectPrim::StepRisingMotes() {
                 p[1] -= s.height;
             }
         }
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepSlowMotes() {
     StepCamera();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         float* h = s.pointHeight;
         for (int j = 0; j < 8; ++j)
             Wander(h[2 * j], h[2 * j + 1], 1, 1);
@@ -206,15 +198,13 @@ bool CEffectPrim::StepSlowMotes() {
             }
             p[1] -= s.height;
         }
-    }
+    });
     return true;
 }
 
 void CEffectPrim::RenderMotes(const CMatrix& view) {
     int index = 0;
-    for (const RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& s, int) {
         vector3d corners[4];
         FacingCorners(corners, s.radius, kTilted);
         const int style = s.pointFlag[0];
@@ -255,5 +245,5 @@ void CEffectPrim::RenderMotes(const CMatrix& view) {
             for (int n = 0; n < times; ++n)
                 AddFacingQuad(&index, alpha, q, false, view, 0, 0, false, rgb[0], rgb[1], rgb[2]);
         }
-    }
+    });
 }

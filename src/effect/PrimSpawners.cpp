@@ -67,23 +67,21 @@ void CEffectPrim::RenderFeedingGlow(const CMatrix& view) {
     bool launched = false;
     const int side = WrapDegrees(m_ring[0].param);
     int index = 0;
-    for (const RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& s, int) {
         // Along the camera's horizontal axis.
         const float d = s.extra[6];
         const vector3d at{GetCos(side) * d, s.extra[7], GetSin(side) * d};
         if (!AddBillboard(&index, at, s.radius, PrimInt(s.pointHeight[13]), view, 125, 125, 255, true))
-            continue;
+            return;
         if (!mayLaunch || s.tick >= 180)
-            continue;
+            return;
         EffectActor* target =
             m_linkId != 0 ? FindEffectActorByExactId(m_linkId) : FindEffectActorByFloatId(s.pointHeight[10]);
         if (target) {
             LaunchAtPoint(target, 506, at);
             launched = true;
         }
-    }
+    });
     if (launched)
         m_lastLaunchFrame = m_frame;
 }

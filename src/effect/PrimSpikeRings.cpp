@@ -25,9 +25,7 @@ void WrapOnce(int16_t& angle) {
 
 bool CEffectPrim::StepSlantedCollar() {
     FollowMaster();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         if (slot.tilt < 0)
             slot.tilt = 0;
@@ -44,7 +42,7 @@ bool CEffectPrim::StepSlantedCollar() {
                 slot.active = 0;
             }
         }
-    }
+    });
     return true;
 }
 
@@ -116,13 +114,11 @@ void CEffectPrim::RenderGrowingArc(const CMatrix& view) {
 
 bool CEffectPrim::StepSpinningBand() {
     FollowMaster();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         slot.startAngle = static_cast<int16_t>(PrimInt(slot.startAngle + slot.pointHeight[1]));
         WrapOnce(slot.startAngle);
-    }
+    });
     return true;
 }
 
@@ -146,9 +142,7 @@ bool CEffectPrim::StepWobblingBand() {
 
 void CEffectPrim::RenderTiltedBand(const CMatrix& view) {
     int quads = 0;
-    for (const RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& slot, int) {
         const int f = WrapDegrees(slot.tilt);
         const float cf = GetCos(f), sf = GetSin(f), w = slot.height, h = slot.pointHeight[0];
         const vector3d normal{-sf * w, cf * w, 0};
@@ -163,15 +157,12 @@ void CEffectPrim::RenderTiltedBand(const CMatrix& view) {
             [&](int segment, const vector3d& p0, const vector3d& p1, const vector3d& p2, const vector3d& p3) {
                 AddColoredQuad(&quads, segment, slot.alpha, slot.alpha, p0, p1, p2, p3, view, 0);
             });
-    }
+    });
 }
 
 bool CEffectPrim::StepSpikeRing() {
     const float dim = m_anchorOffset.x;
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int k) {
         slot.startAngle = static_cast<int16_t>(slot.startAngle + k + 3);
         WrapOnce(slot.startAngle);
         const int c = ++slot.tick;
@@ -189,15 +180,13 @@ bool CEffectPrim::StepSpikeRing() {
                 slot.alpha = 0;
         }
         RiseArch(slot, c);
-    }
+    });
     return true;
 }
 
 void CEffectPrim::RenderSpikeRing(const CMatrix& view) {
     int quads = 0;
-    for (const RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& slot, int) {
         const int slant = WrapDegrees(slot.tilt);
         const bool dark = slot.param == 99;
         WalkRing(
@@ -214,5 +203,5 @@ void CEffectPrim::RenderSpikeRing(const CMatrix& view) {
                 AddQuad(&quads, slot.alpha, p0, p1, p2, p3, view, dark ? 99 : 0, 0, 1, grey, grey,
                         dark ? 70 : 255, 0, 1, u0, u1, 0);
             });
-    }
+    });
 }

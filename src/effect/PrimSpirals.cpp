@@ -28,10 +28,7 @@ float Pulsed(float size, float phase) { return size + 0.05f * size * GetSin(Wrap
 
 } // namespace
 
-bool CEffectPrim::StepFlickerSpark() {
-    if (!StepSlotZero())
-        return true;
-    RingSlot& s = m_ring[0];
+void CEffectPrim::Hover(RingSlot& s) {
     s.pointHeight[8] += 5;
     WrapUp(s.pointHeight[8]);
     ++s.startAngle;
@@ -40,6 +37,13 @@ bool CEffectPrim::StepFlickerSpark() {
     s.extra[2] = m_pos.z;
     s.extra[7] = m_pos.y - 6;
     s.extra[1] = s.extra[7] + 3 * GetSin(WrapDegrees(s.startAngle));
+}
+
+bool CEffectPrim::StepFlickerSpark() {
+    if (!StepSlotZero())
+        return true;
+    RingSlot& s = m_ring[0];
+    Hover(s);
     return true;
 }
 
@@ -72,9 +76,7 @@ void CEffectPrim::RenderFlickerSpark(const CMatrix& view) {
 
 bool CEffectPrim::StepFallingSparkles() {
     StepCamera();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         const int c = ++s.tick;
         if (c < 10)
             s.alpha = static_cast<int16_t>(s.alpha + 25);
@@ -92,16 +94,14 @@ bool CEffectPrim::StepFallingSparkles() {
             s.active = 0;
         }
         WrapUp(s.arc);
-    }
+    });
     return true;
 }
 
 void CEffectPrim::RenderFallingSparkles(const CMatrix& view) {
     static constexpr int kTilted[4] = {45, 135, 225, 315};
     int index = 0;
-    for (const RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& s, int) {
         const int alpha = s.alpha < 0 ? 0 : s.alpha;
         const vector3d at = At(s, 0);
         vector3d p[4];
@@ -118,14 +118,12 @@ void CEffectPrim::RenderFallingSparkles(const CMatrix& view) {
         for (vector3d& q : p)
             q = q + at;
         AddFacingQuad(&index, alpha, p, false, view, 0, 0, false, 255, 1, 1, 1);
-    }
+    });
 }
 
 bool CEffectPrim::StepGrowingBar() {
     StepCamera();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         if (++s.tick > 0) {
             s.startAngle = static_cast<int16_t>(s.startAngle + 5);
             if (s.startAngle > 100) {
@@ -140,7 +138,7 @@ bool CEffectPrim::StepGrowingBar() {
         s.extra[0] = m_pos.x;
         s.extra[1] = s.extra[7];
         s.extra[2] = m_pos.z;
-    }
+    });
     return true;
 }
 
@@ -229,9 +227,7 @@ void CEffectPrim::RenderDiamond(const CMatrix& view) {
 bool CEffectPrim::StepSpiralColumns() {
     StepCamera();
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         const int c = ++s.tick;
         if (c > 0) {
             s.arc = static_cast<int16_t>(s.arc - 10);
@@ -246,7 +242,7 @@ bool CEffectPrim::StepSpiralColumns() {
                 s.active = 0;
             }
         }
-    }
+    });
     return true;
 }
 
@@ -311,20 +307,18 @@ void CEffectPrim::RenderSeedingSpiral(const CMatrix&) {
         return;
     static constexpr int kTilted[4] = {45, 135, 225, 315};
     bool launched = false;
-    for (const RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& s, int) {
         vector3d p[4];
         FacingCorners(p, s.radius, kTilted);
         if (p[0].y + s.extra[7] > 0 || s.tick >= 300 || PrimInt(s.pointHeight[13]) <= 0)
-            continue;
+            return;
         const float id = s.pointHeight[10];
         EffectActor* target = FindEffectActorByFloatId(id);
         if (!target)
-            continue;
+            return;
         LaunchAtPoint(target, s.pointFlag[0] == 0 ? 850 : 932, At(s, 6));
         launched = true;
-    }
+    });
     if (launched)
         m_lastLaunchFrame = m_frame;
 }

@@ -12,13 +12,11 @@
 #include <algorithm>
 
 bool CEffectPrim::StepSpriteCopies() {
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         const int heading = WrapDegrees(s.startAngle);
         s.extra[0] += GetCos(heading) * s.pointHeight[0];
         s.extra[2] += GetSin(heading) * s.pointHeight[0];
-    }
+    });
     return StepMovingSprite();
 }
 
@@ -81,18 +79,15 @@ bool CEffectPrim::StepAfterimages() {
         m_pos = m_master->m_pos;
         m_curAction = m_master->m_curAction % 8;
     }
-    for (RingSlot& s : m_ring)
-        if (s.active == 1) {
-            ++s.tick;
-            m_alpha = 255;
-        }
+    ForActiveSlots([&](RingSlot& s, int) {
+        ++s.tick;
+        m_alpha = 255;
+    });
     return FinishCopies(*this);
 }
 
 bool CEffectPrim::StepGhosts() {
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         const int c = ++s.tick;
         if (c < 30) {
             if (s.pointFlag[0] == 2)
@@ -113,20 +108,18 @@ bool CEffectPrim::StepGhosts() {
         s.extra[1] += sinOf(3) * d;
         s.extra[9] -= cosOf(4) * d;
         s.extra[10] -= sinOf(5) * d;
-    }
+    });
     return FinishCopies(*this);
 }
 
 bool CEffectPrim::StepTintedTrail() {
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         const int c = ++s.tick;
         if (c <= 48)
             m_alpha = std::min(150.0f, m_alpha + 5);
         else if (c >= m_duration - 49)
             m_alpha = std::max(0.0f, m_alpha - 5);
-    }
+    });
     return FinishCopies(*this);
 }
 

@@ -133,10 +133,7 @@ void CEffectPrim::RenderSpriteQuads(const CMatrix& view) {
 bool CEffectPrim::StepRisingSparkles() {
     StepCamera();
     FollowMaster();
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& s = m_ring[k];
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int k) {
         ++s.tick;
         s.arc = static_cast<int16_t>(s.arc - 5);
         WrapDown(s.arc);
@@ -155,7 +152,7 @@ bool CEffectPrim::StepRisingSparkles() {
         }
         s.extra[1] -= s.pointHeight[2];
         Advance(s);
-    }
+    });
     return true;
 }
 
@@ -163,9 +160,7 @@ bool CEffectPrim::StepDriftingMotes() {
     StepCamera();
     FollowMaster();
     const bool wideMap = OnCappedMap();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         float* h = s.pointHeight;
         const float mode = h[7];
         if (mode < 99) {
@@ -228,16 +223,14 @@ bool CEffectPrim::StepDriftingMotes() {
         }
         h[8] += 1;
         WrapUp(h[8]);
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepWanderingMotes() {
     StepCamera();
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         ++s.tick;
         if (s.tick < 50)
             AddAlpha(s, 5);
@@ -252,16 +245,14 @@ bool CEffectPrim::StepWanderingMotes() {
         WrapUp(s.pointHeight[8]);
         ++s.arc;
         WrapUp(s.arc);
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepLoopingSparkles() {
     StepCamera();
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         ++s.tick;
         if (s.tick >= 1 && s.tick <= 10)
             AddAlpha(s, 25);
@@ -280,16 +271,14 @@ bool CEffectPrim::StepLoopingSparkles() {
             s.arc = static_cast<int16_t>(s.arc + 5);
             WrapUp(s.arc);
         }
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepSprays() {
     StepCamera();
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         ++s.tick;
         s.arc = static_cast<int16_t>(s.arc - 5);
         WrapDown(s.arc);
@@ -307,7 +296,7 @@ bool CEffectPrim::StepSprays() {
         }
         s.extra[1] += s.pointHeight[2];
         Advance(s);
-    }
+    });
     return true;
 }
 
@@ -330,14 +319,7 @@ bool CEffectPrim::StepBobbingMote() {
     RingSlot& s = m_ring[0];
     if (s.tick % 6 == 0)
         EchoShift(50, 50, true, 0.5f);
-    s.pointHeight[8] += 5;
-    WrapUp(s.pointHeight[8]);
-    ++s.startAngle;
-    WrapUp(s.startAngle);
-    s.extra[0] = m_pos.x;
-    s.extra[2] = m_pos.z;
-    s.extra[7] = m_pos.y - 6;
-    s.extra[1] = s.extra[7] + 3 * GetSin(WrapDegrees(s.startAngle));
+    Hover(s);
     if (s.pointFlag[2] == 7) {
         s.arc = static_cast<int16_t>(s.arc + 10);
         WrapUp(s.arc);

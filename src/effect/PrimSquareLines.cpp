@@ -31,9 +31,7 @@ vector3d LinePoint(const vector3d& pos, const RingSlot& s, float f) {
 
 bool CEffectPrim::StepVolley() {
     StepCamera();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         s.arc = static_cast<int16_t>(s.arc + 1);
         WrapUp(s.arc);
         ++s.tick;
@@ -42,7 +40,7 @@ bool CEffectPrim::StepVolley() {
         if (s.tick > 40)
             s.alpha = static_cast<int16_t>(s.alpha - 5);
         ClampLineAlpha(s);
-    }
+    });
     return true;
 }
 

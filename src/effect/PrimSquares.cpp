@@ -44,9 +44,7 @@ bool IsColourStyle(float style) {
 } // namespace
 
 bool CEffectPrim::StepStandingSquares() {
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         slot.arc = static_cast<int16_t>(WrapDegrees(slot.arc + 1));
         slot.height *= 1.02f;
@@ -65,7 +63,7 @@ bool CEffectPrim::StepStandingSquares() {
         }
         const float size = 0.1f * slot.height * GetSin(slot.arc) + 0.9f * slot.height;
         slot.pointHeight[2] = size < 0 ? 0 : size;
-    }
+    });
     return true;
 }
 
@@ -121,13 +119,11 @@ void CEffectPrim::RenderBlueDiamond(const CMatrix& view) {
 
 bool CEffectPrim::StepWaveWall() {
     FollowMaster();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         slot.arc = static_cast<int16_t>(WrapDegrees(slot.arc + (slot.pointHeight[0] == 1.0f ? 4 : 2)));
         slot.height = 10 * GetSin(slot.arc) + 20;
-    }
+    });
     return true;
 }
 
@@ -154,9 +150,7 @@ void CEffectPrim::RenderWaveWall(const CMatrix& view) {
 }
 
 bool CEffectPrim::StepOpenBox() {
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         if (slot.tick < 10) {
             slot.alpha = static_cast<int16_t>(slot.alpha + 9);
@@ -171,7 +165,7 @@ bool CEffectPrim::StepOpenBox() {
         slot.pointHeight[1] += 0.005f;
         slot.pointHeight[0] += 0.005f;
         slot.pointHeight[2] = GetSin(WrapDegrees(slot.tick)) * slot.height;
-    }
+    });
     return true;
 }
 
@@ -201,9 +195,7 @@ void CEffectPrim::RenderOpenBox(const CMatrix& view) {
 }
 
 bool CEffectPrim::StepTumblingSquares() {
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         slot.tilt = static_cast<int16_t>(WrapDegrees(slot.tilt + 2));
         slot.extra[1] += slot.radius;
@@ -222,15 +214,13 @@ bool CEffectPrim::StepTumblingSquares() {
         }
         if (slot.tick < 60)
             RaiseAlpha(slot, 5, 250);
-    }
+    });
     return true;
 }
 
 void CEffectPrim::RenderTumblingSquares(const CMatrix& view) {
     int quads = 0;
-    for (const RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& slot, int) {
         const vector3d centre{slot.extra[0], slot.extra[1], slot.extra[2]};
         const int psi = WrapDegrees(slot.tilt);
         const float s = slot.height;
@@ -244,5 +234,5 @@ void CEffectPrim::RenderTumblingSquares(const CMatrix& view) {
         AddQuad(&quads, slot.alpha, corner[0], corner[1], corner[2], corner[3], view, kAdditive, 0, 0,
                 byte(slot.pointHeight[0]), byte(slot.pointHeight[1]), byte(slot.pointHeight[2]), 0, 1, 0, 1,
                 0);
-    }
+    });
 }

@@ -45,9 +45,7 @@ bool CEffectPrim::StepTileShield() {
 void CEffectPrim::RenderTileShield(const CMatrix& view) {
     static constexpr int kElevation[3] = {-45, 0, 45};
     int quads = 0;
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         const int style = slot.pointFlag[0];
         const float r = slot.height, e = slot.pointHeight[0];
         for (int row = 0; row < 3; ++row) {
@@ -84,5 +82,5 @@ void CEffectPrim::RenderTileShield(const CMatrix& view) {
                 }
             }
         }
-    }
+    });
 }

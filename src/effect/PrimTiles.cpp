@@ -170,15 +170,13 @@ bool CEffectPrim::StepFlipBook() {
 
 bool CEffectPrim::StepOneShotFlipBooks() {
     StepCamera();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& s, int) {
         ++s.tick;
         if (s.tick % 3 == 0 && ++s.pointFlag[0] >= TextureCount()) {
             s.pointFlag[0] = static_cast<uint8_t>(TextureCount() - 1);
             s.alpha = static_cast<int16_t>(s.alpha - 15);
         }
         ClampTileAlpha(s);
-    }
+    });
     return true;
 }

@@ -72,9 +72,7 @@ void CEffectPrim::RenderBreathingRing(const CMatrix& view) {
         int times;
     };
     int quads = 0;
-    for (const RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& slot, int) {
         const int style = slot.param;
         // Styles 9 and above 10 name no tint: only the plain pass is drawn.
         Tint tint{0, 0};
@@ -108,7 +106,7 @@ void CEffectPrim::RenderBreathingRing(const CMatrix& view) {
                                    static_cast<int16_t>(tinted), p0, p1, p2, p3, view, texture);
                 }
             });
-    }
+    });
 }
 
 bool CEffectPrim::StepHangingVeil() {
@@ -220,9 +218,7 @@ bool CEffectPrim::StepSpots() {
 
 void CEffectPrim::RenderSpots(const CMatrix& view) {
     int quads = 0;
-    for (const RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](const RingSlot& slot, int) {
         const vector3d base{slot.extra[0] + slot.extra[9], slot.extra[1] + slot.extra[10],
                             slot.extra[2] + slot.extra[11]};
         const auto spot = [&](const RingSlot& s, int i, int a, vector3d* foot, vector3d* top) {
@@ -245,5 +241,5 @@ void CEffectPrim::RenderSpots(const CMatrix& view) {
             [&](int segment, const vector3d& p0, const vector3d& p1, const vector3d& p2, const vector3d& p3) {
                 AddColoredQuad(&quads, segment, slot.alpha, slot.alpha, p0, p1, p2, p3, view, 0);
             });
-    }
+    });
 }

@@ -9,16 +9,13 @@
 
 bool CEffectPrim::StepWebbedBolt() {
     FollowMaster();
-    for (int s = 0; s < 4; ++s) {
-        RingSlot& slot = m_ring[s];
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int s) {
         const int c = ++slot.tick;
         slot.extra[0] = m_pos.x;
         slot.extra[1] = m_pos.y - 10;
         slot.extra[2] = m_pos.z;
         if (c <= 0)
-            continue;
+            return;
         if (c > 10 * s)
             slot.tilt = static_cast<int16_t>(WrapDegrees(slot.tilt + (slot.param == 1 ? 2 : -2)));
         if (c > 60)
@@ -35,7 +32,7 @@ bool CEffectPrim::StepWebbedBolt() {
                     slot.pointHeight[i] = slot.pointHeight[i - 1];
             }
         }
-    }
+    });
     return true;
 }
 

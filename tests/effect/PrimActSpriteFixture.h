@@ -28,15 +28,7 @@ class PrimActSpriteTest : public PrimTest {
     /// Every primitive the renderer holds, in list order.
     static std::vector<const RPVertices*> Held() {
         std::vector<const RPVertices*> out;
-        for (const auto* list : {&g_renderer->m_rpOpaqueList, &g_renderer->m_rpGroundList,
-                                 &g_renderer->m_rpOwnBlendList, &g_renderer->m_rpOwnBlendEarlyList})
-            for (const RPVertices* rp : *list)
-                out.push_back(rp);
-        for (const auto* list :
-             {&g_renderer->m_rpAlphaZwriteList, &g_renderer->m_rpAlphaList, &g_renderer->m_rpOverlayList,
-              &g_renderer->m_rpAddZwriteList, &g_renderer->m_rpAddList, &g_renderer->m_rpAddOverlayList})
-            for (const auto& [key, rp] : *list)
-                out.push_back(rp);
+        ForEachHeld(true, [&](const RPVertices* rp) { out.push_back(rp); });
         return out;
     }
     /// The quads and triangles one drawing of the primitive hands the renderer (copied out).

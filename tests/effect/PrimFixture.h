@@ -14,6 +14,7 @@
 #include "mode/game/FrameTicks.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace effect_test {
 
@@ -106,19 +107,24 @@ class PrimTest : public EffectTest {
         p->m_duration = duration;
         return p;
     }
-    /// The triangles the primitive handed to the renderer since the lists were last reset.
-    int Drawn(const CEffectPrim& p) const {
-        int n = 0;
-        const auto count = [&](const RPVertices* rp) { n += p.m_tris.Holds(rp->verts) ? 1 : 0; };
-        for (const auto* list :
-             {&g_renderer->m_rpOpaqueList, &g_renderer->m_rpOwnBlendList, &g_renderer->m_rpOwnBlendEarlyList})
-            for (const RPVertices* rp : *list)
-                count(rp);
+    /// Runs `each` on every primitive the renderer holds, in list order: the plain lists (the
+    /// ground list only `withGround`), then the sorted ones.
+    static void ForEachHeld(bool withGround, const std::function<void(const RPVertices*)>& each) {
+        for (const auto* list : {&g_renderer->m_rpOpaqueList, &g_renderer->m_rpGroundList,
+                                 &g_renderer->m_rpOwnBlendList, &g_renderer->m_rpOwnBlendEarlyList})
+            if (withGround || list != &g_renderer->m_rpGroundList)
+                for (const RPVertices* rp : *list)
+                    each(rp);
         for (const auto* list :
              {&g_renderer->m_rpAlphaZwriteList, &g_renderer->m_rpAlphaList, &g_renderer->m_rpOverlayList,
               &g_renderer->m_rpAddZwriteList, &g_renderer->m_rpAddList, &g_renderer->m_rpAddOverlayList})
             for (const auto& [key, rp] : *list)
-                count(rp);
+                each(rp);
+    }
+    /// The triangles the primitive handed to the renderer since the lists were last reset.
+    int Drawn(const CEffectPrim& p) const {
+        int n = 0;
+        ForEachHeld(false, [&](const RPVertices* rp) { n += p.m_tris.Holds(rp->verts) ? 1 : 0; });
         return n;
     }
     /// Draws the primitive alone into fresh lists and counts its triangles.

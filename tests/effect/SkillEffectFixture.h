@@ -99,15 +99,7 @@ class SkillEffectTest : public PrimTest {
         g_renderer->ResetLists();
         e.Render(mode->m_view->GetViewMatrix());
         std::vector<const RPVertices*> out;
-        for (const auto* list :
-             {&g_renderer->m_rpOpaqueList, &g_renderer->m_rpOwnBlendList, &g_renderer->m_rpOwnBlendEarlyList})
-            for (const RPVertices* rp : *list)
-                out.push_back(rp);
-        for (const auto* list :
-             {&g_renderer->m_rpAlphaZwriteList, &g_renderer->m_rpAlphaList, &g_renderer->m_rpOverlayList,
-              &g_renderer->m_rpAddZwriteList, &g_renderer->m_rpAddList, &g_renderer->m_rpAddOverlayList})
-            for (const auto& [key, rp] : *list)
-                out.push_back(rp);
+        ForEachHeld(false, [&](const RPVertices* rp) { out.push_back(rp); });
         return out;
     }
     std::vector<std::string> WaveNames() const {

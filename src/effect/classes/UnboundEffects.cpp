@@ -28,6 +28,17 @@ int32_t FadeBySlots(CParticle* p, size_t stepSlot, size_t frameSlot, size_t maxS
     p->SetWorkFloat(stepSlot, f.step);
     return next;
 }
+
+/// Draws a quad with one quarter of the texture's width and all its height: the column is the
+/// particle's index mod 4.
+void DrawQuarterColumn(CParticle& p) {
+    CParticleDrawInfo info;
+    info.vTop = 1;
+    info.vBottom = 0;
+    info.uLeft = static_cast<float>(p.m_index % 4) * 0.25f;
+    info.uRight = info.uLeft + 0.25f;
+    p.Draw(info);
+}
 } // namespace
 
 // ---------------------------------------------------------------- CFortuneKiss
@@ -536,12 +547,7 @@ void CMagnumBreak::Render() {
         SetCorner(p->m_corner[1], {Cos(a + 36) * r, Sin(a + 36) * r, 0});
         SetCorner(p->m_corner[2], {Cos(a) * R, Sin(a) * R, 0});
         SetCorner(p->m_corner[3], {Cos(a + 36) * R, Sin(a + 36) * R, 0});
-        CParticleDrawInfo info;
-        info.vTop = 1;
-        info.vBottom = 0;
-        info.uLeft = static_cast<float>(p->m_index % 4) * 0.25f;
-        info.uRight = info.uLeft + 0.25f;
-        p->Draw(info);
+        DrawQuarterColumn(*p);
     }
     for (CParticle* p : m_flames) {
         const int t = static_cast<int>(p->WorkFloat(kOuterOrTurn));
@@ -676,12 +682,7 @@ void CHealSp::Render() {
         SetCorner(p->m_corner[1], {Cos(a + 36) * bottom, 0, Sin(a + 36) * bottom});
         SetCorner(p->m_corner[2], {Cos(a) * top, -p->m_size, Sin(a) * top});
         SetCorner(p->m_corner[3], {Cos(a + 36) * top, -p->m_size, Sin(a + 36) * top});
-        CParticleDrawInfo info;
-        info.vTop = 1;
-        info.vBottom = 0;
-        info.uLeft = static_cast<float>(p->m_index % 4) * 0.25f;
-        info.uRight = info.uLeft + 0.25f;
-        p->Draw(info);
+        DrawQuarterColumn(*p);
     }
     for (CSpriteParticle* p : m_sparkles)
         p->Draw();

@@ -26,7 +26,7 @@ void ElectricArc(CVelEffect& e, const EffectCall& call, int from, int to, bool r
     if (!p)
         return;
     p->m_size = 0;
-    LayersOff(*p);
+    p->AllSlotsOff();
     const int mode = call.args[0];
     const int base = call.args[1];
     for (int i = 0; i < 4; ++i) {
@@ -57,14 +57,12 @@ bool ProcessElectricBolt(CVelEffect& e, const EffectCall& call) {
     CEffectPrim* p = LaunchLayered(e, 102, {"effect\\elec1.tga"});
     if (!p)
         return true;
-    LayersOff(*p);
+    p->AllSlotsOff();
     int16_t toTarget = 0;
     VectorToAngle(e.m_param.x - e.m_pos.x, e.m_param.z - e.m_pos.z, &toTarget);
     constexpr float kSide[4] = {0, 180, 0, 180};
     for (int i = 0; i < 4; ++i) {
-        RingSlot& s = p->m_ring[i];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(i);
         s.height = 0.1f;
         s.alpha = 0;
         s.tilt = toTarget;

@@ -82,7 +82,7 @@ bool ProcessSpinningCrown(CVelEffect& e, const EffectCall& call) {
     CEffectPrim* p = LaunchBand(e, 50, call.texts[0], Fl(call.args[0]));
     if (!p)
         return true;
-    LayersOff(*p);
+    p->AllSlotsOff();
     BandLayer l{.arc = 315, .tilt = 90};
     l.height = Fl(25 + Rand() % 10);
     l.spin = RandomDegrees();
@@ -100,7 +100,7 @@ bool ProcessWideningRings(CVelEffect& e, const EffectCall& call) {
     CEffectPrim* p = LaunchBand(e, 169, call.texts[0], Fl(call.args[0]));
     if (!p)
         return true;
-    LayersOff(*p);
+    p->AllSlotsOff();
     for (int k = 0; k < 4; ++k) {
         BandLayer l{.arc = 360, .height = Fl(15 + k), .tilt = 80};
         l.spin = RandomDegrees();
@@ -121,7 +121,7 @@ bool ProcessGroundAura(CVelEffect& e, const EffectCall& call) {
     CEffectPrim* p = LaunchBand(e, 36, call.texts[0], Fl(call.args[0]));
     if (!p)
         return true;
-    LayersOff(*p);
+    p->AllSlotsOff();
     BandLayer l{.arc = 360, .height = 15, .radius = 2.6f, .tilt = 80};
     l.spin = RandomDegrees();
     l.alpha = static_cast<int16_t>(Rand() % 100);

@@ -35,10 +35,8 @@ bool ProcessLevelCircle(CVelEffect& e, const EffectCall& call) {
         return true;
     skill_fx::Textures(*p, {"effect\\fullb.tga", "effect\\white02.bmp"});
     e.m_pos.y -= 9;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     const int level = call.args[0];
     if (level <= 0) {
         s.radius = 65;
@@ -85,7 +83,7 @@ bool ProcessColumnRings(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     skill_fx::TextureCp(*p, call.texts[0]);
-    LayersOff(*p);
+    p->AllSlotsOff();
     const int kind = call.args[0];
     const bool inner = kind % 2 == 1;
     const int group = kind / 10;
@@ -167,9 +165,7 @@ bool ProcessTwinColumns(CVelEffect& e, const EffectCall& call) {
     skill_fx::Textures(*p, {call.args[0] != 0 ? "effect\\ring_black.tga" : "effect\\ring_yellow.tga"});
     p->m_size = 1;
     for (int i = 0; i < 2; ++i) {
-        RingSlot& s = p->m_ring[i];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(i);
         s.height = 60;
         s.startAngle = static_cast<int16_t>(90 * i);
         s.alpha = 0;
@@ -191,9 +187,7 @@ bool ProcessTiltedRings(CVelEffect& e, const EffectCall& call) {
     skill_fx::TextureCp(*p, call.texts[0]);
     p->m_size = 100;
     for (int k = 0; k < 4; ++k) {
-        RingSlot& s = p->m_ring[k];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(k);
         s.height = 8;
         s.alpha = 0;
         s.radius = 8;
@@ -213,10 +207,8 @@ bool ProcessFootprint(CVelEffect& e, const EffectCall& call) {
     skill_fx::TextureCp(*p, call.texts[0]);
     const bool large = call.args[0] == 1;
     p->m_size = large ? 100.0f : 0.0f;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     s.radius = large ? 6.0f : 5.0f;
     s.tilt = 0;
     // The step's heading comes as a float in the launch point; a heading that is no number turns

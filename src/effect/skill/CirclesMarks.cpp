@@ -36,7 +36,7 @@ bool ProcessDoubleCircle(CVelEffect& e, const EffectCall& call) {
         return true;
     const int v = call.args[0];
     p->m_size = v == 1 ? 15 : v == 2 ? 17 : v == 3 ? 18 : 4;
-    LayersOff(*p);
+    p->AllSlotsOff();
     for (int k = 0; k < 2; ++k) {
         RingSlot& s = p->m_ring[k];
         s.active = 1;
@@ -79,10 +79,8 @@ bool ProcessLightPillar(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     p->m_size = 0;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     s.radius = 2.5f;
     s.pointHeight[10] = e.m_param.y;
     s.pointHeight[13] = s.pointHeight[14] = s.pointHeight[15] = 0;
@@ -102,10 +100,8 @@ bool ProcessTreeMark(CVelEffect& e, const EffectCall& call) {
         return true;
     const int v = call.args[0];
     p->m_size = 0;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     const bool tree = v == 30 || v == 31;
     s.radius = tree ? 36 : 5;
     s.extra[7] = tree ? e.m_pos.y : e.m_pos.y - 10;
@@ -127,7 +123,7 @@ bool ProcessElectricRings(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     p->m_size = 0;
-    LayersOff(*p);
+    p->AllSlotsOff();
     // The facing is read once: the rings keep the turn the owner had when they appeared.
     int facing = skill_fx::OwnerRotation(e) - 90;
     if (facing < 0)
@@ -156,10 +152,8 @@ bool ProcessRisingGlow(CVelEffect& e, const EffectCall& call) {
         return true;
     p->m_size = 0;
     p->m_pos = e.m_pos;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     s.radius = 1;
     s.pointHeight[8] = 0;
     s.alpha = 0;
@@ -181,10 +175,8 @@ bool ProcessOverheadMark(CVelEffect& e, const EffectCall& call) {
         return true;
     const int v = call.args[0];
     p->m_size = 0;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     s.radius = v == 1 || v == 2 ? 21 : 13;
     s.pointFlag[4] = v == 1 ? 6 : v == 2 ? 7 : 5;
     s.alpha = 0;
@@ -203,7 +195,7 @@ bool ProcessFallingPieces(CVelEffect& e, const EffectCall& call) {
         return true;
     skill_fx::TextureCp(*p, call.texts[0]);
     p->m_size = 0;
-    LayersOff(*p);
+    p->AllSlotsOff();
     for (RingSlot& s : p->m_ring) {
         s.active = 1;
         s.height = Fl(Rand() % 51) * 0.01f + 2.5f;

@@ -30,11 +30,9 @@ bool ProcessCloudRing(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     p->m_size = 4;
-    LayersOff(*p);
+    p->AllSlotsOff();
     for (int k = 0; k < 4; ++k) {
-        RingSlot& s = p->m_ring[k];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(k);
         s.height = 8;
         s.alpha = 0;
         s.radius = 8;
@@ -51,16 +49,14 @@ bool ProcessCloudPuffs(CVelEffect& e, const EffectCall& call) {
     CEffectPrim* p = LaunchOnFrameZero(e, 66, call);
     if (!p)
         return true;
-    LayersOff(*p);
+    p->AllSlotsOff();
     const bool thick = kind == 1 || kind == 11;
     const bool thin = kind == 2 || kind == 12 || kind == 13;
     // A small puff beside the owner, or a large one far above it.
     const float r = kind == 10 ? 15.0f : 70.0f;
     const float h = kind == 10 ? 60.0f : 300.0f;
     for (int i = 0; i < 4; ++i) {
-        RingSlot& s = p->m_ring[i];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(i);
         s.alpha = static_cast<int16_t>(thin ? 30 : kind == 10 ? 25 : kind == 11 ? 0 : 40);
         s.radius = 0;
         if (i == 3) {
@@ -95,9 +91,7 @@ bool ProcessWaterCurtain(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     for (int i = 0; i < 4; ++i) {
-        RingSlot& s = p->m_ring[i];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(i);
         s.alpha = 120;
         s.pointFlag[0] = static_cast<uint8_t>(layerByte);
         s.radius = Fl(36 + i);
@@ -123,7 +117,7 @@ bool ProcessWhiteSwirl(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     p->m_size = 5;
-    LayersOff(*p);
+    p->AllSlotsOff();
     RingSlot& s = p->m_ring[0];
     s.active = 1;
     s.radius = 1.6f;
@@ -140,10 +134,8 @@ bool ProcessFreezePatch(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     p->m_size = 0;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     s.radius = 24;
     s.alpha = 0;
     s.pointFlag[0] = 0;
@@ -157,11 +149,9 @@ bool ProcessRisingLight(CVelEffect& e, const EffectCall& call) {
     CEffectPrim* p = LaunchOnFrameZero(e, 129, call);
     if (!p)
         return true;
-    LayersOff(*p);
+    p->AllSlotsOff();
     for (int i = 0; i < 3; ++i) {
-        RingSlot& s = p->m_ring[i];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(i);
         s.alpha = 30;
         s.radius = 0;
         s.height = 3 + 0.5f * Fl(i);
@@ -186,9 +176,7 @@ bool ProcessWeddingSparkles(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     for (int k = 0; k < 4; ++k) {
-        RingSlot& s = p->m_ring[k];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(k);
         s.height = 0.3f + 0.01f * Fl(Rand() % 31);
         s.startAngle = static_cast<int16_t>(Rand() % 360);
         s.tilt = static_cast<int16_t>(45 * k);
@@ -213,9 +201,7 @@ bool ProcessHealTwinkle(CVelEffect& e, const EffectCall&) {
     if (!p)
         return true;
     p->m_size = 0;
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    RingSlot& s = p->StartSlot();
     s.radius = 10;
     s.alpha = 0;
     PutExtra(s, 0, {e.m_pos.x, e.m_pos.y - 12, e.m_pos.z});
@@ -238,10 +224,8 @@ bool ProcessTorchFlame(CVelEffect& e, const EffectCall& call) {
         TextureSeries(*p, "effect\\torch_red", 13, ".bmp");
     if (!p)
         return true;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.tick = 0;
-    s.active = 1;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     s.radius = 12;
     s.extra[7] = e.m_pos.y - 12;
     s.pointFlag[2] = 4;

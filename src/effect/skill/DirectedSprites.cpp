@@ -111,9 +111,7 @@ bool ProcessDemonstrationSprite(CVelEffect& e, const EffectCall&) {
     if (!p)
         return true;
     p->m_duration = e.m_duration;
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    RingSlot& s = p->StartSlot();
     s.height = 0;
     p->m_size = 1.2f;
     s.extra[6] = e.m_pos.x;
@@ -139,9 +137,7 @@ bool ProcessSpiritFlight(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     p->m_duration = e.m_duration;
-    RingSlot& s = p->m_ring[0];
-    s.tick = 0;
-    s.active = 1;
+    RingSlot& s = p->StartSlot();
     p->m_size = 1.5f;
     s.extra[0] = e.m_pos.x;
     s.extra[1] = e.m_pos.y;

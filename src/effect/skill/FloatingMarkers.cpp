@@ -81,10 +81,8 @@ bool ProcessFloatingMarker(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     p->m_size = 0;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     const MarkerKind* k = &kKinds[0];
     for (const MarkerKind& m : kKinds)
         if (m.kind == kind)
@@ -124,10 +122,8 @@ bool ProcessAnimatedMarker(CVelEffect& e, const EffectCall& call) {
     if (kind < 4)
         TextureSeries(*p, kSequences[kind].stem, kSequences[kind].count, ".bmp");
     p->m_size = 0;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     s.radius = e.m_auxPos.x > 0 ? e.m_auxPos.x : 20;
     s.extra[7] = e.m_pos.y - 10;
     s.pointFlag[2] = 4;

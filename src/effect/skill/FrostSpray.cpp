@@ -92,7 +92,7 @@ bool LaunchFreezingSticks(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     p->m_size = 0;
-    skill_fx::LayersOff(*p);
+    p->AllSlotsOff();
     for (int k = 0; k < 4; ++k) {
         RingSlot& s = p->m_ring[k];
         s.active = 1;

@@ -34,7 +34,7 @@ CEffectPrim* LaunchGlyph(CVelEffect& e, std::initializer_list<const char*> textu
         return nullptr;
     skill_fx::Textures(*p, textures);
     p->m_size = 0;
-    LayersOff(*p);
+    p->AllSlotsOff();
     return p;
 }
 
@@ -71,10 +71,8 @@ bool ProcessGlyph(CVelEffect& e, const EffectCall& call) {
     else
         skill_fx::TextureCp(*p, texture);
     p->m_size = 0;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     if (start >= 1) {
         s.radius = 5;
         s.pointHeight[0] = 1;

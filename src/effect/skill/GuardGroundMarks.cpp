@@ -28,9 +28,7 @@ void CircleBurst(CVelEffect& e, const char* texture, float size, float width, in
     skill_fx::Textures(*p, {texture});
     p->m_size = size;
     for (int i = 0; i < 4; ++i) {
-        RingSlot& s = p->m_ring[i];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(i);
         s.height = width;
         s.startAngle = static_cast<int16_t>(90 * i + offset);
         s.alpha = 0;
@@ -77,7 +75,7 @@ bool ProcessRisingSparks(CVelEffect& e, const EffectCall& call) {
                                  "effect\\super4.bmp", "effect\\super5.bmp"});
     if (!p)
         return true;
-    LayersOff(*p);
+    p->AllSlotsOff();
     // A primitive has four layers: a larger count from a row must not fill past them.
     const int count = std::clamp(call.args[0], 0, 4);
     for (int k = 0; k < count; ++k) {
@@ -108,10 +106,8 @@ bool ProcessGuard(CVelEffect& e, const EffectCall& call) {
         return true;
     skill_fx::Textures(*p, {call.texts[0].c_str(), "effect\\guardK2.tga"});
     p->m_size = 11;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     s.height = 7.8f;
     s.alpha = 0;
     s.radius = 1;
@@ -125,12 +121,10 @@ bool ProcessWings(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     p->m_size = 4;
-    LayersOff(*p);
+    p->AllSlotsOff();
     // One wing to each side: the primitive turns layer 0 and layer 1 apart by itself.
     for (int k = 0; k < 2; ++k) {
-        RingSlot& s = p->m_ring[k];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(k);
         s.height = 10;
         s.radius = 2;
         s.pointHeight[0] = -8;
@@ -158,10 +152,8 @@ bool ProcessGroundMark(CVelEffect& e, const EffectCall& call) {
         return true;
     p->m_renderFlags = 1 | 0x200;
     e.m_pos.y -= 9;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     s.radius = 30;
     s.height = 0;
     s.alpha = 0;
@@ -186,13 +178,11 @@ bool ProcessPulseRings(CVelEffect& e, const EffectCall& call) {
         return true;
     skill_fx::TextureCp(*p, call.texts[0]);
     p->m_size = 5;
-    LayersOff(*p);
+    p->AllSlotsOff();
     // Each later pair starts narrower, wider and flatter, turned a little further.
     const int t = f - 25;
     for (int i = 0; i < 2; ++i) {
-        RingSlot& s = p->m_ring[i];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(i);
         s.arc = 360;
         s.height = 20 - 0.7f * MarkFloat(t);
         s.startAngle = static_cast<int16_t>(6 * t + 9 * i);
@@ -216,7 +206,7 @@ bool ProcessFacingHalfDisc(CVelEffect& e, const EffectCall& call) {
     const int16_t a = Short(360.0f - static_cast<float>(PrimInt(EffectCameraRotation())));
     RingSlot& s = p->m_ring[0];
     s.param = a;
-    LayersOff(*p);
+    p->AllSlotsOff();
     s.active = 1;
     s.tick = 0;
     s.alpha = 0;

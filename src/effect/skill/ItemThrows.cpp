@@ -108,9 +108,7 @@ bool LaunchThrownItem(CVelEffect& e, const EffectCall& call) {
     const vector3d from = e.m_pos;
     const vector3d to = e.m_param;
     p->m_offset = to;
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    RingSlot& s = p->StartSlot();
     const float d = std::sqrt((to.x - from.x) * (to.x - from.x) + (to.z - from.z) * (to.z - from.z));
     s.height = d;
     s.radius = t.size;

@@ -33,8 +33,6 @@ void TextureSeries(CEffectPrim& p, const char* stem, int count, const char* ext,
 /// The owner's position into the effect's, then on frame 0 only the primitive as
 /// `LaunchLayeredCp` makes it with the call's texture; none on other frames.
 CEffectPrim* LaunchOnFrameZero(CVelEffect& e, int kind, const EffectCall& call);
-/// All four layers off.
-void LayersOff(CEffectPrim& p);
 /// A mark floating over the effect's place (the sprite point 6 units up), switched on at tick 0
 /// in a random turn with a 45-degree opening; the kind's first flag 0.
 void FloatingMark(const CVelEffect& e, RingSlot& s, float size, int16_t alpha);

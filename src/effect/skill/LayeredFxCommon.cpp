@@ -59,11 +59,6 @@ void TextureSeries(CEffectPrim& p, const char* stem, int count, const char* ext,
     AddTextureSeries(p, stem, count, ext, first, step);
 }
 
-void LayersOff(CEffectPrim& p) {
-    for (RingSlot& s : p.m_ring)
-        s.active = 0;
-}
-
 void FloatingMark(const CVelEffect& e, RingSlot& s, float size, int16_t alpha) {
     s.active = 1;
     s.tick = 0;

@@ -100,7 +100,7 @@ bool ProcessLateLightArcs(CVelEffect& e, const EffectCall& call) {
     CEffectPrim* p = LaunchArcs(e, 100, variant);
     if (!p)
         return true;
-    LayersOff(*p);
+    p->AllSlotsOff();
     for (RingSlot& s : p->m_ring) {
         s.active = 1;
         s.tick = -(Rand() % 31);
@@ -126,7 +126,7 @@ bool ProcessAimedLightArcs(CVelEffect& e, const EffectCall& call) {
     p->m_pos = e.m_pos;
     int16_t away = 0;
     VectorToAngle(e.m_pos.x - e.m_param.x, e.m_pos.z - e.m_param.z, &away);
-    LayersOff(*p);
+    p->AllSlotsOff();
     for (RingSlot& s : p->m_ring) {
         s.active = 1;
         if (variant == 3) {
@@ -157,7 +157,7 @@ bool ProcessLoopingLightArcs(CVelEffect& e, const EffectCall& call) {
     CEffectPrim* p = LaunchArcs(e, 70, call.args[0]);
     if (!p)
         return true;
-    LayersOff(*p);
+    p->AllSlotsOff();
     for (RingSlot& s : p->m_ring) {
         s.active = 1;
         s.tick = -(Rand() % 26);
@@ -227,9 +227,7 @@ bool ProcessBackLight(CVelEffect& e, const EffectCall& call) {
     p->m_size = 0;
     for (int k = 1; k < 4; ++k)
         p->m_ring[k].active = 0;
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    RingSlot& s = p->StartSlot();
     s.height = 8.0f;
     s.alpha = 0;
     s.radius = 8.0f;

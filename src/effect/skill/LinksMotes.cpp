@@ -27,7 +27,7 @@ CEffectPrim* LaunchBare(CVelEffect& e, int kind, const std::string& texture) {
     if (!p)
         return nullptr;
     p->m_size = 0;
-    LayersOff(*p);
+    p->AllSlotsOff();
     return p;
 }
 
@@ -52,10 +52,8 @@ bool Link(CVelEffect& e, const LinkLook& look) {
     CEffectPrim* p = skill_fx::LaunchLayered(e, 38, {look.texture});
     if (!p)
         return true;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     s.alpha = look.alpha;
     s.radius = 0;
     s.height = look.width;
@@ -252,9 +250,7 @@ bool ProcessSoulLight(CVelEffect& e, const EffectCall& call) {
     CEffectPrim* p = LaunchBare(e, 109, call.texts[0]);
     if (!p)
         return true;
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    RingSlot& s = p->StartSlot();
     s.radius = 2.5f;
     s.pointHeight[10] = e.m_param.y;
     p->m_linkId = ExactLinkId(e);

@@ -26,8 +26,6 @@ namespace newer_fx {
 /// A primitive of the kind at the effect with the render flags and the effect's duration; none
 /// where there is no scene to put it in.
 CEffectPrim* LaunchOwned(CVelEffect& e, int kind, uint32_t renderFlags);
-/// All four layers switched off.
-void LayersOff(CEffectPrim& p);
 /// A whole number as a 16-bit layer word: truncated, NaN 0, held within the word's range.
 int16_t Short(float v);
 /// Effects that live for ever count to just below their end and start over, doing their frame-0

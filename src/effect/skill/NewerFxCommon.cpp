@@ -19,11 +19,6 @@ CEffectPrim* LaunchOwned(CVelEffect& e, int kind, uint32_t renderFlags) {
     return p;
 }
 
-void LayersOff(CEffectPrim& p) {
-    for (RingSlot& s : p.m_ring)
-        s.active = 0;
-}
-
 int16_t Short(float v) {
     const int w = skill_fx::Whole(v);
     return static_cast<int16_t>(w < -32768 ? -32768 : w > 32767 ? 32767 : w);

@@ -41,7 +41,7 @@ CEffectPrim* NotePrim(CVelEffect& e, int kind, const std::string& texture) {
         return nullptr;
     skill_fx::TextureCp(*p, texture);
     p->m_size = 0;
-    LayersOff(*p);
+    p->AllSlotsOff();
     return p;
 }
 
@@ -145,9 +145,7 @@ bool ProcessPointingLine(CVelEffect& e, const EffectCall& call) {
     CEffectPrim* p = NotePrim(e, 154, call.texts[0]);
     if (!p)
         return true;
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    RingSlot& s = p->StartSlot();
     s.radius = 100;
     s.pointHeight[0] = 50;
     s.height = 5;
@@ -190,7 +188,7 @@ bool ProcessThrownLines(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     skill_fx::TextureCp(*p, call.texts[0]);
-    LayersOff(*p);
+    p->AllSlotsOff();
     for (RingSlot& s : p->m_ring) {
         LineSpread(s, call.args[0] % 10);
         s.height = Fl(Rand() % 6) * 0.1f + 0.5f;

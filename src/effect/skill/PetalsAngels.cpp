@@ -91,9 +91,7 @@ void AngelCircle(CVelEffect& e, int turn) {
     skill_fx::Textures(*p, {"effect\\ring_blue.tga"});
     p->m_size = 4.0f;
     for (int i = 0; i < 4; ++i) {
-        RingSlot& s = p->m_ring[i];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(i);
         s.height = 2.0f;
         s.startAngle = static_cast<int16_t>(90 * i + turn);
         s.alpha = 0;
@@ -190,9 +188,7 @@ bool ProcessSeal(CVelEffect& e, const EffectCall& call) {
     p->m_duration = e.m_duration;
     p->m_renderFlags |= 0x200;
     const bool confine = call.args[0] == 2;
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    RingSlot& s = p->StartSlot();
     s.height = 0;
     p->m_size = 1.0f;
     PutSpritePos(s, e.m_pos.x, confine ? e.m_pos.y : e.m_pos.y - 7, e.m_pos.z);
@@ -229,9 +225,7 @@ bool ProcessAngel(CVelEffect& e, const EffectCall& call) {
         CEffectPrim* p = look ? skill_fx::Launch(e, 85) : nullptr;
         if (p) {
             p->m_duration = e.m_duration;
-            RingSlot& s = p->m_ring[0];
-            s.tick = 0;
-            s.active = 1;
+            RingSlot& s = p->StartSlot();
             p->m_size = 1.0f;
             PutLayerPos(s, e.m_pos.x, e.m_pos.y - look->rise, e.m_pos.z);
             s.pointFlag[0] = static_cast<uint8_t>(part);

@@ -38,12 +38,10 @@ void LaunchWaves(CVelEffect& e, const EffectCall& call, const WaveLook& look) {
     if (!p)
         return;
     skill_fx::TextureCp(*p, call.texts[0]);
-    LayersOff(*p);
+    p->AllSlotsOff();
     const int t = e.m_frame;
     for (int k = 0; k < 4; ++k) {
-        RingSlot& s = p->m_ring[k];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(k);
         s.radius = look.size;
         if (look.heightScale)
             s.height = *look.heightScale;

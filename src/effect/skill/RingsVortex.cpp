@@ -107,9 +107,7 @@ void GroundRings(CVelEffect& e, const EffectCall& call, const GroundRingLook& lo
     if (slow)
         p->m_speedAccel = kSlowRingMark;
     for (int k = 0; k < 4; ++k) {
-        RingSlot& s = p->m_ring[k];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(k);
         s.arc = 360;
         s.height = look.heightScale;
         s.tilt = look.tilt;
@@ -136,7 +134,7 @@ void RisingRings(CVelEffect& e, const EffectCall& call, bool aimed) {
         p->m_size = look.sizes[0];
     else if (look.sizeChoices > 1)
         p->m_size = look.sizes[Rand() % look.sizeChoices];
-    LayersOff(*p);
+    p->AllSlotsOff();
     const vector3d toTarget = e.m_param - e.m_pos;
     for (int k = 0; k < 4; ++k) {
         RingSlot& s = p->m_ring[k];
@@ -265,10 +263,8 @@ bool LaunchTetraVortex(CVelEffect& e, const EffectCall& call) {
                            {"effect\\tv-1.bmp", "effect\\tv-2.bmp", "effect\\tv-3.bmp", "effect\\tv-4.bmp",
                             "effect\\tv-5.bmp", "effect\\tv-6.bmp", "effect\\tv-7.bmp", "effect\\tv-8.bmp"});
     p->m_size = 0;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.tick = 0;
-    s.active = 1;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     // Message 46 may leave the size unset (0) or give nonsense; NaN fails the test too.
     s.radius = e.m_auxPos.x > 0 ? e.m_auxPos.x : 30.0f;
     s.extra[7] = e.m_pos.y - 10;

@@ -42,9 +42,7 @@ bool ProcessEmpShock(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     p->m_size = 0;
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    RingSlot& s = p->StartSlot();
     s.radius = 5;
     s.alpha = 0;
     PutLayerPos(s, e.m_param.x, e.m_param.y, e.m_param.z);
@@ -90,12 +88,10 @@ bool ProcessSlashFan(CVelEffect& e, const EffectCall& call) {
         return true;
     skill_fx::Textures(*p, {"effect\\slash01.tga"});
     e.m_pos.y -= 9;
-    LayersOff(*p);
+    p->AllSlotsOff();
     const bool right = call.args[0] != 0;
     for (int i = 0; i < 4; ++i) {
-        RingSlot& s = p->m_ring[i];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(i);
         s.radius = 100;
         s.height = 1;
         s.pointHeight[0] = right ? 15 + 2.5f * Fl(i) : -15 - 2.5f * Fl(i);
@@ -114,7 +110,7 @@ bool ProcessStreaks(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     skill_fx::Textures(*p, {variant >= 10 ? "effect\\line3y.tga" : "effect\\line3.tga"});
-    LayersOff(*p);
+    p->AllSlotsOff();
     // The second streak of a pair flies on the other side of the line to the target.
     const bool mirrored = variant % 10 != 0;
     for (RingSlot& s : p->m_ring) {
@@ -155,9 +151,7 @@ bool ProcessShockwave(CVelEffect& e, const EffectCall& call) {
     skill_fx::Textures(*p, {"effect\\shockwave_c.bmp"});
     e.m_pos.y -= 9;
     for (int i = 0; i < 4; ++i) {
-        RingSlot& s = p->m_ring[i];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(i);
         s.radius = 100;
         s.tilt = static_cast<int16_t>(call.args[0] + 90 * i);
         s.alpha = 0;
@@ -174,10 +168,8 @@ bool ProcessLateFlash(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     e.m_pos.y -= 10;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     s.radius = 8;
     s.alpha = 0;
     s.arc = 360;
@@ -238,9 +230,7 @@ bool ProcessSwordGlow(CVelEffect& e, const EffectCall& call) {
     p->m_size = 11;
     for (int k = 1; k < 4; ++k)
         p->m_ring[k].active = 0;
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    RingSlot& s = p->StartSlot();
     s.height = 10;
     s.alpha = 0;
     s.radius = 1;
@@ -257,7 +247,7 @@ bool ProcessTargetMark(CVelEffect& e, const EffectCall&) {
     if (!p)
         return true;
     skill_fx::Textures(*p, {"effect\\magic_target.tga"});
-    LayersOff(*p);
+    p->AllSlotsOff();
     p->m_ring[0].active = 1;
     p->m_ring[0].startAngle = 0;
     return true;

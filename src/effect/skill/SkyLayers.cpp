@@ -191,15 +191,13 @@ bool ProcessSparkRings(CVelEffect& e, const EffectCall& call) {
                                     "effect\\super4.bmp", "effect\\super5.bmp"});
     if (!p)
         return true;
-    LayersOff(*p);
+    p->AllSlotsOff();
     // There are four layer records; a larger count fills those four.
     const int layers = call.args[0] < 0 ? 0 : call.args[0] > 4 ? 4 : call.args[0];
     // Where rings 0 to 3 keep their heights among the layer's position and extra words.
     constexpr int kHeightWord[4] = {7, 1, 10, 4};
     for (int k = 0; k < layers; ++k) {
-        RingSlot& s = p->m_ring[k];
-        s.tick = 0;
-        s.active = 1;
+        RingSlot& s = p->StartSlot(k);
         s.radius = 2;
         for (int r = 0; r < 4; ++r) {
             s.pointHeight[4 * r] = 10;

@@ -164,9 +164,8 @@ bool LaunchCharacterSprite(CVelEffect& e, const EffectCall& call) {
     p->m_duration = e.m_duration - e.m_frame;
     p->m_renderFlags = 5;
     p->m_flags |= 0x200;
-    LayersOff(*p);
-    p->m_ring[0].tick = 0;
-    p->m_ring[0].active = 1;
+    p->AllSlotsOff();
+    p->StartSlot();
     p->m_size = 1.0f;
     p->m_pos = e.m_pos;
     p->m_ring[0].pointFlag[0] = static_cast<uint8_t>(call.args[0]);
@@ -224,9 +223,8 @@ bool LaunchMonsterImages(CVelEffect& e, const EffectCall& call) {
         return true;
     // Images launched later still end with the effect.
     p->m_duration = e.m_duration - t;
-    LayersOff(*p);
-    p->m_ring[0].tick = 0;
-    p->m_ring[0].active = 1;
+    p->AllSlotsOff();
+    p->StartSlot();
 
     const int phase = t % m.phases;
     p->m_size = m.size[phase];

@@ -60,7 +60,7 @@ bool ProcessStatusSymbol(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     p->m_size = 0;
-    LayersOff(*p);
+    p->AllSlotsOff();
     RingSlot& s = p->m_ring[0];
     FloatingMark(e, s, SymbolSize(kind), 200);
     s.pointFlag[2] = 2;
@@ -99,7 +99,7 @@ bool ProcessSafetyMark(CVelEffect& e, const EffectCall& call) {
     CEffectPrim* p = LaunchOnFrameZero(e, 49, call);
     if (!p)
         return true;
-    LayersOff(*p);
+    p->AllSlotsOff();
     const int layers = kind == 1 ? 1 : 2;
     for (int k = 0; k < layers; ++k) {
         RingSlot& s = p->m_ring[k];
@@ -181,7 +181,7 @@ bool ProcessTurningMark(CVelEffect& e, const EffectCall& call) {
     CEffectPrim* p = LaunchOnFrameZero(e, 39, call);
     if (!p)
         return true;
-    LayersOff(*p);
+    p->AllSlotsOff();
     RingSlot& s = p->m_ring[0];
     s.active = 1;
     struct Look {
@@ -209,9 +209,7 @@ bool ProcessPulseMark(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     p->m_size = 1;
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    RingSlot& s = p->StartSlot();
     s.arc = static_cast<int16_t>(Rand() % 360);
     switch (kind) {
     case 0:
@@ -260,9 +258,7 @@ bool ProcessStormParticles(CVelEffect& e, const EffectCall&) {
     if (!p)
         return true;
     p->m_size = 0;
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    RingSlot& s = p->StartSlot();
     s.radius = 1;
     s.alpha = 0;
     s.extra[6] = 0;

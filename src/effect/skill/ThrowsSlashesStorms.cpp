@@ -74,7 +74,8 @@ struct ShotLook {
 
 constexpr ShotLook kShot{42, nullptr, "effect\\cru_shield boomerang.wav", 0, 0, 7.0f, 255, 0, false};
 constexpr ShotLook kIvyShot{97, "effect\\blue_ivy.bmp", nullptr, -15, 0.4f, 2.0f, 5, 1, true};
-constexpr ShotLook kIvyShotLoud{42, "effect\\blue_ivy.bmp", "effect\\mon_탄지신통.wav", -15, 0.4f, 2.0f, 5, 1, true};
+constexpr ShotLook kIvyShotLoud{
+    42, "effect\\blue_ivy.bmp", "effect\\mon_탄지신통.wav", -15, 0.4f, 2.0f, 5, 1, true};
 
 /// One shot from the owner to the effect's target point, climbing or sinking on the way so that
 /// it arrives at the target's height.
@@ -179,13 +180,13 @@ StormLook StormOf(int variant) {
 
 /// Four ivy strands 45 degrees apart from the base heading, with their own speeds, turns and
 /// widths; `delayed` strands wait a random few ticks.
-bool Ivy(CVelEffect& e, const EffectCall& call, int kind, float size, bool delayed, float speed,
-         float length, float sweep, int16_t alpha) {
+bool Ivy(CVelEffect& e, const EffectCall& call, int kind, float size, bool delayed, float speed, float length,
+         float sweep, int16_t alpha) {
     CEffectPrim* p = skill_fx::LaunchOnFrameZero(e, kind, call);
     if (!p)
         return true;
     p->m_size = size;
-    LayersOff(*p);
+    p->AllSlotsOff();
     const int base = call.args[0];
     for (int i = 0; i < 4; ++i) {
         RingSlot& s = p->m_ring[i];
@@ -223,9 +224,7 @@ bool ProcessBoomerang(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     p->m_size = 0;
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    RingSlot& s = p->StartSlot();
     PutLayerPos(s, e.m_pos.x, e.m_pos.y - 8, e.m_pos.z);
     s.radius = 5.0f;
     s.pointHeight[8] = 0;
@@ -268,10 +267,11 @@ bool ProcessSonicWave(CVelEffect& e, const EffectCall& call) {
     if (e.m_frame != 0)
         return true;
     const int variant = call.args[0];
-    CEffectPrim* p = variant == 1 ? skill_fx::LaunchLayered(e, 86,
-                                                            {"effect\\sonic_wave1.tga", "effect\\sonic_wave2.tga",
-                                                             "effect\\sonic_wave3.tga", "effect\\sonic_wave4.tga"})
-                                  : skill_fx::LaunchLayered(e, 86, {"effect\\purpleslash.tga"});
+    CEffectPrim* p = variant == 1
+                         ? skill_fx::LaunchLayered(e, 86,
+                                                   {"effect\\sonic_wave1.tga", "effect\\sonic_wave2.tga",
+                                                    "effect\\sonic_wave3.tga", "effect\\sonic_wave4.tga"})
+                         : skill_fx::LaunchLayered(e, 86, {"effect\\purpleslash.tga"});
     if (!p)
         return true;
     p->m_size = 0;
@@ -288,9 +288,7 @@ bool ProcessFallingItem(CVelEffect& e, const EffectCall& call) {
     const int variant = call.args[0];
     const DropLook look = DropOf(variant);
     p->m_size = 0;
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    RingSlot& s = p->StartSlot();
     s.radius = look.size;
     s.alpha = 0;
     // The drop starts straight above the effect (the kind's start offset, x, y and z).
@@ -336,10 +334,8 @@ bool ProcessStorm(CVelEffect& e, const EffectCall& call) {
     const int variant = call.args[0];
     const StormLook look = StormOf(variant);
     p->m_size = 0;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
+    p->AllSlotsOff();
+    RingSlot& s = p->StartSlot();
     s.alpha = 0;
     s.startAngle = static_cast<int16_t>(Rand() % 360);
     s.pointFlag[4] = static_cast<uint8_t>(variant);

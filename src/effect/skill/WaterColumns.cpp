@@ -45,9 +45,7 @@ void ClearSegments(RingSlot& s) {
 /// layer 45 dimmer.
 void BubbleLayers(CEffectPrim& p, int b, int v, float layerSize) {
     for (int k = 0; k < 4; ++k) {
-        RingSlot& s = p.m_ring[k];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p.StartSlot(k);
         s.arc = 360;
         s.height = static_cast<float>(30 - k);
         s.startAngle = kRingSpins[k];
@@ -71,11 +69,8 @@ int16_t AngleBelow360Or(float v, int16_t fallback) {
 
 /// Layer 0 alone, on from its first tick.
 RingSlot& ColumnLayer(CEffectPrim& p) {
-    LayersOff(p);
-    RingSlot& s = p.m_ring[0];
-    s.active = 1;
-    s.tick = 0;
-    return s;
+    p.AllSlotsOff();
+    return p.StartSlot();
 }
 
 /// What the columns share last: turned at random about their axis, standing from the ground.
@@ -133,9 +128,7 @@ bool LaunchBubbleBurstRing(CVelEffect& e, const EffectCall& call) {
     p->m_size = 0;
     constexpr int16_t kTilts[4] = {75, 63, 52, 40};
     for (int k = 0; k < 4; ++k) {
-        RingSlot& s = p->m_ring[k];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(k);
         s.arc = 360;
         s.height = 23;
         s.startAngle = water_fx::kRingSpins[k];

@@ -28,7 +28,7 @@ constexpr int kForever = skill_fx::kEndless;
 
 /// The two turning walls of the aura, one per tick after the band: their turns, sizes and tilts.
 struct AuraWall {
-    float size[2];  // variant 0, variant 1
+    float size[2]; // variant 0, variant 1
     int16_t spin[4];
     float layerSize[4];
     int16_t tilt[4];
@@ -63,9 +63,7 @@ void AuraWallOf(CVelEffect& e, const EffectCall& call, const AuraWall& w, int va
         return;
     p->m_size = w.size[variant];
     for (int k = 0; k < 4; ++k) {
-        RingSlot& s = p->m_ring[k];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(k);
         s.arc = 360;
         s.startAngle = w.spin[k];
         s.alpha = 0;
@@ -133,18 +131,17 @@ bool LaunchWaterfall(CVelEffect& e, const EffectCall& call) {
         return true;
     const bool small = call.args[1] == 1, second = call.args[2] == 1;
     CEffectPrim* p =
-        second ? skill_fx::LaunchLayered(
-                     e, 79, {"effect\\waterfall31.tga", "effect\\waterfall32.tga", "effect\\waterfall33.tga"})
-               : skill_fx::LaunchLayered(
-                     e, 79, {"effect\\waterfall11.tga", "effect\\waterfall12.tga", "effect\\waterfall13.tga"});
+        second
+            ? skill_fx::LaunchLayered(
+                  e, 79, {"effect\\waterfall31.tga", "effect\\waterfall32.tga", "effect\\waterfall33.tga"})
+            : skill_fx::LaunchLayered(
+                  e, 79, {"effect\\waterfall11.tga", "effect\\waterfall12.tga", "effect\\waterfall13.tga"});
     if (!p)
         return true;
     // The drop style comes from message 46: a byte however large, odd or missing the value is.
     const uint8_t style = static_cast<uint8_t>(skill_fx::Clamped(e.m_auxPos.x, 0, 255));
     for (int k = 0; k < 4; ++k) {
-        RingSlot& s = p->m_ring[k];
-        s.active = 1;
-        s.tick = 0;
+        RingSlot& s = p->StartSlot(k);
         s.alpha = 80;
         s.pointFlag[0] = Byte(call.args[0]);
         s.radius = Fl(k + (small ? 18 : 36));
