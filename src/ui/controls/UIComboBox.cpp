@@ -311,6 +311,13 @@ void UIComboBoxDefWnd::Toggle() {
         m_parent->SendMsg(nullptr, kMsgFolded, 0, 0, 0, 0);
 }
 
+void UIComboBoxDefWnd::Choose(int line) {
+    ShowLine(line);
+    Toggle();
+    if (m_parent)
+        m_parent->SendMsg(this, kMsgChoice, line, 0, 0, 0);
+}
+
 intptr_t UIComboBoxDefWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                    intptr_t d) {
     switch (msg) {
@@ -320,12 +327,8 @@ intptr_t UIComboBoxDefWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
         return 0;
     case kMsgChoice: {
         const int parentId = m_parent ? m_parent->m_id : kNoWindowId;
-        if (!g_windowMgr.GetReplayOption(3, parentId) || a < 0)
-            return 0;
-        ShowLine(static_cast<int>(a));
-        Toggle();
-        if (m_parent)
-            m_parent->SendMsg(this, kMsgChoice, a, 0, 0, 0);
+        if (g_windowMgr.GetReplayOption(3, parentId) && a >= 0)
+            Choose(static_cast<int>(a));
         return 0;
     }
     case kMsgShowLine:
@@ -418,12 +421,8 @@ intptr_t UIItemStoreComboBoxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, 
             Toggle();
         return 0;
     case kMsgChoice:
-        if (a < 0)
-            return 0;
-        ShowLine(static_cast<int>(a));
-        Toggle();
-        if (m_parent)
-            m_parent->SendMsg(this, kMsgChoice, a, 0, 0, 0);
+        if (a >= 0)
+            Choose(static_cast<int>(a));
         return 0;
     default:
         return UIWindow::SendMsg(sender, msg, a, b, c, d);

@@ -108,6 +108,8 @@ class UIComboBoxDefWnd : public UIWindow {
     virtual void Toggle();
     /// Shows line i of the list in the text field (empty when there is none).
     void ShowLine(int i);
+    /// A line chosen in the list: shown, the list folded, the parent told.
+    void Choose(int line);
 };
 
 /// The inline combo drawn from a background bitmap with a named drop button.

@@ -87,6 +87,39 @@ void UIEditCtrl4::DrawText() {
     m_text = text;
 }
 
+namespace {
+
+/// Up and Down walk an edit box through its earlier lines: Up to the one before (staying on the
+/// first), Down to the one after and past the last to the line not yet sent (`unsent`; empty where
+/// the box keeps none). Up from past the last keeps that line first. False for any other message.
+bool Recall(UIEditCtrl& edit, int msg, const std::vector<std::string>& lines, int& index,
+            std::string* unsent) {
+    if (msg != kMsgUp && msg != kMsgDown)
+        return false;
+    const int size = static_cast<int>(lines.size());
+    if (msg == kMsgUp) {
+        if (size == 0)
+            return true;
+        if (unsent && index == size)
+            *unsent = edit.GetText();
+        if (index > 0)
+            --index;
+        index = std::min(index, size - 1);
+        edit.SetText(lines[static_cast<size_t>(index)].c_str());
+    } else {
+        if (size == 0 || index >= size)
+            return true;
+        ++index;
+        edit.SetText(index < size ? lines[static_cast<size_t>(index)].c_str()
+                     : unsent     ? unsent->c_str()
+                                  : "");
+    }
+    edit.OnSetFocus();
+    return true;
+}
+
+} // namespace
+
 // ---- UIChatEditCtrl ----------------------------------------------------------------------------
 
 UIChatEditCtrl::UIChatEditCtrl() { m_history.reserve(kHistoryMax); }
@@ -94,28 +127,8 @@ UIChatEditCtrl::UIChatEditCtrl() { m_history.reserve(kHistoryMax); }
 UIChatEditCtrl::~UIChatEditCtrl() { delete m_tagCtrl; }
 
 intptr_t UIChatEditCtrl::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    const int size = static_cast<int>(m_history.size());
-    if (msg == kMsgUp) {
-        if (size == 0)
-            return 0;
-        if (m_recallIndex == size)
-            m_savedLine = GetText();
-        if (m_recallIndex > 0)
-            --m_recallIndex;
-        m_recallIndex = std::min(m_recallIndex, size - 1);
-        SetText(m_history[static_cast<size_t>(m_recallIndex)].c_str());
-        OnSetFocus();
+    if (Recall(*this, msg, m_history, m_recallIndex, &m_savedLine))
         return 0;
-    }
-    if (msg == kMsgDown) {
-        if (size == 0 || m_recallIndex >= size)
-            return 0;
-        ++m_recallIndex;
-        SetText(m_recallIndex == size ? m_savedLine.c_str()
-                                      : m_history[static_cast<size_t>(m_recallIndex)].c_str());
-        OnSetFocus();
-        return 0;
-    }
     return UIEditCtrl::SendMsg(sender, msg, a, b, c, d);
 }
 
@@ -220,25 +233,8 @@ void UIWhisperEditCtrl::OnKillFocus() {
 
 intptr_t UIWhisperEditCtrl::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                     intptr_t d) {
-    const int size = static_cast<int>(m_names.size());
-    if (msg == kMsgUp) {
-        if (size == 0)
-            return 0;
-        if (m_recallIndex > 0)
-            --m_recallIndex;
-        m_recallIndex = std::min(m_recallIndex, size - 1);
-        SetText(m_names[static_cast<size_t>(m_recallIndex)].c_str());
-        OnSetFocus();
+    if (Recall(*this, msg, m_names, m_recallIndex, nullptr))
         return 0;
-    }
-    if (msg == kMsgDown) {
-        if (size == 0 || m_recallIndex >= size)
-            return 0;
-        ++m_recallIndex;
-        SetText(m_recallIndex == size ? "" : m_names[static_cast<size_t>(m_recallIndex)].c_str());
-        OnSetFocus();
-        return 0;
-    }
     return UIEditCtrl::SendMsg(sender, msg, a, b, c, d);
 }
 

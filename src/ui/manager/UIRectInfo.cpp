@@ -1,6 +1,7 @@
 #include "ui/manager/UIRectInfo.h"
 
 #include "ui/UIWindow.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <cmath>
 
@@ -539,6 +540,15 @@ void UIRectInfo::ClampNavigationRect(UIRectInfo& r, const Context& c) {
 
 float UIInterfaceSettings::SaneMinimapZoom(float zoom) {
     return std::isnan(zoom) || zoom < 1.0f || zoom > 4.0f ? 1.0f : zoom;
+}
+
+UIRectInfo* TakeLayout(UIWindow* window, intptr_t record, UIRectInfo::Kind kind) {
+    auto* r = reinterpret_cast<UIRectInfo*>(record);
+    if (!r)
+        return nullptr;
+    UIRectInfo::Validate(kind, *r, g_windowMgr.RectContext());
+    window->Move(r->x, r->y);
+    return r;
 }
 
 void WriteLayout(UIRectInfo* r, const UIWindow& w) {

@@ -122,6 +122,9 @@ struct UIRectInfo {
 class UIWindow;
 /// The window's place and size written into its record, when it has one.
 void WriteLayout(UIRectInfo* r, const UIWindow& w);
+/// A window's layout record as message 34 hands it over: kept, reset to the kind's default when
+/// its test fails, and the window moved to it. Null when no record came.
+UIRectInfo* TakeLayout(UIWindow* window, intptr_t record, UIRectInfo::Kind kind);
 
 /// Interface settings kept beside the records (registry names in capitals in the comments).
 struct UIInterfaceSettings {

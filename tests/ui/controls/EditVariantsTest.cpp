@@ -103,6 +103,28 @@ TEST_F(Variants, WhisperNamesAreRememberedOnce) {
     EXPECT_EQ(name->m_names, (std::vector<std::string>{"Aria", "Bran"}));
 }
 
+TEST_F(Variants, WhisperNamesAreRecalledWithTheArrowKeysAndEndOnAnEmptyLine) {
+    auto* name = Add<UIWhisperEditCtrl>(100, 16);
+    for (const char* who : {"Aria", "Bran"}) {
+        Focus(name);
+        lang->SetSelection(0, static_cast<int>(LangText().size()));
+        Type(who);
+        g_windowMgr.SetFocus(nullptr);
+    }
+    ASSERT_EQ(name->m_names, (std::vector<std::string>{"Aria", "Bran"}));
+    Focus(name);
+    const auto press = [&](int key) {
+        g_windowMgr.OnKeyDown(key, 0, 1);
+        return LangText();
+    };
+    EXPECT_EQ(press(plat::VK_UP), "Aria");
+    EXPECT_EQ(press(plat::VK_UP), "Aria") << "at the first name: stays";
+    EXPECT_EQ(press(plat::VK_DOWN), "Bran");
+    EXPECT_EQ(press(plat::VK_DOWN), "") << "past the last name the line is empty";
+    EXPECT_EQ(press(plat::VK_DOWN), "") << "and Down goes no further";
+    EXPECT_EQ(press(plat::VK_UP), "Bran") << "no line typed is kept to come back to";
+}
+
 TEST_F(Variants, AmountsAreGroupedWhileTyped) {
     auto* money = Add<UIEditCtrl_Currency>(120, 16);
     Focus(money);

@@ -98,27 +98,6 @@ Bar* AddBar(UIWindow* parent, int x, int y, int w, int h, const int* current, co
     return bar;
 }
 
-/// Keeps the layout record (message 34) and moves to it; a record off the screen takes the
-/// kind's default.
-UIRectInfo* TakeLayoutRecord(UIWindow* w, intptr_t record, UIRectInfo::Kind kind) {
-    auto* layout = reinterpret_cast<UIRectInfo*>(record);
-    if (layout) {
-        UIRectInfo::Validate(kind, *layout, g_windowMgr.RectContext());
-        w->Move(layout->x, layout->y);
-    }
-    return layout;
-}
-
-/// Writes the window's place into its layout record.
-void StoreLayoutRecord(UIRectInfo* layout, const UIWindow& w) {
-    if (!layout)
-        return;
-    layout->x = w.m_x;
-    layout->y = w.m_y;
-    layout->w = w.m_w;
-    layout->h = w.m_h;
-}
-
 /// The homunculus' job: its status block's when set, else the one its state packet took from
 /// the actor (that packet writes no status block).
 int HomunJob() {
@@ -180,10 +159,10 @@ bool UICompanionFrameWnd::BlockedByFeedBox(UIWindow* sender) const {
     return box && sender != box;
 }
 
-void UICompanionFrameWnd::StoreInfo() { StoreLayoutRecord(m_layout, *this); }
+void UICompanionFrameWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 void UICompanionFrameWnd::TakeLayout(intptr_t record, int kind) {
-    m_layout = TakeLayoutRecord(this, record, static_cast<UIRectInfo::Kind>(kind));
+    m_layout = ::TakeLayout(this, record, static_cast<UIRectInfo::Kind>(kind));
 }
 
 void UICompanionFrameWnd::AddNameField(int x, int y, std::string& storedName, int job) {
@@ -239,7 +218,8 @@ void UICompanionFrameWnd::Rename(std::string& storedName, int tooLongMsg, int qu
 
 void UICompanionFrameWnd::OpenFeedBox() {
     auto* box = new UINormalMB;
-    box->Setup(this, GetMsgString(601), 2, 1, SystemLanguageText("메세지", "Message").c_str(), 280, 120, nullptr);
+    box->Setup(this, GetMsgString(601), 2, 1, SystemLanguageText("메세지", "Message").c_str(), 280, 120,
+               nullptr);
     g_windowMgr.AddWindow(box);
     m_feedBoxSerial = box->m_serial;
 }
@@ -282,12 +262,14 @@ void UIPetInfoWnd::OnDraw() {
         Text(this, 100, y, GetMsgString(msg));
     Text(this, 135, 44, std::to_string(g_companionState.m_petLevel));
     Text(this, 145, 69, GetMsgString(PetFullnessMsg(g_companionState.m_petHunger)));
-    Text(this, 145, 89, GetMsgString(PetIntimacyMsg(g_companionState.m_petIntimacy, g_jobState.GetDisplayJob())));
+    Text(this, 145, 89,
+         GetMsgString(PetIntimacyMsg(g_companionState.m_petIntimacy, g_jobState.GetDisplayJob())));
     if (g_companionState.m_petJob == -1 || !IsMonsterJob(g_companionState.m_petJob))
         return;
     // A pet without its picture draws none; asking for the missing file would report it at every
     // draw.
-    const std::string illust = ResolveUiPath(g_companionState.GetPetIllustName(g_companionState.m_petJob).c_str());
+    const std::string illust =
+        ResolveUiPath(g_companionState.GetPetIllustName(g_companionState.m_petJob).c_str());
     if (InstanceCResMgr().IsExist(illust.c_str()))
         if (CBitmapRes* picture = GetBitmapRes(illust.c_str()))
             DrawBitmap(5, 21, picture, false);
@@ -569,7 +551,7 @@ void UIMerInfoWnd::OnDraw() {
     TextOut(245, 157, std::to_string(m.killCount).c_str(), 0, 1, 14, 0);
 }
 
-void UIMerInfoWnd::StoreInfo() { StoreLayoutRecord(m_layout, *this); }
+void UIMerInfoWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 intptr_t UIMerInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
@@ -600,7 +582,7 @@ intptr_t UIMerInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         }
         return 0;
     case kMsgLayout:
-        m_layout = TakeLayoutRecord(this, a, UIRectInfo::MERINFO);
+        m_layout = ::TakeLayout(this, a, UIRectInfo::MERINFO);
         return 0;
     default:
         UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

@@ -265,8 +265,7 @@ intptr_t UIGuildInfoManageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
         } else if (a == kEditEmblem) {
             ChooseEmblem();
         } else if (a == kBreak) {
-            g_windowMgr.ShowMessageBox(Msg(2564), 0, 1, 0, 0, BoxTitle(), 280, 120,
-                                       0);
+            g_windowMgr.ShowMessageBox(Msg(2564), 0, 1, 0, 0, BoxTitle(), 280, 120, 0);
             g_windowMgr.MakeWindow(kWndBreakPrompt);
         } else {
             return UIGuildWnd::SendMsg(sender, msg, a, b, c, d);
@@ -279,7 +278,7 @@ intptr_t UIGuildInfoManageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
         return 0;
     case kMsgMenuChoice:
         if (a >= 0 && a < static_cast<intptr_t>(m_menu.size()) &&
-            m_menu[static_cast<size_t>(a)].command == kCmdEndRelation)
+            m_menu[static_cast<size_t>(a)].code == kCmdEndRelation)
             EndRelation();
         return 0;
     case kMsgOpenMenu:

@@ -34,7 +34,7 @@ class UIGuildInfoManageWnd : public UIGuildWnd {
     UIBitmapButton* m_editEmblemButton = nullptr;
     UIBitmapButton* m_breakButton = nullptr;
     std::list<std::string> m_emblemFiles;
-    std::vector<guildwnd::MenuEntry> m_menu;
+    std::vector<MenuEntry> m_menu;
     std::string m_emblemFileName;
     std::vector<uint8_t> m_emblemData;
     uint32_t m_emblemDataSize = 0;

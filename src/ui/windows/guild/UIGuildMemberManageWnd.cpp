@@ -389,7 +389,7 @@ void UIGuildMemberManageWnd::DoMenuCommand(int index) {
         RedChatLine(Msg(3041));
         return;
     }
-    switch (m_menu[static_cast<size_t>(index)].command) {
+    switch (m_menu[static_cast<size_t>(index)].code) {
     case kCmdParty:
         ToMode(modemsg::kPartyInvitationName, reinterpret_cast<intptr_t>(m.m_strName.c_str()));
         break;
@@ -420,8 +420,7 @@ void UIGuildMemberManageWnd::DoMenuCommand(int index) {
         break;
     case kCmdMaster: {
         const std::string question = FormatMsgText(Msg(2924), {m.m_strName, m.m_strName});
-        const int answer = g_windowMgr.ShowMessageBox(question.c_str(), 2, 1, 0, 0,
-                                                      BoxTitle(), 280, 120, 0);
+        const int answer = g_windowMgr.ShowMessageBox(question.c_str(), 2, 1, 0, 0, BoxTitle(), 280, 120, 0);
         if (answer == kAnswerCancel)
             break;
         m.m_nPositionId = 0;

@@ -54,7 +54,7 @@ class UIGuildMemberManageWnd : public UIGuildWnd {
     UIStaticText* m_jobText[6] = {};
     UIBitmapButton* m_positionButton[6] = {};
     UIBitmapButton* m_okButton = nullptr;
-    std::vector<guildwnd::MenuEntry> m_menu;
+    std::vector<MenuEntry> m_menu;
     guildwnd::ListPaging m_paging;
     int m_extraRowHeight = 0;
     std::list<CGuildMemberInfo> m_members;

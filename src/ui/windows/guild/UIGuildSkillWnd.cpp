@@ -178,7 +178,7 @@ intptr_t UIGuildSkillWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
     case kMsgMenuChoice: {
         const CSkillInfo skill = GetSkillAt(m_paging.selected);
         if (!skill.m_bValid || a < 0 || a >= static_cast<intptr_t>(m_menu.size()) ||
-            m_menu[static_cast<size_t>(a)].command != kCmdDescribe)
+            m_menu[static_cast<size_t>(a)].code != kCmdDescribe)
             return 0;
         if (UIWindow* describe = g_windowMgr.MakeWindow(kWndSkillDescribe))
             describe->SendMsg(this, kMsgDescribeSkill, skill.m_nId, 0, 0, 0);

@@ -38,7 +38,7 @@ class UIGuildSkillWnd : public UIGuildWnd {
     UIBitmapButton* m_levelUpButton[kLevelUpButtons] = {};
     guildwnd::ListPaging m_paging;
     std::list<CSkillInfo> m_skills;
-    std::vector<guildwnd::MenuEntry> m_menu;
+    std::vector<MenuEntry> m_menu;
 
   private:
     void Rebuild();

@@ -36,28 +36,6 @@ void RedChatLine(const std::string& text) {
     g_windowMgr.SendMsg(kMsgChat, reinterpret_cast<intptr_t>(text.c_str()), kRed, 0, 0);
 }
 
-namespace {
-int GuildScreenW() { return g_renderer ? g_renderer->GetWidth() : 640; }
-int GuildScreenH() { return g_renderer ? g_renderer->GetHeight() : 480; }
-} // namespace
-
-void OpenMenu(const std::vector<MenuEntry>& entries, int answerId) {
-    if (g_windowMgr.GetWindow(kWndMenu))
-        g_windowMgr.DeleteWindow(kWndMenu);
-    if (entries.empty())
-        return;
-    UIWindow* menu = g_windowMgr.MakeWindow(kWndMenu);
-    if (!menu)
-        return;
-    for (const MenuEntry& e : entries)
-        menu->SendMsg(nullptr, kMsgAddLine, reinterpret_cast<intptr_t>(e.text.c_str()), 0, 0, 0);
-    menu->SendMsg(nullptr, kMsgAnswerTo, answerId, 0, 0, 0);
-    menu->SendMsg(nullptr, kMsgFitMenu, 0, 0, 0, 0);
-    const int x = std::min(GuildScreenW() - menu->m_w, std::max(1, g_mouse.GetX() + 1));
-    const int y = std::min(GuildScreenH() - menu->m_h, std::max(1, g_mouse.GetY() + 1));
-    menu->Move(x, y);
-}
-
 void ListPaging::UpdateScrollRange(int count) {
     const int rows = columns > 0 ? (count + columns - 1) / columns : 0;
     const int excess = rows - visibleRows;

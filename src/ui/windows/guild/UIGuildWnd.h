@@ -9,6 +9,7 @@
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/windows/frame/UIFrameWnd.h"
+#include "ui/windows/menu/UIMenuWnd.h"
 
 #include <list>
 #include <string>
@@ -31,15 +32,6 @@ const char* Msg(int id);
 intptr_t ToMode(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0);
 /// A chat line in red.
 void RedChatLine(const std::string& text);
-
-/// A context-menu entry: its text and the command it stands for.
-struct MenuEntry {
-    std::string text;
-    int command = 0;
-};
-/// Opens the pop-up menu (window 18) with the entries, answering to `answerId`, next to the
-/// mouse and inside the screen; an empty list deletes the open menu and shows none.
-void OpenMenu(const std::vector<MenuEntry>& entries, int answerId);
 
 /// The paging of a list of one entry per row that pages 61 to 64 and 66 share.
 struct ListPaging {

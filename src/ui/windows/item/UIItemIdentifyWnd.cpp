@@ -182,9 +182,7 @@ const CItemRecord* UIItemIdentifyWnd::SelectedRow() const {
     return &*std::next(m_rows.begin(), m_selected);
 }
 
-void UIItemIdentifyWnd::StoreInfo() {
-    WriteLayout(m_layout, *this);
-}
+void UIItemIdentifyWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 void UIItemIdentifyWnd::ToMode(int msg, intptr_t a, intptr_t b) {
     if (CMode* mode = g_modeMgr.m_mode)
@@ -292,24 +290,12 @@ intptr_t UIItemIdentifyWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
             Invalidate();
         return m_firstRow - before;
     }
-    case kMsgLayout: {
-        if (m_windowId != kWndItemIdentify && m_windowId != kWndItemComposition)
-            return 0;
-        auto* record = reinterpret_cast<UIRectInfo*>(a);
-        m_layout = record;
-        if (!record)
-            return 0;
-        const int W = g_windowMgr.m_screenWidth, H = g_windowMgr.m_screenHeight;
-        if (!(record->w == 200 && record->h == 200 && record->x >= 0 && record->y >= 0 &&
-              record->x <= W - 200 && record->y <= H - 200)) {
-            record->x = (W - 640) / 2 + 200;
-            record->y = H * 200 / 480;
-            record->w = 200;
-            record->h = 200;
-        }
-        Move(record->x, record->y);
+    case kMsgLayout:
+        if (m_windowId == kWndItemIdentify || m_windowId == kWndItemComposition)
+            m_layout = TakeLayout(this, a,
+                                  m_windowId == kWndItemIdentify ? UIRectInfo::ITEMIDENTIFY
+                                                                 : UIRectInfo::ITEMCOMPOSITION);
         return 0;
-    }
     case kMsgRestore:
         if (a && b > 0)
             Restore(reinterpret_cast<const uint8_t*>(a), static_cast<size_t>(b));

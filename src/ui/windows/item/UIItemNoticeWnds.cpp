@@ -161,9 +161,7 @@ void UIItemParamChangeDisplayWnd::OnDraw() {
     number(242, m_defenceAfter);
 }
 
-void UIItemParamChangeDisplayWnd::StoreInfo() {
-    WriteLayout(m_layout, *this);
-}
+void UIItemParamChangeDisplayWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 intptr_t UIItemParamChangeDisplayWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                               intptr_t d) {
@@ -176,22 +174,9 @@ intptr_t UIItemParamChangeDisplayWnd::SendMsg(UIWindow* sender, int msg, intptr_
     case kMsgRefresh:
         Compute();
         return 0;
-    case kMsgLayout: {
-        auto* record = reinterpret_cast<UIRectInfo*>(a);
-        m_layout = record;
-        if (!record)
-            return 0;
-        const int W = g_windowMgr.m_screenWidth, H = g_windowMgr.m_screenHeight;
-        if (!(record->w == 280 && record->h == 34 && record->x >= 0 && record->y >= 0 &&
-              record->x <= W - 280 && record->y <= H - 34)) {
-            record->x = 280;
-            record->y = 246;
-            record->w = 280;
-            record->h = 34;
-        }
-        Move(record->x, record->y);
+    case kMsgLayout:
+        m_layout = TakeLayout(this, a, UIRectInfo::ITEMPARAMCHANGEDISPLAY);
         return 0;
-    }
     default:
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     }

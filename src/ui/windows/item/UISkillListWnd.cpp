@@ -63,7 +63,8 @@ const std::list<CSkillInfo>& UISkillListWnd::CompanionSkills() const {
 }
 
 int UISkillListWnd::SkillPoints() const {
-    return m_ownerKind == kMercenary ? g_companionState.m_mercSkillPoints : g_companionState.m_homunSkillPoints;
+    return m_ownerKind == kMercenary ? g_companionState.m_mercSkillPoints
+                                     : g_companionState.m_homunSkillPoints;
 }
 
 int UISkillListWnd::UseLevelOf(int id) const {
@@ -308,8 +309,8 @@ void UISkillListWnd::OnLBtnDown(int x, int y) {
     if (!Learned(s) || s.m_nType == 0)
         return;
     if (CGameMode* mode = itemlist::GameMode())
-        mode->BeginDragSkill(kDragSkillList, s.m_nId, s.m_pszIdName, g_skillState.GetAnySkillUseLevel(s.m_nId),
-                             -1);
+        mode->BeginDragSkill(kDragSkillList, s.m_nId, s.m_pszIdName,
+                             g_skillState.GetAnySkillUseLevel(s.m_nId), -1);
 }
 
 void UISkillListWnd::OnLBtnDblClk(int x, int y) {
@@ -385,7 +386,7 @@ void UISkillListWnd::OpenContextMenu() {
     m_menuItems.clear();
     if (GetSkillAt(m_selected).m_bValid)
         m_menuItems.push_back({GetMsgString(322), kCmdDescribe});
-    guildwnd::OpenMenu(m_menuItems, WindowId());
+    ::OpenMenu(m_menuItems, WindowId());
 }
 
 intptr_t UISkillListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
@@ -431,7 +432,7 @@ intptr_t UISkillListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
     case kMsgMenuChoice: {
         const CSkillInfo s = GetSkillAt(m_selected);
         if (!s.m_bValid || a < 0 || a >= static_cast<intptr_t>(m_menuItems.size()) ||
-            m_menuItems[static_cast<size_t>(a)].command != kCmdDescribe)
+            m_menuItems[static_cast<size_t>(a)].code != kCmdDescribe)
             return 0;
         if (UIWindow* describe = g_windowMgr.MakeWindow(kWndSkillDescribe))
             describe->SendMsg(this, kMsgDescribeSkill, s.m_nId, 0, 0, 0);

@@ -75,7 +75,7 @@ class UISkillListWnd : public UIFrameWnd {
     int m_isScrollable = 0;
     std::list<CSkillInfo> m_skillList;
     UIRectInfo* m_rectInfo = nullptr;
-    std::vector<guildwnd::MenuEntry> m_menuItems;
+    std::vector<MenuEntry> m_menuItems;
     int m_ownerKind = kHomunculus;
 
   private:

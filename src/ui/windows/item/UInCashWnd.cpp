@@ -368,9 +368,7 @@ void UInCashWnd::OnWheel(int delta) {
         SendMsg(this, delta < 0 ? kMsgPageDown : kMsgPageUp, 0, 0, 0, 0);
 }
 
-void UInCashWnd::StoreInfo() {
-    WriteLayout(m_layout, *this);
-}
+void UInCashWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 // ---- lists --------------------------------------------------------------------------------------
 
@@ -673,22 +671,9 @@ intptr_t UInCashWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
         Invalidate();
         return 0;
     }
-    case kMsgLayout: {
-        auto* record = reinterpret_cast<UIRectInfo*>(a);
-        m_layout = record;
-        if (!record)
-            return 0;
-        const int W = g_windowMgr.m_screenWidth, H = g_windowMgr.m_screenHeight;
-        if (!(record->w > 0 && record->h > 0 && record->x >= 0 && record->y >= 0 &&
-              record->x <= W - record->w && record->y <= H - record->h)) {
-            record->x = 0;
-            record->y = 30;
-            record->w = 640;
-            record->h = 508;
-        }
-        Move(record->x, record->y);
+    case kMsgLayout:
+        m_layout = TakeLayout(this, a, UIRectInfo::NCASH);
         return 0;
-    }
     case kMsgDragEnd:
         EndDrag();
         return 0;

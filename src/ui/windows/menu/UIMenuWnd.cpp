@@ -3,9 +3,11 @@
 #include "3dlib/Renderer.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/Mouse.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
+#include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -15,7 +17,6 @@
 #include <algorithm>
 
 namespace {
-
 
 uint32_t Chip(int x, int y) {
     int r = 0, g = 0, b = 0;
@@ -148,4 +149,24 @@ intptr_t UIMenuWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
     default:
         return UIWindow::SendMsg(sender, msg, a, b, c, d);
     }
+}
+
+void OpenMenu(const std::vector<MenuEntry>& entries, int answerTo, int key) {
+    if (g_windowMgr.GetWindow(kWndMenu))
+        g_windowMgr.DeleteWindow(kWndMenu);
+    if (entries.empty())
+        return;
+    UIWindow* menu = g_windowMgr.MakeWindow(kWndMenu);
+    if (!menu)
+        return;
+    menu->SendMsg(nullptr, kMsgClearMenu, 0, 0, 0, 0);
+    for (const MenuEntry& e : entries)
+        menu->SendMsg(nullptr, kMsgAddLine, reinterpret_cast<intptr_t>(e.text.c_str()), 0, 0, 0);
+    menu->SendMsg(nullptr, kMsgAnswerTo, answerTo, key, 0, 0);
+    menu->SendMsg(nullptr, kMsgFitMenu, 0, 0, 0, 0);
+    const int screenW = g_renderer ? g_renderer->GetWidth() : g_windowMgr.m_screenWidth;
+    const int screenH = g_renderer ? g_renderer->GetHeight() : g_windowMgr.m_screenHeight;
+    const int x = std::clamp(g_mouse.GetX() + 1, 1, std::max(1, screenW - menu->m_w));
+    const int y = std::clamp(g_mouse.GetY() + 1, 1, std::max(1, screenH - menu->m_h));
+    menu->Move(x, y);
 }

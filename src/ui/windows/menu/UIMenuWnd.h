@@ -42,3 +42,13 @@ class UIMenuWnd : public UIFrameWnd {
     std::vector<std::string> m_slots;
     intptr_t m_targetKey = 0;
 };
+
+/// A line of a window's pop-up menu and the action it stands for in that window.
+struct MenuEntry {
+    std::string text;
+    int code = 0;
+};
+/// Opens the pop-up menu with the entries next to the mouse and inside the screen (its left edge
+/// on the screen when it is wider), its choice going to window `answerTo` with `key`; an open menu
+/// closes first, and an empty list shows none.
+void OpenMenu(const std::vector<MenuEntry>& entries, int answerTo, int key = 0);

@@ -71,34 +71,29 @@ bool MemberHp(const CPartyMemberInfo& member, int* hp, int* maxHp) {
 }
 
 bool Ask(int message) {
-    return g_windowMgr.ShowMessageBox(GetMsgString(message), 2, 1, 0, 0, BoxTitle(),
-                                      280, 120, 0) == kAnswerYes;
+    return g_windowMgr.ShowMessageBox(GetMsgString(message), 2, 1, 0, 0, BoxTitle(), 280, 120, 0) ==
+           kAnswerYes;
 }
 
 void Notice(int message) {
-    g_windowMgr.ShowMessageBox(GetMsgString(message), 0, 1, 0, 0, BoxTitle(), 280,
-                               120, 0);
+    g_windowMgr.ShowMessageBox(GetMsgString(message), 0, 1, 0, 0, BoxTitle(), 280, 120, 0);
 }
 
 int ScreenWidth() { return g_renderer ? g_renderer->GetWidth() : g_windowMgr.m_screenWidth; }
 int ScreenHeight() { return g_renderer ? g_renderer->GetHeight() : g_windowMgr.m_screenHeight; }
 
-void OpenMenu(const std::vector<MenuEntry>& entries, int ownerId, int key) {
-    if (g_windowMgr.GetWindow(kWndMenu))
-        g_windowMgr.DeleteWindow(kWndMenu);
-    if (entries.empty())
+void AddMemberActions(std::vector<MenuEntry>& entries, bool own) {
+    const auto add = [&entries](int message, int code) { entries.push_back({GetMsgString(message), code}); };
+    add(2808, kActMail);
+    if (own) {
+        add(96, kActLeave);
         return;
-    UIWindow* menu = g_windowMgr.MakeWindow(kWndMenu);
-    if (!menu)
-        return;
-    menu->SendMsg(nullptr, kMsgClearMenu, 0, 0, 0, 0);
-    for (const MenuEntry& e : entries)
-        menu->SendMsg(nullptr, kMsgAddLine, reinterpret_cast<intptr_t>(e.text.c_str()), 0, 0, 0);
-    menu->SendMsg(nullptr, kMsgAnswerTo, ownerId, key, 0, 0);
-    menu->SendMsg(nullptr, kMsgFitMenu, 0, 0, 0, 0);
-    const int x = std::clamp(g_mouse.GetX() + 1, 1, std::max(1, ScreenWidth() - menu->m_w));
-    const int y = std::clamp(g_mouse.GetY() + 1, 1, std::max(1, ScreenHeight() - menu->m_h));
-    menu->Move(x, y);
+    }
+    add(360, kActWhisper);
+    if (g_partyState.m_isPartyLeader) {
+        add(97, kActExpel);
+        add(1532, kActLeader);
+    }
 }
 
 void WhisperTo(const CPartyMemberInfo& member) {

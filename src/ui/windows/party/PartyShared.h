@@ -5,6 +5,7 @@
 #include "state/StateTypes.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
+#include "ui/windows/menu/UIMenuWnd.h"
 
 #include <cstdint>
 #include <string>
@@ -44,10 +45,9 @@ enum : int {
     kActClosePanel = 61,
 };
 
-struct MenuEntry {
-    std::string text;
-    int code = 0;
-};
+/// A party member's menu lines: mail; then leave for oneself, else whisper, and for the leader
+/// expel and make leader.
+void AddMemberActions(std::vector<MenuEntry>& entries, bool own);
 
 /// Two row layouts: normal and compact.
 struct RowLayout {
@@ -72,9 +72,6 @@ bool MemberHp(const CPartyMemberInfo& member, int* hp, int* maxHp);
 bool Ask(int message);
 /// A notice with one OK button.
 void Notice(int message);
-/// The pop-up menu (window 18) with the entries, answering to the owner id with the key, placed
-/// by the mouse; the old one is closed first.
-void OpenMenu(const std::vector<MenuEntry>& entries, int ownerId, int key);
 /// Whispers to a member: opens the whisper window with its tag and id code.
 void WhisperTo(const CPartyMemberInfo& member);
 /// Offline members cannot lead: the chat says so; online ones are asked.

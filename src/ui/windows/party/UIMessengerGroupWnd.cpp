@@ -962,16 +962,7 @@ void UIMessengerGroupWnd::OpenRowMenu() {
         if (OnlineAndValid(row) && g_partyState.m_isPartyLeader && !inParty.m_bValid)
             m_menuEntries.push_back({FormatMsgText(GetMsgString(1330), {row.m_strName}), kActInvite});
     } else if (row.m_bValid) {
-        add(2808, kActMail);
-        if (row.m_strName == g_characterState.GetCharName()) {
-            add(96, kActLeave);
-        } else {
-            add(360, kActWhisper);
-            if (g_partyState.m_isPartyLeader) {
-                add(97, kActExpel);
-                add(1532, kActLeader);
-            }
-        }
+        AddMemberActions(m_menuEntries, row.m_strName == g_characterState.GetCharName());
         if (!row.m_bOffline) {
             add(3101, kActOpenPanel);
             add(3102, kActClosePanel);

@@ -92,7 +92,7 @@ class UIMessengerGroupWnd : public UIFrameWnd {
     UIStaticText* m_title = nullptr;
     std::vector<CPartyMemberInfo> m_members;
     int m_memberCount = 0;
-    std::vector<partyui::MenuEntry> m_menuEntries;
+    std::vector<MenuEntry> m_menuEntries;
     int m_isScrolling = 0;
     int m_firstRow = 0;
     int m_visibleRows = 5;

@@ -252,19 +252,9 @@ void UIMiniPartyInfoWnd::OpenMenu() {
     const CPartyMemberInfo m = m_owner->GetMemberInfo();
     if (!m.m_bValid)
         return;
-    auto add = [this](int message, int code) { m_menuEntries.push_back({GetMsgString(message), code}); };
-    add(2808, kActMail);
-    if (IsOwnRecord(m)) {
-        add(96, kActLeave);
-    } else {
-        add(360, kActWhisper);
-        if (g_partyState.m_isPartyLeader) {
-            add(97, kActExpel);
-            add(1532, kActLeader);
-        }
-    }
-    add(3102, kActClosePanel);
-    partyui::OpenMenu(m_menuEntries, UIMiniPartyWnd::kMenuOwnerId, m_owner->m_slot);
+    AddMemberActions(m_menuEntries, IsOwnRecord(m));
+    m_menuEntries.push_back({GetMsgString(3102), kActClosePanel});
+    ::OpenMenu(m_menuEntries, UIMiniPartyWnd::kMenuOwnerId, m_owner->m_slot);
 }
 
 void UIMiniPartyInfoWnd::OnMenuChoice(int line) {

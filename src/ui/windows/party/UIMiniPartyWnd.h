@@ -25,7 +25,7 @@ class UIMiniPartyInfoWnd : public UIFrameWnd {
     void OnRBtnUp(int x, int y) override;
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
-    std::vector<partyui::MenuEntry> m_menuEntries;
+    std::vector<MenuEntry> m_menuEntries;
     UIPcGage* m_gauge = nullptr;
     UIMiniPartyWnd* m_owner = nullptr;
 

@@ -97,26 +97,6 @@ bool ReadLevel(UIEditCtrl* edit, int* level) {
 
 void ShowLevelRangeNotice() { ShowNotice(FormatMsgText(GetMsgString(2601), {MaxBaseLevel()})); }
 
-UIRectInfo* TakeLayout(UIWindow* window, intptr_t record, UIRectInfo::Kind kind) {
-    auto* rect = reinterpret_cast<UIRectInfo*>(record);
-    if (!rect)
-        return nullptr;
-    const UIRectInfo::Context screen = g_windowMgr.RectContext();
-    if (!UIRectInfo::IsUsable(kind, *rect, screen))
-        UIRectInfo::SetDefault(kind, *rect, screen);
-    window->Move(rect->x, rect->y);
-    return rect;
-}
-
-void StoreLayout(const UIWindow* window, UIRectInfo* record) {
-    if (!record)
-        return;
-    record->x = window->m_x;
-    record->y = window->m_y;
-    record->w = window->m_w;
-    record->h = window->m_h;
-}
-
 namespace {
 void Put16(std::vector<uint8_t>& p, int v) {
     p.push_back(static_cast<uint8_t>(v));

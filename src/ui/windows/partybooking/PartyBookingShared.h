@@ -59,11 +59,6 @@ void FillMapCombo(UIComboBoxDefWnd* combo, const PartyBookingRegionTable& table,
 bool ReadLevel(UIEditCtrl* edit, int* level);
 /// Message 2601 with the highest base level, for a level out of range.
 void ShowLevelRangeNotice();
-/// Message 34: keeps the record, puts back the default of `kind` when it does not fit the screen,
-/// and moves the window to it. Null when no record came.
-UIRectInfo* TakeLayout(UIWindow* window, intptr_t record, UIRectInfo::Kind kind);
-/// StoreInfo: the window's place and size back into its record.
-void StoreLayout(const UIWindow* window, UIRectInfo* record);
 /// Search (0x0804): minimum level, map code (0 any), job code (-1 any), the last advertisement id
 /// already listed (0 for a new search) and the ten results wanted.
 std::vector<uint8_t> SearchPacket(int level, int mapCode, int jobCode, int32_t lastId);

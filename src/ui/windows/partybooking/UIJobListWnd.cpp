@@ -45,7 +45,7 @@ void UIJobListWnd::OnDraw() {
     DrawButtonBar(2, 0, 1);
 }
 
-void UIJobListWnd::StoreInfo() { StoreLayout(this, m_layout); }
+void UIJobListWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 void UIJobListWnd::SendWantedJobs() {
     int16_t codes[6] = {-1, -1, -1, -1, -1, -1};

@@ -109,7 +109,7 @@ void UISeekPartyListWnd::OnCreate(int, int) {
     UpdateScrollBar();
 }
 
-void UISeekPartyListWnd::StoreInfo() { StoreLayout(this, m_layout); }
+void UISeekPartyListWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 void UISeekPartyListWnd::OnDraw() {
     DrawTitleBar(0, nullptr, 0);

@@ -93,7 +93,7 @@ void UISeekPartyMBWnd::RequestJobs(int16_t (&codes)[6]) const {
         codes[k] = static_cast<int16_t>(m_requestBody[4 + 2 * k] | m_requestBody[5 + 2 * k] << 8);
 }
 
-void UISeekPartyMBWnd::StoreInfo() { StoreLayout(this, m_layout); }
+void UISeekPartyMBWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 void UISeekPartyMBWnd::OnDraw() {
     DrawTitleBar(0, nullptr, 0);

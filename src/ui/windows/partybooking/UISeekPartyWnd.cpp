@@ -96,7 +96,7 @@ void UISeekPartyWnd::OnDraw() {
     TextOut(10, m_h - 20, ElapsedText(m_elapsed).c_str(), 0, 0, 12, 0, 0);
 }
 
-void UISeekPartyWnd::StoreInfo() { StoreLayout(this, m_layout); }
+void UISeekPartyWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 intptr_t UISeekPartyWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {

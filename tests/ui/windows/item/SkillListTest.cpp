@@ -260,7 +260,7 @@ TEST_F(SkillList, IconDragsOnlyLearnedActiveSkillsAndTheMenuDescribes) {
     w->OnRBtnDown(150, 17 + 32 + 8);
     w->OnRBtnUp(150, 17 + 32 + 8);
     ASSERT_EQ(w->m_menuItems.size(), 1u);
-    EXPECT_EQ(w->m_menuItems[0].command, 3);
+    EXPECT_EQ(w->m_menuItems[0].code, 3);
     ASSERT_NE(WindowMgrSpy::Window(18), nullptr);
     w->SendMsg(nullptr, 48, 0, 0, 0, 0);
     SpyWindow* describe = WindowMgrSpy::Window(46);
