@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,5 +22,18 @@ inline void MainScript(const std::string& chunk) {
     lua_settop(lua->GetState(), 0);
     InstallMainScript(std::move(lua));
 }
+
+/// While it lives, the script functions are installed and a fresh Lua state is the game's main
+/// script; when it goes, the state goes and the main script hook it found comes back.
+class HeldMainScript {
+  public:
+    HeldMainScript();
+    ~HeldMainScript();
+    HeldMainScript(const HeldMainScript&) = delete;
+    HeldMainScript& operator=(const HeldMainScript&) = delete;
+
+  private:
+    std::function<CLuaScript*()> m_savedHook;
+};
 
 } // namespace vel::test

@@ -40,8 +40,7 @@ class GameModeTest : public WorldTest {
 
     void SetUp() override {
         WorldTest::SetUp();
-        ASSERT_TRUE(ConnectClientToLoopback(peer.port));
-        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(nettest::ConnectClient(peer));
         g_mouse.m_liveX = g_mouse.m_x = 0;
         g_mouse.m_liveY = g_mouse.m_y = 0;
         g_mouse.m_isDown[0] = g_mouse.m_isDown[1] = 0;
@@ -93,9 +92,7 @@ class GameModeTest : public WorldTest {
         mode->OnUpdate();
     }
     /// The pointer over the middle of a cell (the camera as the last frame left it).
-    void PointAt(int cellX, int cellY) {
-        PointMouseAtCell(*mode, cellX, cellY);
-    }
+    void PointAt(int cellX, int cellY) { PointMouseAtCell(*mode, cellX, cellY); }
     void Left(bool down) { g_mouse.m_isDown[0] = down ? 1 : 0; }
     void Right(bool down) { g_mouse.m_isDown[1] = down ? 1 : 0; }
 };

@@ -3,6 +3,7 @@
 // boxes on a box table of the main script, made and closed; the merge window's request and result.
 #include "FeatureWire.h"
 #include "ItemWire.h"
+#include "MainScript.h"
 #include "ZonePacketFixture.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -10,7 +11,6 @@
 #include "state/GameStateData.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateWallet.h"
-#include "state/ScriptFunctions.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/itemwork/CMergeItemWnd.h"
 #include "ui/windows/itemwork/UILapineBoxWnd.h"
@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -42,12 +43,7 @@ class ItemWorkPacketsTest : public ZonePacketTest {
                 return nullptr;
             }
         };
-        InstallScriptFunctions();
-        auto lua = std::make_unique<CLuaScript>();
-        lua->Open();
-        g_dataState.m_luaScript = std::move(lua);
-        savedMainScript = GetDataHooks().mainScript;
-        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
+        mainScript.emplace();
         lua_State* L = g_dataState.m_luaScript->GetState();
         ASSERT_EQ(luaL_dostring(L, R"(
             tblLapineDdukddakBox = {
@@ -62,7 +58,8 @@ class ItemWorkPacketsTest : public ZonePacketTest {
               set_resource_item_list = function(id) add_ingredient_lapine_upgrade_box(1201) end,
               get_need_source_string = function(id) return 'A blade' end,
             }
-        )"), 0);
+        )"),
+                  0);
         Own(2, 501, 5);
         Own(3, 1201, 1);
         g_walletState.m_money = 5000;
@@ -70,8 +67,7 @@ class ItemWorkPacketsTest : public ZonePacketTest {
     void TearDown() override {
         g_windowMgr.RemoveAllWindows();
         g_windowMgr.ProcessDeadWindows();
-        GetDataHooks().mainScript = savedMainScript;
-        g_dataState.m_luaScript.reset();
+        mainScript.reset();
         ZonePacketTest::TearDown();
     }
     static void Own(int index, int itemId, int count) {
@@ -83,7 +79,7 @@ class ItemWorkPacketsTest : public ZonePacketTest {
         g_itemState.m_inventoryList.push_back(r);
     }
     template <class W> static W* Win(int id) { return dynamic_cast<W*>(g_windowMgr.GetWindow(id)); }
-    std::function<CLuaScript*()> savedMainScript;
+    std::optional<vel::test::HeldMainScript> mainScript;
 };
 
 TEST_F(ItemWorkPacketsTest, TheRefiningWindowOpensBesideTheInventoryIsFilledAndEndsInSuccess) {

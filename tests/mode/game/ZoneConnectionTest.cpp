@@ -59,8 +59,7 @@ TEST_F(ZoneConnectionTest, DisconnectReasonsShowTheirMessageThenEndThePlay) {
         EXPECT_EQ(g_modeMgr.m_isRunning, 0) << "the play ends";
         EXPECT_FALSE(CVelConnection::GetInstance().IsConnected());
         // The next case talks to a fresh peer.
-        ASSERT_TRUE(ConnectClientToLoopback(peer.port));
-        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(nettest::ConnectClient(peer));
     }
 }
 
@@ -99,13 +98,13 @@ TEST_F(ZoneConnectionTest, AServerMoveConnectsToTheNamedMapServer) {
         nettest::Peer second;
         Receive({ServerMove(id, "demo2.gat", 20, 21, ip, second.port)});
         EXPECT_EQ(g_mapState.m_curMapName, "demo2") << std::hex << id;
-        EXPECT_EQ(std::make_pair(g_positionState.m_playerPosX, g_positionState.m_playerPosY), std::make_pair(20, 21));
+        EXPECT_EQ(std::make_pair(g_positionState.m_playerPosX, g_positionState.m_playerPosY),
+                  std::make_pair(20, 21));
         EXPECT_STREQ(g_zoneServerAddr.ip, "127.0.0.1");
         EXPECT_EQ(g_zoneServerAddr.port, second.port);
         EXPECT_TRUE(second.Accept()) << std::hex << id;
         // The next case starts from the first server again.
-        ASSERT_TRUE(ConnectClientToLoopback(peer.port));
-        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(nettest::ConnectClient(peer));
     }
 }
 

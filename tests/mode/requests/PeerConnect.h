@@ -7,12 +7,7 @@
 
 /// Closes the connection and empties its queues, connects it to the peer and has the peer accept.
 inline ::testing::AssertionResult ConnectToPeer(nettest::Peer& peer) {
-    CVelConnection& c = CVelConnection::GetInstance();
-    c.Disconnect();
-    c.ResetQueues();
-    if (!c.Connect(nettest::Addr("127.0.0.1", peer.port)))
-        return ::testing::AssertionFailure() << "the client does not connect to the loopback peer";
-    if (!peer.Accept())
-        return ::testing::AssertionFailure() << "the loopback peer accepts no connection";
+    if (!nettest::ConnectClient(peer))
+        return ::testing::AssertionFailure() << "the client and the loopback peer do not connect";
     return ::testing::AssertionSuccess();
 }

@@ -1,8 +1,10 @@
 #include "GameStateFixture.h"
+#include "MainScript.h"
 
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "state/GameState.h"
+#include "state/ScriptFunctions.h"
 
 #include <cstring>
 #include <new>
@@ -49,5 +51,18 @@ void InstallMainScript(std::unique_ptr<CLuaScript> lua) {
 }
 
 void InitClientCommands() { g_chatState.InitClientCommands(); }
+
+HeldMainScript::HeldMainScript() {
+    InstallScriptFunctions();
+    auto lua = std::make_unique<CLuaScript>();
+    lua->Open();
+    m_savedHook = GetDataHooks().mainScript;
+    InstallMainScript(std::move(lua));
+}
+
+HeldMainScript::~HeldMainScript() {
+    GetDataHooks().mainScript = m_savedHook;
+    g_dataState.m_luaScript.reset();
+}
 
 } // namespace vel::test

@@ -4,6 +4,7 @@
 // state holding the box tables a test writes, the game mode that carries drags, and a loopback
 // map server that reads what the windows send.
 #include "Golden.h"
+#include "MainScript.h"
 #include "Packets.h"
 #include "StandInSpies.h"
 #include "UiPictures.h"
@@ -31,7 +32,6 @@
 #include "res/ResMgr.h"
 #include "state/GameStateData.h"
 #include "state/GameStateItems.h"
-#include "state/ScriptFunctions.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 
@@ -39,6 +39,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,12 +92,7 @@ class ItemWorkTest : public vel::test::StandInWindowTest {
             return std::unique_ptr<UIWindow>(FindWindowClass(FindWindowIdRow(id)->className)(0));
         };
 
-        InstallScriptFunctions();
-        auto lua = std::make_unique<CLuaScript>();
-        lua->Open();
-        g_dataState.m_luaScript = std::move(lua);
-        savedMainScript = GetDataHooks().mainScript;
-        GetDataHooks().mainScript = [] { return g_dataState.m_luaScript.get(); };
+        mainScript.emplace();
 
         UseMode(mode);
         g_3dDevice.m_width = kScreenW;
@@ -107,8 +103,7 @@ class ItemWorkTest : public vel::test::StandInWindowTest {
     void TearDown() override {
         g_windowMgr = UIWindowMgr();
         g_3dDevice.m_width = g_3dDevice.m_height = 0;
-        GetDataHooks().mainScript = savedMainScript;
-        g_dataState.m_luaScript.reset();
+        mainScript.reset();
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();
         ClearItemTables();
@@ -154,7 +149,7 @@ class ItemWorkTest : public vel::test::StandInWindowTest {
 
     nettest::Peer peer;
     CGameMode mode;
-    std::function<CLuaScript*()> savedMainScript;
+    std::optional<vel::test::HeldMainScript> mainScript;
 };
 
 } // namespace itemworktest

@@ -2,6 +2,7 @@
 // gives, portions into the slots and back (double clicks and drags through the window manager),
 // the notices, the slot limit, the requests at a loopback map server, the checks of
 // "add_ingredient", the lapine scroll bar, and how the boxes look.
+#include "HelpBalloon.h"
 #include "ItemWorkFixture.h"
 
 #include "app/Mouse.h"
@@ -71,12 +72,12 @@ class LapineBox : public ItemWorkTest {
 };
 
 TEST_F(LapineBox, TheInventoryGivesARowPerMatchingStackGreyWhenItCannotGiveAPortion) {
-    Own(2, kDraught, 1, 1);  // fewer than a portion of two
+    Own(2, kDraught, 1, 1); // fewer than a portion of two
     Own(3, kDraught, 6, 1);
-    Own(4, kOre, 3, 0);      // below the box's refine level
+    Own(4, kOre, 3, 0); // below the box's refine level
     Own(5, kOre, 2, 1);
     Own(6, kKnife, 1, 2);
-    Own(7, kTunic, 4, 3);    // no ingredient
+    Own(7, kTunic, 4, 3); // no ingredient
     Own(8, kEgg, 1).m_isDamaged = 1;
     UILapineBoxWnd* box = Open(700);
     ASSERT_NE(box, nullptr);
@@ -222,9 +223,9 @@ TEST_F(LapineBox, AddIngredientTakesOnlyItemIdsAndCountsThatNameSomething) {
 
 TEST_F(LapineBox, TheUpgradeBoxListsQualifyingItemsAndHoldsOne) {
     Own(6, kKnife, 1, 2, 1);
-    Own(7, kKnife, 1, 0, 1);  // refine level too low
-    Own(8, kKnife, 1, 2, 0);  // no option
-    Own(9, kTunic, 1, 3, 2);  // no candidate
+    Own(7, kKnife, 1, 0, 1); // refine level too low
+    Own(8, kKnife, 1, 2, 0); // no option
+    Own(9, kTunic, 1, 3, 2); // no candidate
     Own(10, kKnife, 1, 3, 2);
     auto* box = Make<UILapineUpgradeBoxWnd>(UILapineUpgradeBoxWnd::kWindowId);
     ASSERT_NE(box, nullptr);
@@ -381,14 +382,7 @@ class LapineMouse : public LapineBox {
         Pass(at, CMouse::BUTTON_UP);
         g_mouse.m_wheel = 0;
     }
-    std::string Balloon() const {
-        if (!mode.m_helpBalloon)
-            return "(none)";
-        std::string all;
-        for (const std::string& line : mode.m_helpBalloon->m_lines)
-            all += line;
-        return all;
-    }
+    std::string Balloon() const { return vel::test::BalloonText(mode); }
     /// How many descriptions the item description window was asked for.
     static size_t Descriptions() {
         SpyWindow* w = WindowMgrSpy::Window(12);

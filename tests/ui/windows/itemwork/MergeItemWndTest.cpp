@@ -1,6 +1,7 @@
 // The merge window made by id: its grid snapped to whole cells, its rows and scrolling, the stack
 // under a point (only cells on show), Ctrl selections, the merge and cancel requests at a
 // loopback map server, the merged count, and how it looks.
+#include "HelpBalloon.h"
 #include "ItemWorkFixture.h"
 #include "KeyHeld.h"
 
@@ -18,8 +19,8 @@ class MergeWnd : public ItemWorkTest {
     CMergeItemWnd* Open(std::vector<uint16_t> indices) {
         auto* wnd = Make<CMergeItemWnd>(CMergeItemWnd::kWindowId);
         if (wnd)
-            wnd->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(indices.data()), static_cast<intptr_t>(indices.size()),
-                         0, 0);
+            wnd->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(indices.data()),
+                         static_cast<intptr_t>(indices.size()), 0, 0);
         return wnd;
     }
     /// The middle of the icon in visible cell (column, row).
@@ -44,8 +45,11 @@ TEST_F(MergeWnd, TheGridSnapsToWholeCellsOfFiveToTenColumnsAndThreeToSixRows) {
     EXPECT_EQ(std::pair(wnd->m_w, wnd->m_h), std::pair(195, 155)) << "a new window";
     const struct {
         int cx, cy, w, h, columns, rows;
-    } cases[] = {{1000, 1000, 370, 260, 10, 6}, {300, 200, 300, 190, 8, 4}, {229, 189, 195, 155, 5, 3},
-                 {230, 190, 230, 190, 6, 4},    {10, 10, 195, 155, 5, 3}};
+    } cases[] = {{1000, 1000, 370, 260, 10, 6},
+                 {300, 200, 300, 190, 8, 4},
+                 {229, 189, 195, 155, 5, 3},
+                 {230, 190, 230, 190, 6, 4},
+                 {10, 10, 195, 155, 5, 3}};
     for (const auto& c : cases) {
         wnd->SendMsg(nullptr, 14, 7, c.cx, c.cy, 0);
         EXPECT_EQ(std::pair(wnd->m_w, wnd->m_h), std::pair(c.w, c.h)) << c.cx << "x" << c.cy;
@@ -80,9 +84,9 @@ TEST_F(MergeWnd, OnlyTheIconsOfCellsOnShowAreHit) {
                  {Cell(4, 2), 16},
                  {{Cell(0, 0).first + 9, Cell(0, 0).second}, 2},
                  {{Cell(0, 0).first + 10, Cell(0, 0).second}, -1}, // the icon's round edge
-                 {Cell(5, 0), -1},                                // right of the grid
-                 {Cell(0, 3), -1},                                // under the rows on show
-                 {{Cell(0, 0).first, 10}, -1},                    // the title band
+                 {Cell(5, 0), -1},                                 // right of the grid
+                 {Cell(0, 3), -1},                                 // under the rows on show
+                 {{Cell(0, 0).first, 10}, -1},                     // the title band
                  {{-10, 32}, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(wnd->ItemIndexAt(c.at.first, c.at.second), c.index) << c.at.first << "," << c.at.second;
@@ -109,7 +113,7 @@ TEST_F(MergeWnd, CtrlTicksEveryStackOfTheItemAndClearsTheOthers) {
         int column;
         bool ctrl;
         std::vector<int> checked;
-    } steps[] = {{0, false, {1, 0, 0, 0}}, {1, true, {1, 1, 0, 1}}, {2, true, {0, 0, 1, 0}},
+    } steps[] = {{0, false, {1, 0, 0, 0}}, {1, true, {1, 1, 0, 1}},  {2, true, {0, 0, 1, 0}},
                  {2, true, {0, 0, 0, 0}},  {3, false, {0, 0, 0, 1}}, {4, true, {0, 0, 0, 0}}};
     for (const auto& s : steps) {
         std::unique_ptr<KeyHeld> ctrl = s.ctrl ? std::make_unique<KeyHeld>(plat::VK_CONTROL) : nullptr;
@@ -180,13 +184,7 @@ TEST_F(MergeWnd, APointerAtRestOnAStackNamesItAndItsCount) {
         wnd->LocalToScreen(&x, &y);
         vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
         vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
-        std::string shown = "(none)";
-        if (mode.m_helpBalloon) {
-            shown.clear();
-            for (const std::string& line : mode.m_helpBalloon->m_lines)
-                shown += line;
-        }
-        EXPECT_EQ(shown, c.text) << c.at.first;
+        EXPECT_EQ(vel::test::BalloonText(mode), c.text) << c.at.first;
     }
     delete mode.m_helpBalloon;
     mode.m_helpBalloon = nullptr;

@@ -2,8 +2,9 @@
 // pictures and our fonts, each compared with its committed golden image. Rewritten only with
 // --update.
 #include "Golden.h"
-#include "WindowPicture.h"
 #include "LoginFixture.h"
+#include "LoginUiFiles.h"
+#include "WindowPicture.h"
 
 #include "3dlib/Font.h"
 #include "app/ModeMgr.h"
@@ -29,11 +30,7 @@ class LoginGolden : public LoginFixture {
         LoginFixture::SetUp();
         g_modeMgr.m_modeType = CModeMgr::MODE_LOGIN;
         g_fontMgr.Clear();
-        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
-        for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+        std::vector<mkclient::UiFile> files = LoginUiFiles();
         WriteFiles(files);
         std::ofstream("notice_patch.txt", std::ios::binary) << mkclient::PatchNotes();
     }
@@ -73,8 +70,11 @@ TEST_F(LoginGolden, ServerSelectionAndLogin) {
 }
 
 TEST_F(LoginGolden, NoticeCreationAndReplayDialogs) {
-    for (const auto& [id, name] : std::vector<std::pair<int, const char*>>{
-             {93, "notice"}, {4, "make_char"}, {186, "select_replay"}, {187, "replay_control"}, {198, "replay_rec"}}) {
+    for (const auto& [id, name] : std::vector<std::pair<int, const char*>>{{93, "notice"},
+                                                                           {4, "make_char"},
+                                                                           {186, "select_replay"},
+                                                                           {187, "replay_control"},
+                                                                           {198, "replay_rec"}}) {
         SCOPED_TRACE(name);
         UIWindow* w = g_windowMgr.MakeWindow(id);
         ASSERT_NE(w, nullptr);

@@ -3,6 +3,7 @@
 // code (two maps, an NPC and a monster), the generated client folder's navigation pictures and the
 // message texts the windows show. Clicks go through the window manager's input pass.
 #include "../login/LoginFixture.h"
+#include "../login/LoginUiFiles.h"
 #include "MouseInput.h"
 #include "MsgStrings.h"
 
@@ -45,11 +46,7 @@ class NaviFixture : public LoginFixture {
     void SetUp() override {
         LoginFixture::SetUp();
         g_fontMgr.Clear();
-        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
-        for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+        std::vector<mkclient::UiFile> files = LoginUiFiles();
         for (mkclient::UiFile& f : mkclient::EntryQueuePictureFiles())
             files.push_back(std::move(f));
         for (mkclient::UiFile& f : mkclient::HudPictureFiles())

@@ -2,6 +2,7 @@
 // The shortcut bar and the quick slots on a software screen: a client folder with the generated
 // pictures and texts, a hot-key script for the tooltips, the windows made by id as the game makes
 // them, and a mode that keeps the messages the windows send and answers their questions.
+#include "HelpBalloon.h"
 #include "ModalAnswer.h"
 #include "StandInSpies.h"
 #include "UiPictures.h"
@@ -45,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 class ShortcutTest : public vel::test::WindowTest {
   protected:
@@ -114,6 +116,26 @@ class ShortcutTest : public vel::test::WindowTest {
         auto* quick = dynamic_cast<UIQuikSlotWnd*>(g_windowMgr.MakeWindow(159));
         EXPECT_NE(quick, nullptr);
         return quick;
+    }
+
+    /// The bar of one row and the quick slots, moved off the bar to (200, 100).
+    std::pair<UIShortCutWnd*, UIQuikSlotWnd*> BarAndQuickSlots() {
+        UIShortCutWnd* bar = MakeBar(1);
+        UIQuikSlotWnd* quick = MakeQuick();
+        if (quick)
+            quick->Move(200, 100);
+        return {bar, quick};
+    }
+    /// The quick slots holding item 501 (inventory index 5, 12 of them) in slot 36 and Heal (28,
+    /// learnt to level 5, used at level 3) in slot 37.
+    UIQuikSlotWnd* QuickSlotsWithItemAndSkill() {
+        AddSkill(28, 5);
+        AddItem(Item(5, 501, 0, 0, 0, 12));
+        PutSlot(36, 0, 501, 0);
+        PutSlot(37, 1, 28, 3);
+        g_shortcutState.m_vecSkillUseLevel.assign(3000, 0);
+        g_shortcutState.m_vecSkillUseLevel[28] = 3;
+        return MakeQuick();
     }
 
     static CItemRecord Item(int index, int id, int type, int location = 0, int wear = 0, int count = 3) {

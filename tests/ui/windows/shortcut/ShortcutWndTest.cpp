@@ -289,12 +289,7 @@ TEST_F(ShortcutTest, TooltipsNameTheSlotsKey) {
         delete mode.m_helpBalloon;
         mode.m_helpBalloon = nullptr;
         bar->OnMouseHover(UIShortCutWnd::SlotX(column) + 5, UIShortCutWnd::SlotY(row) + 5);
-        if (!mode.m_helpBalloon)
-            return "(none)";
-        std::string all;
-        for (const std::string& line : mode.m_helpBalloon->m_lines)
-            all += line;
-        return all;
+        return vel::test::BalloonText(mode);
     };
     EXPECT_EQ(tip(1, 0), "F2 Skill 28 Use Lv 4 (Sp : 40)");
     EXPECT_EQ(tip(2, 0), "F3 Skill 2039 Use Lv 2 (Sp : 20%)");
@@ -328,13 +323,7 @@ TEST_F(ShortcutTest, FourRowsWithAHalfRunWipe) {
 }
 
 TEST_F(ShortcutTest, QuickSlotsShowAnItemAndASkill) {
-    AddSkill(28, 5);
-    AddItem(Item(5, 501, 0, 0, 0, 12));
-    PutSlot(36, 0, 501, 0);
-    PutSlot(37, 1, 28, 3);
-    g_shortcutState.m_vecSkillUseLevel.assign(3000, 0);
-    g_shortcutState.m_vecSkillUseLevel[28] = 3;
-    UIQuikSlotWnd* quick = MakeQuick();
+    UIQuikSlotWnd* quick = QuickSlotsWithItemAndSkill();
     ASSERT_NE(quick, nullptr);
     EXPECT_EQ(quick->m_copies[1].count, 3) << "the chosen use level";
     EXPECT_TRUE(vel::test::golden::MatchesGolden("ui/windows/shortcut/golden/quick_slots.png",
@@ -414,7 +403,7 @@ TEST_F(ShortcutTest, SlotWindowsAreDrawnAgainOnlyWhenWhatTheyShowChanges) {
 }
 
 TEST_F(ShortcutTest, DropsOnTheBarFillTheirSlotAndASkillDraggedOffTheBarLeavesIt) {
-    AddItem(Item(5, 501, 0));       // a potion: always taken
+    AddItem(Item(5, 501, 0));        // a potion: always taken
     AddItem(Item(6, 2301, 4, 0, 0)); // armour that cannot be worn anywhere: not taken
     AddSkill(28, 5);
     ModalAnswerMode mode;
@@ -441,7 +430,7 @@ TEST_F(ShortcutTest, DropsOnTheBarFillTheirSlotAndASkillDraggedOffTheBarLeavesIt
         const char* what;
         CDragInfo drag;
         int x;
-        int slot;             // the slot looked at afterwards
+        int slot;            // the slot looked at afterwards
         int kind, id, count; // what it holds
         Messages messages;
     };
@@ -459,7 +448,8 @@ TEST_F(ShortcutTest, DropsOnTheBarFillTheirSlotAndASkillDraggedOffTheBarLeavesIt
         CDragInfo drag = k.drag;
         bar->OnDrop(k.x, 10, &drag);
         const SHORTCUT_SLOT s = g_shortcutState.GetShortcutSlot(k.slot);
-        EXPECT_EQ(std::make_tuple(int{s.kind}, int{s.id}, int{s.count}), std::make_tuple(k.kind, k.id, k.count))
+        EXPECT_EQ(std::make_tuple(int{s.kind}, int{s.id}, int{s.count}),
+                  std::make_tuple(k.kind, k.id, k.count))
             << k.what;
         EXPECT_EQ(mode.m_messages, k.messages) << k.what;
     }

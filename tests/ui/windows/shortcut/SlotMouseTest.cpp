@@ -93,14 +93,7 @@ class SlotMouse : public ShortcutTest {
         vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
         vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
     }
-    std::string Balloon() const {
-        if (!m_mode.m_helpBalloon)
-            return "(none)";
-        std::string all;
-        for (const std::string& line : m_mode.m_helpBalloon->m_lines)
-            all += line;
-        return all;
-    }
+    std::string Balloon() const { return vel::test::BalloonText(m_mode); }
     static std::tuple<int, int, int> Held(int slot) {
         const SHORTCUT_SLOT s = g_shortcutState.GetShortcutSlot(slot);
         return {int{s.kind}, int{s.id}, int{s.count}};
@@ -220,10 +213,8 @@ TEST_F(SlotMouse, AnItemPressedOnASlotIsCarriedByTheMode) {
     AddItem(Item(5, 501, 0, 0, 0, 12));
     PutSlot(2, 0, 501, 0);
     PutSlot(36, 0, 501, 0);
-    UIShortCutWnd* bar = MakeBar(1);
-    UIQuikSlotWnd* quick = MakeQuick();
+    const auto [bar, quick] = BarAndQuickSlots();
     ASSERT_TRUE(bar && quick);
-    quick->Move(200, 100);
     const struct {
         const char* what;
         UIWindow* window;
@@ -257,10 +248,8 @@ TEST_F(SlotMouse, ADoubleClickOnASlotUsesItsItem) {
     AddItem(Item(6, 502, 0, 0, 0, 4));
     PutSlot(3, 0, 501, 0);
     PutSlot(37, 0, 502, 0);
-    UIShortCutWnd* bar = MakeBar(1);
-    UIQuikSlotWnd* quick = MakeQuick();
+    const auto [bar, quick] = BarAndQuickSlots();
     ASSERT_TRUE(bar && quick);
-    quick->Move(200, 100);
     const struct {
         const char* what;
         UIWindow* window;
@@ -287,13 +276,7 @@ TEST_F(SlotMouse, ADoubleClickOnASlotUsesItsItem) {
 }
 
 TEST_F(SlotMouse, TheRightButtonDescribesAQuickSlotAndARestingPointerNamesIt) {
-    AddSkill(28, 5);
-    AddItem(Item(5, 501, 0, 0, 0, 12));
-    PutSlot(36, 0, 501, 0);
-    PutSlot(37, 1, 28, 3);
-    g_shortcutState.m_vecSkillUseLevel.assign(3000, 0);
-    g_shortcutState.m_vecSkillUseLevel[28] = 3;
-    UIQuikSlotWnd* quick = MakeQuick();
+    UIQuikSlotWnd* quick = QuickSlotsWithItemAndSkill();
     ASSERT_NE(quick, nullptr);
     quick->Move(200, 100);
 
