@@ -28,7 +28,6 @@ float g_fogDensity = 1.0f;
 uint32_t g_fogMode = 3;
 int g_rangeFog = 0;
 int g_lightmapOption = 1;
-int g_screenEffectOn = 1;
 int g_screenEffectValue = 0;
 uint8_t g_screenEffectMode = 0;
 float g_sprHeightScale = 0.0f;
@@ -670,7 +669,8 @@ void CRenderer::DrawBattleScores() {
 }
 
 void CRenderer::DrawNoise() {
-    if (!g_screenEffectOn || g_screenEffectValue <= 0 || g_screenEffectMode == 2)
+    if ((g_overlaySource.effectsOn && !g_overlaySource.effectsOn()) || g_screenEffectValue <= 0 ||
+        g_screenEffectMode == 2)
         return;
     Surface* back = g_3dDevice.GetBackSurface();
     if (!back)

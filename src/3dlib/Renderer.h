@@ -117,7 +117,6 @@ extern int g_rangeFog;
 /// light-map option ("/lightmap", the graphics settings' light-map box): 1 draws the ground with its
 /// light maps.
 extern int g_lightmapOption;
-extern int g_screenEffectOn;
 
 /// The shared screen effect: passes left and mode (0 smear rows, 1 shift rows, 2 the game
 /// mode's timer, which draws no noise).
@@ -147,6 +146,9 @@ struct COverlaySource {
         drawRotatedTexture;
     /// An action's motion drawn with its sprite at a screen point.
     std::function<void(int x, int y, const char* act, const char* spr, int action)> drawActMotion;
+    /// The effects option ("/effect", the graphics settings' effects box): screen noise is drawn
+    /// only while it is on. Unset, the option's default (on) holds.
+    std::function<bool()> effectsOn;
 };
 extern COverlaySource g_overlaySource;
 /// The effect manager's deletion of the effects queued for it (set at start-up by the game layer).

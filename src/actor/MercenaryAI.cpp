@@ -320,7 +320,7 @@ int GetResMsg(lua_State* L) { return PushCommand(L, false); }
 
 /// The attack range the companion's information packets gave, in cells.
 int CompanionAttackRange(int mode) {
-    return mode == 0 ? g_companionState.m_homunAttackRange : g_companionState.m_mercAttackRange;
+    return mode == 0 ? g_companionState.m_homunAttackRange : g_companionState.m_mercStatus.attackRange;
 }
 
 /// The range of a skill from the companion's own skill list; 1 for a skill not in it.

@@ -30,7 +30,7 @@ namespace {
 static_assert(sizeof(TableHooks) == 18 * sizeof(std::function<void()>));
 static_assert(sizeof(DataHooks) == 7 * sizeof(std::function<void()>));
 static_assert(sizeof(CTextSettings) == 4 * sizeof(std::function<void()>));
-static_assert(sizeof(COverlaySource) == 5 * sizeof(std::function<void()>));
+static_assert(sizeof(COverlaySource) == 6 * sizeof(std::function<void()>));
 static_assert(sizeof(CUIResourceNames) == 18 * sizeof(std::function<void()>));
 static_assert(sizeof(CSprRes::Options) == 2 * sizeof(std::function<void()>));
 
@@ -116,6 +116,7 @@ std::vector<ClientHook> ClientHooks() {
         Member("COverlaySource::teamScores", o.teamScores),
         Member("COverlaySource::drawRotatedTexture", o.drawRotatedTexture),
         Member("COverlaySource::drawActMotion", o.drawActMotion),
+        Member("COverlaySource::effectsOn", o.effectsOn),
         Member("g_flushDeletedEffects", g_flushDeletedEffects),
         Member("CUIResourceNames::sexName", n.sexName),
         Member("CUIResourceNames::isDoramJob", n.isDoramJob),

@@ -134,10 +134,6 @@ struct SpriteClipStyle {
     const SpriteClipStyle* then = nullptr;
 };
 
-/// Set by the local player's state handler (nothing sets it yet): kind 0 then drops the queued
-/// status wipes instead of drawing them.
-extern int g_suppressCooltimerWipes;
-
 /// The renderer's effect triangle under the name the primitives use.
 using TriangleRecord = RPTriangle;
 

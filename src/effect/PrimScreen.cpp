@@ -10,8 +10,7 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "ui/windows/shop/CooltimerMgr.h"
-
-int g_suppressCooltimerWipes = 0;
+#include "world/Weather.h"
 
 namespace {
 
@@ -229,7 +228,8 @@ void CEffectPrim::RenderScreenQuad(const CMatrix&) {
             g_cooltimerMgr->BuildWipe(0, 0, 16, 16, timer, 0, 0, 0);
         }
     }
-    if (g_suppressCooltimerWipes == 1)
+    // While the player is blind the status wipes are dropped, not drawn.
+    if (g_playerBlindShown == 1)
         g_cooltimerMgr->DiscardStatusWipes();
     else
         g_cooltimerMgr->FlushStatusWipes();

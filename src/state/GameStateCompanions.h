@@ -83,7 +83,6 @@ struct CGameStateCompanions {
     std::string m_mercName;
     MercStatus m_mercStatus;
     CompanionOrders m_mercOrders;
-    int m_mercAttackRange = 0;
     /// Set when the player's homunculus or mercenary came into sight.
     int m_isHomunPresent = 0, m_isMercPresent = 0;
     /// The homunculus as its state packet tells it: its fullness and the job it is drawn with.

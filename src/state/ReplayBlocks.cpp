@@ -295,7 +295,7 @@ std::vector<BlockField> CompanionFields(CGameState& g) {
     f.insert(f.end(), {IntField(5211, m.hp), IntField(5212, m.maxHp), IntField(5213, m.job),
                        IntField(5214, m.level), IntField(5215, m.sp), IntField(5216, m.maxSp),
                        IntField(5217, m.faith), IntField(5218, m.summonCount), IntField(5219, m.killCount),
-                       IntField(5220, m.value2), IntField(5221, m.contractEnd)});
+                       IntField(5220, m.attackRange), IntField(5221, m.contractEnd)});
     AddOrders(f, 5222, g.m_mercOrders);
     f.push_back(IntField(5228, g.m_mercId));
 

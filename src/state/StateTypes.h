@@ -110,7 +110,7 @@ struct MercStatus {
     int level = 0;
     int sp = 0, maxSp = 0;
     int faith = 0, summonCount = 0, killCount = 0;
-    int value2 = 0;
+    int attackRange = 0; // in cells, read by the mercenary's script
     int contractEnd = 0; // 32-bit calendar time
 };
 

@@ -408,11 +408,14 @@ TEST_F(DeviceTest, BmpRowsOfAnOddWidthScreenArePaddedToFourBytes) {
 }
 
 TEST_F(DeviceTest, ScreenNoiseSmearsRowsAndUsesUpPasses) {
-    for (int y = 0; y < 48; ++y) {
-        Rect r{0, y, 64, y + 1};
-        g_3dDevice.GetBackSurface()->Fill(&r, static_cast<uint32_t>(y));
-    }
-    g_screenEffectOn = 1;
+    // Each row filled with its own number.
+    const auto fillRows = [] {
+        for (int y = 0; y < 48; ++y) {
+            Rect r{0, y, 64, y + 1};
+            g_3dDevice.GetBackSurface()->Fill(&r, static_cast<uint32_t>(y));
+        }
+    };
+    fillRows();
     g_screenEffectValue = 1;
     g_screenEffectMode = 0;
     renderer->m_noiseStep = 0;
@@ -426,6 +429,18 @@ TEST_F(DeviceTest, ScreenNoiseSmearsRowsAndUsesUpPasses) {
         renderer->DrawOverlays();
     EXPECT_EQ(g_screenEffectValue, 0);
     EXPECT_EQ(renderer->m_noiseStep, 2);
+
+    // With the effects option off no noise is drawn and no pass is used up.
+    OverlaySpy spy;
+    spy.effectsOn = false;
+    fillRows();
+    g_screenEffectValue = 1;
+    renderer->DrawOverlays();
+    for (int y = 0; y < 48; ++y)
+        EXPECT_EQ(g_3dDevice.GetBackSurface()->GetPixel(0, y), static_cast<uint32_t>(y)) << "row " << y;
+    EXPECT_EQ(g_screenEffectValue, 1);
+    EXPECT_EQ(renderer->m_noiseStep, 2);
+    g_screenEffectValue = 0;
 }
 
 TEST_F(DeviceTest, BattleScoresShowEmblemsAndUpToTwoDigitsOfEach) {

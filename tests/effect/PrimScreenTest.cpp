@@ -173,6 +173,38 @@ TEST_F(PrimScreenTest, TheStatusStateShowsTheSecondsLeftAndTheWipe) {
     CCooltimerMgr::DestroyInstance();
 }
 
+TEST_F(PrimScreenTest, TheStatusWipeIsDroppedWhileThePlayerIsBlind) {
+    ASSERT_TRUE(CCooltimerMgr::CreateInstance());
+    const uint32_t now = plat::TimeMs();
+    CGameMode::s_statusRecords = {{.type = 46, .endTime = static_cast<int32_t>(now + 12500)}};
+    g_cooltimerMgr->AddTimer(46, 30000, now, 0);
+    CEffectPrim* p = Screen(0);
+    p->m_ring[0].active = 'b';
+    p->m_ring[0].startAngle = 46;
+    p->m_width = p->m_height = 16;
+    Pass();
+    const auto wipeDrawn = [&] {
+        g_renderer->ResetLists();
+        p->Render(mode->m_view->GetViewMatrix());
+        const bool drawn = g_renderer->m_rpAlphaList.size() + g_renderer->m_rpOverlayList.size() > 2;
+        EXPECT_TRUE(g_cooltimerMgr->m_statusWipes.empty()) << "the queue is emptied either way";
+        g_renderer->ResetLists();
+        return drawn;
+    };
+    // The player's health word: bit 0x10 is blindness.
+    struct Case {
+        uint32_t health;
+        bool wipe;
+    } cases[] = {{0x10, false}, {0, true}, {0x10 | 0x01, false}};
+    for (const Case& c : cases) {
+        world->m_player->SetStatusState(0, 0, c.health, 0);
+        EXPECT_EQ(wipeDrawn(), c.wipe) << c.health;
+    }
+    world->m_player->SetStatusState(0, 0, 0, 0);
+    CGameMode::s_statusRecords.clear();
+    CCooltimerMgr::DestroyInstance();
+}
+
 TEST_F(PrimScreenTest, TheRainStreakFallsFiveUnitsATickAsAOnePixelSliver) {
     CEffectPrim* p = Launch(20);
     const float y = p->m_pos.y;

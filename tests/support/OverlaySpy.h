@@ -1,6 +1,7 @@
 #pragma once
 /// Installs itself as the renderer's overlay source for its lifetime: answers the service type,
-/// the battle-map flag and the team scores it is given, and keeps what the overlays drew.
+/// the battle-map flag, the team scores and the effects option it is given, and keeps what the
+/// overlays drew.
 #include "3dlib/Renderer.h"
 
 #include <string>
@@ -31,6 +32,7 @@ class OverlaySpy {
         g_overlaySource.drawActMotion = [this](int x, int y, const char* act, const char* spr, int action) {
             motions.push_back({x, y, act, spr, action});
         };
+        g_overlaySource.effectsOn = [this] { return effectsOn; };
     }
     ~OverlaySpy() { g_overlaySource = m_saved; }
     OverlaySpy(const OverlaySpy&) = delete;
@@ -39,6 +41,7 @@ class OverlaySpy {
     int serviceType = 1;
     bool battleMap = true;
     int scores[2] = {-1, -1};
+    bool effectsOn = true;
     std::vector<Texture> textures;
     std::vector<Motion> motions;
 

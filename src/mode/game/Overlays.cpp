@@ -12,6 +12,7 @@
 #include "res/ActRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateMap.h"
 #include "state/GameStatePosition.h"
 #include "state/GameStateWindows.h"
@@ -101,6 +102,7 @@ void CGameMode::UpdateMapMarkWnd() {
 void CGameMode::ConnectRendererOverlays() {
     g_overlaySource.serviceType = [] { return g_serviceType; };
     g_overlaySource.isBattleMap = [] { return g_mapState.IsBattleMap(); };
+    g_overlaySource.effectsOn = [] { return g_displayState.m_isEffectOn != 0; };
     g_overlaySource.teamScores = [](int& first, int& second) {
         first = g_windowState.m_pumpValues[0];
         second = g_windowState.m_pumpValues[1];

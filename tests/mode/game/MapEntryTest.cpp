@@ -382,7 +382,6 @@ TEST_F(MapEntryTest, ANewMapHidesTheBattlegroundScoresAndEveryFrameDrawsTheRende
     EXPECT_EQ(first, 5);
     EXPECT_EQ(second, 12);
     // One pass of screen noise lasts eight frames.
-    g_screenEffectOn = 1;
     g_screenEffectValue = 1;
     g_screenEffectMode = 0;
     for (int i = 0; i < 7; ++i)

@@ -1,11 +1,15 @@
 // The player's statistics, the screen timer and the companions' status packets.
 #include "PetWindowSpies.h"
 #include "ZonePacketFixture.h"
+#include "actor/MercenaryAI.h"
+#include "actor/Npc.h"
 #include "platform/time/Time.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStatePlayer.h"
 #include "state/GameStateSkills.h"
 #include "state/GameStateWindows.h"
+
+#include <lua.hpp>
 
 #include <algorithm>
 #include <tuple>
@@ -137,7 +141,7 @@ TEST_F(PlayerStatusPacketsTest, TheMercenarysValuesWaitForItsInformation) {
     EXPECT_TRUE(g_skillState.m_mercSkillList.empty());
     EXPECT_EQ(std::make_tuple(m.values[0], m.values[7], m.level, m.hp, m.maxHp, m.sp, m.maxSp),
               std::make_tuple(100, 107, 33, 70000, 90000, 40, 50));
-    EXPECT_EQ(std::make_tuple(m.contractEnd, m.faith, m.summonCount, m.killCount, m.value2),
+    EXPECT_EQ(std::make_tuple(m.contractEnd, m.faith, m.summonCount, m.killCount, m.attackRange),
               std::make_tuple(1700000000, 9, 3, 120, 4));
     struct Case {
         uint16_t code;
@@ -154,6 +158,25 @@ TEST_F(PlayerStatusPacketsTest, TheMercenarysValuesWaitForItsInformation) {
         Receive({CompanionValue(0x02a2, code, ++value)});
         EXPECT_EQ(g_companionState.m_mercStatus.values[slot], value) << code;
     }
+}
+
+TEST_F(PlayerStatusPacketsTest, TheMercenarysScriptReadsTheAttackRangeOfItsInformation) {
+    CMercenaryAI ai(1);
+    folder.Write("AI/M_AI.lua", "function AI(id) end");
+    ASSERT_EQ(ai.LoadScript("./AI/M_AI.lua"), 0);
+    PutActor<CNpc>(7001, 6020);
+    const auto range = [&ai] {
+        EXPECT_EQ(luaL_dostring(ai.m_lua, "range = GetV(4, 7001)"), 0);
+        lua_getglobal(ai.m_lua, "range");
+        const int r = static_cast<int>(lua_tointeger(ai.m_lua, -1));
+        lua_pop(ai.m_lua, 1);
+        return r;
+    };
+    EXPECT_EQ(range(), -1) << "no range before the mercenary's information";
+    Receive({MercInfo(7001, "Tova", 3)});
+    EXPECT_EQ(range(), 3);
+    Receive({MercInfo(7001, "Tova", 0)});
+    EXPECT_EQ(range(), -1) << "a range of 0 is none";
 }
 
 TEST_F(PlayerStatusPacketsTest, PetInformationOrAnItemDescription) {

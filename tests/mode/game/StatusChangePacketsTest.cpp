@@ -5,12 +5,16 @@
 #include "MainScript.h"
 #include "SkillWire.h"
 #include "ZonePacketFixture.h"
+#include "3dlib/Renderer.h"
 #include "actor/Pc.h"
 #include "actor/Player.h"
 #include "actor/PlayerStatus.h"
+#include "mode/game/ModeMessages.h"
 #include "mode/game/balloons/StatusTooltip.h"
 #include "mode/game/packets/StatusChange.h"
 #include "platform/time/Time.h"
+#include "state/GameStateChat.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateEquip.h"
 #include "state/GameStateParty.h"
 #include "state/StateTypes.h"
@@ -22,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -328,6 +334,38 @@ TEST_F(StatusChangePacketsTest, TheHpBarFollowsItsStatusTheHiddenInterfaceAndDea
     ASSERT_EQ(other->m_hpGauge, gauge);
     EXPECT_EQ(gauge->m_hp, 0) << "the drawn bar is empty at death";
     EXPECT_EQ(gauge->m_maxHp, 100);
+}
+
+TEST_F(StatusChangePacketsTest, TheScreenNoiseOfStatus264IsDrawnOnlyWithTheEffectsOption) {
+    if (g_chatState.m_chatCommandTable.empty())
+        g_chatState.InitClientCommands();
+    // "/effect" typed in the chat window: parsed there and run by the mode.
+    const auto toggleEffects = [this] {
+        int code = 0;
+        std::array<std::string, 3> texts;
+        g_chatState.ParseChatCommand("/effect", &code, texts);
+        mode->SendMsg(modemsg::kRunChatCommand, code, reinterpret_cast<intptr_t>(texts.data()), 0);
+    };
+    // One pass of noise takes eight frames; it is used up only where it is drawn.
+    const auto passesAfterEightFrames = [this] {
+        for (int i = 0; i < 8; ++i)
+            Frame();
+        return g_screenEffectValue;
+    };
+    Receive({Change2(264, kPlayer, 1, 0, 9999, 0)});
+    ASSERT_EQ(g_screenEffectValue, 1);
+    EXPECT_EQ(passesAfterEightFrames(), 0) << "drawn with the option on";
+
+    toggleEffects();
+    ASSERT_EQ(g_displayState.m_isEffectOn, 0);
+    Receive({Change2(264, kPlayer, 1, 0, 9999, 0)});
+    ASSERT_EQ(g_screenEffectValue, 1);
+    EXPECT_EQ(passesAfterEightFrames(), 1) << "not drawn with the option off";
+
+    toggleEffects();
+    EXPECT_EQ(passesAfterEightFrames(), 0) << "drawn again once the option is back on";
+    g_screenEffectValue = 0;
+    g_screenEffectMode = 0;
 }
 
 TEST_F(StatusChangePacketsTest, TheEquipmentBoxOptionFollowsItsStatusAndRefreshesTheWindow) {

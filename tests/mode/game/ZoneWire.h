@@ -237,13 +237,13 @@ inline Bytes CompanionValue(uint16_t id, uint16_t code, int32_t value) {
     return Wire().U16(id).U16(code).U32(static_cast<uint32_t>(value)).bytes;
 }
 /// 0x029b: id, eight values, name, level, HP, max HP, SP, max SP, contract end, faith, summons,
-/// kills, a last value.
-inline Bytes MercInfo(uint32_t id, const std::string& name) {
+/// kills, attack range.
+inline Bytes MercInfo(uint32_t id, const std::string& name, uint16_t attackRange = 4) {
     Wire w;
     w.U16(0x029b).U32(id);
     for (int i = 0; i < 8; ++i)
         w.U16(static_cast<uint32_t>(100 + i));
-    return w.Text(name, 24).U16(33).U32(70000).U32(90000).U32(40).U32(50).U32(1700000000).U16(9).U32(3).U32(120).U16(4).bytes;
+    return w.Text(name, 24).U16(33).U32(70000).U32(90000).U32(40).U32(50).U32(1700000000).U16(9).U32(3).U32(120).U16(attackRange).bytes;
 }
 
 /// The packets of the later handlers' tests, for the fuzzer's seeds.

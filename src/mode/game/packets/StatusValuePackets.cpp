@@ -290,8 +290,8 @@ void CGameMode::OnMercInfo(const uint8_t* packet, uint16_t length) {
         if (CGameActor* actor = m_world->FindActor(g_companionState.m_mercId))
             m.job = actor->GetDisplayJob();
     g_companionState.m_mercName = p.Text(22, 24);
-    // The slots with a value code (0x02a2); the packet names no attack range of the mercenary,
-    // so the one the mercenary's script reads stays as it was.
+    // The slots with a value code (0x02a2) and those without; the last is the attack range the
+    // mercenary's script asks for.
     m.values[0] = p.I16(6);
     m.values[1] = p.I16(8);
     m.values[2] = p.I16(10);
@@ -309,7 +309,7 @@ void CGameMode::OnMercInfo(const uint8_t* packet, uint16_t length) {
     m.faith = p.I16(68);
     m.summonCount = static_cast<int>(p.U32(70));
     m.killCount = static_cast<int>(p.U32(74));
-    m.value2 = p.I16(78);
+    m.attackRange = p.I16(78);
     g_companionState.RefreshMercInfoWnd();
 }
 
