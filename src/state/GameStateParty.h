@@ -71,7 +71,6 @@ struct CGameStateParty {
     int m_partyOption = 0;
     /// The player's party, or the party whose invitation waits for the player's answer.
     std::string m_partyName;
-    std::string m_partySecondName; ///< the party group's second text
     int m_isPartyLeader = 0; ///< set by the party packets
     /// Parties may not be made on the current map (set by the map's packets).
     int m_isPartyForbiddenMap = 0;

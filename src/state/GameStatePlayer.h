@@ -58,9 +58,7 @@ struct CGameStatePlayer {
     /// The body state, the health state and the effect state (the option word) of 0x119 and 0x229.
     std::array<int, 3> m_bodyStates{};
     std::string m_statusText;
-    uint8_t m_gameModeSwitch = 0;       ///< a one-byte switch of the game mode kept with the status values
     std::array<int, 6> m_statBonuses{}; ///< the six values 0x141 sets beside the base statistics
-    std::string m_extraStatusText;
     std::array<int, 3> m_kindValues{};
     int m_hasSkill336 = 0;
     std::array<int, 3> m_actionSetLayers{-1, -1, -1};

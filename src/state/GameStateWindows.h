@@ -23,9 +23,8 @@ struct CGameStateWindows {
     std::map<int, BlinkEntry> m_blinkTable;
     uint8_t m_progressBarOn = 0; ///< the player's progress bar runs
     std::string m_instanceName;  ///< the memorial dungeon's name, empty when none
-    std::string m_rateUnitText;  ///< the unit the rate notice puts after a rate
     int m_memorialWndShown = 0;
-    int m_memorialPosInUse = 0, m_memorialPosX = -1, m_memorialPosY = -1;
+    int m_memorialPosX = -1, m_memorialPosY = -1;
     /// The memorial dungeon's state (0 waiting, 1 and 2 as its packets set), place in the queue
     /// and two time limits.
     int m_memorialState = 0, m_memorialWaitPos = 0;

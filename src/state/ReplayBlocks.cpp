@@ -22,7 +22,7 @@ using Bytes = std::vector<uint8_t>;
 /// fixed field of `width` bytes with its terminating zero.
 struct BlockField {
     uint16_t id;
-    enum Kind { Int, Raw, Text, FixedText } kind;
+    enum Kind { Int, Raw, Text, FixedText, Blank } kind;
     void* member;
     uint32_t width;
 };
@@ -37,6 +37,9 @@ BlockField TextField(uint16_t id, std::string& member, uint32_t max) {
 BlockField FixedTextField(uint16_t id, std::string& member, uint32_t width) {
     return {id, BlockField::FixedText, &member, width};
 }
+/// A record the files carry that no part of the client keeps: written as `width` zero bytes (an
+/// empty text for 0), skipped when read.
+BlockField BlankField(uint16_t id, uint32_t width) { return {id, BlockField::Blank, nullptr, width}; }
 /// Consecutive ids for the elements of an array, from `first`.
 template <class T, size_t N>
 void AddInts(std::vector<BlockField>& out, uint16_t first, std::array<T, N>& values) {
@@ -97,6 +100,9 @@ std::string TextOf(std::span<const uint8_t> bytes, size_t max) {
 
 void AppendField(Bytes& out, const BlockField& f) {
     switch (f.kind) {
+    case BlockField::Blank:
+        AppendStateRecord(out, MakeStateRecordFromVector(f.id, Bytes(f.width, 0)));
+        return;
     case BlockField::Raw:
         AppendStateRecord(out, MakeStateRecord(f.id, f.member, f.width));
         return;
@@ -126,6 +132,8 @@ void AppendField(Bytes& out, const BlockField& f) {
 void ReadField(const BlockField& f, const uint8_t* payload, uint32_t length) {
     const std::span<const uint8_t> bytes(payload, length);
     switch (f.kind) {
+    case BlockField::Blank:
+        return;
     case BlockField::Raw:
         std::memcpy(f.member, payload, std::min(length, f.width));
         return;
@@ -238,7 +246,7 @@ std::vector<BlockField> StatusFields(CGameState& g) {
     f.insert(f.end(), {IntField(1090, g.m_vendingSlots), IntField(1091, g.m_buyingSlots),
                        IntField(1092, g.m_chatChannelMode), IntField(1094, g.m_partyOption)});
     AddInts(f, 1095, g.m_partyOptionFlags);
-    f.insert(f.end(), {TextField(1097, g.m_statusText, 0), IntField(1098, g.m_gameModeSwitch),
+    f.insert(f.end(), {TextField(1097, g.m_statusText, 0), BlankField(1098, 1),
                        IntField(1099, g.m_hasSkill336), IntField(1100, g.m_lookValues[9])});
     return f;
 }
@@ -250,7 +258,7 @@ std::vector<BlockField> ExtraStatusFields(CGameState& g) {
     AddInts(f, 2010, g.m_statBonuses);
     f.insert(f.end(),
              {IntField(2016, g.m_attackRange), IntField(2017, g.m_weight), IntField(2018, g.m_maxWeight),
-              IntField(2029, g.m_hp), IntField(2031, g.m_sp), TextField(2038, g.m_extraStatusText, 0)});
+              IntField(2029, g.m_hp), IntField(2031, g.m_sp), BlankField(2038, 0)});
     return f;
 }
 
@@ -258,7 +266,7 @@ std::vector<BlockField> ExtraStatusFields(CGameState& g) {
 /// records of their own.
 std::vector<BlockField> PartyFields(CGameState& g) {
     return {IntField(4010, g.m_refusePartyInvite), IntField(4011, g.m_mapType), IntField(4012, g.m_isPartyLeader),
-            TextField(4013, g.m_partyName, kTextMax), TextField(4014, g.m_partySecondName, kTextMax)};
+            TextField(4013, g.m_partyName, kTextMax), BlankField(4014, 0)};
 }
 
 void AddOrders(std::vector<BlockField>& f, uint16_t first, CompanionOrders& o) {

@@ -66,7 +66,7 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              g_playerState.m_baseLevel = 99, g_playerState.m_jobLevel = 45, g_playerState.m_statusVars[51] = 7, g_playerState.m_statusVars[0] = 150;
              g_playerState.m_statusPointValues[5] = 12, g_playerState.m_lookValues[9] = 31, g_playerState.m_bodyStates[2] = 4;
              g_equipState.m_viewedCharName = std::string(30, 'v'), g_itemState.m_cartValues[3] = 8000;
-             g_playerState.m_statusText = std::string(300, 't'), g_playerState.m_gameModeSwitch = 1;
+             g_playerState.m_statusText = std::string(300, 't');
              // What other packets set and the windows show: the player's group and chat font, the
              // vending and buying-store slots, the party's options, the skill-336 switch, the guild's
              // skill points.
@@ -94,7 +94,6 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              EXPECT_EQ(g_equipState.m_viewedCharName, std::string(23, 'v')) << "a 24-byte field with its zero";
              EXPECT_EQ(g_itemState.m_cartValues[3], 8000);
              EXPECT_EQ(g_playerState.m_statusText, std::string(300, 't')) << "restored at its own length";
-             EXPECT_EQ(g_playerState.m_gameModeSwitch, 1);
              EXPECT_EQ(g_windowState.m_chatChannelMode, 2);
              EXPECT_EQ(g_positionState.m_playerGroup, 2);
              EXPECT_EQ(g_windowState.m_playerChatFont, 3);
@@ -108,7 +107,7 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
         {"extra status",
          [&] {
              g_playerState.m_statBonuses = {1, 2, 3, 4, 5, 6}, g_positionState.m_attackRange = 7, g_walletState.m_weight = 310, g_walletState.m_maxWeight = 8;
-             g_playerState.m_hp = 9, g_playerState.m_sp = 10, g_playerState.m_extraStatusText = "Velmor";
+             g_playerState.m_hp = 9, g_playerState.m_sp = 10;
          },
          [&] { return g.MakeExtraStatusBlock(); }, [&](const Bytes& b) { return g.ReadExtraStatusBlock(b); },
          [&] {
@@ -118,7 +117,6 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              EXPECT_EQ(g_walletState.m_maxWeight, 8);
              EXPECT_EQ(g_playerState.m_hp, 9) << "the HP the basic-information window shows";
              EXPECT_EQ(g_playerState.m_sp, 10);
-             EXPECT_EQ(g_playerState.m_extraStatusText, "Velmor");
          }},
         {"instance",
          [&] {
@@ -137,7 +135,7 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
         {"party",
          [&] {
              g_partyState.m_partyName = "Eastreach Wardens";
-             g_partyState.m_partySecondName = "Brenna", g_partyState.m_refusePartyInvite = 1, g_mapState.m_mapType = 3, g_partyState.m_isPartyLeader = 1;
+             g_partyState.m_refusePartyInvite = 1, g_mapState.m_mapType = 3, g_partyState.m_isPartyLeader = 1;
              CPartyMemberInfo m;
              m.m_bValid = 1, m.m_accountId = 7, m.m_charId = 8, m.m_strName = "Brenna",
              m.m_strMapName = "velmor";
@@ -149,7 +147,6 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
          [&] { return g.MakePartyBlock(); }, [&](const Bytes& b) { return g.ReadPartyBlock(b); },
          [&] {
              EXPECT_EQ(g_partyState.m_partyName, "Eastreach Wardens");
-             EXPECT_EQ(g_partyState.m_partySecondName, "Brenna");
              EXPECT_EQ(g_partyState.m_refusePartyInvite, 1);
              EXPECT_EQ(g_mapState.m_mapType, 3) << "the map type the map-property packet set";
              EXPECT_EQ(g_partyState.m_isPartyLeader, 1);
@@ -282,6 +279,9 @@ TEST_F(ReplayBlocks, RecordsHaveTheWidthsOfTheirMembers) {
     for (const auto& [id, width] : companionWidths)
         EXPECT_EQ(widthOf(companions, uint16_t(id)), width) << id;
     EXPECT_EQ(widthOf(g.MakePartyBlock(), 4010), 1);
+    // The records no part of the client keeps stay in the files, empty.
+    EXPECT_EQ(widthOf(g.MakePartyBlock(), 4014), 0);
+    EXPECT_EQ(widthOf(g.MakeExtraStatusBlock(), 2038), 0);
 }
 
 // Reading block 4 redraws the windows even without its end record; reading block 10 opens the

@@ -418,7 +418,8 @@ void UIWindowMgr::RemoveWindowsOnMapChange() {
     for (UIWindow* w : windows) {
         if (kept(w))
             continue;
-        if (w->m_id == 137 && g_windowState.m_memorialPosInUse) {
+        // The instance window's place is kept once it has one (a negative coordinate is none).
+        if (w->m_id == 137 && g_windowState.m_memorialPosX >= 0 && g_windowState.m_memorialPosY >= 0) {
             g_windowState.m_memorialPosX = w->m_x;
             g_windowState.m_memorialPosY = w->m_y;
         }

@@ -110,7 +110,8 @@ void OnRateInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         for (size_t i = 0; i < 3; ++i)
             groups[group][kLineOrder[i]] = p.I32(at + 1 + 4 * i);
     }
-    const std::string unit = g_windowState.m_rateUnitText;
+    // The unit text after a rate: no packet or setting gives one, so it stays empty.
+    const std::string unit;
     std::string lines[3];
     for (size_t i = 0; i < 3; ++i) {
         const char* title = GetMsgString(1933 + static_cast<int>(i));

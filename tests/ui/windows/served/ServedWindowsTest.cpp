@@ -375,6 +375,18 @@ TEST_F(MemorialTest, PlacesThatDoNotFitFallBackAndAreRemembered) {
     EXPECT_EQ(g_windowMgr.MakeWindow(UIMemorialDunWnd::kWindowId), nullptr);
 }
 
+TEST_F(MemorialTest, AMapChangeKeepsThePlaceTheWindowWasMovedTo) {
+    g_windowMgr.MakeWindow(1); // the chat stays over a map change; the rest goes
+    UIMemorialDunWnd* w = Dungeon(0);
+    ASSERT_NE(w, nullptr);
+    w->Move(40, 50);
+    g_windowMgr.RemoveWindowsOnMapChange();
+    EXPECT_EQ(g_windowMgr.GetWindow(UIMemorialDunWnd::kWindowId), nullptr);
+    w = Dungeon(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(std::make_pair(w->m_x, w->m_y), std::make_pair(40, 50));
+}
+
 TEST_F(MemorialTest, ClosingHidesAndTheDestroyButtonNeedsPermission) {
     struct Case {
         int state, allowed;
