@@ -68,7 +68,7 @@ void ShowImeWindows() {
 }
 
 bool LetterShortcutActive() {
-    return g_optionState.m_letterShortcutOn && !g_optionState.m_letterShortcutSuspended;
+    return g_optionState.IsLetterShortcutActive();
 }
 
 intptr_t OnKeyDown(int key, intptr_t lparam) {

@@ -680,6 +680,8 @@ void CLoginMode::EnterCharSelect() {
     g_windowState.m_screenTimerValue = 0;
     g_companionState.m_petActorId = -1;
     g_equipState.m_ammoIndex = 0;
+    // The letter-key shortcut mode of the last character does not carry over to the next.
+    g_optionState.m_letterShortcutOn = 0;
     // The quests of the character that was played last are not the next one's.
     if (CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance())
         quests->ClearOngoing();

@@ -46,7 +46,6 @@ struct CGameStateCompanions {
     static const char* GetPetTalkStateName(int state);
     std::string GetMonsterTalk(int petKind, int hungerState, int talkState) const;
     std::string GetEnemyMonsterTalk(int job, int situation, int skillId, int speakerId) const;
-    int m_companionCellX = 0, m_companionCellY = 0;
     int m_petActorId = -1;
     std::string m_szPetName;
     int m_petJob = -1;

@@ -16,7 +16,6 @@ struct CGameStateDisplay {
     int m_savedResWidth = 1024; // the resolution the window position was saved with
     int m_savedResHeight = 768;
     int m_isInstantCamera = 0;
-    int m_cameraDistance = 300;
     int m_isEffectOn = 1;
     /// The reduced-effects option: effects launched while it is on make fewer parts or none.
     int m_isMinEffect = 0;
@@ -26,8 +25,6 @@ struct CGameStateDisplay {
     int m_deviceCount = 0, m_modeCount = 0, m_spriteMode = 2, m_textureMode = 2;
     /// The sprite reader halves frames by these (the "SPRITEMODE" option).
     int m_spriteHalfWidth = 0, m_spriteHalfHeight = 0;
-    /// Devotion links between actors are drawn while this display option is on.
-    int m_showDevotion = 1;
 
     /// The whole record, for the operations that read other parts (state/GameState.h defines it).
     CGameState& Self();

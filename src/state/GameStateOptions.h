@@ -37,8 +37,11 @@ struct CGameStateOptions {
     std::vector<std::pair<std::string, int>> m_windowHotKeyTable; // window name, Alt letter
     std::vector<std::string> m_windowHotKeyTexts;
     int m_bLockMouse = 0;
+    /// The letter-key shortcut mode: letters typed in the chat also use the shortcut bar's slots.
     int m_letterShortcutOn = 0;
-    int m_letterShortcutSuspended = 0;
+    /// The mode's suspension: nothing suspends it, so the mode acts whenever it is on.
+    static constexpr int kLetterShortcutSuspended = 0;
+    bool IsLetterShortcutActive() const { return m_letterShortcutOn != 0 && kLetterShortcutSuspended == 0; }
     int m_itemCompareOn =
         0; ///< the inventory's comparison check box: item links also open the comparison pane
     // the option values of the option file; the device's are the screen fields above

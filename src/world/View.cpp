@@ -24,6 +24,12 @@ vector3d g_viewDirection{0, 0, 1};
 
 namespace {
 constexpr float kPi = 3.141592f;
+/// The camera distance option the sprite factors are scaled by: no option key, command or setting
+/// changes it from 300.
+constexpr float kCameraDistance = 300.0f;
+/// The companion's marked cell, drawn as a red grid: no command or packet marks one, and (0, 0)
+/// draws nothing.
+constexpr int kCompanionCellX = 0, kCompanionCellY = 0;
 
 float Wrap360(float a) {
     while (a < 0.0f)
@@ -89,7 +95,7 @@ void CView::Smooth() {
     g_spriteTanFactor = cosLat != 0.0f ? 0.16f * (sinLat / cosLat) / r : 0.0f;
     g_spriteCotFactor = sinLat != 0.0f ? 0.16f * (cosLat / sinLat) / r : 0.0f;
     const float ratio =
-        m_curDistance != 0.0f ? static_cast<float>(g_displayState.m_cameraDistance) / m_curDistance : 0.0f;
+        m_curDistance != 0.0f ? kCameraDistance / m_curDistance : 0.0f;
     g_spriteDepthFactor =
         std::sin(-m_curLatitude / 180.0f * kPi) / std::sin(45.0f / 180.0f * kPi) * 9e-6f * ratio;
     g_spriteZoomFactor = ratio * 3.6e-5f;
@@ -270,9 +276,8 @@ void CView::RenderScene() {
     DrawMacroReportArea(*ground, m_viewMatrix);
     if (mode && !mode->m_mouseCellHidden)
         ground->DrawGrid(m_viewMatrix, mode->m_mouseCellX, mode->m_mouseCellY, mode->m_mouseCellColour);
-    if (g_companionState.m_isHomunPresent && g_companionState.m_companionCellX != 0 && g_companionState.m_companionCellY != 0)
-        ground->DrawGrid(m_viewMatrix, g_companionState.m_companionCellX, g_companionState.m_companionCellY,
-                         0xFEFF0000u);
+    if (g_companionState.m_isHomunPresent && kCompanionCellX != 0 && kCompanionCellY != 0)
+        ground->DrawGrid(m_viewMatrix, kCompanionCellX, kCompanionCellY, 0xFEFF0000u);
     MarkFramePhase(FramePhase::Actors);
     for (CGameObject* o : m_world->m_objectList)
         o->Render(m_viewMatrix);

@@ -16,6 +16,7 @@
 #include "state/GameStateItems.h"
 #include "state/GameStateLogin.h"
 #include "state/GameStateMap.h"
+#include "state/GameStateOptions.h"
 #include "state/GameStateParty.h"
 #include "state/GameStateShops.h"
 #include "state/GameStateWindows.h"
@@ -462,6 +463,7 @@ TEST_F(LoginTest, TheSelectionStartsWithoutWhatTheLastCharacterLeftBehind) {
     ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
     CRenewQuestMgr::GetInstance()->OngoingAt(4001);
     g_windowState.m_screenTimerValue = 90;
+    g_optionState.m_letterShortcutOn = 1;
     CItemRecord attached;
     attached.m_index = 5;
     attached.m_count = 3;
@@ -470,6 +472,7 @@ TEST_F(LoginTest, TheSelectionStartsWithoutWhatTheLastCharacterLeftBehind) {
     const int before = g_itemState.GetInventoryCount();
     M().OnChangeState(7);
     EXPECT_EQ(g_windowState.m_screenTimerValue, 0);
+    EXPECT_FALSE(g_optionState.IsLetterShortcutActive()) << "the letter-key shortcut mode is off again";
     bool found = true;
     CRenewQuestMgr::GetInstance()->GetQuestInfo(4001, &found);
     EXPECT_FALSE(found) << "the last character's quests are dropped";

@@ -10,10 +10,12 @@
 #include <new>
 
 CTableMng* g_tableMng = nullptr;
-uint8_t g_tableUseCache = 1;
 
 namespace {
 constexpr size_t TEXT_FIELD = 260;
+/// Every load reads the binary cache: nothing switches the table to its spreadsheet (which
+/// LoadFromSheet still reads, and RewriteSheet writes).
+constexpr bool kTableUseCache = true;
 
 // Copies a code-page text into a fixed field, cut at a character boundary so that the field
 // always ends with its terminator.
@@ -54,7 +56,7 @@ bool CTableMng::CreateInstance() {
     g_tableMng = new (std::nothrow) CTableMng();
     if (!g_tableMng)
         return false;
-    if (g_tableUseCache)
+    if (kTableUseCache)
         g_tableMng->LoadFromCache();
     else
         g_tableMng->LoadFromSheet();
@@ -72,7 +74,7 @@ bool CTableMng::InsertEntry(int32_t key, ENTRY_QUEUE_INFO* record) {
 bool CTableMng::Reload() {
     if (!g_tableMng)
         return false;
-    return g_tableUseCache ? g_tableMng->LoadFromCache() : g_tableMng->LoadFromSheet();
+    return kTableUseCache ? g_tableMng->LoadFromCache() : g_tableMng->LoadFromSheet();
 }
 
 bool CTableMng::RewriteSheet() { return g_tableMng && g_tableMng->SaveEntryQueueXls(); }

@@ -66,4 +66,3 @@ class CTableMng {
 };
 
 extern CTableMng* g_tableMng;
-extern uint8_t g_tableUseCache;

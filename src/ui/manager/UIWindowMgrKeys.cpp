@@ -134,7 +134,7 @@ int UIWindowMgr::GetBehaviorOfHotKey() {
 }
 
 bool UIWindowMgr::UseShortcutKey(int /*key*/, intptr_t keyData) {
-    if (!g_optionState.m_letterShortcutOn || g_optionState.m_letterShortcutSuspended)
+    if (!g_optionState.IsLetterShortcutActive())
         return false;
     UIWindow* bar = GetWindow(WID_SHORTCUT);
     const ScanRow* row = nullptr;

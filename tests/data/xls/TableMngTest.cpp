@@ -28,13 +28,21 @@ class TableMngTest : public ::testing::Test {
             m_boxes.push_back({title, text, flags});
             return static_cast<int>(plat::IDOK);
         });
-        g_tableUseCache = 1;
     }
     void TearDown() override {
         CTableMng::DestroyInstance();
-        g_tableUseCache = 1;
         plat::SetMessageBoxHandler(nullptr);
         plat::fs::SetCurrentFolder(m_old);
+    }
+
+    /// The instance made as start-up makes it (from the cache, none here: its box is dropped), then
+    /// filled from the spreadsheet, the table's other source.
+    bool CreateFromSheet() {
+        if (!CTableMng::CreateInstance())
+            return false;
+        m_boxes.clear();
+        g_tableMng->LoadFromSheet();
+        return true;
     }
 
     // A sheet with three header rows and the given rows below them.
@@ -90,8 +98,7 @@ TEST_F(TableMngTest, LoadsTheSpreadsheet) {
         s.CellAt(7, 1)->SetText("no key");
         s.CellAt(8, 0)->SetInt(-1); // stored as text, read back as -1
     });
-    g_tableUseCache = 0;
-    ASSERT_TRUE(CTableMng::CreateInstance());
+    ASSERT_TRUE(CreateFromSheet());
     EXPECT_TRUE(m_boxes.empty());
     const ENTRY_QUEUE_INFO* e = CTableMng::FindEntry(12);
     ASSERT_NE(e, nullptr);
@@ -111,8 +118,7 @@ TEST_F(TableMngTest, LoadsTheSpreadsheet) {
 
 TEST_F(TableMngTest, HeaderOnlySheetAndDuplicateKeys) {
     WriteSheet([](XlsSheet&) {});
-    g_tableUseCache = 0;
-    ASSERT_TRUE(CTableMng::CreateInstance());
+    ASSERT_TRUE(CreateFromSheet());
     EXPECT_TRUE(g_tableMng->Entries().empty());
     EXPECT_TRUE(m_boxes.empty());
 
@@ -122,7 +128,7 @@ TEST_F(TableMngTest, HeaderOnlySheetAndDuplicateKeys) {
         s.CellAt(9, 0)->SetInt(5);
         s.CellAt(9, 1)->SetText("second");
     });
-    ASSERT_TRUE(CTableMng::Reload());
+    EXPECT_TRUE(g_tableMng->LoadFromSheet());
     EXPECT_STREQ(CTableMng::FindEntry(5)->name, "first");
     ASSERT_EQ(m_boxes.size(), 2u);
     EXPECT_EQ(m_boxes[0].title, "Row [10]");
@@ -132,13 +138,12 @@ TEST_F(TableMngTest, HeaderOnlySheetAndDuplicateKeys) {
 }
 
 TEST_F(TableMngTest, DamagedOrMissingSpreadsheetShowsLoadFail) {
-    g_tableUseCache = 0;
-    ASSERT_TRUE(CTableMng::CreateInstance());
+    ASSERT_TRUE(CreateFromSheet());
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].flags, static_cast<unsigned>(plat::MB_OK) | plat::MB_ICONWARNING);
     const char junk[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 not really";
     plat::fs::WriteFileAtomic(CTableMng::SHEET_PATH, junk, sizeof junk);
-    EXPECT_FALSE(CTableMng::Reload());
+    EXPECT_FALSE(g_tableMng->LoadFromSheet());
     EXPECT_EQ(m_boxes.size(), 2u);
     EXPECT_EQ(CTableMng::FindEntry(1), nullptr);
 }
@@ -229,8 +234,7 @@ TEST_F(TableMngTest, RewritesTheSpreadsheetFromTheTable) {
     EXPECT_FALSE(plat::fs::Exists(std::string(CTableMng::SHEET_PATH) + ".new"));
 
     // Loading the rewritten sheet gives the table back.
-    g_tableUseCache = 0;
-    ASSERT_TRUE(CTableMng::Reload());
+    ASSERT_TRUE(g_tableMng->LoadFromSheet());
     EXPECT_EQ(CTableMng::FindEntry(7)->teamSize, 600000000);
     EXPECT_EQ(std::string(CTableMng::FindEntry(7)->name), plat::codepage::K("칠"));
     EXPECT_EQ(CTableMng::FindEntry(2)->levelRule, 255);

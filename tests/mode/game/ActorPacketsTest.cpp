@@ -376,9 +376,6 @@ TEST_F(ActorPacketsTest, DevotionLinksTheSourceToEachTargetAnew) {
     EXPECT_EQ(removed, std::vector<int>(5, 232));
     const std::vector<std::pair<float, float>> expected = {{2000002.0f, 2000001.0f}, {2000002.0f, 110001.0f}};
     EXPECT_EQ(ends, expected);
-    g_displayState.m_showDevotion = 0;
-    Receive({Devotion(2000002, {2000001, 0, 0, 0, 0})});
-    EXPECT_EQ(ends.size(), 2u) << "the display option is off";
     CVelEffect::MessageHook() = nullptr;
 }
 

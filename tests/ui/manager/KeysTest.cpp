@@ -235,10 +235,8 @@ TEST_F(Keys, ShortcutKeysByScanCodeReachTheShortcutBar) {
         EXPECT_EQ(bar->m_msgs[0].a, c.slot) << std::hex << c.keyData;
         EXPECT_EQ(bar->m_msgs[0].b, c.page) << std::hex << c.keyData;
     }
-    g_optionState.m_letterShortcutSuspended = 1;
+    g_optionState.m_letterShortcutOn = 0;
     bar->m_msgs.clear();
     g_windowMgr.UseShortcutKey(0, 0x100001);
-    EXPECT_TRUE(bar->m_msgs.empty());
-    g_optionState.m_letterShortcutSuspended = 0;
-    g_optionState.m_letterShortcutOn = 0;
+    EXPECT_TRUE(bar->m_msgs.empty()) << "the mode is off";
 }

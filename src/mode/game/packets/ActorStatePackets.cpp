@@ -112,10 +112,12 @@ void OnActorTimedValue(CGameMode& mode, const uint8_t* packet, uint16_t length) 
 
 constexpr int kDevotionEffect = 232;
 constexpr int kDevotionTargets = 5;
+/// The devotion display option: no option key, command or settings box turns it off.
+constexpr bool kShowDevotion = true;
 
 /// 0x01CF: the source's devotion links are drawn anew, one to each target.
 void OnDevotion(CGameMode& mode, const uint8_t* packet, uint16_t length) {
-    if (!g_displayState.m_showDevotion)
+    if (!kShowDevotion)
         return;
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
