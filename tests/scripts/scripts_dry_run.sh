@@ -28,7 +28,8 @@ expect "scripts/deps" "" scripts/deps
 expect "scripts/run" "--target velmeria mkclient veltestserver velmeria-setup" scripts/run
 expect "scripts/test" "cmake --build build-tsan" scripts/test
 expect "VEL_QUICK=1 scripts/test" "cmake --build build " env VEL_QUICK=1 scripts/test
-expect "scripts/coverage" "-DVEL_COVERAGE_FOLDERS= " scripts/coverage
+# A checkout whose coverage folder is configured already for every folder names no option to set again.
+expect "scripts/coverage" "coverage: dry run: would run the tests" scripts/coverage
 expect "VEL_COVERAGE_FOLDERS scripts/coverage" "-DVEL_COVERAGE_FOLDERS=src/navi;src/net" \
   env VEL_COVERAGE_FOLDERS="src/navi src/net" scripts/coverage
 expect "scripts/build asan" "cmake --build build-asan -j 2 --target fuzz_gpak" scripts/build asan fuzz_gpak
