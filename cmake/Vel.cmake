@@ -258,6 +258,7 @@ endif()
 # it: with this option the plain build leaves out the programs the address build runs, which saves
 # compiling and running them twice. The quick run keeps them all.
 option(VEL_PLAIN_SKIPS_ADDRESS_TESTS "Leave the address build's test programs out of this build" OFF)
+set(VEL_TEST_SHARDS "" CACHE STRING "Most shards a test program runs as (empty: as many as its cases ask)")
 function(vel_test)
   cmake_parse_arguments(V "SUPPORT" "NAME" "LIBS;SANITIZE;SOURCES" ${ARGN})
   if(VEL_SANITIZE AND NOT VEL_SANITIZE IN_LIST V_SANITIZE)
@@ -341,6 +342,10 @@ function(vel_test)
   else()
     set(per_shard 12)
     set(max_shards 16)
+  endif()
+  # A run on few cores gains nothing from more shards than cores, and pays every start.
+  if(VEL_TEST_SHARDS AND max_shards GREATER VEL_TEST_SHARDS)
+    set(max_shards ${VEL_TEST_SHARDS})
   endif()
   math(EXPR shards "(${count} + ${per_shard} - 1) / ${per_shard}")
   if(shards LESS 1)

@@ -1,17 +1,13 @@
 #include "CashShopCommands.h"
 
 #include "Out.h"
+#include "ServerBytes.h"
 
 namespace veltest {
 
 namespace {
 
 constexpr uint32_t kCash = 10000, kPoints = 500;
-
-uint32_t U16At(const std::vector<uint8_t>& p, size_t at) {
-    return at + 2 <= p.size() ? static_cast<uint32_t>(p[at] | p[at + 1] << 8) : 0;
-}
-uint32_t U32At(const std::vector<uint8_t>& p, size_t at) { return U16At(p, at) | U16At(p, at + 2) << 16; }
 
 /// 0x08ca: one category's goods, item id and price.
 std::vector<uint8_t> Goods(uint32_t category, const std::vector<std::pair<uint32_t, uint32_t>>& goods) {
@@ -20,10 +16,6 @@ std::vector<uint8_t> Goods(uint32_t category, const std::vector<std::pair<uint32
     for (const auto& [item, price] : goods)
         o.U16(item).U32(price);
     return o.Variable();
-}
-
-void Append(std::vector<uint8_t>* out, const std::vector<uint8_t>& more) {
-    out->insert(out->end(), more.begin(), more.end());
 }
 
 } // namespace
@@ -40,9 +32,9 @@ bool CashShopRequest(const std::vector<uint8_t>& p, std::vector<uint8_t>* out, s
     out->clear();
     switch (id) {
     case 0x0844:
-        Append(out, Goods(0, {{501, 100}, {2301, 1200}, {5101, 2500}}));
-        Append(out, Goods(1, {{1201, 800}, {5102, 1500}, {7001, 300}}));
-        Append(out, Out().U16(0x0845).U32(kCash).U32(kPoints).b);
+        Append(*out, Goods(0, {{501, 100}, {2301, 1200}, {5101, 2500}}));
+        Append(*out, Goods(1, {{1201, 800}, {5102, 1500}, {7001, 300}}));
+        Append(*out, Out().U16(0x0845).U32(kCash).U32(kPoints).b);
         *log = "map cash shop opened";
         return true;
     case 0x0848: {

@@ -7,11 +7,6 @@
 #include <algorithm>
 
 namespace veltest {
-namespace {
-
-constexpr uint16_t kHealingDraught = 501, kKnife = 1201, kPlainTunic = 2301;
-
-} // namespace
 
 ItemService::ItemService() {
     m_items[m_nextIndex++] = {kHealingDraught, TypeOf(kHealingDraught), 5, 0, 0};

@@ -7,7 +7,6 @@ namespace veltest {
 
 namespace {
 
-constexpr uint16_t kHealingDraught = 501, kPlainTunic = 2301;
 /// The entry inventory's draughts and a second stack of them that "~merge" hands over.
 constexpr int kDraughtIndex = 2, kSecondDraughtIndex = 90, kEntryDraughts = 5, kSecondDraughts = 3;
 /// The inventory indexes of the demo boxes, which the box windows name themselves after.

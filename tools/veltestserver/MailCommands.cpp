@@ -1,6 +1,7 @@
 #include "MailCommands.h"
 
 #include "Out.h"
+#include "ServerBytes.h"
 
 namespace veltest {
 
@@ -11,13 +12,6 @@ uint64_t U64At(const std::vector<uint8_t>& p, size_t at) {
     for (size_t i = 0; i < 8 && at + i < p.size(); ++i)
         v |= static_cast<uint64_t>(p[at + i]) << (8 * i);
     return v;
-}
-
-std::string TextAt(const std::vector<uint8_t>& p, size_t at, size_t n) {
-    std::string s;
-    for (size_t i = at; i < at + n && i < p.size() && p[i] != 0; ++i)
-        s.push_back(static_cast<char>(p[i]));
-    return s;
 }
 
 /// 0x09eb: a mail's body with 500 diru and three Healing Draughts (item 501) attached.

@@ -11,6 +11,9 @@
 
 namespace veltest {
 
+/// Items of the demo's entry inventory that several services hand out or take.
+constexpr uint16_t kHealingDraught = 501, kKnife = 1201, kPlainTunic = 2301;
+
 inline uint32_t U16At(const std::vector<uint8_t>& p, size_t at) {
     return at + 1 < p.size() ? static_cast<uint32_t>(p[at] | (p[at + 1] << 8)) : 0;
 }

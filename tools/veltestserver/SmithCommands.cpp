@@ -1,6 +1,7 @@
 #include "SmithCommands.h"
 
 #include "Out.h"
+#include "ServerBytes.h"
 
 #include <cstdio>
 #include <map>
@@ -8,17 +9,8 @@
 namespace veltest {
 namespace {
 
-uint32_t U16At(const std::vector<uint8_t>& p, size_t at) {
-    return at + 1 < p.size() ? static_cast<uint32_t>(p[at] | (p[at + 1] << 8)) : 0;
-}
-uint32_t U32At(const std::vector<uint8_t>& p, size_t at) { return U16At(p, at) | (U16At(p, at + 2) << 16); }
-
-void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& more) {
-    to.insert(to.end(), more.begin(), more.end());
-}
-
 // The entry inventory's knife and tunic keep the indexes the item service gave them.
-constexpr uint16_t kKnife = 1201, kPlainTunic = 2301, kKnifeIndex = 3, kTunicIndex = 4;
+constexpr uint16_t kKnifeIndex = 3, kTunicIndex = 4;
 constexpr uint16_t kEmberShard = 994, kStarGrit = 1000;
 // The headgears "~tryon" gives lie above the item service's indexes.
 // Each carries the view the item table gives it, as its sprite number.
