@@ -1,5 +1,7 @@
 #include "ImageFiles.h"
 
+#include <cstring>
+
 #include "platform/text/Codepage.h"
 #include "platform/gfx/Jpeg.h"
 
@@ -21,12 +23,10 @@ void Push32(Bytes& b, uint32_t v) {
 }
 // Bitmap rows are stored bottom first, each padded to `stride`.
 void PushRows(Bytes& b, const std::vector<uint8_t>& indices, int width, int height, size_t stride) {
-    for (int row = height - 1; row >= 0; --row) {
-        size_t start = b.size();
-        for (int x = 0; x < width; ++x)
-            b.push_back(indices[static_cast<size_t>(row) * width + x]);
-        b.resize(start + stride, 0);
-    }
+    size_t at = b.size();
+    b.resize(at + stride * static_cast<size_t>(height), 0);
+    for (int row = height - 1; row >= 0 && width > 0; --row, at += stride)
+        std::memcpy(b.data() + at, indices.data() + static_cast<size_t>(row) * width, static_cast<size_t>(width));
 }
 Bytes BmpHeaders(int width, int height, int bits, uint32_t offset, uint32_t colorsUsed, size_t total) {
     Bytes b(54, 0);
@@ -56,15 +56,17 @@ Bytes ScrambledHeader(int width, int height, uint8_t depth) {
 Bytes Bmp24(int width, int height, const std::vector<uint32_t>& pixels) {
     const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
     Bytes b = BmpHeaders(width, height, 24, 54, 0, 54 + stride * height);
-    for (int row = height - 1; row >= 0; --row) {
-        size_t start = b.size();
+    // Written through a pointer: the byte-by-byte appends of a large picture dominated the run
+    // time of the tests that make many pictures, unoptimised and instrumented as they are built.
+    b.resize(54 + stride * static_cast<size_t>(height), 0);
+    uint8_t* out = b.data() + 54;
+    for (int row = height - 1; row >= 0; --row, out += stride) {
+        const uint32_t* in = pixels.data() + static_cast<size_t>(row) * width;
         for (int x = 0; x < width; ++x) {
-            uint32_t c = pixels[static_cast<size_t>(row) * width + x];
-            b.push_back(static_cast<uint8_t>(c));
-            b.push_back(static_cast<uint8_t>(c >> 8));
-            b.push_back(static_cast<uint8_t>(c >> 16));
+            out[3 * x] = static_cast<uint8_t>(in[x]);
+            out[3 * x + 1] = static_cast<uint8_t>(in[x] >> 8);
+            out[3 * x + 2] = static_cast<uint8_t>(in[x] >> 16);
         }
-        b.resize(start + stride, 0);
     }
     return b;
 }

@@ -40,6 +40,7 @@
 
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,10 @@ constexpr int kKnifeIndex = 2;
 
 std::string Bmp(int w, int h, const std::vector<uint32_t>& px) {
     const Bytes b = imagefiles::Bmp24(w, h, px);
-    return std::string(b.begin(), b.end());
+    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }
 /// A filled picture with a lighter border and, for an animation, a mark that walks with the frame.
-std::string Panel(int w, int h, uint32_t fill, int frame = -1) {
+std::string MakePanel(int w, int h, uint32_t fill, int frame) {
     std::vector<uint32_t> px(static_cast<size_t>(w * h), fill);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -68,6 +69,14 @@ std::string Panel(int w, int h, uint32_t fill, int frame = -1) {
                 px[static_cast<size_t>(y * w + x)] = border ? 0xF0E0C0 : 0xFFFFFF;
         }
     return Bmp(w, h, px);
+}
+/// Every case writes the same hundred pictures: each is made once.
+const std::string& Panel(int w, int h, uint32_t fill, int frame = -1) {
+    static std::map<std::tuple<int, int, uint32_t, int>, std::string> made;
+    auto [at, added] = made.try_emplace({w, h, fill, frame});
+    if (added)
+        at->second = MakePanel(w, h, fill, frame);
+    return at->second;
 }
 
 /// The texts the window shows, as the client holds them.
