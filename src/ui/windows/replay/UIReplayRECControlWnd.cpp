@@ -276,18 +276,9 @@ void UIReplayRECControlWnd::UpdateMarkAndTime() {
 intptr_t UIReplayRECControlWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                         intptr_t d) {
     switch (msg) {
-    case kMsgLayout: {
-        auto* rect = reinterpret_cast<UIRectInfo*>(a);
-        m_savedRect = rect;
-        if (!rect)
-            return 0;
-        if (rect->w <= 0 || rect->h <= 0 ||
-            !UIRectInfo::IsUsable(UIRectInfo::REPLAYRECCONTROL, *rect, g_windowMgr.RectContext())) {
-            rect->x = 259, rect->y = 230, rect->w = kWidth, rect->h = kBarHeight;
-        }
-        Move(rect->x, rect->y);
+    case kMsgLayout:
+        m_savedRect = TakeLayout(this, a, UIRectInfo::REPLAYRECCONTROL);
         return 0;
-    }
     case kMsgRefresh:
         InvalidateAll();
         return 0;
