@@ -352,10 +352,10 @@ TEST_F(ShortcutTest, SlotWindowsAreDrawnAgainOnlyWhenWhatTheyShowChanges) {
     PutSlot(1, 1, 28, 5);
     PutSlot(36, 0, 501, 0);
     PutSlot(37, 1, 28, 3);
-    UIShortCutWnd* bar = MakeBar(1);
-    UIQuikSlotWnd* quick = MakeQuick();
+    UIShortCutWnd* bar = nullptr;
+    UIQuikSlotWnd* quick = nullptr;
+    std::tie(bar, quick) = BarAndQuickSlots();
     ASSERT_TRUE(bar && quick);
-    quick->Move(200, 100);
     auto counts = [&] { return std::pair{GetRedrawCount(bar), GetRedrawCount(quick)}; };
     auto idle = [&](const char* after) {
         const auto before = counts();

@@ -170,10 +170,8 @@ TEST_F(SlotMouse, ABarSkillDraggedOntoAQuickColumnTakesItAndMovesNoOtherWipe) {
     AddSkill(28, 5);
     PutSlot(0, 1, 28, 5);
     PutSlot(37, 1, 28, 5);
-    UIShortCutWnd* bar = MakeBar(1);
-    UIQuikSlotWnd* quick = MakeQuick();
+    const auto [bar, quick] = BarAndQuickSlots();
     ASSERT_TRUE(bar && quick);
-    quick->Move(200, 100);
     Cooling(28, 1000, 600);
     DrawFrame();
     ASSERT_EQ(Wipes(28, true), (std::vector<std::pair<int, int>>{{1, 34}}));
