@@ -152,21 +152,7 @@ TEST_F(ActorPacketsTest, VanishReasonsDecideWhatTheActorDoesAndWhetherItLeaves) 
 
 TEST_F(ActorPacketsTest, AKilledMonsterPlaysItsDeathAndLeavesItsCorpseWhereItStood) {
     // A monster of five groups of eight directions, three motions an action, 48 ms a motion.
-    vel::test::SprFile spr;
-    spr.indexed.push_back(vel::test::PatternImage(8, 8));
-    vel::test::ActFile act;
-    act.actions.resize(40);
-    for (auto& action : act.actions)
-        for (int m = 0; m < 3; ++m) {
-            vel::test::ActMotionDef motion;
-            motion.clips.push_back({});
-            action.push_back(motion);
-        }
-    act.delays.assign(40, 2.0f);
-    folder.Write("data/sprite/몬스터/TEST_SLIME.spr", spr.Bytes());
-    folder.Write("data/sprite/몬스터/TEST_SLIME.act", act.Bytes());
-    g_jobState.m_jobNames.resize(1003);
-    g_jobState.m_jobNames[1002] = "TEST_SLIME";
+    WriteMonster(1002, "TEST_SLIME", 2.0f);
     plat::SetManualClock(true, 50000);
     CGameActor* slime = mode->CreateNpcActor(1002);
     ASSERT_NE(slime, nullptr);
@@ -326,9 +312,9 @@ TEST_F(ActorPacketsTest, ThePetsValuesGoToTheGameStateAndItsActor) {
     EXPECT_EQ(pet->m_actorKind, 7);
     g_companionState.m_petHunger = 20;
     Receive({PetValue(2, 110950, 55), PetValue(1, 110950, 300)});
-    EXPECT_EQ(
-        std::make_tuple(g_companionState.m_petPrevHunger, g_companionState.m_petHunger, g_companionState.m_petIntimacy),
-        std::make_tuple(20, 55, 300));
+    EXPECT_EQ(std::make_tuple(g_companionState.m_petPrevHunger, g_companionState.m_petHunger,
+                              g_companionState.m_petIntimacy),
+              std::make_tuple(20, 55, 300));
     g_companionState.m_petAccessory = 5;
     Receive({PetValue(3, 4242, 7)});
     EXPECT_EQ(g_companionState.m_petAccessory, 5) << "without its actor";
@@ -524,7 +510,8 @@ TEST_F(ActorLookPacketsTest, ThePlayersLookAndStatesGoToTheGameStateItsActorIsMa
 TEST_F(ActorLookPacketsTest, ThePlayersGarmentLookIsTheOneTheScriptsAskAboutDrawingOnTop) {
     auto lua = std::make_unique<CLuaScript>();
     lua->Open();
-    ASSERT_EQ(luaL_dostring(lua->GetState(), "function DrawOnTop(robe, sex, job, action, motion) return robe ~= 3 end"),
+    ASSERT_EQ(luaL_dostring(lua->GetState(),
+                            "function DrawOnTop(robe, sex, job, action, motion) return robe ~= 3 end"),
               0);
     lua_settop(lua->GetState(), 0);
     g_dataState.m_luaScript = std::move(lua);
@@ -602,8 +589,8 @@ TEST_F(ActorLookPacketsTest, AProgressBarTheServerStartedIsReportedFinishedOnce)
     const Bytes finished = Wire().U16(0x02f1).bytes;
     const auto reports = [&](const Bytes& sent) {
         int n = 0;
-        for (auto it = sent.begin(); (it = std::search(it, sent.end(), finished.begin(), finished.end())) != sent.end();
-             ++it)
+        for (auto it = sent.begin();
+             (it = std::search(it, sent.end(), finished.begin(), finished.end())) != sent.end(); ++it)
             ++n;
         return n;
     };

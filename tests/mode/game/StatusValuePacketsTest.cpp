@@ -54,9 +54,9 @@ TEST_F(StatusValuePacketsTest, HpSpAndLevelsGoToTheGameState) {
         int32_t value;
         int CGameState::*field;
     } cases[] = {
-        {6, 120, &CGameStatePlayer::m_maxHp},     {5, 95, &CGameStatePlayer::m_hp},
-        {8, 50, &CGameStatePlayer::m_maxSp},      {7, 40, &CGameStatePlayer::m_sp},
-        {11, 12, &CGameStatePlayer::m_baseLevel}, {55, 7, &CGameStatePlayer::m_jobLevel},
+        {6, 120, &CGameStatePlayer::m_maxHp},       {5, 95, &CGameStatePlayer::m_hp},
+        {8, 50, &CGameStatePlayer::m_maxSp},        {7, 40, &CGameStatePlayer::m_sp},
+        {11, 12, &CGameStatePlayer::m_baseLevel},   {55, 7, &CGameStatePlayer::m_jobLevel},
         {0, 120, &CGameStatePosition::m_moveSpeed},
     };
     for (const Case& c : cases) {
@@ -241,21 +241,7 @@ TEST_F(StatusValuePacketsTest, AMapChangeToAnotherMapSwitchesAndToThisOneStays) 
 // new speed's factor.
 TEST_F(StatusValuePacketsTest, FasterAndSlowerPlaybackReachTheActorsInSight) {
     // A monster whose every action waits 6 ticks a motion.
-    vel::test::SprFile spr;
-    spr.indexed.push_back(vel::test::PatternImage(8, 8));
-    vel::test::ActFile act;
-    act.actions.resize(40);
-    for (auto& action : act.actions)
-        for (int m = 0; m < 3; ++m) {
-            vel::test::ActMotionDef motion;
-            motion.clips.push_back({});
-            action.push_back(motion);
-        }
-    act.delays.assign(40, 6.0f);
-    folder.Write("data/sprite/몬스터/PACE_SLIME.spr", spr.Bytes());
-    folder.Write("data/sprite/몬스터/PACE_SLIME.act", act.Bytes());
-    g_jobState.m_jobNames.resize(1003);
-    g_jobState.m_jobNames[1002] = "PACE_SLIME";
+    WriteMonster(1002, "PACE_SLIME", 6.0f);
     CGameActor* slime = mode->CreateNpcActor(1002);
     ASSERT_NE(slime, nullptr);
     ASSERT_NE(slime->GetAct(), nullptr);

@@ -7,9 +7,11 @@
 #include "GameStateFixture.h"
 #include "ModalAnswer.h"
 #include "MsgStrings.h"
+#include "Sprites.h"
 #include "ZoneWire.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
+#include "state/GameStateJobs.h"
 
 #include <string>
 #include <tuple>
@@ -55,6 +57,25 @@ class ZonePacketTest : public GameModeTest {
         ResetMsgStringTable();
         CGameMode::s_statusIds.clear();
         vel::test::ResetGameState();
+    }
+    /// A monster job under `name` in the monster sprite folder: one 8 × 8 image and 40 actions
+    /// (five groups of eight directions) of three motions, each motion waiting `delay` ticks.
+    void WriteMonster(int job, const std::string& name, float delay) {
+        vel::test::SprFile spr;
+        spr.indexed.push_back(vel::test::PatternImage(8, 8));
+        vel::test::ActFile act;
+        act.actions.resize(40);
+        for (auto& action : act.actions)
+            for (int m = 0; m < 3; ++m) {
+                vel::test::ActMotionDef motion;
+                motion.clips.push_back({});
+                action.push_back(motion);
+            }
+        act.delays.assign(40, delay);
+        folder.Write("data/sprite/몬스터/" + name + ".spr", spr.Bytes());
+        folder.Write("data/sprite/몬스터/" + name + ".act", act.Bytes());
+        g_jobState.m_jobNames.resize(static_cast<size_t>(job) + 1);
+        g_jobState.m_jobNames[static_cast<size_t>(job)] = name;
     }
     /// The packets at the peer, then one frame that handles them.
     void Receive(const std::vector<std::vector<uint8_t>>& packets) {
