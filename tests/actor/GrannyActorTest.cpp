@@ -190,10 +190,7 @@ TEST_F(GrannyActorTest, TheDeadLeaveACorpseThatFadesAndGoes) {
     a->m_pos = {3, -1, 4};
     a->m_modelYaw = 77;
     a->MakeCorpse();
-    CGrannyCorpse3d* corpse = nullptr;
-    for (CGameObject* o : world->m_objectList)
-        if (auto* c = dynamic_cast<CGrannyCorpse3d*>(o))
-            corpse = c;
+    CGrannyCorpse3d* corpse = actor_test::GrannyCorpse(*world);
     ASSERT_NE(corpse, nullptr);
     EXPECT_EQ(corpse->m_modelName, "ironwalker_2.gr2");
     EXPECT_FLOAT_EQ(corpse->m_pos.x, 3);

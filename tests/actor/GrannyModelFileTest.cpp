@@ -141,10 +141,7 @@ TEST_F(GrannyModelFileTest, TheDeadLeaveACorpsePlayingTheirDeadAnimation) {
     C3dGrannyGameActor* a = Enter();
     ASSERT_NE(a, nullptr);
     a->MakeCorpse();
-    CGrannyCorpse3d* corpse = nullptr;
-    for (CGameObject* o : world->m_objectList)
-        if (auto* c = dynamic_cast<CGrannyCorpse3d*>(o))
-            corpse = c;
+    CGrannyCorpse3d* corpse = actor_test::GrannyCorpse(*world);
     ASSERT_NE(corpse, nullptr);
     ASSERT_NE(corpse->m_control, nullptr) << "the cache's dead animation";
     plat::AdvanceTime(250);
