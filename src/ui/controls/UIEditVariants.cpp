@@ -91,7 +91,8 @@ namespace {
 
 /// Up and Down walk an edit box through its earlier lines: Up to the one before (staying on the
 /// first), Down to the one after and past the last to the line not yet sent (`unsent`; empty where
-/// the box keeps none). Up from past the last keeps that line first. False for any other message.
+/// the box keeps none). Leaving the unsent line by Up keeps it in `unsent` first. False for any
+/// other message.
 bool Recall(UIEditCtrl& edit, int msg, const std::vector<std::string>& lines, int& index,
             std::string* unsent) {
     if (msg != kMsgUp && msg != kMsgDown)
