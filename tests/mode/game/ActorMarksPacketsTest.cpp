@@ -12,6 +12,7 @@
 #include "state/GameStatePosition.h"
 #include "state/GameStateWindows.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "world/Weather.h"
 
 #include <algorithm>
 #include <array>
@@ -208,6 +209,20 @@ TEST_F(ActorMarksPacketsTest, TheOlderStateAndCellPacketsReachTheActor) {
     mode->CellToWorld(7, 9, &x, &z);
     EXPECT_EQ(std::make_pair(bryn->m_pos.x, bryn->m_pos.z), std::make_pair(x, z));
     EXPECT_EQ(std::make_pair(bryn->m_slideTargetX, bryn->m_slideTargetZ), std::make_pair(x, z));
+}
+
+TEST_F(ActorMarksPacketsTest, ThePlayersBlindnessRaisesTheFlagTheWorldAndTheStatusWipesRead) {
+    const uint32_t player = g_identityState.m_accountId;
+    struct Case {
+        uint32_t id;
+        int16_t health;
+        int blind;
+    } cases[] = {{player, 0x10, 1}, {player, 0, 0}, {kMonster, 0x10, 0}, {player, 0x10 | 0x01, 1},
+                 {kMonster, 0, 1}, {player, 0x01, 0}};
+    for (const Case& c : cases) {
+        Receive({ActorStateOld(c.id, 0, c.health, 0, 0)});
+        EXPECT_EQ(g_playerBlindShown, c.blind) << c.id << " health " << c.health;
+    }
 }
 
 /// Keeps the status value it is given.
