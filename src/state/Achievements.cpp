@@ -103,11 +103,6 @@ int CGameStateAchievements::AddTitleFromAchievement(int id) {
     return title;
 }
 
-void CGameStateAchievements::AddNewTitle(int titleId) {
-    if (std::find(m_newTitleIds.begin(), m_newTitleIds.end(), titleId) == m_newTitleIds.end())
-        m_newTitleIds.push_back(titleId);
-}
-
 const char* CGameStateAchievements::GetTitleString(int titleId) {
     auto text = gametables::AskText(Self().m_luaScript.get(), "GetTitleString", "d>s", titleId);
     return text ? Self().m_scriptTexts.insert(*text).first->c_str() : nullptr;

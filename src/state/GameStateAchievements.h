@@ -21,14 +21,11 @@ struct CGameStateAchievements {
     bool IsTrackedAchievement(int id) const;
     bool ToggleTrackedAchievement(int id);
     void RefreshTrackedAchievement(int id);
-    /// Keeps a title the player was just granted, once, for the title list to mark as new.
-    void AddNewTitle(int titleId);
     /// Indices of m_achievementCounters.
     enum { kAchievementPoints, kAchievementLevel, kAchievementExp, kAchievementExpNeeded };
     int m_achievementCounters[4] = {};
     std::map<int, ACHIEVEMENT_DATA> m_mapAchievementState;
     std::vector<int> m_vecTitleIds;
-    std::vector<int> m_newTitleIds;
     std::vector<TrackedAchievement> m_vecTrackedAchievements;
     /// The title the player wears (the equipment window shows it).
     int m_titleId = 0;

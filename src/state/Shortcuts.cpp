@@ -139,7 +139,9 @@ void CGameStateShortcuts::SetExtraShortcut(int kind, int id, int count, int whic
     if (which < 0 || which > 1)
         return;
     const bool perLevel = gametables::AskBool(Self().m_luaScript.get(), "IsLevelUseSkill", id);
-    for (int j = 0; j < 2; ++j) {
+    // As on the bar, only a placed id has duplicates: emptying one slot must not report the other,
+    // already empty, extra slot to the server as emptied too.
+    for (int j = 0; j < 2 && id != 0; ++j) {
         const SHORTCUT_SLOT s = GetShortcutSlot(kRegularSlots + j);
         const bool same = s.id == id && s.count == static_cast<int16_t>(count) && s.kind == kind;
         if (same || (!perLevel && s.id == id)) {

@@ -16,6 +16,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "state/GameStateAchievements.h"
+#include "state/GameStateChat.h"
 #include "state/GameStateEquip.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateItems.h"
@@ -358,7 +359,8 @@ TEST_F(FeaturePacketsTest, ARewardGivesTheAchievementsTitleOnceAndTellsTheOpenWi
     for (const Case& c : cases) {
         Receive({AchievementReward(c.result, c.id)});
         EXPECT_EQ(g_achievementState.m_vecTitleIds, c.titles) << c.id;
-        EXPECT_EQ(g_achievementState.m_newTitleIds, c.newTitles) << c.id;
+        // The marks the equipment window's title list draws.
+        EXPECT_EQ(g_chatState.m_markedIds, c.newTitles) << c.id;
         const auto& msgs = WindowMgrSpy::Window(270)->m_msgs;
         EXPECT_EQ(static_cast<size_t>(std::count_if(msgs.begin(), msgs.end(),
                                                      [](const SpyWindow::Msg& m) { return m.msg == 60; })),

@@ -13,6 +13,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
 #include "state/GameStateAchievements.h"
+#include "state/GameStateChat.h"
 #include "state/GameStateIdentity.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
@@ -117,8 +118,9 @@ void OnAchievementReward(CGameMode&, const uint8_t* packet, uint16_t length) {
         return;
     SendToOpenWindow(kWndAchievement, 60);
     const int title = g_achievementState.AddTitleFromAchievement(p.I32(3));
+    // A new title is marked in the equipment window's title list until that window closes.
     if (title != -1)
-        g_achievementState.AddNewTitle(title);
+        g_chatState.AddMarkedId(title);
 }
 
 bool HasQuest(CRenewQuestMgr& quests, uint32_t id, bool active) {

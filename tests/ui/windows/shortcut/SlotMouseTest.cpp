@@ -158,11 +158,8 @@ TEST_F(SlotMouse, ASkillDraggedOffTheQuickSlotsOntoTheSceneLeavesTheSlotAndItsWi
     EXPECT_EQ(Held(37), std::make_tuple(0, 0, 0));
     EXPECT_EQ(quick->m_copies[1].id, 0);
     EXPECT_TRUE(Wipes(28, true).empty());
-    // The emptied slot is reported last (the other, empty, column may be reported as emptied too).
-    const Bytes sent = m_held.Sent();
-    const Bytes last = SlotReport(37, 0, 0, 0);
-    ASSERT_GE(sent.size(), last.size());
-    EXPECT_EQ(Bytes(sent.end() - static_cast<std::ptrdiff_t>(last.size()), sent.end()), last);
+    // Only the emptied slot is reported: the other column was empty already.
+    EXPECT_EQ(m_held.Sent(), SlotReport(37, 0, 0, 0));
     EXPECT_EQ(Held(36), std::make_tuple(0, 0, 0));
 }
 
