@@ -29,6 +29,17 @@ class PrimScreenTest : public PrimTest {
         master->m_strPos = {100, 80, 0};
         return p;
     }
+    /// The status seconds and wipe of a status entry (type 46) ending at endTime, its wipe timer
+    /// started now, drawn as a 16 x 16 square.
+    CEffectPrim* StatusWipe(int32_t endTime, uint32_t now) {
+        CGameMode::s_statusRecords = {{.type = 46, .endTime = endTime}};
+        g_cooltimerMgr->AddTimer(46, 30000, now, 0);
+        CEffectPrim* p = Screen(0);
+        p->m_ring[0].active = 'b';
+        p->m_ring[0].startAngle = 46;
+        p->m_width = p->m_height = 16;
+        return p;
+    }
 };
 
 TEST_F(PrimScreenTest, AStandingQuadSpansTwiceItsHeightAboveItsPoint) {
@@ -134,12 +145,7 @@ TEST_F(PrimScreenTest, TheStatusStateShowsTheSecondsLeftAndTheWipe) {
         {999999, 999, false},
         {static_cast<int32_t>(now - 10), 999, false}};
     for (const Case& c : cases) {
-        CGameMode::s_statusRecords = {{.type = 46, .endTime = c.endTime}};
-        g_cooltimerMgr->AddTimer(46, 30000, now, 0);
-        CEffectPrim* p = Screen(0);
-        p->m_ring[0].active = 'b';
-        p->m_ring[0].startAngle = 46;
-        p->m_width = p->m_height = 16;
+        CEffectPrim* p = StatusWipe(c.endTime, now);
         Pass();
         EXPECT_EQ(p->m_ring[0].tick, c.seconds);
         g_renderer->ResetLists();
@@ -176,12 +182,7 @@ TEST_F(PrimScreenTest, TheStatusStateShowsTheSecondsLeftAndTheWipe) {
 TEST_F(PrimScreenTest, TheStatusWipeIsDroppedWhileThePlayerIsBlind) {
     ASSERT_TRUE(CCooltimerMgr::CreateInstance());
     const uint32_t now = plat::TimeMs();
-    CGameMode::s_statusRecords = {{.type = 46, .endTime = static_cast<int32_t>(now + 12500)}};
-    g_cooltimerMgr->AddTimer(46, 30000, now, 0);
-    CEffectPrim* p = Screen(0);
-    p->m_ring[0].active = 'b';
-    p->m_ring[0].startAngle = 46;
-    p->m_width = p->m_height = 16;
+    CEffectPrim* p = StatusWipe(static_cast<int32_t>(now + 12500), now);
     Pass();
     const auto wipeDrawn = [&] {
         g_renderer->ResetLists();
