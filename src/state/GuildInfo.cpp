@@ -4,7 +4,6 @@
 
 #include "data/tables/MsgString.h"
 #include "state/GameStateCharacter.h"
-#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -14,13 +13,6 @@ CGuildInfo g_guildInfo;
 namespace {
 
 constexpr int kNamelessMsg = 581;
-
-UIWindow* GetOpenGuildWindow() {
-    for (int id = kWndGuildInfoManage; id <= kWndGuildTotalInfo; ++id)
-        if (UIWindow* w = g_windowMgr.GetWindow(id))
-            return w;
-    return nullptr;
-}
 
 template <class List, class Pred> auto FindFirst(List& list, Pred pred) {
     return std::find_if(list.begin(), list.end(), pred);
@@ -139,7 +131,7 @@ void CGuildInfo::OnCharacterName(int charId, const std::string& name) {
     auto b = FindFirst(m_listBanished, [&](const CGuildListRecord& x) { return x.m_charId == charId; });
     if (b != m_listBanished.end() && awaited(b->m_strName))
         b->m_strName = name;
-    if (UIWindow* w = GetOpenGuildWindow())
+    if (UIWindow* w = g_windowMgr.GetOpenGuildWindow())
         w->Invalidate();
 }
 

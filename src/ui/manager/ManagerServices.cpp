@@ -237,9 +237,7 @@ void UIWindowMgr::MakeMiniPartyEntry(const CPartyMemberInfo& member, int positio
 }
 
 void UIWindowMgr::RebuildMiniParty() {
-    for (UIMiniPartyWnd* entry : m_miniPartyWnds)
-        PostDestroyWindow(entry);
-    m_miniPartyWnds.clear();
+    RemoveAllMiniPartyWindows();
     // The kept places are the game state's; members who left the party lose theirs here.
     std::vector<MINI_PARTY_SLOT> kept;
     const int n = g_partyState.GetPartyMemberCount();

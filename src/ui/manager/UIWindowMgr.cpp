@@ -287,15 +287,6 @@ UIWindow* UIWindowMgr::GetOpenGuildWindow() {
     return nullptr;
 }
 
-int UIWindowMgr::GetTopLevelWindowIds(int* ids) const {
-    if (!ids)
-        return 0;
-    int n = 0;
-    for (UIWindow* w : m_topLevel)
-        ids[n++] = w->m_id;
-    return n;
-}
-
 const UIRememberedRect* UIWindowMgr::GetRememberedRect(int id) const {
     auto it = m_rememberedRects.find(id);
     return it == m_rememberedRects.end() ? nullptr : &it->second;
@@ -309,12 +300,6 @@ void UIWindowMgr::RememberWindowRect(int id) {
 void UIWindowMgr::HideChatWindow() {
     if (UIWindow* chat = GetWindow(WID_CHAT))
         chat->SetShow(0);
-}
-
-void UIWindowMgr::DrawButtonImageAt(int x, int y, UIWindow* button) {
-    if (!button || !button->m_dc)
-        return;
-    button->m_dc->DrawToScreen(x, y, button->m_w, button->m_h, 0xFFFFFFFF);
 }
 
 void UIWindowMgr::AddUniqueWindowRef(UIWindow* window) {

@@ -214,12 +214,9 @@ class UIWindowMgr : public UIWindowMgrData {
     UIWindow* FindWindowAt(int x, int y);
     bool DropAt(int x, int y, CDragInfo* info);
     UIWindow* GetOpenGuildWindow();
-    /// The ids of the top-level windows in list order; 0 and nothing written for null.
-    int GetTopLevelWindowIds(int* ids) const;
     const UIRememberedRect* GetRememberedRect(int id) const;
     void RememberWindowRect(int id);
     void HideChatWindow();
-    void DrawButtonImageAt(int x, int y, UIWindow* button);
 
     UIWindow* GetWindow(int id);
     /// True for the ids that have a dedicated member.
@@ -276,7 +273,6 @@ class UIWindowMgr : public UIWindowMgrData {
     void ReleaseCapture() { m_capture = nullptr; }
     UIWindow* GetFocus() const { return m_focus; }
     void SetFocus(UIWindow* window);
-    void KillFocusNotify();
     void FocusChatInput();
     bool IsChatInputFocused() const;
     /// 0 Escape, 1 refused (modal and key-binding windows), 2 a modifier alone, 3 never bound,

@@ -56,11 +56,6 @@ void UIWindowMgr::SetFocus(UIWindow* window) {
         m_focus->OnSetFocus();
 }
 
-void UIWindowMgr::KillFocusNotify() {
-    if (m_focus)
-        m_focus->OnKillFocus();
-}
-
 bool UIWindowMgr::IsChatInputFocused() const {
     UIWindow* chat = m_members[WID_CHAT];
     return chat && m_focus && m_focus->m_parent == chat && m_focus->GetWindowType() == 2;

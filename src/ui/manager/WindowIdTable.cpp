@@ -1,6 +1,5 @@
 #include "ui/manager/WindowIdTable.h"
 
-#include "3dlib/Renderer.h"
 #include "platform/window/MessageBox.h"
 
 #include <algorithm>
@@ -16,16 +15,16 @@ struct Place {
     WndPos kind;
     int x = 0, y = 0, dy = 0;
 };
-constexpr Place At(int x, int y) { return {WndPos::Abs, x, y, 0}; }
-constexpr Place A(int x, int y, int dy = 0) { return {WndPos::A, x, y, dy}; }
-constexpr Place B(int x, int y) { return {WndPos::B, x, y, 0}; }
-constexpr Place SX(int x, int y) { return {WndPos::SXAbs, x, y, 0}; }
-constexpr Place Right(int x, int y) { return {WndPos::Right, x, y, 0}; }
-constexpr Place RightBottom(int x, int y) { return {WndPos::RightBottom, x, y, 0}; }
-constexpr Place Bottom(int x, int y) { return {WndPos::Bottom, x, y, 0}; }
-constexpr Place Half(int x, int y) { return {WndPos::Half, x, y, 0}; }
-constexpr Place HalfD(int x, int y) { return {WndPos::HalfD, x, y, 0}; }
-constexpr Place RightMid(int x) { return {WndPos::RightCentredY, x, 0, 0}; }
+consteval Place At(int x, int y) { return {WndPos::Abs, x, y, 0}; }
+consteval Place A(int x, int y, int dy = 0) { return {WndPos::A, x, y, dy}; }
+consteval Place B(int x, int y) { return {WndPos::B, x, y, 0}; }
+consteval Place SX(int x, int y) { return {WndPos::SXAbs, x, y, 0}; }
+consteval Place Right(int x, int y) { return {WndPos::Right, x, y, 0}; }
+consteval Place RightBottom(int x, int y) { return {WndPos::RightBottom, x, y, 0}; }
+consteval Place Bottom(int x, int y) { return {WndPos::Bottom, x, y, 0}; }
+consteval Place Half(int x, int y) { return {WndPos::Half, x, y, 0}; }
+consteval Place HalfD(int x, int y) { return {WndPos::HalfD, x, y, 0}; }
+consteval Place RightMid(int x) { return {WndPos::RightCentredY, x, 0, 0}; }
 constexpr Place kCornerBR{WndPos::CornerBR};
 constexpr Place kCentred{WndPos::Centred};
 constexpr Place kCentredF{WndPos::CentredF};
@@ -34,30 +33,30 @@ constexpr Place kSpecialPlace{WndPos::Special};
 
 struct RowBuilder {
     SWindowIdRow r;
-    constexpr RowBuilder Msg(WndLayoutMsg m) const {
+    consteval RowBuilder Msg(WndLayoutMsg m) const {
         RowBuilder b = *this;
         b.r.layoutMsg = m;
         return b;
     }
-    constexpr RowBuilder Closes(int id) const {
+    consteval RowBuilder Closes(int id) const {
         RowBuilder b = *this;
         b.r.closes = id;
         return b;
     }
-    constexpr RowBuilder Makes(int id) const {
+    consteval RowBuilder Makes(int id) const {
         RowBuilder b = *this;
         b.r.makes = id;
         return b;
     }
-    constexpr RowBuilder Size(WndSize s) const {
+    consteval RowBuilder Size(WndSize s) const {
         RowBuilder b = *this;
         b.r.size = s;
         return b;
     }
-    constexpr operator SWindowIdRow() const { return r; }
+    consteval operator SWindowIdRow() const { return r; }
 };
 
-constexpr RowBuilder Row(int id, const char* cls, int w, int h, Place p, const char* layout = nullptr,
+consteval RowBuilder Row(int id, const char* cls, int w, int h, Place p, const char* layout = nullptr,
                          uint32_t notes = 0, int arg = 0) {
     return {{id, cls, WndSize::Fixed, w, h, p.kind, p.x, p.y, p.dy, layout,
              layout ? WndLayoutMsg::Record : WndLayoutMsg::None, notes, arg, -1, -1}};
@@ -225,7 +224,7 @@ constexpr SWindowIdRow kRows[] = {
     Row(184, "UInCashWnd", 640, 540, A(0, 30), "cash", kSnap),
     // (ScreenCenteredX(320) - 140, ScreenCenteredY(240) - 160) is B(180, 80).
     Row(186, "UISelectReplayDataWnd", 280, 311, B(180, 80), nullptr, kNew),
-    // (ScaleByViewWidth(640) - 197, ScaleByViewHeight(480) - 138) is (W - 197, H - 138).
+    // The 640 x 480 corner scaled to the screen, less the size: (W - 197, H - 138).
     Row(187, "UIReplayControlWnd", 197, 138, RightBottom(197, 138), nullptr, kOnce | kNoShow),
     Row(190, "UInCash_CallWnd", 43, 43, Right(187, 16), nullptr, kHook),
     Row(191, "", 0, 0, kSpecialPlace, nullptr, kHook).Size(WndSize::Special),
@@ -312,7 +311,7 @@ constexpr SWindowIdRow kRows[] = {
     Row(328, "UICheckAttendanceWnd", 488, 413, kCentred, nullptr, kAsIs | kNoShow),
 };
 
-constexpr std::array<int16_t, 329> BuildIndex() {
+consteval std::array<int16_t, 329> BuildIndex() {
     std::array<int16_t, 329> index{};
     for (auto& i : index)
         i = -1;
@@ -328,8 +327,6 @@ bool InRanges(int id, std::initializer_list<std::pair<int, int>> ranges) {
             return true;
     return false;
 }
-
-int TableScreenW() { return g_renderer ? g_renderer->GetWidth() : 640; }
 
 std::map<std::string, WindowCreator>& Classes() {
     static std::map<std::string, WindowCreator> classes;
@@ -379,8 +376,6 @@ WndExist ExistenceTestOf(int id) {
         return WndExist::GetWindow;
     return WndExist::KindPointer;
 }
-
-int ScaleByViewWidth(int v) { return v * TableScreenW() / 640; }
 
 bool PlaceByRule(const SWindowIdRow& row, int w, int h, int W, int H, int* x, int* y) {
     const int sx = row.x + (W - 640) / 2;

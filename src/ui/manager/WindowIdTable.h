@@ -77,10 +77,6 @@ const SWindowIdRow* FindWindowIdRow(int id);
 /// Where the factory looks for an existing window of the id.
 WndExist ExistenceTestOf(int id);
 
-/// v x W / 640 on the current screen (32-bit, truncated toward zero); ScaleByViewHeight is the
-/// world's.
-int ScaleByViewWidth(int v);
-
 /// The default size and place of a row on a W x H screen; position kinds NotMoved and Special,
 /// and size Special, are left to the caller (placed false, size 0).
 struct SWndGeometry {

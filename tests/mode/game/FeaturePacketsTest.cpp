@@ -179,6 +179,30 @@ TEST_F(FeaturePacketsTest, ASpinWithResultThreeSetsTheSecondFlag) {
     EXPECT_EQ(Wheel().m_coins[2], 9);
 }
 
+// A won prize and a changed coin count redraw the wheel's window when it is open; without it
+// nothing opens.
+TEST_F(FeaturePacketsTest, PrizeAndCoinAnswersRefreshTheOpenWheelWindow) {
+    auto base = windowMgr.m_makeWindow;
+    windowMgr.m_makeWindow = [base](int id) -> std::unique_ptr<UIWindow> {
+        if (id == 269)
+            return std::make_unique<RecordingWindow<UIWindow>>();
+        return base(id);
+    };
+    Receive({RouletteCounter(1, 5), RoulettePrize(0, 502)});
+    EXPECT_EQ(g_windowMgr.GetWindow(269), nullptr);
+    Receive({RouletteOpen(0, 77, 1, 255, 501), RouletteItems({{0, 0, 501, 2}})});
+    auto* w = Win<RecordingWindow<UIWindow>>(269);
+    ASSERT_NE(w, nullptr);
+    w->m_msgs.clear();
+    Receive({RouletteCounter(1, 6)});
+    EXPECT_EQ(w->MsgIds(), std::vector<int>{60});
+    EXPECT_EQ(Wheel().m_coins[1], 6);
+    Receive({RoulettePrize(0, 502)});
+    EXPECT_EQ(w->MsgIds(), (std::vector<int>{60, 60}));
+    Receive({RoulettePrize(2, 0)});
+    EXPECT_EQ(w->MsgIds(), (std::vector<int>{60, 60})) << "a refused prize changes nothing";
+}
+
 // ---- captcha and macro checks
 
 TEST_F(FeaturePacketsTest, TheChallengePictureTakesOnlyItsKeysChunksAndDropsAnOverrun) {
@@ -363,7 +387,7 @@ TEST_F(FeaturePacketsTest, ARewardGivesTheAchievementsTitleOnceAndTellsTheOpenWi
         EXPECT_EQ(g_chatState.m_markedIds, c.newTitles) << c.id;
         const auto& msgs = WindowMgrSpy::Window(270)->m_msgs;
         EXPECT_EQ(static_cast<size_t>(std::count_if(msgs.begin(), msgs.end(),
-                                                     [](const SpyWindow::Msg& m) { return m.msg == 60; })),
+                                                    [](const SpyWindow::Msg& m) { return m.msg == 60; })),
                   c.windowMsgs)
             << c.id;
     }

@@ -3,6 +3,7 @@
 #include "ChatWire.h"
 #include "LoginService.h"
 #include "ZonePacketFixture.h"
+#include "actor/Pc.h"
 #include "data/tables/ClanInfoMgr.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
@@ -12,6 +13,7 @@
 #include "state/GameStateParty.h"
 #include "state/GameStateSkills.h"
 #include "state/GuildInfo.h"
+#include "ui/controls/UIGage.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
 
 #include <iterator>
@@ -75,6 +77,27 @@ TEST_F(PartyPacketsTest, TheLeadersListMakesACompactWindowForEachMemberWithAKept
     for (const UIMiniPartyWnd* w : g_windowMgr.m_miniPartyWnds)
         shown.emplace_back(w->m_member.m_accountId, w->m_slot);
     EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{2000002, 3}})) << "one window, at its place";
+}
+
+// A member's HP from the server reaches the compact window the player keeps for that member,
+// while the member stands in sight; others' HP leaves it alone.
+TEST_F(PartyPacketsTest, AMembersHpFillsTheGaugeOfItsCompactWindow) {
+    const Member aldric{2000001, 150001, "Aldric", "demo.gat", 0, 0},
+        bryn{2000002, 150900, "Bryn", "demo.gat", 1, 0};
+    ASSERT_NE(PutActor<CPc>(2000002, 1), nullptr);
+    g_partyState.AddMiniPartySlot(2000002, 3);
+    Receive({PartyList(true, "Velmor Wanderers", {aldric, bryn})});
+    ASSERT_EQ(g_windowMgr.m_miniPartyWnds.size(), 1u);
+    UIMiniPartyWnd* panel = g_windowMgr.m_miniPartyWnds.front();
+    ASSERT_NE(panel->m_entry, nullptr);
+    ASSERT_NE(panel->m_entry->m_gauge, nullptr);
+    Receive({zonewire::MemberHp(2000002, 300, 1200)});
+    EXPECT_EQ(panel->m_entry->m_gauge->m_hp, 300);
+    EXPECT_EQ(panel->m_entry->m_gauge->m_maxHp, 1200);
+    Receive({zonewire::MemberHpShort(2000002, 250, 1200)});
+    EXPECT_EQ(panel->m_entry->m_gauge->m_hp, 250);
+    Receive({zonewire::MemberHp(2000001, 5, 10)});
+    EXPECT_EQ(panel->m_entry->m_gauge->m_hp, 250) << "another member's HP";
 }
 
 TEST_F(PartyPacketsTest, AMemberAwayFromThePlayersMapLosesItsMark) {
@@ -556,7 +579,8 @@ TEST_F(GuildRecordsTest, AddedMembersWaitForTheMemberPageAndTheNamedOneIsRemembe
     Receive({GuildMemberAdded(true, 2000009, 150909, 4, 1, "Tova")});
     EXPECT_TRUE(g_guildInfo.m_listMember.empty()) << "no member page asked for yet";
     TwoMembers();
-    Receive({GuildMemberAdded(true, 2000009, 150909, 4, 1, "Tova"), GuildMemberAdded(false, 2000008, 150908, 5, 0, "")});
+    Receive({GuildMemberAdded(true, 2000009, 150909, 4, 1, "Tova"),
+             GuildMemberAdded(false, 2000008, 150908, 5, 0, "")});
     EXPECT_EQ(MemberCharIds(), (std::vector<int>{150900, 150001, 150909, 150908}));
     const CGuildMemberInfo& tova = *std::next(g_guildInfo.m_listMember.begin(), 2);
     EXPECT_EQ(tova.m_strName, "Tova");

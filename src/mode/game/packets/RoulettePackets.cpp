@@ -123,7 +123,7 @@ void OnRoulettePrize(CGameMode&, const uint8_t* packet, uint16_t length) {
             r->SetResult(0, false, false);
             r->Reset();
         }
-        SendToOpenWindow(kWndRoullette, 60);
+        g_windowMgr.RefreshRoulletteWindow();
     } else if (result >= 1 && result <= 3) {
         ShowPacketChatMsg(2635 + static_cast<int>(result), {}, kRouletteColour);
     }
@@ -134,7 +134,7 @@ void OnRouletteCounter(CGameMode&, const uint8_t* packet, uint16_t length) {
     const uint32_t which = p.U8(2);
     if (CRoulletteMgr* r = Roulette(); r && which < 3)
         r->m_coins[which] = p.I32(3);
-    SendToOpenWindow(kWndRoullette, 60);
+    g_windowMgr.RefreshRoulletteWindow();
 }
 
 } // namespace

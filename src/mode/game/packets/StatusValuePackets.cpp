@@ -35,7 +35,6 @@
 #include "state/GuildInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
-#include "ui/windows/party/UIMiniPartyWnd.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 #include "world/View.h"
 #include "world/Weather.h"
@@ -363,8 +362,7 @@ void MemberHpTo(CGameMode& mode, uint32_t id, int hp, int maxHp) {
             actor->SendMsg(nullptr, 34, hp, maxHp, 0, 0);
     SendTo(kWndMessengerGroup, 6, kWndMessengerGroup, static_cast<intptr_t>(id), hp, maxHp);
     // The member's own panel, when the player keeps one, shows the gauge too.
-    if (UIMiniPartyWnd* panel = g_windowMgr.FindMiniPartyWindowByMember(static_cast<int>(id)))
-        panel->SendMsg(nullptr, 6, kWndMessengerGroup, static_cast<intptr_t>(id), hp, maxHp);
+    g_windowMgr.UpdateMiniPartyMember(static_cast<int>(id), hp, maxHp);
 }
 } // namespace
 
