@@ -1,4 +1,5 @@
 // The window classes that are built, bound to their names in the window id table.
+#include "app/VideoWnd.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/chat/UIBattleMsgOptionWnd.h"
@@ -21,17 +22,15 @@
 #include "ui/windows/ime/UIImeWnds.h"
 #include "ui/windows/item/ItemWindowClasses.h"
 #include "ui/windows/itemwork/CMergeItemWnd.h"
-#include "ui/windows/itemwork/UILapineBoxWnd.h"
-#include "ui/windows/itemwork/UILapineUpgradeBoxWnd.h"
 #include "ui/windows/itemwork/ItemChoiceWnds.h"
 #include "ui/windows/itemwork/MakeTargetWnds.h"
+#include "ui/windows/itemwork/UILapineBoxWnd.h"
+#include "ui/windows/itemwork/UILapineUpgradeBoxWnd.h"
 #include "ui/windows/login/UILoginWnd.h"
 #include "ui/windows/login/UIMakeCharWnd.h"
 #include "ui/windows/login/UINoticeWnd.h"
 #include "ui/windows/login/UISelectServerWnd.h"
-#include "ui/windows/partybooking/PartyBookingWindowClasses.h"
 #include "ui/windows/mail/MailWindowClasses.h"
-#include "ui/windows/sns/SnsWindowClasses.h"
 #include "ui/windows/menu/UIComboBoxWnd.h"
 #include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
@@ -40,6 +39,7 @@
 #include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "ui/windows/navi/UINavigationroadiconWnd.h"
 #include "ui/windows/party/PartyWindowClasses.h"
+#include "ui/windows/partybooking/PartyBookingWindowClasses.h"
 #include "ui/windows/quest/UIAchTracingWnd.h"
 #include "ui/windows/quest/UIAchievementWnd.h"
 #include "ui/windows/quest/UICaptchaWnds.h"
@@ -65,17 +65,18 @@
 #include "ui/windows/served/UIMemorialDunWnd.h"
 #include "ui/windows/served/UISerachStoreInfoWnd.h"
 #include "ui/windows/shop/ShopWindowClasses.h"
+#include "ui/windows/shop/UICashShopWnd.h"
 #include "ui/windows/shop/UIGraphicSettingWnd.h"
-#include "ui/windows/skill/UINewSkillListWnd.h"
 #include "ui/windows/shop/UIHotkeyGuideWnd.h"
 #include "ui/windows/shop/UIMenuIconWnd.h"
 #include "ui/windows/shop/UIMiniMapWnd.h"
-#include "ui/windows/shop/UICashShopWnd.h"
 #include "ui/windows/shop/UIRenderTargetWnd.h"
 #include "ui/windows/shop/UIStylingShopWnd.h"
+#include "ui/windows/skill/UINewSkillListWnd.h"
 #include "ui/windows/small/UIEmotionWnd.h"
 #include "ui/windows/small/UIMinimapZoomWnd.h"
 #include "ui/windows/small/UINotifyWnds.h"
+#include "ui/windows/sns/SnsWindowClasses.h"
 #include "ui/windows/system/ChatRoomWnds.h"
 #include "ui/windows/system/SmallPromptWnds.h"
 #include "ui/windows/system/SystemMenus.h"
@@ -157,6 +158,7 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UISecondPasswordInputWnd", Make<UISecondPasswordInputWnd>);
     RegisterWindowClass("UISecondPasswordEditWnd", Make<UISecondPasswordEditWnd>);
     RegisterWindowClass("UIWaitWnd", Make<UIWaitWnd>);
+    RegisterWindowClass("UIVideoWnd", Make<UIVideoWnd>);
     RegisterWindowClass("UINoticeConfirmWnd", Make<UINoticeConfirmWnd>);
     RegisterWindowClass("UINewSelectCharWnd", Make<UINewSelectCharWnd>);
     RegisterWindowClass("UINewMakeCharWnd", Make<UINewMakeCharWnd>);
