@@ -91,13 +91,14 @@ UIItemTagCtrl::UIItemTagCtrl() {
     UIWindow::Resize(1, 15);
 }
 
-UIItemTagCtrl::~UIItemTagCtrl() { ClearTags(); }
+UIItemTagCtrl::~UIItemTagCtrl() {
+    // The kinds clear their own tags; the kind's removal is gone by now, so what is left (none,
+    // normally) is dropped here.
+    for (ItemTagEntry& e : m_tags)
+        DropButton(e.button);
+}
 
 std::string UIItemTagCtrl::EncodeBase62(int value) { return CTagCodec::EncodeBase62(value); }
-
-UIEditCtrl* UIItemTagCtrl::TargetEdit() { return FocusedEdit(); }
-
-bool UIItemTagCtrl::AcceptTag(const std::string&, int) { return true; }
 
 void UIItemTagCtrl::DropButton(UIItemTagButton* button) {
     if (!button)
@@ -113,10 +114,6 @@ void UIItemTagCtrl::OnTagAdded(UIItemTagButton* button) {
     if (UIWindow* focus = g_windowMgr.GetFocus())
         focus->AddChild(button);
 }
-
-void UIItemTagCtrl::OnTagRemoved(UIItemTagButton* button) { DropButton(button); }
-
-void UIItemTagCtrl::OnTagHook(UIItemTagButton*, const std::string&, int) {}
 
 void UIItemTagCtrl::SetSourceText(const std::string& text, int width) {
     if (&text != &m_rawText)

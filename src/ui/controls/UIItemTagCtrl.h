@@ -50,10 +50,12 @@ class UIItemTagCtrl : public UIEditCtrl {
     ~UIItemTagCtrl() override;
 
     // ---- slots 51 to 54 ----
-    virtual bool AcceptTag(const std::string& name, int width);
+    // A tag control is always one of its hosts' kinds (chat, mail, NPC text), which decide what
+    // a link may be, where its button lives and where it stands; only the adoption is shared.
+    virtual bool AcceptTag(const std::string& name, int width) = 0;
     virtual void OnTagAdded(UIItemTagButton* button);
-    virtual void OnTagRemoved(UIItemTagButton* button);
-    virtual void OnTagHook(UIItemTagButton* button, const std::string& before, int xHint);
+    virtual void OnTagRemoved(UIItemTagButton* button) = 0;
+    virtual void OnTagHook(UIItemTagButton* button, const std::string& before, int xHint) = 0;
 
     void SetSourceText(const std::string& text, int width);
     /// Appends the link caption of a name to the raw text; the whole raw text.
@@ -73,7 +75,7 @@ class UIItemTagCtrl : public UIEditCtrl {
   protected:
     /// The edit the links go into: it decides the length limit, and the caret rules apply only
     /// while it has the focus.
-    virtual UIEditCtrl* TargetEdit();
+    virtual UIEditCtrl* TargetEdit() = 0;
     /// Common part of AcceptTag: at most three links, and the text with the new caption must fit.
     bool AcceptFor(UIEditCtrl* target, const std::string& name, int width);
     std::string CutName(const std::string& name);
