@@ -1,13 +1,13 @@
 // The pop-up menu over characters: when it opens, the entries for companions, characters, masked
 // names and administrators, entries after separators mapping to their codes, and what each code
 // does (mode messages, packets, windows, the whisper block, the clipboard).
+#include "mode/game/menu/ActorMenu.h"
 #include "ChatFixture.h"
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
-#include "mode/game/menu/ActorMenu.h"
 #include "mode/game/names/NameCaches.h"
 #include "platform/window/Window.h"
 #include "replay/ReplayMgr.h"
@@ -18,6 +18,7 @@
 #include "state/GameStateParty.h"
 #include "state/GuildInfo.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/manager/WindowIdTable.h"
 #include "ui/windows/frame/UIMessageBox.h"
 
 namespace {
@@ -197,8 +198,9 @@ TEST_F(Menu, CompanionMenus) {
 TEST_F(Menu, ACharacterMenuWithItsSeparators) {
     Character(2000002, "Mira");
     Open(2000002);
-    EXPECT_EQ(lines, (std::vector<std::string>{"m1360", "m391", "---", "m360", "m358", "m2808", "---", "m315",
-                                               "---", "[C-Code] : " + CGameStateHelpers::FormatIdCode(150002), "END"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"m1360", "m391", "---", "m360", "m358", "m2808", "---", "m315", "---",
+                                        "[C-Code] : " + CGameStateHelpers::FormatIdCode(150002), "END"}));
     EXPECT_EQ(menu.m_menuCommands, (std::vector<int>{42, 4, 20, 10, 58, 12, 57}));
     // The sixth text entry is the sixth code, whatever separators stand before it.
     menu.RunMenuCommand(5);
@@ -297,6 +299,27 @@ TEST_F(Menu, WindowsTogglesAndTheClipboard) {
     menu.OpenWhisperMenu("Cora");
     EXPECT_EQ(menu.m_menuCommands, (std::vector<int>{11, 21}));
     EXPECT_EQ(menu.m_menuName, "Cora");
+    // Its first entry tells the open whisper window of that partner, and no other.
+    const WindowCreator whisperClass = FindWindowClass("UIWhisperWnd");
+    RegisterWindowClass("UIWhisperWnd", [](int) -> UIWindow* { return new RecordingWindow<UIWindow>(); });
+    // The manager's message 14 opens a whisper window for a partner.
+    auto open = [](const char* name) {
+        return g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>(name), reinterpret_cast<intptr_t>(""),
+                                   reinterpret_cast<intptr_t>(""), 0);
+    };
+    ASSERT_EQ(open("Cora"), 1);
+    ASSERT_EQ(open("Bryn"), 1);
+    auto* cora = dynamic_cast<RecordingWindow<UIWindow>*>(g_windowMgr.m_whisperWnds.at("Cora"));
+    auto* bryn = dynamic_cast<RecordingWindow<UIWindow>*>(g_windowMgr.m_whisperWnds.at("Bryn"));
+    ASSERT_NE(cora, nullptr);
+    ASSERT_NE(bryn, nullptr);
+    cora->m_msgs.clear();
+    bryn->m_msgs.clear();
+    menu.RunMenuCommand(0);
+    EXPECT_EQ(cora->MsgIds(), std::vector<int>{48});
+    EXPECT_TRUE(bryn->m_msgs.empty());
+    if (whisperClass)
+        RegisterWindowClass("UIWhisperWnd", whisperClass);
 }
 
 TEST_F(Menu, ChatBanBoxesOpenForTheirListsAndSendTheTypedAmount) {
@@ -405,7 +428,8 @@ TEST_F(Menu, TheOneToOneWindowNamesTheRelation) {
     std::vector<Opened> opened;
     spy.m_sendMsgAnswer = [&](int msg, intptr_t a, intptr_t b) -> intptr_t {
         if (msg == 14)
-            opened.push_back({reinterpret_cast<const char*>(a), b ? reinterpret_cast<const char*>(b) : "", b != 0});
+            opened.push_back(
+                {reinterpret_cast<const char*>(a), b ? reinterpret_cast<const char*>(b) : "", b != 0});
         return 0;
     };
     const struct {

@@ -162,6 +162,24 @@ TEST_F(BarGraphs, HoverShowsTheShareInTheHelpBalloonAboveTheBar) {
     EXPECT_EQ(Balloon(), "33.3 %");
 }
 
+// The value bar reads its two values where they live: resting the mouse on it shows their share
+// as they stand then.
+TEST_F(BarGraphs, RestingOnAValueBarShowsTheShareOfItsLiveValues) {
+    int current = 1, maximum = 4;
+    auto* bar = new UIBarGraph4();
+    bar->Create(102, 6);
+    bar->Move(20, 30);
+    m_parent->AddChild(bar);
+    bar->SetSource(&current, &maximum);
+    Mouse(25, 32);
+    Mouse(25, 32);
+    EXPECT_EQ(Balloon(), "25.0 %");
+    current = 3;
+    Mouse(26, 32);
+    Mouse(26, 32);
+    EXPECT_EQ(Balloon(), "75.0 %") << "the value as it stands now";
+}
+
 TEST_F(BarGraphs, HitPointBarPiecesAndNumbers) {
     constexpr uint32_t kBg = 0x303030, kRed = 0xC00000, kBlue = 0x0000C0;
     UiBitmap("basic_interface/gze_bg1.bmp", 108, 10, kBg);

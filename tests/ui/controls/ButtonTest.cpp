@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -395,4 +396,45 @@ TEST_F(Buttons, BitmapButtonsKeepTheLargestSizeAndTheFirstStyleOfAKey) {
     b.m_state = 2; // no pressed bitmap: the cleared picture
     b.OnDraw();
     EXPECT_EQ(b.m_dc->GetPixel(20, 1), kDCColorKey);
+}
+
+// A character picture is clicked and dragged as part of the window that shows it: the sprite
+// button presses like a button and hands each event on to its top-level window, moved by its place.
+TEST_F(Buttons, ASpriteButtonHandsItsEventsOnToItsWindow) {
+    struct Owner : SpyWindow {
+        void OnLBtnDown(int x, int y) override { log.push_back("down " + At(x, y)); }
+        void OnLBtnDblClk(int x, int y) override { log.push_back("dbl " + At(x, y)); }
+        void OnMouseMove(int x, int y) override { log.push_back("move " + At(x, y)); }
+        void OnMouseHover(int x, int y) override { log.push_back("hover " + At(x, y)); }
+        static std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+        std::vector<std::string> log;
+    };
+    auto* owner = new Owner();
+    owner->Create(200, 150);
+    owner->Move(500, 300);
+    g_windowMgr.AddWindow(owner);
+    auto* b = new UISpriteButton();
+    b->Create(40, 30);
+    b->Move(20, 30);
+    b->m_id = 91;
+    owner->AddChild(b);
+    // (425, 235) from the fixture's parent at (100, 100) is the button's (5, 5).
+    Mouse(425, 235);
+    Mouse(426, 235);
+    EXPECT_EQ(b->m_state, 0) << "a move leaves the picture's state alone";
+    Mouse(426, 235, P);
+    EXPECT_EQ(b->m_state, 2);
+    EXPECT_EQ(g_windowMgr.GetCapture(), b);
+    Mouse(426, 235, R);
+    owner->log.clear();
+    Mouse(426, 235, D);
+    Mouse(426, 235, R);
+    ASSERT_GE(owner->log.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(owner->log.begin(), owner->log.begin() + 2),
+              (std::vector<std::string>{"down 26,35", "dbl 26,35"}))
+        << "a double click is a second press, then the double click";
+    EXPECT_EQ(b->m_state, 1);
+    const auto clicks = SentOf(owner->m_msgs, 6);
+    EXPECT_EQ(clicks.size(), 2u) << "each completed press is a click of the button";
+    g_windowMgr.RemoveAllWindows();
 }

@@ -120,6 +120,35 @@ TEST_F(ChatBox, LinkButtonsKeepTheirTextWhenTheOldestHalfGoes) {
     }
 }
 
+// Links on the lines that go with the oldest half go with them: their buttons leave the box.
+TEST_F(ChatBox, LinksOnTheDroppedHalfLeaveWithTheirLines) {
+    UIChatHisBox* box = MakeBox();
+    auto naviButtons = [box] {
+        size_t n = 0;
+        for (UIWindow* c : box->Children())
+            n += dynamic_cast<UINaviLinkButton*>(c) != nullptr;
+        return n;
+    };
+    for (int i = 0; i < 240; ++i) {
+        std::string line = "line " + std::to_string(i);
+        if (i == 5)
+            line = "old " + kDraughtTag;
+        else if (i == 6)
+            line = "to <NAVIL>Velmor0a0b</NAVIL>";
+        else if (i == 200)
+            line = "to <NAVIL>Eastreach0f0g</NAVIL>";
+        box->AddLine(line.c_str(), 0, nullptr);
+    }
+    ASSERT_EQ(ItemButtons(box).size(), 1u);
+    ASSERT_EQ(naviButtons(), 2u);
+    box->AddLine("line 240", 0, nullptr);
+    EXPECT_TRUE(ItemButtons(box).empty()) << "the item link of line 5 went with it";
+    ASSERT_EQ(naviButtons(), 1u) << "only the navigation link of line 200 stays";
+    EXPECT_TRUE(box->m_itemLinkRows.empty());
+    ASSERT_EQ(box->m_naviLinkRows.size(), 1u);
+    EXPECT_EQ(box->m_naviLinkRows.front().front()->m_lineIndex, 200 - 120);
+}
+
 TEST_F(ChatBox, ResizingRewrapsAndRebuildsTheButtonsOverTheSameText) {
     UIChatHisBox* box = MakeBox(200);
     const std::string messages[] = {

@@ -168,3 +168,48 @@ TEST_F(Combos, ItemStoreComboUnfoldsUpwardAndReportsWithoutReplayTest) {
 }
 
 } // namespace
+
+// The drop-down lists draw in the skin's colour chips: the frame, the body, and the bar behind the
+// line under the mouse, which follows the mouse.
+TEST_F(Combos, TheLineUnderTheMouseIsDrawnOnTheChipsBar) {
+    std::vector<uint32_t> chips(static_cast<size_t>(20 * 8), 0x000000);
+    chips[static_cast<size_t>(6 * 20 + 6)] = 0x102030; // (6, 6): frame
+    chips[static_cast<size_t>(2 * 20 + 2)] = 0xE0E8F0; // (2, 2): body
+    chips[static_cast<size_t>(2 * 20 + 6)] = 0x4080C0; // (6, 2): the bar
+    UiBitmapPixels("colorchip.bmp", 20, 8, chips);
+    for (bool keyed : {false, true}) {
+        UIListBox* list = keyed
+                              ? static_cast<UIListBox*>(List<UIComboBoxID>({"Velmor", "Eastreach", "Harbor"}))
+                              : static_cast<UIListBox*>(List<UIComboBox>({"Velmor", "Eastreach", "Harbor"}));
+        Mouse(15, 10 + 16 + 5);
+        EXPECT_EQ(list->m_selected, 1) << keyed;
+        list->OnDraw();
+        EXPECT_EQ(Rgb(*list, 0, 0), 0x102030u) << keyed;
+        EXPECT_EQ(Rgb(*list, 90, 16 + 4), 0x4080C0u) << keyed << ": the bar of line 1";
+        EXPECT_EQ(Rgb(*list, 90, 4), 0xE0E8F0u) << keyed << ": line 0 on the body";
+        Mouse(15, 10 + 5);
+        EXPECT_EQ(list->m_selected, 0) << keyed;
+        list->OnDraw();
+        EXPECT_EQ(Rgb(*list, 90, 4), 0x4080C0u) << keyed;
+        EXPECT_EQ(Rgb(*list, 90, 16 + 4), 0xE0E8F0u) << keyed;
+        m_parent->RemoveChild(list, true);
+        Mouse(250, 150);
+    }
+}
+
+// A keyed list filled anew forgets the extra values of its old lines.
+TEST_F(Combos, AKeyedListFilledAnewForgetsTheOldExtraValues) {
+    auto* list = List<UIComboBoxID>({"Velmor", "Eastreach"}); // line 1: key 101, extra 7
+    list->ClearItems();
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_TRUE(list->m_extras.empty());
+    list->SendMsg(nullptr, 31, reinterpret_cast<intptr_t>("Harbor"), 300, 0, 0);
+    list->SendMsg(nullptr, 31, reinterpret_cast<intptr_t>("Tova's Rest"), 301, 0, 0);
+    g_windowMgr.MakeWindow(26);
+    Mouse(15, 10 + 16 + 3);
+    Mouse(15, 10 + 16 + 3, CMouse::BUTTON_RELEASED);
+    const auto got = Received(39);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].a, 301);
+    EXPECT_EQ(got[0].b, 0) << "not the old line's 7";
+}

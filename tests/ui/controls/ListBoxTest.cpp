@@ -6,13 +6,14 @@
 #include "StandInSpies.h"
 
 #include "3dlib/DC.h"
-#include "ui/controls/UIBalloonText.h"
-#include "ui/controls/UIChatHisBox.h"
-#include "ui/controls/UIEditCtrl3.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateEquip.h"
 #include "state/GameStateOptions.h"
+#include "ui/WindowMessages.h"
+#include "ui/controls/UIBalloonText.h"
+#include "ui/controls/UIChatHisBox.h"
+#include "ui/controls/UIEditCtrl3.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/controls/UIListBoxVariants.h"
 #include "ui/controls/UIScrollBar.h"
@@ -265,7 +266,8 @@ TEST_F(ListBox, AnItemLinkClickedInsideAListOrAnEditOpensTheDescriptionAndTheCom
     };
     for (const auto& r : receivers) {
         g_windowMgr.RemoveAllWindows();
-        EXPECT_EQ(r.receiver->SendMsg(nullptr, 98, 0, 0, reinterpret_cast<intptr_t>(&linked), 0), 0) << r.what;
+        EXPECT_EQ(r.receiver->SendMsg(nullptr, 98, 0, 0, reinterpret_cast<intptr_t>(&linked), 0), 0)
+            << r.what;
         SpyWindow* description = WindowMgrSpy::Window(12);
         ASSERT_NE(description, nullptr) << r.what;
         ASSERT_EQ(description->m_msgs.size(), 1u) << r.what;
@@ -293,3 +295,73 @@ TEST_F(ListBox, AnItemLinkClickedInsideAListOrAnEditOpensTheDescriptionAndTheCom
 }
 
 } // namespace
+
+TEST_F(ListBox, OwnColourLinesKeepTheirColourWhateverTheLineBeforeEndedIn) {
+    auto gdi = [](uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); };
+    auto* ex = new UIListBoxEx();
+    ex->Create(0, 0, 100, 64, 1);
+    ex->m_id = 81;
+    parent.AddChild(ex);
+    ex->m_selected = -1;
+    ex->AddItem("Eastreach^FFFFFF", 0x0000FF); // ends in a white code
+    ex->AddItem("Velmor", 0x00FF00);
+    ex->AddItem("Draught", 0xFF0000);
+    ex->OnDraw();
+    EXPECT_EQ(Ink(*ex, 0, 16), (std::set<uint32_t>{gdi(0x0000FF)}));
+    EXPECT_EQ(Ink(*ex, 16, 32), (std::set<uint32_t>{gdi(0x00FF00)}))
+        << "not the white the line before ended in";
+    EXPECT_EQ(Ink(*ex, 32, 48), (std::set<uint32_t>{gdi(0xFF0000)}));
+
+    // A double click on the selected line reports its index.
+    ex->OnLBtnDown(5, 16 + 2);
+    ex->OnLBtnDblClk(5, 16 + 2);
+    ASSERT_EQ(parent.Count(6), 1);
+    EXPECT_EQ(parent.sent.back().a, 81);
+    EXPECT_EQ(parent.sent.back().b, 1);
+
+    // Made smaller, the bar is needed and scrolling repaints the window it stands in.
+    ex->Resize(100, 32);
+    EXPECT_EQ(ex->m_vertBarNeeded, 1);
+    EXPECT_EQ(ex->m_vertBar->m_range, 1);
+    parent.m_isDirty = 0;
+    EXPECT_EQ(ex->SendMsg(nullptr, kMsgScroll, 1, 0, 0, 0), 1);
+    EXPECT_EQ(ex->m_firstVisible, 1);
+    EXPECT_NE(parent.m_isDirty, 0);
+
+    ex->ClearItems();
+    EXPECT_EQ(ex->Count(), 0);
+    EXPECT_TRUE(ex->m_colours.empty());
+    EXPECT_EQ(ex->m_selected, -1);
+    EXPECT_EQ(ex->m_firstVisible, 0);
+    ex->AddItem("Velmor", 0x00FF00);
+    ex->OnDraw();
+    EXPECT_EQ(Ink(*ex, 0, 16), (std::set<uint32_t>{gdi(0x00FF00)})) << "colours start again with the lines";
+}
+
+TEST_F(ListBox, ALineWiderThanTheBoxScrollsSidewaysWithinItsWidth) {
+    auto* box = new UIListBox();
+    box->Create(0, 0, 100, 64, 0);
+    parent.AddChild(box);
+    const std::string wide(40, 'W');
+    box->AddItem(wide.c_str());
+    box->UpdateScrollBars();
+    const int limit = box->m_widest - box->m_w;
+    ASSERT_GT(limit, 20);
+    struct Step {
+        int msg;
+        intptr_t a;
+        int offset;
+    } steps[] = {
+        {kMsgScrollPixels, 5, 5},
+        {kMsgLeft, 0, 0},                 // no further than the start
+        {kMsgScrollPixels, 10000, limit}, // no further than the widest line
+        {kMsgRight, 0, limit},
+        {kMsgScrollPixels, -7, limit - 7},
+    };
+    for (const Step& s : steps) {
+        const int before = box->m_horzOffset;
+        EXPECT_EQ(box->SendMsg(nullptr, s.msg, s.a, 0, 0, 0), s.offset - before) << s.msg << " " << s.a;
+        EXPECT_EQ(box->m_horzOffset, s.offset) << s.msg << " " << s.a;
+        EXPECT_EQ(box->m_horzBar->m_position, s.offset);
+    }
+}

@@ -8,6 +8,7 @@
 #include "ui/controls/UIItemMoveInfo.h"
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -95,6 +96,18 @@ TEST_F(MoveInfo, TheTooltipListsTheRestrictionsInItsOrderAndSizesItself) {
     // 0 changes nothing.
     UIWindow* w = g_windowMgr.MakeWindow(276);
     w->SendMsg(nullptr, 147, 502, 0, 0, 0);
+    // Drawn: a pink rim around a pale body, the lines in their brown on it.
+    w->OnDraw();
+    UIColoringTextViewer* viewer = Tooltip()->m_viewer;
+    viewer->OnDraw();
+    EXPECT_EQ(w->m_dc->GetPixel(w->m_w / 2, 0) & 0xFFFFFF, 0xB8B8EFu) << "the rim";
+    EXPECT_EQ(w->m_dc->GetPixel(w->m_w / 2, w->m_h / 2) & 0xFFFFFF, 0xE7E7EFu) << "the body";
+    std::set<uint32_t> ink;
+    for (int y = 0; y < viewer->m_h; ++y)
+        for (int x = 0; x < viewer->m_w; ++x)
+            if (viewer->m_dc->GetPixel(x, y) != kDCColorKey)
+                ink.insert(viewer->m_dc->GetPixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(ink, (std::set<uint32_t>{0x1A3B80})) << "only the text, on a see-through ground";
     const std::vector<std::string> before = Tooltip()->m_viewer->m_items;
     const int height = w->m_h;
     w->SendMsg(nullptr, 147, 0, 0, 0, 0);

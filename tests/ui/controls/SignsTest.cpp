@@ -211,3 +211,36 @@ TEST_F(Signs, EmblemFrameAndPictureOnGuildWarMapsOnly) {
         EXPECT_EQ(px(2, 2), c.at2) << c.war << c.battle << c.frame;
     }
 }
+
+// Over a sign board the pointer becomes the hand; off it, the plain arrow. The board stands on the
+// screen as a window of its own, so the manager asks it for the cursor as the mouse moves.
+TEST_F(Signs, TheBoardsCursorIsTheHandOverItAndTheArrowOff) {
+    auto* board = new UIChatRoomTitle();
+    board->Create(120, 34);
+    board->Move(600, 400);
+    g_windowMgr.AddWindow(board);
+    ChatRoomTitleInfo room{"Inn", "", 1, 3, 20, 11};
+    board->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(&room), 0, 0, 0);
+    Mouse(500 + 10, 300 + 10); // the fixture's points are the parent's, which stands at (100, 100)
+    EXPECT_EQ(m_game.m_cursorAction, 2);
+    board->OnSetCursor(-1, 5);
+    EXPECT_EQ(m_game.m_cursorAction, 0);
+    board->OnSetCursor(119, 34); // the bottom edge still counts as on the board
+    EXPECT_EQ(m_game.m_cursorAction, 2);
+    board->OnSetCursor(120, 10);
+    EXPECT_EQ(m_game.m_cursorAction, 0);
+    g_windowMgr.RemoveAllWindows();
+}
+
+TEST_F(Signs, TheBattleMarkerDrawsItsPictureWithTheColourKey) {
+    std::vector<uint32_t> px(static_cast<size_t>(10 * 8), 0xFF00FF);
+    for (int y = 2; y < 6; ++y)
+        for (int x = 3; x < 7; ++x)
+            px[static_cast<size_t>(y * 10 + x)] = 0x20C040;
+    UiBitmapPixels("전장적표시.bmp", 10, 8, px);
+    UIWordDisplayWnd marker;
+    marker.Create(10, 8);
+    marker.OnDraw();
+    EXPECT_EQ(Rgb(marker, 4, 3), 0x20C040u);
+    EXPECT_EQ(marker.m_dc->GetPixel(0, 0), kDCColorKey) << "the picture's own key stays transparent";
+}

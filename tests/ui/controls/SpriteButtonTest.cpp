@@ -55,7 +55,7 @@ TEST_F(SpriteButtons, FirstClipIsCentredAndLaterClipsFollowItsOffset) {
     m.clips.back().y = 1;
     m.clips.push_back({});
     m.clips.back().sprIndex = 1;
-    m.clips.back().x = 7; // 5 right of the first clip
+    m.clips.back().x = 7;  // 5 right of the first clip
     m.clips.back().y = -2; // 3 above it
     act.actions.push_back({m, m, m});
     m_folder.Write("data/sprite/hero.spr", spr.Bytes());
@@ -93,4 +93,51 @@ TEST_F(SpriteButtons, FirstClipIsCentredAndLaterClipsFollowItsOffset) {
     b.OnDraw();
     EXPECT_EQ(b.m_action, 0);
     EXPECT_EQ(b.m_motion, 0);
+}
+
+// The head button draws the head layer (the motion's second clip) at its corner, in the palette
+// named for it, else in the sprite's own.
+TEST_F(SpriteButtons, TheHeadButtonDrawsItsSecondClipInTheNamedPalette) {
+    vel::test::SprFile spr;
+    vel::test::SprIndexedImage body{6, 6, std::vector<uint8_t>(36, 9), {}, false};
+    vel::test::SprIndexedImage head{4, 4, std::vector<uint8_t>(16, 5), {}, false};
+    spr.indexed = {body, head};
+    vel::test::ActFile act;
+    vel::test::ActMotionDef m;
+    m.clips.push_back({});
+    m.clips.push_back({});
+    m.clips.back().sprIndex = 1;
+    act.actions.push_back({m});
+    m_folder.Write("data/sprite/head.spr", spr.Bytes());
+    m_folder.Write("data/sprite/head.act", act.Bytes());
+    vel::test::PalEntries red = vel::test::TestPalette();
+    red[5] = {255, 0, 0, 0};
+    const auto pal = vel::test::PaletteBytes(red);
+    m_folder.Write("data/palette/head.pal", std::string(pal.begin(), pal.end()));
+
+    UIHeadsprButton b;
+    b.Create(20, 20);
+    b.SetSprite("sprite\\head.spr");
+    auto at = [&b](int x, int y) {
+        const uint32_t p = b.m_dc->GetPixel(x, y);
+        return std::array<int, 3>{static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                                  static_cast<int>(p & 0xFF)};
+    };
+    b.ClearBitmap(kDCColorKey);
+    b.OnDraw();
+    // The sprite's own entry 5 is (5, 250, 35): green.
+    EXPECT_GT(at(1, 1)[1], 200);
+    EXPECT_EQ(b.m_dc->GetPixel(5, 5), kDCColorKey) << "only the head's 4 x 4 at the corner";
+    b.SetPalette("palette\\head.pal");
+    b.ClearBitmap(kDCColorKey);
+    b.OnDraw();
+    EXPECT_GT(at(1, 1)[0], 200) << "the named palette's red";
+    EXPECT_LT(at(1, 1)[1], 50);
+    // A motion without a second clip draws nothing.
+    act.actions[0][0].clips.pop_back();
+    m_folder.Write("data/sprite/head.act", act.Bytes());
+    InstanceCResMgr().UnloadAll();
+    b.ClearBitmap(kDCColorKey);
+    b.OnDraw();
+    EXPECT_EQ(b.m_dc->GetPixel(1, 1), kDCColorKey);
 }

@@ -68,8 +68,8 @@ TEST_F(Statics, TextFitCutsAtWholeCodePageCharacters) {
         int cut;
     } cases[] = {
         {"Velmor", 500, "Velmor", 0},
-        {"Velmor", 1, "V...", 1},        // narrower than "...": the first character stays
-        {K("가나"), 1, "...", 1},         // a double-byte first character does not
+        {"Velmor", 1, "V...", 1}, // narrower than "...": the first character stays
+        {K("가나"), 1, "...", 1}, // a double-byte first character does not
         {"", 1, "", 0},
     };
     for (const Case& c : cases) {
@@ -126,8 +126,8 @@ TEST_F(Statics, CutTextShowsItsFullTextOnHoverAndPassesTheMouseOn) {
     bitmap.OnMouseHover(1, 2); // no pass-hover: nothing
     bitmap.m_passHover = 1;
     bitmap.OnMouseHover(1, 2); // the point as given
-    EXPECT_EQ(parent.log, (std::vector<std::string>{"down 8,10", "move 8,10", "rup 8,10", "wheel 5", "down 8,10",
-                                                    "hover 1,2"}));
+    EXPECT_EQ(parent.log, (std::vector<std::string>{"down 8,10", "move 8,10", "rup 8,10", "wheel 5",
+                                                    "down 8,10", "hover 1,2"}));
     parent.RemoveChild(&text, false);
     parent.RemoveChild(&bitmap, false);
 }
@@ -287,4 +287,100 @@ TEST_F(Statics, RadioButtonSendsItsValueOnThePressAndTheParentSelects) {
     // Nothing goes on to the parent.
     EXPECT_EQ(group[0]->SendMsg(m_parent, 0, 0, 0, 0, 0), 0);
     EXPECT_TRUE(Received(0).empty());
+}
+
+TEST_F(Statics, NumbersAndFittedTextsSizeTheLabel) {
+    UIStaticText probe;
+    probe.Create(10, 15);
+    const int velmor = probe.GetTextWidth("Velmor", 0);
+    const std::string longText = "Healing Draught of Eastreach";
+    const int longWidth = probe.GetTextWidth(longText.c_str(), 0);
+    ASSERT_GT(longWidth, 60);
+
+    struct Case {
+        const char* what;
+        int width;
+        std::string text;
+        int outline;
+        int wantW;         // the size after the call
+        std::string shown; // empty: the text itself
+        int cut;
+    } cases[] = {
+        {"a text that fits takes its own width", 200, "Velmor", 1, velmor, "", 0},
+        {"a wider text is cut and keeps the control's width", 60, longText, 0, 60, "...", 1},
+    };
+    for (const Case& c : cases) {
+        UIStaticText t;
+        t.Create(c.width, 15);
+        t.SetTextAndFit(c.text.c_str(), c.outline);
+        EXPECT_EQ(t.m_w, c.wantW) << c.what;
+        EXPECT_EQ(t.m_outline, c.outline) << c.what;
+        EXPECT_EQ(t.m_fullText, c.text) << c.what;
+        EXPECT_EQ(t.m_isCut, c.cut) << c.what;
+        if (c.shown.empty())
+            EXPECT_EQ(t.m_shownText, c.text) << c.what;
+        else
+            EXPECT_EQ(t.m_shownText.substr(t.m_shownText.size() - 3), c.shown) << c.what;
+    }
+
+    UIStaticText auto_;
+    auto_.Create(5, 15);
+    auto_.SetTextFit(longText.c_str());
+    ASSERT_EQ(auto_.m_isCut, 1);
+    auto_.SetTextAutoWidth("Velmor");
+    EXPECT_EQ(auto_.m_w, velmor + 2);
+    EXPECT_EQ(auto_.m_isCut, 0);
+    EXPECT_EQ(auto_.m_shownText, "Velmor");
+
+    // A number replaces a cut text whole, and draws.
+    UIStaticText n;
+    n.Create(60, 15);
+    n.SetTextFit(longText.c_str());
+    ASSERT_EQ(n.m_isCut, 1);
+    for (const auto& [value, text] : std::vector<std::pair<int, std::string>>{
+             {0, "0"}, {-42, "-42"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}}) {
+        n.SetNumber(value);
+        EXPECT_EQ(n.m_shownText, text);
+        EXPECT_EQ(n.m_fullText, text);
+        EXPECT_EQ(n.m_isCut, 0);
+    }
+    n.SetNumber(7);
+    n.OnDraw();
+    bool inked = false;
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 10; ++x)
+            inked = inked || n.m_dc->GetPixel(x, y) != kDCColorKey;
+    EXPECT_TRUE(inked) << "the number is drawn";
+}
+
+TEST_F(Statics, LabelsPassDoubleClicksAndRightPressesToTheirWindow) {
+    // The window under a label gets the label's presses at its own coordinates, through the
+    // manager's dispatch of a real double click and right press.
+    struct Owner : SpyWindow {
+        void OnLBtnDblClk(int x, int y) override { log.push_back("dbl " + At(x, y)); }
+        void OnRBtnDown(int x, int y) override { log.push_back("rdown " + At(x, y)); }
+        static std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+        std::vector<std::string> log;
+    };
+    auto* owner = new Owner();
+    owner->Create(120, 80);
+    owner->Move(400, 300);
+    g_windowMgr.AddWindow(owner);
+    auto* label = new UIStaticText();
+    label->Create(60, 15);
+    label->Move(10, 20);
+    label->SetText("Velmor");
+    owner->AddChild(label);
+    auto* mark = new UIStaticBitmap();
+    mark->Create(20, 20);
+    mark->Move(80, 40);
+    owner->AddChild(mark);
+    // The fixture's parent stands at (100, 100): (315, 225) is the label's (5, 5) on the screen.
+    Mouse(315, 225, CMouse::BUTTON_PRESSED);
+    Mouse(315, 225, CMouse::BUTTON_RELEASED);
+    Mouse(315, 225, CMouse::BUTTON_DOUBLECLICK);
+    Mouse(315, 225, CMouse::BUTTON_RELEASED);
+    Mouse(385, 245, CMouse::BUTTON_UP, CMouse::BUTTON_PRESSED);
+    Mouse(385, 245, CMouse::BUTTON_UP, CMouse::BUTTON_RELEASED);
+    EXPECT_EQ(owner->log, (std::vector<std::string>{"dbl 15,25", "rdown 85,45"}));
 }

@@ -9,6 +9,8 @@
 #include "platform/window/Window.h"
 #include "ui/controls/UITagListBox.h"
 
+#include <set>
+
 namespace {
 
 constexpr const char* kDraught = "<ITEML>00000085&00(00(00(00(00</ITEML>"; // item 501
@@ -201,6 +203,35 @@ TEST_F(TagList, ButtonsFollowTheScrolledLines) {
     EXPECT_TRUE(list->m_tagButtons.empty());
     EXPECT_TRUE(Buttons<UITagButton>(list).empty());
     EXPECT_EQ(list->Count(), 0);
+}
+
+TEST_F(TagList, LinesDrawOnTheChosenBackgroundAndCarryTheirColourCodes) {
+    UITagListBox* list = MakeList();
+    list->SetBackColor(0x203040); // blue 0x20, green 0x30, red 0x40
+    Add(list, "^FF0000Velmor");
+    Add(list, "Eastreach");
+    list->AddItem("Draught"); // a plain line, as the list box's own
+    ASSERT_EQ(list->Count(), 3);
+    auto ink = [list](int row) {
+        std::set<uint32_t> out;
+        for (int y = row * 18; y < (row + 1) * 18; ++y)
+            for (int x = 0; x < 200; ++x)
+                if ((list->m_dc->GetPixel(x, y) & 0xFFFFFF) != 0x403020)
+                    out.insert(list->m_dc->GetPixel(x, y) & 0xFFFFFF);
+        return out;
+    };
+    list->OnDraw();
+    EXPECT_EQ(list->m_dc->GetPixel(239, 89) & 0xFFFFFF, 0x403020u) << "the chosen background";
+    EXPECT_EQ(ink(0), (std::set<uint32_t>{0xFF0000}));
+    EXPECT_EQ(ink(1), (std::set<uint32_t>{0xFF0000})) << "the code carries into the next text";
+    // Scrolled past the code, the first shown line still starts in its colour.
+    Add(list, "a");
+    Add(list, "b");
+    Add(list, "c");
+    list->SendMsg(nullptr, 7, 1, 0, 0, 0);
+    ASSERT_EQ(list->m_firstVisible, 1);
+    list->OnDraw();
+    EXPECT_EQ(ink(0), (std::set<uint32_t>{0xFF0000}));
 }
 
 TEST(TagLineBytes, MeasuresWithinTheText) {

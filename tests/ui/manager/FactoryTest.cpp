@@ -113,6 +113,13 @@ TEST_F(FactoryTest, FactorySecondCalls) {
     sub->SetShow(1);
     EXPECT_EQ(g_windowMgr.MakeWindow(130), sub);
     EXPECT_EQ(sub->m_show, 0);
+    // The second costume and the achievement windows are taken again when of their own class.
+    for (int id : {259, 270}) {
+        UIWindow* own = g_windowMgr.MakeWindow(id);
+        ASSERT_NE(own, nullptr) << id;
+        EXPECT_EQ(g_windowMgr.MakeWindow(id), own) << id;
+        EXPECT_EQ(std::count(g_windowMgr.m_topLevel.begin(), g_windowMgr.m_topLevel.end(), own), 1) << id;
+    }
 }
 
 TEST_F(FactoryTest, FactoryToggleAndRefusalRules) {

@@ -669,6 +669,16 @@ TEST_F(HotKeys, ChatWindowToggleInputLineAndReset) {
     chat->m_busy = 1;
     Press(119);
     EXPECT_EQ(chat->m_show, 1) << "busy: stays";
+    chat->m_busy = 0;
+
+    // 118 shows the chat window the other way from its remembered state, busy or not.
+    Press(118);
+    EXPECT_EQ(chat->m_show, 0);
+    EXPECT_EQ(g_windowMgr.m_settings.chatWndShow, 0);
+    Press(118);
+    EXPECT_EQ(chat->m_show, 1);
+    EXPECT_EQ(g_windowMgr.m_settings.chatWndShow, 1);
+    EXPECT_EQ(g_windowMgr.m_topLevel.back(), chat);
 
     // 131: the input line opens with no focus or from the chat edits, never from another window.
     Press(131);

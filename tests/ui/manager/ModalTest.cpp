@@ -2,6 +2,7 @@
 // removal of all windows and the quit flag; the boxes' texts and the amount box.
 #include "ManagerFixture.h"
 
+#include "platform/window/MessageBox.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UITextViewer.h"
@@ -371,11 +372,42 @@ TEST_F(Modal, AnOwnedBoxStandsInTheScreensMiddleAndWrapsItsBody) {
     auto* box = new UINormalMB;
     box->Setup(nullptr, "Feed it?", 2, 1, "Velmor", 281, 121, nullptr);
     g_windowMgr.AddWindow(box);
-    const int screenW = g_renderer ? g_renderer->GetWidth() : 640, screenH = g_renderer ? g_renderer->GetHeight() : 480;
+    const int screenW = g_renderer ? g_renderer->GetWidth() : 640,
+              screenH = g_renderer ? g_renderer->GetHeight() : 480;
     EXPECT_EQ(box->m_x, (screenW - 281) / 2);
     EXPECT_EQ(box->m_y, (screenH - 121) / 2);
     EXPECT_EQ(Shown(box), std::vector<std::string>{"Feed it?"});
     box->SendMsg(nullptr, 57, reinterpret_cast<intptr_t>("Feed the homunculus?"), 0, 0, 0);
     EXPECT_EQ(Shown(box), std::vector<std::string>{"Feed the homunculus?"});
     EXPECT_EQ(box->m_text, "Feed it?") << "the stored body stays";
+}
+
+// Boxes that do not stop the game stand side by side, at most six open at once; a closed one
+// makes room again, and a seventh is refused with the error box.
+TEST_F(Modal, OpenBoxesAreCountedAndASeventhIsRefused) {
+    std::vector<std::string> errors;
+    plat::SetMessageBoxHandler([&errors](const std::string& text, const std::string&, unsigned) {
+        errors.push_back(text);
+        return 1;
+    });
+    auto boxes = [] {
+        int n = 0;
+        for (UIWindow* w : g_windowMgr.m_topLevel)
+            n += dynamic_cast<UIMessageBox*>(w) != nullptr;
+        return n;
+    };
+    for (int i = 0; i < 6; ++i)
+        g_windowMgr.AddMessageBox("Velmor " + std::to_string(i), 0, 0, 0, 0, "message", 280, 120, 0);
+    EXPECT_EQ(boxes(), 6);
+    EXPECT_TRUE(errors.empty());
+    g_windowMgr.AddMessageBox("one too many", 0, 0, 0, 0, "message", 280, 120, 0);
+    EXPECT_EQ(boxes(), 6);
+    EXPECT_EQ(errors, std::vector<std::string>{"Max MessageBox Count"});
+    // One closed: the next is taken.
+    g_windowMgr.RemoveWindow(g_windowMgr.m_messageBoxes.front());
+    g_windowMgr.AddMessageBox("after one closed", 0, 0, 0, 0, "message", 280, 120, 0);
+    EXPECT_EQ(boxes(), 6);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(g_windowMgr.m_messageBoxes.size(), 6u) << "the closed box is no longer counted";
+    plat::SetMessageBoxHandler(nullptr);
 }

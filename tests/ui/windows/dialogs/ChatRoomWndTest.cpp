@@ -6,6 +6,7 @@
 
 #include "platform/fs/Fs.h"
 #include "state/GameStateCharacter.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIListBoxVariants.h"
@@ -15,6 +16,7 @@
 #include "ui/windows/frame/StateRecord.h"
 
 #include <algorithm>
+#include <set>
 
 namespace talktest {
 namespace {
@@ -102,6 +104,16 @@ TEST_F(ChatRoomWnd, SpeakersComeFromTheMarkersOrTheColonAndFitTheirField) {
                0, 0, 0);
     EXPECT_EQ(w->m_history->Count(), 3);
     EXPECT_STREQ(w->m_history->GetExtraText(2), "Bryn");
+    // The conversation is drawn on the room's own white, not see-through like the chat window's.
+    UIChatHisBox2* history = w->m_history;
+    history->OnDraw();
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < history->m_w - 16; ++x)
+            colours.insert(history->m_dc->GetPixel(x, y) & 0xFFFFFF);
+    EXPECT_TRUE(colours.count(0xFFFFFF)) << "the background";
+    EXPECT_GT(colours.size(), 1u) << "and the first line's text";
+    EXPECT_EQ(history->m_dc->GetPixel(history->m_w - 20, history->m_h - 2) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(ChatRoomWnd, RightToLeftLinesTakeTheSpeakerFromAfterTheMarker) {
@@ -337,4 +349,69 @@ TEST_F(ChatRoomWnd, StateRecordsRestoreTheRoomAndStopAtTheirBytes) {
 }
 
 } // namespace
+
+// The member list as a player uses it: a press selects the line under the mouse, a right click
+// selects and opens the member menu for that member, a name too wide for the list shows whole in
+// the help balloon, and the selected line is drawn in its bar colour.
+TEST_F(ChatRoomWnd, TheMouseSelectsAMemberAndARightClickOpensItsMenu) {
+    g_serverType = 0;
+    const std::string longName = "Aldricsonofthenorthernreach";
+    UIChatRoomWnd* w = Room({{"Mira", 0}, {"Bryn", 1}, {longName, 1}});
+    ASSERT_NE(w, nullptr);
+    UIMemberListBox* list = w->m_memberList;
+    ASSERT_EQ(list->m_items, (std::vector<std::string>{"Mira", "Bryn", longName}));
+    ASSERT_GT(list->GetTextWidth(longName.c_str(), 0), list->m_w)
+        << "the fixture needs a name wider than the list";
+    auto at = [&](int line, int* x, int* y) {
+        *x = 4;
+        *y = line * list->m_lineHeight + list->m_lineHeight / 2;
+        list->LocalToScreen(x, y);
+    };
+    auto mouse = [](int x, int y, int left, int right) {
+        g_mouse.m_x = x, g_mouse.m_y = y;
+        g_mouse.m_button[0] = left, g_mouse.m_button[1] = right;
+        g_windowMgr.ProcessInput();
+    };
+    constexpr int P = CMouse::BUTTON_PRESSED, R = CMouse::BUTTON_RELEASED, U = CMouse::BUTTON_UP;
+    int x = 0, y = 0;
+    at(1, &x, &y);
+    mouse(x, y, U, P);
+    EXPECT_EQ(list->m_selected, 1) << "the right press selects";
+    EXPECT_FALSE(IsOpen(18)) << "the menu waits for the release";
+    mouse(x, y, U, R);
+    EXPECT_TRUE(IsOpen(18));
+    EXPECT_EQ(Actions(w), (std::vector<int32_t>{0, 1, 3, 21, 2})) << "the owner's menu for a member";
+    mouse(x, y, U, U);
+
+    at(0, &x, &y);
+    mouse(x, y, P, U);
+    mouse(x, y, R, U);
+    EXPECT_EQ(list->m_selected, 0);
+    list->OnDraw();
+    EXPECT_EQ(list->m_dc->GetPixel(list->m_w - 2, list->m_lineHeight / 2) & 0xFFFFFF, 0x32C8C8u)
+        << "the selected line's bar";
+    EXPECT_EQ(list->m_dc->GetPixel(list->m_w - 2, list->m_lineHeight + list->m_lineHeight / 2) & 0xFFFFFF,
+              0xFFFFFFu)
+        << "the others on the list's own background";
+    // Below the last line nothing is selected.
+    at(5, &x, &y);
+    mouse(x, y, P, U);
+    mouse(x, y, R, U);
+    EXPECT_EQ(list->m_selected, -1);
+
+    // Resting on the long name shows it whole; on a short one nothing.
+    at(1, &x, &y);
+    mouse(x, y, U, U);
+    mouse(x, y, U, U);
+    EXPECT_EQ(mode.m_helpBalloon, nullptr);
+    at(2, &x, &y);
+    mouse(x, y, U, U);
+    mouse(x, y, U, U);
+    ASSERT_NE(mode.m_helpBalloon, nullptr);
+    std::string shown;
+    for (const std::string& line : mode.m_helpBalloon->m_lines)
+        shown += line;
+    EXPECT_EQ(shown, longName);
+}
+
 } // namespace talktest

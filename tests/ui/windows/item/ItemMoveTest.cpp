@@ -3,6 +3,7 @@
 // a loopback map server; the storage's sorts, searches, categories, resizing and picture, and its
 // three lists' balloons, descriptions, Alt moves, drops and close button.
 #include "CountPrompt.h"
+#include "ImageFiles.h"
 #include "ItemListFixture.h"
 
 #include "base/MsgFormat.h"
@@ -11,11 +12,12 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateMap.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
-#include "ui/controls/UIStaticText.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/windows/item/UICardWnd.h"
 #include "ui/windows/item/UIItemDropCntWnd.h"
@@ -286,6 +288,54 @@ TEST_F(ItemMove, StorageSortsAndCategoriesFollowTheChosenOrder) {
     EXPECT_EQ(store->m_subWnds[1], nullptr);
 }
 
+// The sort order as a player picks it: the combo's button unfolds its list upward, a click on a
+// line sorts the storage, shows the line's text and folds the list again.
+TEST_F(ItemMove, TheSortComboUnfoldsAndAClickedLineSortsTheStorage) {
+    Store(Stack(kTunic, 4, 30, 1));
+    Store(Stack(kHelm, 4, 34, 1));
+    auto* store = Make<UIItemStoreWnd>(33);
+    ASSERT_NE(store, nullptr);
+    store->Move(300, 100);
+    store->SendMsg(nullptr, 22, 2, 0, 0, 0);
+    ASSERT_EQ(Listed(*store), (std::vector<int>{30, 34}));
+    UIItemStoreComboBoxWnd* combo = store->m_sortCombo;
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(combo->m_button, nullptr);
+    auto click = [](UIWindow* w, int x, int y) {
+        w->LocalToScreen(&x, &y);
+        g_mouse.m_x = x, g_mouse.m_y = y;
+        for (int state : {CMouse::BUTTON_PRESSED, CMouse::BUTTON_RELEASED, CMouse::BUTTON_UP}) {
+            g_mouse.m_button[0] = state;
+            g_windowMgr.ProcessInput();
+        }
+    };
+    const int foldedY = combo->m_y, foldedH = combo->m_h;
+    click(combo->m_button, combo->m_button->m_w / 2, combo->m_button->m_h / 2);
+    ASSERT_EQ(combo->m_unfolded, 1);
+    EXPECT_EQ(combo->m_list->m_show, 1);
+    EXPECT_EQ(combo->m_h, foldedH + combo->m_list->m_h);
+    EXPECT_EQ(combo->m_y, foldedY - combo->m_list->m_h) << "the list opens above the box";
+    ASSERT_EQ(combo->m_list->Count(), 3);
+
+    UIComboBoxEx* list = combo->m_list;
+    click(list, 10, 2 * list->m_lineHeight + list->m_lineHeight / 2);
+    EXPECT_EQ(Listed(*store), (std::vector<int>{34, 30})) << "descending";
+    EXPECT_EQ(storagelist::SortOrder(), 2);
+    EXPECT_EQ(combo->GetText(), GetMsgString(3275));
+    EXPECT_EQ(combo->m_unfolded, 0);
+    EXPECT_EQ(combo->m_list->m_show, 0);
+    EXPECT_EQ(combo->m_y, foldedY);
+
+    // Unfolded again and drawn, then the first line brings the storage order back.
+    click(combo->m_button, combo->m_button->m_w / 2, combo->m_button->m_h / 2);
+    ASSERT_EQ(combo->m_unfolded, 1);
+    list->OnDraw();
+    combo->OnDraw();
+    click(list, 10, list->m_lineHeight / 2);
+    EXPECT_EQ(storagelist::SortOrder(), 0);
+    EXPECT_EQ(Listed(*store), (std::vector<int>{30, 34}));
+}
+
 TEST_F(ItemMove, SearchesMatchBytesInStorageAndWholeCharactersInTheirWindow) {
     // "가나" is B0 A1 B3 AA: A1 B3 begins on the first character's trail byte.
     folder.Write("data/EventIdNum2ItemDisplayNameTable.txt", "501#" + K("가나") + "#1201#Knife#");
@@ -354,8 +404,8 @@ TEST_F(ItemMove, StorageAtCapacityMatchesItsGoldenImage) {
     store->SendMsg(nullptr, 55, 600, 600, 0, 0);
     // The title: 70 x 15 at (16, 2), black with the white shadow one pixel right and down.
     ASSERT_NE(store->m_title, nullptr);
-    EXPECT_EQ(std::make_tuple(store->m_title->m_x, store->m_title->m_y, store->m_title->m_w, store->m_title->m_h,
-                              store->m_title->m_shadow, store->m_title->m_outline),
+    EXPECT_EQ(std::make_tuple(store->m_title->m_x, store->m_title->m_y, store->m_title->m_w,
+                              store->m_title->m_h, store->m_title->m_shadow, store->m_title->m_outline),
               std::make_tuple(16, 2, 70, 15, 1, 0));
     EXPECT_TRUE(Matches("storage_full", *store));
 }
@@ -449,6 +499,15 @@ TEST_F(ItemMove, CardsDroppedOnTheCardBoardFillItsSlots) {
     EXPECT_EQ(mode->m_dragInfo.m_extra, 1);
     board.OnDrop(300, 60, &mode->m_dragInfo);
     EXPECT_EQ(board.m_cardSlots.at(1), kCard);
+    // Drawn: a filled slot shows the card's picture inside its frame, an empty one its group's fill.
+    const imagefiles::Bytes picture =
+        imagefiles::Bmp24(75, 100, std::vector<uint32_t>(static_cast<size_t>(75 * 100), 0x3060A0));
+    folder.Write("data/texture/유저인터페이스/cardBmp/mossling.bmp",
+                 std::string(picture.begin(), picture.end()));
+    board.OnDraw();
+    EXPECT_EQ(board.m_dc->GetPixel(134 + 30, 37 + 50) & 0xFFFFFF, 0x3060A0u) << "slot 1's card";
+    EXPECT_EQ(board.m_dc->GetPixel(219 + 30, 37 + 50) & 0xFFFFFF, 0xF0F0FFu) << "slot 2 is empty";
+    EXPECT_EQ(board.m_dc->GetPixel(219, 37 + 50) & 0xFFFFFF, 0xC0C0C0u) << "its frame";
     board.SendMsg(nullptr, 6, 340, 0, 0, 0);
     for (const auto& [slot, card] : board.m_cardSlots)
         EXPECT_EQ(card, -1) << slot;
@@ -476,7 +535,8 @@ TEST_F(ItemMove, EachStorageListNamesItsRowsDescribesThemAndMovesThemWithAlt) {
         w->OnMouseHover(l.iconX, 25);
         EXPECT_EQ(Balloon(), book) << l.window;
         w->OnMouseHover(l.iconX, 25 + 32);
-        EXPECT_EQ(Balloon(), FormatMsgText(GetMsgString(2600), {draughts, 2})) << l.window << ": with its options";
+        EXPECT_EQ(Balloon(), FormatMsgText(GetMsgString(2600), {draughts, 2}))
+            << l.window << ": with its options";
         w->OnMouseHover(l.iconX + 40, 25);
         EXPECT_EQ(Balloon(), "") << l.window << ": only the icon column";
         w->OnRBtnDown(l.iconX, 25 + 32);
@@ -574,8 +634,8 @@ TEST_F(ItemMove, TheStoragesCloseButtonClosesItsWindowsAndAsksTheServerKeepingTh
     const std::vector<uint8_t> records = store->GetStateRecords();
     EXPECT_EQ(records, Wire().U16(20900).U32(0).U16(20901).U32(0).bytes);
     store->m_itemList.clear();
-    store->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(records.data()), static_cast<intptr_t>(records.size()),
-                   0, 0);
+    store->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(records.data()),
+                   static_cast<intptr_t>(records.size()), 0, 0);
     EXPECT_EQ(Listed(*store), (std::vector<int>{30, 31})) << "restored, the list is made again";
 
     store->SendMsg(nullptr, 6, 178, 0, 0, 0);

@@ -133,6 +133,21 @@ TEST_F(NaviControls, ScrollingByWheelAndPages) {
     EXPECT_EQ(list->m_vertBar->m_w, 7) << "the slim bar";
 }
 
+TEST_F(NaviControls, AResizedListKeepsItsSlimBarsAtItsNewEdges) {
+    UIListBox_NaviSearch* list = MakeList(30);
+    list->m_firstVisible = 4;
+    list->Resize(160, 96);
+    EXPECT_EQ(list->Visible(), 6);
+    EXPECT_EQ(list->m_vertBar->m_x, 160 - 13);
+    EXPECT_EQ(list->m_vertBar->m_y, 0);
+    EXPECT_EQ(list->m_vertBar->m_w, 7) << "the slim bar keeps its thickness";
+    EXPECT_EQ(list->m_vertBar->m_h, 96);
+    EXPECT_EQ(list->m_horzBar->m_y, 96 - 13);
+    EXPECT_EQ(list->m_vertBar->m_range, 30 - 6) << "the bar's range follows the new height";
+    list->OnWheel(-120);
+    EXPECT_EQ(list->m_vertBar->m_position, list->m_firstVisible);
+}
+
 TEST_F(NaviControls, APressReportsItsLineOnceAndADoubleClickNothing) {
     UIListBox_NaviSearch* list = MakeList(3);
     ClickAt(list, 20, 16 + 4);

@@ -177,5 +177,40 @@ TEST_F(ShopSetUp, OkAsksAboutLargeAndZeroPricesAndRefusesBadRows) {
     }
 }
 
+// On a short screen the set-up window keeps fewer rows than it holds; the wheel turned over a
+// price field scrolls its rows, as over the window itself.
+TEST_F(ShopSetUp, TheWheelOverAPriceScrollsTheRowsOnAShortScreen) {
+    ConnectShop();
+    g_windowMgr.SetScreenSize(1024, 360);
+    g_shopState.m_vendingSlots = 8;
+    std::vector<CItemRecord> cart;
+    for (int i = 0; i < 8; ++i)
+        cart.push_back(Stack(kKnife, 5, 2 + 2 * i, 1));
+    Open(cart);
+    for (int i = 0; i < 8; ++i)
+        Register(0);
+    ASSERT_EQ(setup->m_itemList.size(), 8u);
+    ASSERT_EQ(setup->m_isScrollable, 1);
+    ASSERT_LT(setup->m_fitRows, 8);
+    const int last = 8 - setup->m_fitRows;
+    auto wheel = [this](int delta) {
+        UIWindow* edit = setup->m_priceEdits[0];
+        int x = edit->m_w / 2, y = edit->m_h / 2;
+        edit->LocalToScreen(&x, &y);
+        g_mouse.m_x = x, g_mouse.m_y = y;
+        g_mouse.m_button[0] = g_mouse.m_button[1] = CMouse::BUTTON_UP;
+        g_mouse.m_wheel = delta;
+        g_windowMgr.ProcessInput();
+        g_mouse.m_wheel = 0;
+    };
+    wheel(-120);
+    EXPECT_EQ(setup->m_firstRow, std::min(3, last)) << "three rows down";
+    wheel(-120);
+    wheel(-120);
+    EXPECT_EQ(setup->m_firstRow, last) << "no further than the last row";
+    wheel(120);
+    EXPECT_EQ(setup->m_firstRow, std::max(last - 3, 0));
+}
+
 } // namespace
 } // namespace shopwin
