@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int P = CMouse::BUTTON_PRESSED, R = CMouse::BUTTON_RELEASED, H = CMouse::BUTTON_HELD,
-              U = CMouse::BUTTON_UP;
+constexpr int kPress = CMouse::BUTTON_PRESSED, kRelease = CMouse::BUTTON_RELEASED,
+              kHeld = CMouse::BUTTON_HELD, kUp = CMouse::BUTTON_UP;
 
 using TextRadio = ControlsTest;
 } // namespace
@@ -34,11 +34,11 @@ TEST_F(TextRadio, TextButtonReportsARightClickOnceOnThePress) {
         b->m_data = 5;
         m_parent->AddChild(b);
         m_parent->m_msgs.clear();
-        const int left = c.leftFirst ? H : U;
+        const int left = c.leftFirst ? kHeld : kUp;
         if (c.leftFirst)
-            Mouse(25, 25, P);
-        Mouse(25, 25, left, P);
-        Mouse(25, 25, left, R);
+            Mouse(25, 25, kPress);
+        Mouse(25, 25, left, kPress);
+        Mouse(25, 25, left, kRelease);
         const auto right = Received(kMsgLinkRightClick);
         ASSERT_EQ(right.size(), c.reports) << c.what;
         for (const auto& m : right) {
@@ -47,11 +47,11 @@ TEST_F(TextRadio, TextButtonReportsARightClickOnceOnThePress) {
         }
         EXPECT_TRUE(Received(kMsgLinkClick).empty()) << c.what;
         if (c.leftFirst) {
-            Mouse(25, 25, R);
+            Mouse(25, 25, kRelease);
             EXPECT_EQ(Received(kMsgLinkClick).size(), 1u) << c.what << ": the left click still completes";
         }
         m_parent->RemoveChild(b, true);
-        Mouse(250, 150, U);
+        Mouse(250, 150, kUp);
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(TextRadio, BitmapRadioShowsItsFourPicturesSendsItsValueAndItsHelp) {
     EXPECT_EQ(Balloon(), "Northern road");
     ASSERT_NE(m_mode.m_helpBalloon, nullptr);
 
-    Mouse(36, 45, P);
+    Mouse(36, 45, kPress);
     const auto pressed = Received(kMsgControl);
     ASSERT_EQ(pressed.size(), 1u) << "the value goes on the press";
     EXPECT_EQ(pressed[0].a, 192);
@@ -124,7 +124,7 @@ TEST_F(TextRadio, BitmapRadioShowsItsFourPicturesSendsItsValueAndItsHelp) {
     EXPECT_EQ(Owner::Shown(r), 0x708090u);
     EXPECT_EQ(r->SendMsg(m_parent, kMsgControl, 0, 0, 0, 0), 0) << "other messages are ignored";
     EXPECT_EQ(r->m_state, 1);
-    Mouse(36, 45, R);
+    Mouse(36, 45, kRelease);
 
     Mouse(250, 150); // the mouse leaves
     EXPECT_EQ(r->m_hover, 0);
@@ -133,7 +133,7 @@ TEST_F(TextRadio, BitmapRadioShowsItsFourPicturesSendsItsValueAndItsHelp) {
     r->m_disabled = 1;
     EXPECT_EQ(Owner::Shown(r), 0xA0B0C0u);
     m_parent->m_msgs.clear();
-    Mouse(35, 45, P);
+    Mouse(35, 45, kPress);
     EXPECT_EQ(Received(kMsgControl).size(), 1u) << "a disabled radio still sends its value";
-    Mouse(35, 45, R);
+    Mouse(35, 45, kRelease);
 }
