@@ -3,6 +3,7 @@
 // images. Rewritten only with --update.
 #include "ui/controls/UIBalloonText.h"
 
+#include "3dlib/Font.h"
 #include "ControlsFixture.h"
 #include "Golden.h"
 #include "WindowPicture.h"
@@ -25,6 +26,8 @@ class NameBalloonGolden : public ControlsTest {
   protected:
     void SetUp() override {
         ControlsTest::SetUp();
+        // The fonts an earlier test of the same process loaded are not this picture's.
+        g_fontMgr.Clear();
         m_fontHeight = g_balloonFontHeight;
         g_balloonFontHeight = 12; // as the client configuration sets it
         // A 24 × 24 icon: a ring on a dark ground, so that its place and its keyed corners show.
