@@ -57,8 +57,9 @@ std::string Shown(UIWindow* w) {
            std::to_string(standBy->m_placeInLine);
 }
 
-// Wave lengths tell the sounds apart.
-constexpr uint32_t kRequestFrames = 1100, kReadyFrames = 2200, kForwardFrames = 3300;
+// Wave lengths tell the sounds apart. Each plays for seconds, so a slow machine still finds it
+// playing when the test looks (a wave of 50 ms had ended on a loaded one).
+constexpr uint32_t kRequestFrames = 110000, kReadyFrames = 220000, kForwardFrames = 330000;
 
 const char* const kQueues = R"(
 function ReadEntryQueueList()
