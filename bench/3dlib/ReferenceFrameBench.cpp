@@ -216,6 +216,8 @@ void BM_ReferenceFrame(benchmark::State& state) {
         SetSpecialisedSpansForTests(true);
     state.SetLabel(SpanIsaName(CurrentSpanIsa()));
     frame.dev->SetRasterThreads(threads);
+    // The same frame over and over: every one is rasterised, as a moving scene's would be.
+    frame.dev->SetKeepStillFrames(false);
     for (auto _ : state)
         frame.Draw(layers);
     SetSpecialisedSpansForTests(true);
@@ -235,6 +237,23 @@ void RefArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ReferenceFrame)
     ->Apply(RefArgs)
     ->ArgNames({"layers", "threads", "isa"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+/// The whole frame drawn again unchanged (a still screen), range(0) rasterising threads,
+/// range(1) whether the device keeps still frames (0: every frame rasterised).
+void BM_StillFrame(benchmark::State& state) {
+    RefFrame frame;
+    frame.dev->SetRasterThreads(static_cast<int>(state.range(0)));
+    frame.dev->SetKeepStillFrames(state.range(1) != 0);
+    for (auto _ : state)
+        frame.Draw(7);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StillFrame)
+    ->ArgsProduct({{1, 8}, {0, 1}})
+    ->ArgNames({"threads", "keep"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -4,6 +4,7 @@
 #include "3dlib/ScreenQuad.h"
 #include "platform/fs/Fs.h"
 #include "platform/gfx/Jpeg.h"
+#include "platform/gfx/RasterCounts.h"
 #include "platform/text/Codepage.h"
 #include "platform/process/Crash.h"
 #include "res/BitmapRes.h"
@@ -485,4 +486,46 @@ TEST_F(DeviceTest, ResetFlushesDeletedEffectsAndDrawingSetsProgressMarks) {
     EXPECT_EQ(flushes, 1);
     EXPECT_STREQ(plat::crash::ProgressSource(), "3dlib\\Renderer");
     EXPECT_EQ(plat::crash::ProgressLine(), 700);
+}
+
+TEST_F(DeviceTest, AStillScreenIsShownAgainWithoutRasterisingAndItsWindowsBlendOnce) {
+    // The frame the login screen makes while nothing moves: the background, a half-transparent
+    // window over it and the cursor, drawn on rasterising threads and shown each frame.
+    renderer->GetDevice()->SetRasterThreads(3);
+    CTexture* window = g_texMgr.CreateTexture(8, 8, TF_A8R8G8B8);
+    ASSERT_NE(window, nullptr);
+    std::vector<uint32_t> texels(64, 0x80FF8040u);
+    ASSERT_TRUE(window->Update(0, 0, 8, 8, texels.data(), false, 0));
+    auto frame = [&] {
+        plat::gfx::SetRasterCounting(true);
+        renderer->ClearToBackground();
+        renderer->AddRP(Quad(0, 0, 64, 48, 0xFF3060A0, 0.5f), 0);
+        RPQuad* w = Quad(8, 8, 16, 16, 0xFFFFFFFF, 0.001f, window);
+        w->ownVerts[1].u = w->ownVerts[3].u = 1.0f;
+        w->ownVerts[2].v = w->ownVerts[3].v = 1.0f;
+        renderer->AddRP(w, RP_ALPHA | RP_NOZTEST);
+        renderer->AddRP(Quad(40, 30, 4, 6, 0xFFFFFFFF, 0.001f), RP_ALPHA | RP_NOZTEST);
+        EXPECT_TRUE(renderer->DrawScene());
+        renderer->Flip(false);
+        uint64_t pixels = 0;
+        for (const auto& l : plat::gfx::TakeRasterCounts().loops)
+            pixels += l.pixels;
+        plat::gfx::SetRasterCounting(false);
+        return pixels;
+    };
+    EXPECT_GT(frame(), 0u);
+    const std::vector<uint32_t> first = output.Frame();
+    const uint32_t blended = output.At(12, 12);
+    for (int i = 0; i < 2; ++i)
+        frame();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(frame(), 0u) << i;
+        EXPECT_EQ(output.Frame(), first) << i;
+    }
+    // The window's picture changes: the frame is drawn again, with the new picture blended once.
+    std::fill(texels.begin(), texels.end(), 0x8040FF80u);
+    ASSERT_TRUE(window->Update(0, 0, 8, 8, texels.data(), false, 0));
+    EXPECT_GT(frame(), 0u);
+    EXPECT_NE(output.At(12, 12), blended);
+    EXPECT_EQ(output.At(30, 30), first[30 * 64 + 30]);
 }

@@ -96,6 +96,8 @@ class Surface {
     std::vector<std::unique_ptr<Surface>>& MipLevels() { return m_mips; }
 
     /// Grows on every change (unlock, blit, fill) so caches of the contents know when to refresh.
+    /// No two surfaces of a process share a version, so a surface and version name its contents
+    /// even where a freed surface's address is taken by a new one.
     uint64_t Version() const { return m_version; }
     /// The whole surface changed (its bits written directly).
     void Touch() { Changed(Rect{0, 0, m_width, m_height}); }
@@ -125,8 +127,9 @@ class Surface {
     /// decoded contents have not seen.
     void Changed(const Rect& r) {
         Include(r);
-        ++m_version;
+        m_version = NextVersion();
     }
+    static uint64_t NextVersion();
     /// The rectangle joins those the decoded contents have not seen, without a new version.
     void Include(const Rect& r);
 
@@ -135,7 +138,7 @@ class Surface {
     std::vector<uint8_t> m_bits;
     bool m_locked = false;
     std::optional<uint32_t> m_colorKey;
-    uint64_t m_version = 1;
+    uint64_t m_version = NextVersion();
     std::vector<std::unique_ptr<Surface>> m_mips;
     mutable std::vector<uint32_t> m_decoded[2];
     mutable uint64_t m_decodedVersion[2] = {0, 0};
@@ -386,6 +389,10 @@ class Device {
     /// their surfaces are next read or changed, the calling thread one of the count. Any count
     /// gives the same pixels.
     virtual void SetRasterThreads(int count) { (void)count; }
+    /// Whether a queued frame whose draws, states and textures are all those of the frame before
+    /// is shown from that frame's kept pixels instead of being rasterised again (on by default).
+    /// Benchmarks of the rasteriser that draw one frame over and over turn it off.
+    virtual void SetKeepStillFrames(bool on) { (void)on; }
 };
 
 /// Tests turn the software device's specialised span loops off to compare them with the

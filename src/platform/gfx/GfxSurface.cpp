@@ -2,6 +2,7 @@
 #include "platform/gfx/GfxPending.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -91,6 +92,11 @@ Surface::Surface(int width, int height, const PixelFormat& format)
 }
 
 Surface::~Surface() { detail::FinishPendingDraws(); }
+
+uint64_t Surface::NextVersion() {
+    static std::atomic<uint64_t> s_last{0};
+    return s_last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 uint8_t* Surface::Lock(const Rect* rect) {
     detail::FinishPendingDraws();

@@ -348,8 +348,10 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
     // With rasterising threads the triangles are queued and drawn together later.
     const bool queue = m_pool != nullptr;
     const auto pipe = static_cast<uint32_t>(m_pipes.size());
-    if (queue)
+    if (queue) {
         m_pipes.push_back(p);
+        NoteDraw(p, type, fvf, vertices, vertexCount, indices, indexCount);
+    }
     const uint8_t* base = static_cast<const uint8_t*>(vertices);
     auto fetch = [&](int i, Vert& v) -> bool {
         int idx = indices ? indices[i] : i;

@@ -70,10 +70,165 @@ void SoftDevice::SetRasterThreads(int count) {
     g_threadedDevices.push_back(this);
 }
 
+void SoftDevice::SetKeepStillFrames(bool on) {
+    std::lock_guard lock(m_batchMutex);
+    m_keepStillFrames = on;
+    if (!on) {
+        m_haveKeptFrame = false;
+        m_lastFrameInputs.clear();
+        m_keptColor.clear();
+        m_keptDepth.clear();
+    }
+}
+
+void SoftDevice::NoteSurface(const Surface* s) {
+    Note(s);
+    if (!s)
+        return;
+    Note(s->Version());
+    Note(s->Width());
+    Note(s->Height());
+}
+
+void SoftDevice::NoteDraw(const Pipeline& p, PrimitiveType type, uint32_t fvf, const void* vertices,
+                          int vertexCount, const uint16_t* indices, int indexCount) {
+    if (!m_statesNoted || m_rs != m_notedRs || m_ts != m_notedTs) {
+        Note('S');
+        Note(m_rs);
+        Note(m_ts);
+        m_notedRs = m_rs;
+        m_notedTs = m_ts;
+        m_statesNoted = true;
+    }
+    Note('D');
+    Note(type);
+    Note(fvf);
+    Note(m_viewport.x);
+    Note(m_viewport.y);
+    Note(m_viewport.width);
+    Note(m_viewport.height);
+    // The target's and depth buffer's versions change with every draw and clear: their places
+    // and shapes are what the pixels depend on.
+    for (const Surface* s : {static_cast<const Surface*>(m_target), static_cast<const Surface*>(m_depth)}) {
+        Note(s);
+        if (s) {
+            Note(s->Width());
+            Note(s->Height());
+            Note(s->Pitch());
+            Note(s->Format().bits);
+            Note(s->Format().aMask);
+            Note(s->Format().rMask);
+            Note(s->Format().gMask);
+            Note(s->Format().bMask);
+        }
+    }
+    for (int s = 0; s < 2; ++s) {
+        NoteSurface(m_tex[s]);
+        if (m_tex[s]) {
+            Note(m_tex[s]->MipLevels().size());
+            for (const auto& level : m_tex[s]->MipLevels())
+                NoteSurface(level.get());
+        }
+    }
+    Note(vertexCount);
+    Note(indexCount);
+    NoteBytes(vertices, static_cast<size_t>(vertexCount) * (fvf == FVF_TLVERTEX2 ? 40 : 32));
+    if (indices)
+        NoteBytes(indices, static_cast<size_t>(indexCount) * sizeof(uint16_t));
+    m_queuedDraw = true;
+    if (p.zTest)
+        m_queueUsesDepth = true;
+}
+
+void SoftDevice::NoteClear(const Surface& s, const Rect& r, uint32_t pixel) {
+    Note('C');
+    Note(&s);
+    Note(r.left);
+    Note(r.top);
+    Note(r.right);
+    Note(r.bottom);
+    Note(pixel);
+    const bool whole = r.left == 0 && r.top == 0 && r.right == s.Width() && r.bottom == s.Height();
+    if (&s == m_target && whole && !m_queuedDraw)
+        m_clearedWholeTarget = true;
+    if (&s == m_depth) {
+        m_queueUsesDepth = true;
+        if (whole && !m_queuedDraw)
+            m_clearedWholeDepth = true;
+    }
+}
+
+bool SoftDevice::QueueStandsAlone() const {
+    return m_keepStillFrames && m_target && m_clearedWholeTarget &&
+           (!m_queueUsesDepth || (m_depth && m_clearedWholeDepth));
+}
+
+void SoftDevice::KeepFrame() {
+    const Surface& color = *m_target;
+    m_keptColor.assign(color.Bits(), color.Bits() + static_cast<size_t>(color.Pitch()) * color.Height());
+    m_keptDepthToo = m_queueUsesDepth;
+    if (m_keptDepthToo) {
+        const Surface& depth = *m_depth;
+        m_keptDepth.assign(depth.Bits(), depth.Bits() + static_cast<size_t>(depth.Pitch()) * depth.Height());
+    } else {
+        m_keptDepth.clear();
+    }
+    m_haveKeptFrame = true;
+}
+
+void SoftDevice::ShowKeptFrame() {
+    // Not the writable accessor, which would widen the surface's changed rectangle: the queue's
+    // draws and clears have marked the surfaces changed already.
+    std::memcpy(const_cast<uint8_t*>(std::as_const(*m_target).Bits()), m_keptColor.data(), m_keptColor.size());
+    if (m_keptDepthToo)
+        std::memcpy(const_cast<uint8_t*>(std::as_const(*m_depth).Bits()), m_keptDepth.data(), m_keptDepth.size());
+}
+
 void SoftDevice::Flush() {
     std::lock_guard lock(m_batchMutex);
-    if (m_tris.empty() && m_clears.empty())
+    auto forgetQueue = [&] {
+        m_frameInputs.clear();
+        m_statesNoted = false;
+        m_queuedDraw = m_clearedWholeTarget = m_clearedWholeDepth = m_queueUsesDepth = false;
+    };
+    if (m_tris.empty() && m_clears.empty()) {
+        forgetQueue();
         return;
+    }
+    // A queue that clears all it reads before it draws gives the same pixels whenever its inputs
+    // are the same: a still screen is rasterised once and then shown from the kept pixels.
+    const bool standsAlone = QueueStandsAlone();
+    const bool sameAsLast = standsAlone && m_frameInputs == m_lastFrameInputs;
+    if (sameAsLast && m_haveKeptFrame && m_keptDepthToo == m_queueUsesDepth &&
+        m_keptColor.size() == static_cast<size_t>(m_target->Pitch()) * m_target->Height())
+        ShowKeptFrame();
+    else
+        Rasterise();
+    if (!standsAlone) {
+        m_haveKeptFrame = false;
+        m_lastFrameInputs.clear();
+    } else if (sameAsLast) {
+        // Kept from the second frame of a still screen on: a moving scene never pays the copy.
+        if (!m_haveKeptFrame)
+            KeepFrame();
+    } else {
+        m_haveKeptFrame = false;
+        std::swap(m_frameInputs, m_lastFrameInputs);
+    }
+    forgetQueue();
+    m_tris.clear();
+    m_pipes.clear();
+    m_clears.clear();
+    for (auto& bin : m_bins)
+        bin.clear();
+    m_bandRows = 0;
+    if (m_pending) {
+        m_pending = false;
+        detail::g_pendingDevices.fetch_sub(1, std::memory_order_acq_rel);
+    }
+}
+
+void SoftDevice::Rasterise() {
     const int bands = static_cast<int>(m_bins.size());
     std::atomic<int> next{0};
     m_pool->Run([&](int) {
@@ -92,16 +247,6 @@ void SoftDevice::Flush() {
             }
         }
     });
-    m_tris.clear();
-    m_pipes.clear();
-    m_clears.clear();
-    for (auto& bin : m_bins)
-        bin.clear();
-    m_bandRows = 0;
-    if (m_pending) {
-        m_pending = false;
-        detail::g_pendingDevices.fetch_sub(1, std::memory_order_acq_rel);
-    }
 }
 
 void SoftDevice::Bin(uint32_t item, int yStart, int yEnd) {
@@ -177,6 +322,7 @@ bool SoftDevice::Clear(const Rect* rects, int count, uint32_t flags, uint32_t ar
         if (g_rasterCounting.load(std::memory_order_relaxed) && &s == m_target)
             CountClear(static_cast<uint64_t>(r.right - r.left) * static_cast<uint64_t>(r.bottom - r.top));
         if (queue) {
+            NoteClear(s, r, pixel);
             Bin(static_cast<uint32_t>(m_clears.size()) | kClearItem, r.top, r.bottom);
             m_clears.push_back(QueuedClear{&s, r, pixel});
         } else {

@@ -54,6 +54,7 @@ class SoftDevice final : public Device {
     }
 
     void SetRasterThreads(int count) override;
+    void SetKeepStillFrames(bool on) override;
     /// Draws the queued triangles and clears. The target is cut into bands of rows; each worker
     /// takes the next band nobody has started and draws everything queued on it in the order it
     /// was queued, so every pixel sees the same sequence of writes as on one thread and the
@@ -85,6 +86,30 @@ class SoftDevice final : public Device {
     /// Files a queued triangle (or pair) or clear under the bands its rows yStart to yEnd
     /// (exclusive) meet.
     void Bin(uint32_t item, int yStart, int yEnd);
+
+    // The queue's inputs, kept so that a frame queued again unchanged is not rasterised again.
+    template <class T> void Note(const T& value) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+        m_frameInputs.insert(m_frameInputs.end(), bytes, bytes + sizeof(T));
+    }
+    void NoteBytes(const void* data, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        m_frameInputs.insert(m_frameInputs.end(), bytes, bytes + size);
+    }
+    void NoteSurface(const Surface* s);
+    /// A draw's inputs: the states its pipeline came from, the targets and textures (by address
+    /// and version), and its vertices and indices.
+    void NoteDraw(const Pipeline& p, PrimitiveType type, uint32_t fvf, const void* vertices, int vertexCount,
+                  const uint16_t* indices, int indexCount);
+    void NoteClear(const Surface& s, const Rect& r, uint32_t pixel);
+    /// Whether the queue's pixels depend on nothing but its inputs: it clears the whole target
+    /// (and the whole depth buffer where it uses it) before its first draw.
+    bool QueueStandsAlone() const;
+    /// Puts the kept frame's pixels back where the queue would have drawn them.
+    void ShowKeptFrame();
+    void KeepFrame();
+    /// Draws the queue band by band on the pool's threads.
+    void Rasterise();
 
     /// A clear waiting in the queue for the draws before it.
     struct QueuedClear {
@@ -118,6 +143,18 @@ class SoftDevice final : public Device {
     Matrix4 m_transforms[3];
     Light m_lights[8];
     bool m_lightOn[8] = {};
+
+    bool m_keepStillFrames = true;
+    /// The inputs of the queued draws and clears, and those of the last queue drawn.
+    std::vector<uint8_t> m_frameInputs, m_lastFrameInputs;
+    /// The render and stage states last noted in m_frameInputs.
+    bool m_statesNoted = false;
+    std::array<uint32_t, static_cast<size_t>(RenderState::Count)> m_notedRs{};
+    std::array<std::array<uint32_t, static_cast<size_t>(StageState::Count)>, kStages> m_notedTs{};
+    bool m_queuedDraw = false, m_clearedWholeTarget = false, m_clearedWholeDepth = false, m_queueUsesDepth = false;
+    /// The pixels (and depth) the last queue left, while its inputs are m_lastFrameInputs.
+    bool m_haveKeptFrame = false, m_keptDepthToo = false;
+    std::vector<uint8_t> m_keptColor, m_keptDepth;
 };
 
 } // namespace plat::gfx::soft
