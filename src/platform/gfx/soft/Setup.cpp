@@ -350,7 +350,8 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
     const auto pipe = static_cast<uint32_t>(m_pipes.size());
     if (queue) {
         m_pipes.push_back(p);
-        NoteDraw(p, type, fvf, vertices, vertexCount, indices, indexCount);
+        if (m_keepStillFrames)
+            NoteDraw(p, type, fvf, vertices, vertexCount, indices, indexCount);
     }
     const uint8_t* base = static_cast<const uint8_t*>(vertices);
     auto fetch = [&](int i, Vert& v) -> bool {

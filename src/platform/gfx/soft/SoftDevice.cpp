@@ -72,6 +72,8 @@ void SoftDevice::SetRasterThreads(int count) {
 
 void SoftDevice::SetKeepStillFrames(bool on) {
     std::lock_guard lock(m_batchMutex);
+    // The queue's inputs are noted only while frames are kept: what is queued goes first.
+    Flush();
     m_keepStillFrames = on;
     if (!on) {
         m_haveKeptFrame = false;
@@ -322,7 +324,8 @@ bool SoftDevice::Clear(const Rect* rects, int count, uint32_t flags, uint32_t ar
         if (g_rasterCounting.load(std::memory_order_relaxed) && &s == m_target)
             CountClear(static_cast<uint64_t>(r.right - r.left) * static_cast<uint64_t>(r.bottom - r.top));
         if (queue) {
-            NoteClear(s, r, pixel);
+            if (m_keepStillFrames)
+                NoteClear(s, r, pixel);
             Bin(static_cast<uint32_t>(m_clears.size()) | kClearItem, r.top, r.bottom);
             m_clears.push_back(QueuedClear{&s, r, pixel});
         } else {
