@@ -126,8 +126,8 @@ struct FixedField {
     int CNavigationMgr::*integer;
 };
 
-constexpr FixedField Flag(uint16_t id, bool CNavigationMgr::*f) { return {id, FixedField::Kind::Flag, f, nullptr}; }
-constexpr FixedField Int(uint16_t id, int CNavigationMgr::*i) { return {id, FixedField::Kind::Int, nullptr, i}; }
+consteval FixedField Flag(uint16_t id, bool CNavigationMgr::*f) { return {id, FixedField::Kind::Flag, f, nullptr}; }
+consteval FixedField Int(uint16_t id, int CNavigationMgr::*i) { return {id, FixedField::Kind::Int, nullptr, i}; }
 
 // Written in this order before the route's links.
 constexpr FixedField kOptionFields[] = {
