@@ -538,6 +538,9 @@ void CLoginMode::OnChangeState(int state) {
         break;
     case 9: {
         SetBackground("");
+        // The chosen character decides which windows its first map entry reopens.
+        const CHARACTER_INFO* chosen = FindCharBySlot(g_curCharInfo.GetSlot());
+        wm.ResetReopenFlags(chosen ? chosen->Bytes() : nullptr);
         auto packet = loginpkt::SelectChar(g_curCharInfo.GetSlot());
         SendLoginPacket(packet);
         ShowWaitBox(122);
