@@ -461,6 +461,30 @@ TEST_F(MainWindow, SystemCommandsInFullScreen) {
     EXPECT_EQ(WndProc(g_mainWnd, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
 }
 
+// The "LockMouse" option keeps the pointer inside the client whenever the client comes to the front.
+TEST_F(MainWindow, TheLockMouseOptionClipsThePointerOnActivation) {
+    const auto saved = g_optionState.m_bLockMouse;
+    OpenWindow();
+    for (int lock : {0, 1}) {
+        g_optionState.m_bLockMouse = lock;
+        g_mainWnd->InjectFocus(false);
+        PumpMessages();
+        g_mainWnd->InjectFocus(true);
+        PumpMessages();
+        EXPECT_EQ(g_mainWnd->IsCursorClipped(), lock == 1) << lock;
+    }
+    g_optionState.m_bLockMouse = saved;
+}
+
+TEST_F(MainWindow, RestoringAMinimisedWindowInAWindowedClient) {
+    OpenWindow();
+    EXPECT_EQ(WndProc(g_mainWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0), 0);
+    PumpMessages();
+    ASSERT_TRUE(g_mainWnd->IsMinimized());
+    Post(WM_SYSCOMMAND, SC_RESTORE);
+    EXPECT_FALSE(g_mainWnd->IsMinimized());
+}
+
 TEST_F(MainWindow, TextInputIsOnForAnEditOrTheLoginScreenOnly) {
     OpenWindow();
     struct Edit : UIWindow {

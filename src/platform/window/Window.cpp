@@ -143,8 +143,6 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
 
 Window::~Window() { Destroy(); }
 
-void Window::SetProc(WindowProc proc) { m_impl->proc = std::move(proc); }
-bool Window::IsHeadless() const { return m_impl->headless; }
 
 bool Window::PeekMessage(Message& out) {
     if (!m_impl->destroyed)
@@ -498,7 +496,6 @@ void Window::Restore() { m_impl->backend->Restore(); }
 bool Window::IsMinimized() const { return m_impl->backend->IsMinimized(); }
 bool Window::HasFocus() const { return m_impl->backend->HasFocus(); }
 void Window::SetFocus() { m_impl->backend->SetFocus(); }
-void Window::Move(int x, int y) { m_impl->backend->Move(x, y); }
 void Window::SetFullScreen(bool on) {
     m_impl->fullScreen = on;
     m_impl->backend->SetFullScreen(on);

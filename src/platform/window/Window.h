@@ -64,9 +64,6 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    void SetProc(WindowProc proc);
-    bool IsHeadless() const;
-
     // --- message queue ---
     /// Takes the next message (system events are fetched first); false when the queue is empty.
     bool PeekMessage(Message& out);
@@ -109,7 +106,6 @@ class Window {
     /// Full screen on the desktop's own mode (presented frames are scaled to it), or back.
     void SetFullScreen(bool on);
     bool IsFullScreen() const;
-    void Move(int x, int y);
     void GetPosition(int& x, int& y) const;
     void GetClientSize(int& width, int& height) const;
     /// Destroys the native window and sends WM_DESTROY once.

@@ -34,10 +34,6 @@ class HeadlessBackend final : public WindowBackend {
     bool IsMinimized() const override { return m_minimized; }
     bool HasFocus() const override { return m_focus; }
     void SetFocus() override { m_focus = true; }
-    void Move(int x, int y) override {
-        m_x = x;
-        m_y = y;
-    }
     void SetFullScreen(bool on) override {
         if (on == m_fullScreen)
             return;

@@ -45,7 +45,6 @@ class WindowBackend {
     virtual bool IsMinimized() const = 0;
     virtual bool HasFocus() const = 0;
     virtual void SetFocus() = 0;
-    virtual void Move(int x, int y) = 0;
     virtual void SetFullScreen(bool on) = 0;
     virtual void GetPosition(int& x, int& y) const = 0;
     virtual void GetClientSize(int& w, int& h) const = 0;

@@ -279,7 +279,6 @@ class SdlBackend final : public WindowBackend {
         SDL_RaiseWindow(m_window);
         SDL_SetWindowInputFocus(m_window);
     }
-    void Move(int x, int y) override { SDL_SetWindowPosition(m_window, x, y); }
     void SetFullScreen(bool on) override {
         SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
