@@ -19,10 +19,6 @@ class CGPakWriter {
         AddData(name, content.data(), content.size(), flags);
     }
 
-    /// Sets the count base written into the header (any value: the count field follows it).
-    void SetCountBase(uint32_t base) { m_countBase = base; }
-    size_t GetEntryCount() const { return m_entries.size(); }
-
     std::vector<uint8_t> Build() const;
     /// Writes the archive atomically to a client path.
     bool WriteFile(std::string_view path) const;

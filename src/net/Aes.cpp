@@ -28,7 +28,7 @@ constexpr uint8_t GfMul(uint8_t a, uint8_t b) {
 // the affine map.
 struct SBoxes {
     std::array<uint8_t, 256> fwd{}, inv{};
-    constexpr SBoxes() {
+    consteval SBoxes() {
         std::array<uint8_t, 256> exp{}, log{};
         uint8_t p = 1;
         for (int i = 0; i < 255; ++i) {
@@ -221,8 +221,6 @@ void CAES::XorBlock(uint8_t* buffer, const uint8_t* other) const {
     for (int i = 0; i < m_blockLength; ++i)
         buffer[i] ^= other[i];
 }
-
-void CAES::ResetChain() { std::memcpy(m_chainBlock, m_initialChain, sizeof m_chainBlock); }
 
 template <class Step> void CAES::ForEachBlock(const uint8_t* in, uint8_t* out, int n, Step step) {
     CheckReady();

@@ -28,8 +28,6 @@ class CAES {
     int Rounds() const { return m_rounds; }
     int BlockLength() const { return m_blockLength; }
     int KeyLength() const { return m_keyLength; }
-    /// Restores the chaining block given to InitKey.
-    void ResetChain();
 
   private:
     void CheckReady() const;

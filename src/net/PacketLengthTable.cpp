@@ -65,11 +65,6 @@ int CPacketLengthTable::IsRecorded(int id) {
     return r ? r->replay : 0;
 }
 
-int CPacketLengthTable::MinimumLength(int id) {
-    const PacketLengthRow* r = TheTable().Find(id);
-    return r && r->length >= -1 ? r->minimum : 0;
-}
-
 std::span<const PacketLengthRow> CPacketLengthTable::Rows() { return TheTable().rows; }
 
 bool IsFixedPacket(int id) { return CPacketLengthTable::Lookup(id).first == 1; }

@@ -22,8 +22,6 @@ class CPacketLengthTable {
     static std::pair<int, int> Lookup(int id);
     /// The replay flag of the id; 0 for an unknown id.
     static int IsRecorded(int id);
-    /// The minimum length of a known id (the fixed length for a fixed packet); 0 when unknown.
-    static int MinimumLength(int id);
     /// Every row in ascending id order, for tools that show the table.
     static std::span<const PacketLengthRow> Rows();
 };

@@ -38,10 +38,6 @@ void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
 }
-void Put64(std::vector<uint8_t>& b, size_t at, uint64_t v) {
-    for (int i = 0; i < 8; ++i)
-        b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-}
 void PutText(std::vector<uint8_t>& b, size_t at, std::string_view text, size_t field) {
     std::memcpy(b.data() + at, text.data(), std::min(text.size(), field));
 }
