@@ -3,6 +3,7 @@
 #include "../DataTestSupport.h"
 
 #include "data/tables/ItemInfoMgr.h"
+#include "data/tables/ItemRecord.h"
 #include "data/tables/ItemTables.h"
 #include "platform/text/Codepage.h"
 
@@ -45,6 +46,15 @@ TEST_F(ItemTables, ItemFileRecords) {
     EXPECT_EQ(S(apple.unidentifiedName), "Unknown Fruit");
     EXPECT_EQ(Lines(apple.identifiedDesc), (std::vector<std::string>{"Round.", ""}));
     EXPECT_EQ(Lines(apple.unidentifiedDesc), (std::vector<std::string>{"Something.", ""}));
+    // An item shows the lines of its identified state.
+    CItemRecord item;
+    item.SetItemId(502);
+    item.m_isIdentified = 0;
+    EXPECT_EQ(Lines(item.GetDescription()), (std::vector<std::string>{"Something.", ""}));
+    item.m_isIdentified = 1;
+    EXPECT_EQ(Lines(item.GetDescription()), (std::vector<std::string>{"Round.", ""}));
+    item.SetItemId(999);
+    EXPECT_TRUE(item.GetDescription().empty()) << "an unknown item has no lines";
 }
 
 TEST_F(ItemTables, ItemFileWinsOverDisplayTablesAndScript) {

@@ -25,7 +25,6 @@ namespace {
 enum : int { kModeJoinRoom = 45 };
 constexpr int kMsgMakeTitle = 125, kMsgChangeTitle = 126, kMsgTypeRoom = 130, kMsgPeople = 131;
 constexpr int kMsgPublic = 201, kMsgPrivate = 200, kMsgNoRoom = 661, kMsgAskPassword = 15;
-constexpr int kRoomForbiddenStatus = 29;
 constexpr int kSizes[] = {2, 3, 5, 10, 15, 20};
 
 UIEditCtrl* AddEdit(UIWindow* parent, int w, int h, int x, int y, int maxBytes, int grey) {
@@ -66,7 +65,7 @@ void UIChatRoomMakeWnd::OnCreate(int, int) {
         m_sizes.push_back(n);
     }
     // A player who may not open a room hears why, and the window goes on the next pass.
-    if (g_playerState.HasStatus(kRoomForbiddenStatus)) {
+    if (g_playerState.HasStatus29()) {
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(kMsgNoRoom)), kRed, 0, 0);
         g_windowMgr.DeleteWindow(kWndChatRoomMake);
     }

@@ -188,6 +188,92 @@ TEST_F(PickList, StateRecordsRestoreTheList) {
     EXPECT_TRUE(again->m_rows.empty());
 }
 
+// The card and making lists save their rows for the replay snapshot and come back from them: the
+// card list through its list packet, the making list with its kind, so the restored list still
+// answers with the request of its kind.
+TEST_F(PickList, CardAndMakingListsComeBackFromTheirStateRecords) {
+    Connect();
+    Own(Item(kTunic, 5, true, 21));
+    Own(Item(kTunic, 5, true, 22));
+    Own(Item(kCard, 6, true, 7));
+    const int32_t goods[] = {1751, 1752};
+    // Whatever closing a list tells the server is not what this test looks at.
+    const auto drain = [this] {
+        CVelConnection::GetInstance().Poll();
+        peer.Read(1 << 16, 100);
+    };
+    const struct {
+        const char* what;
+        int window;
+        int kind;
+        Bytes records;
+        Bytes answer; // OK on the second row of the restored list
+    } cases[] = {
+        {"card list", 74, 7,
+         Wire()
+             .U16(22350).U32(0)
+             .U16(22353).U32(8).U16(0x017b).U16(8).U16(21).U16(22)
+             .U16(22351).U32(0)
+             .bytes,
+         {}},
+        {"arrows", 94, 2,
+         Wire()
+             .U16(22100).U32(0)
+             .U16(22103).U32(4).U32(1751)
+             .U16(22103).U32(4).U32(1752)
+             .U16(22102).U32(2).U16(2)
+             .U16(22101).U32(0)
+             .bytes,
+         Wire().U16(0x01ae).U16(1752).bytes},
+        {"other goods", 94, 5,
+         Wire()
+             .U16(22100).U32(0)
+             .U16(22103).U32(4).U32(1751)
+             .U16(22103).U32(4).U32(1752)
+             .U16(22102).U32(2).U16(5)
+             .U16(22101).U32(0)
+             .bytes,
+         Wire().U16(0x025b).U16(5).U16(1752).bytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* w = Make<UIItemIdentifyWnd>(c.window);
+        ASSERT_NE(w, nullptr);
+        w->SendMsg(nullptr, 75, 0, 0, 0, 0);
+        if (c.window == 74) {
+            w->SendMsg(nullptr, 77, c.kind, 0, 0, 0);
+            w->SendMsg(nullptr, 31, 0, 21, 0, 0);
+            w->SendMsg(nullptr, 31, 0, 22, 0, 0);
+        } else {
+            for (const int32_t& id : goods)
+                w->SendMsg(nullptr, 31, reinterpret_cast<intptr_t>(&id), 0, 0, 0);
+            w->SendMsg(nullptr, 34, c.kind, 0, 0, 0);
+        }
+        const std::vector<uint8_t> records = w->GetStateRecords();
+        EXPECT_EQ(records, c.records);
+        g_windowMgr.DeleteWindow(c.window);
+        g_windowMgr.ProcessInput();
+        drain();
+
+        auto* again = Make<UIItemIdentifyWnd>(c.window);
+        ASSERT_NE(again, nullptr);
+        again->SendMsg(nullptr, 75, 0, 0, 0, 0);
+        std::vector<uint8_t> copy = records;
+        again->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(copy.data()),
+                       static_cast<intptr_t>(copy.size()), 0, 0);
+        ASSERT_EQ(again->m_rows.size(), 2u);
+        EXPECT_EQ(again->GetStateRecords(), c.records) << "the restored list saves the same records";
+        if (!c.answer.empty()) {
+            Row(again, 1);
+            again->SendMsg(nullptr, 6, 161, 0, 0, 0);
+            EXPECT_EQ(Sent(c.answer.size()), c.answer);
+        }
+        g_windowMgr.DeleteWindow(c.window);
+        g_windowMgr.ProcessInput();
+        drain();
+    }
+}
+
 TEST_F(PickList, CartsFollowTheLevelOrTheServer) {
     Connect();
     const struct {
