@@ -400,6 +400,8 @@ std::string ServerLabel(const uint8_t* e) {
 
 void CLoginMode::OnChangeState(int state) {
     m_stateStartTime = plat::TimeMs();
+    // Nothing of a character played before (its pet, the map server's clock) outlives a step of the login.
+    g_loginState.ResetLoginValues();
     g_windowMgr.RemoveAllWindows();
     m_waitWnd = nullptr;
     g_loginState.m_account.gameScreenOverlay = 0;

@@ -6,6 +6,8 @@
 
 #include "platform/fs/Fs.h"
 #include "state/GameStateCharacter.h"
+#include "state/GameStateClock.h"
+#include "state/GameStateCompanions.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateJobs.h"
 #include "state/GameStateLogin.h"
@@ -216,5 +218,22 @@ TEST_F(SelectWnd, PlayingACharacterTakesItsChatAndShortcutBarStates) {
         EXPECT_EQ(bar != nullptr && bar->m_show != 0, c.bar != 0) << int(c.chat) << int(c.bar);
         g_windowMgr.RemoveAllWindows();
         CVelConnection::GetInstance().Disconnect();
+    }
+}
+
+// A step of the login forgets what the last character's session left: its pet and the map
+// server's clock.
+TEST_F(SelectWnd, EachLoginStepForgetsTheLastCharactersPetAndServerClock) {
+    SetSlotCounts(9, 9, 9);
+    Feed(CharPage({Record(601, 0, "Orla")}));
+    for (int state : {7, 8}) {
+        g_companionState.m_petActorId = 4711;
+        g_clockState.SetServerTick(plat::TimeMs() - 5000);
+        ASSERT_NE(g_clockState.m_serverTickOffset, 0);
+        M().m_nextSubState = state;
+        ASSERT_TRUE(RunUntil([&] { return M().m_subState == state; })) << state;
+        EXPECT_EQ(g_companionState.m_petActorId, -1) << state;
+        EXPECT_EQ(g_clockState.m_serverTickOffset, 0) << state;
+        EXPECT_EQ(g_clockState.m_nTickDriftCount, 0) << state;
     }
 }
