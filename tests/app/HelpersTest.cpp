@@ -99,6 +99,13 @@ TEST(Helpers, FindLastChar) {
     const char* path = "a\\b\\c.txt";
     EXPECT_EQ(FindLastChar(path, '\\'), path + 3);
     EXPECT_EQ(FindLastChar(path, '/'), nullptr);
+    // The writable form points into the caller's own buffer, so the name can be cut there.
+    char file[] = "Data\\Table\\EntryQueue.xls";
+    char* cut = FindLastChar(file, '\\');
+    ASSERT_EQ(cut, file + 10);
+    *cut = '\0';
+    EXPECT_STREQ(file, "Data\\Table");
+    EXPECT_EQ(FindLastChar(static_cast<char*>(nullptr), 'a'), nullptr);
 }
 
 // The program's own words (a close button's caption, the boxes' title) follow the system's message

@@ -44,6 +44,12 @@ done
 # A second of replay is 60 frames at sixty a second; the last frame brings the clock to the end.
 short=$(run short.rpl) || { cat err.txt; echo "short run failed"; exit 1; }
 echo "$short" | grep -qx 'frames: 60' || { echo "$short"; echo "the short recording did not end at 60 frames"; exit 1; }
+# The span loops can be pinned to one instruction set: the general loops play the same frames; an
+# unknown name is refused before anything runs.
+general=$(run short.rpl --isa general) || { cat err.txt; echo "the general loops' run failed"; exit 1; }
+echo "$general" | grep -qx 'frames: 60' || { echo "$general"; echo "the general loops did not play 60 frames"; exit 1; }
+if run short.rpl --isa mmx > /dev/null; then echo "an unknown instruction set passed"; exit 1; fi
+grep -q "unknown instruction set" err.txt || { cat err.txt; echo "the unknown instruction set is not named"; exit 1; }
 # A file that is no replay is named and fails the run.
 echo "not a replay" > bad.rpl
 if run bad.rpl > /dev/null; then echo "a bad file passed"; exit 1; fi
