@@ -171,6 +171,9 @@ TEST_F(Display, ThePreviewPictureFollowsTheRouteTarget) {
     const std::vector<uint32_t> grey(16 * 16, 0x808080u);
     folder.Write("data/texture/유저인터페이스/collection/불의주문서.bmp", imagefiles::Bmp24(16, 16, grey));
     folder.Write("data/texture/유저인터페이스/map/harbor.bmp", imagefiles::Bmp24(16, 16, grey));
+    // A test before this one may have asked for these pictures when its folder had none: the
+    // texture manager would hand out that missing image again.
+    g_texMgr.DestroyAll();
     const std::string noImage = K("유저인터페이스\\navigation_interface\\NoImage.bmp");
     NaviSearchResult cell(0, harbor);
     cell.x = 100;
