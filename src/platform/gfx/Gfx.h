@@ -4,6 +4,7 @@
 /// enumeration, and presentation to an output (a window, or memory for tests).
 /// The device is an interface; the software rasteriser behind CreateDevice is its one backend.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,12 +103,12 @@ class Surface {
     /// The whole surface changed (its bits written directly).
     void Touch() { Changed(Rect{0, 0, m_width, m_height}); }
 
-    const uint8_t* Bits() const { return m_bits.data(); }
+    const uint8_t* Bits() const { return m_bits.get(); }
     /// Writable bits: whatever is written shows in the decoded contents after the next change
     /// (Touch), as a pixel set with SetPixel does.
     uint8_t* Bits() {
         Include(Rect{0, 0, m_width, m_height});
-        return m_bits.data();
+        return m_bits.get();
     }
 
     /// The contents as 0xAARRGGBB, colour-keyed pixels (when keyed and a key is set) as 0;
@@ -133,9 +134,16 @@ class Surface {
     /// The rectangle joins those the decoded contents have not seen, without a new version.
     void Include(const Rect& r);
 
+    /// Pixel storage taken zeroed from the allocator: a large block comes as untouched zero pages,
+    /// so a surface nothing has drawn on yet (the sprite cache keeps fifty spare pages) costs
+    /// neither memory nor a clearing pass.
+    struct FreeBytes {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+
     int m_width, m_height, m_pitch;
     PixelFormat m_format;
-    std::vector<uint8_t> m_bits;
+    std::unique_ptr<uint8_t[], FreeBytes> m_bits;
     bool m_locked = false;
     std::optional<uint32_t> m_colorKey;
     uint64_t m_version = NextVersion();

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace plat::gfx {
@@ -88,7 +90,10 @@ uint32_t UnpackARGB(const PixelFormat& f, uint32_t pixel) {
 Surface::Surface(int width, int height, const PixelFormat& format)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_format(format) {
     m_pitch = m_width * std::max(1, format.bits / 8);
-    m_bits.assign(static_cast<size_t>(m_pitch) * m_height, 0);
+    // One byte at least, so that an empty surface still has a valid (never read) address.
+    m_bits.reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(1, static_cast<size_t>(m_pitch) * m_height), 1)));
+    if (!m_bits)
+        throw std::bad_alloc();
 }
 
 Surface::~Surface() { detail::FinishPendingDraws(); }
@@ -107,7 +112,7 @@ uint8_t* Surface::Lock(const Rect* rect) {
         return nullptr;
     m_locked = true;
     m_lockRect = r;
-    return m_bits.data() + static_cast<size_t>(r.top) * m_pitch +
+    return m_bits.get() + static_cast<size_t>(r.top) * m_pitch +
            static_cast<size_t>(r.left) * m_format.BytesPerPixel();
 }
 
@@ -159,7 +164,7 @@ void Surface::SetColorKey(std::optional<uint32_t> key) {
 
 uint32_t Surface::GetPixel(int x, int y) const {
     detail::FinishPendingDraws();
-    return PixelAt(m_bits.data() + static_cast<size_t>(y) * m_pitch, m_format.bits, x);
+    return PixelAt(m_bits.get() + static_cast<size_t>(y) * m_pitch, m_format.bits, x);
 }
 
 uint32_t Surface::PixelAt(const uint8_t* p, int bits, int x) {
@@ -188,7 +193,7 @@ void Surface::SetPixel(int x, int y, uint32_t pixel) {
 }
 
 void Surface::PutPixel(int x, int y, uint32_t pixel) {
-    uint8_t* p = m_bits.data() + static_cast<size_t>(y) * m_pitch;
+    uint8_t* p = m_bits.get() + static_cast<size_t>(y) * m_pitch;
     switch (m_format.bits) {
     case 16: {
         uint16_t v = static_cast<uint16_t>(pixel);
@@ -223,8 +228,8 @@ bool Surface::Blt(const Rect* dst, const Surface& src, const Rect* srcRect, bool
     const int bpp = m_format.BytesPerPixel();
     if (sameFormat && !stretch && !keyed && &src != this) {
         for (int y = 0; y < d.Height(); ++y)
-            std::memcpy(m_bits.data() + static_cast<size_t>(d.top + y) * m_pitch + d.left * bpp,
-                        src.m_bits.data() + static_cast<size_t>(s.top + y) * src.m_pitch + s.left * bpp,
+            std::memcpy(m_bits.get() + static_cast<size_t>(d.top + y) * m_pitch + d.left * bpp,
+                        src.m_bits.get() + static_cast<size_t>(s.top + y) * src.m_pitch + s.left * bpp,
                         static_cast<size_t>(d.Width()) * bpp);
         Changed(d);
         return true;
@@ -234,7 +239,7 @@ bool Surface::Blt(const Rect* dst, const Surface& src, const Rect* srcRect, bool
     const Surface* from = &src;
     if (&src == this) {
         copy = std::make_unique<Surface>(m_width, m_height, m_format);
-        copy->m_bits = m_bits;
+        std::memcpy(copy->m_bits.get(), m_bits.get(), static_cast<size_t>(m_pitch) * m_height);
         from = copy.get();
     }
     for (int y = 0; y < d.Height(); ++y) {
@@ -260,7 +265,7 @@ bool Surface::Fill(const Rect* dst, uint32_t pixel) {
         return false;
     for (int y = d.top; y < d.bottom; ++y) {
         if (m_format.bits == 32) {
-            uint32_t* row = reinterpret_cast<uint32_t*>(m_bits.data() + static_cast<size_t>(y) * m_pitch);
+            uint32_t* row = reinterpret_cast<uint32_t*>(m_bits.get() + static_cast<size_t>(y) * m_pitch);
             std::fill(row + d.left, row + d.right, pixel);
         } else {
             for (int x = d.left; x < d.right; ++x)
@@ -331,7 +336,7 @@ const uint32_t* Surface::DecodedARGB(bool keyed) const {
             if (m_format.bits == 16) {
                 const uint32_t* table = DecodeTable16(m_format);
                 for (int y = r.top; y < r.bottom; ++y) {
-                    const uint8_t* row = m_bits.data() + static_cast<size_t>(y) * m_pitch;
+                    const uint8_t* row = m_bits.get() + static_cast<size_t>(y) * m_pitch;
                     uint32_t* out = cache.data() + static_cast<size_t>(y) * m_width;
                     for (int x = r.left; x < r.right; ++x) {
                         uint16_t p;
@@ -345,7 +350,7 @@ const uint32_t* Surface::DecodedARGB(bool keyed) const {
                     for (int x = r.left; x < r.right; ++x) {
                         // Not GetPixel: the device decodes while it queues draws, which must not finish them.
                         uint32_t p =
-                            PixelAt(m_bits.data() + static_cast<size_t>(y) * m_pitch, m_format.bits, x);
+                            PixelAt(m_bits.get() + static_cast<size_t>(y) * m_pitch, m_format.bits, x);
                         cache[static_cast<size_t>(y) * m_width + x] =
                             (keyed && p == key) ? 0u : UnpackARGB(m_format, p);
                     }
