@@ -25,6 +25,23 @@ if(VEL_SAN_FLAGS)
   add_compile_options(${VEL_SAN_FLAGS})
   add_link_options(${VEL_SAN_FLAGS})
 endif()
+# The test programs' own code (GoogleTest's macros, the cases' set-up) keeps the address checks but
+# not the undefined-behaviour checks or the fuzzers' coverage counters: those stay in every layer
+# the tests run, and on the tests' unoptimised code they cost as much compile time as the rest.
+if(VEL_SANITIZE STREQUAL "address")
+  set(VEL_TEST_SAN_FLAGS -fsanitize=address -fno-omit-frame-pointer)
+endif()
+function(vel_test_code target)
+  if(NOT VEL_TEST_SAN_FLAGS)
+    return()
+  endif()
+  get_target_property(opts ${target} COMPILE_OPTIONS)
+  if(NOT opts)
+    set(opts "")
+  endif()
+  list(REMOVE_ITEM opts ${VEL_SAN_FLAGS})
+  set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS ${VEL_TEST_SAN_FLAGS} ${opts})
+endfunction()
 # The coverage build (scripts/coverage) counts what each test runs: every file of every layer,
 # test and tool is instrumented, and each program writes its counts where LLVM_PROFILE_FILE says.
 # VEL_COVERAGE_FOLDERS (folders of src/, such as src/mode/game/packets) instruments only their
@@ -292,6 +309,7 @@ function(vel_test)
     endif()
   endif()
   target_compile_options(${target} PRIVATE ${VEL_WARNINGS} ${VEL_TEST_OPT})
+  vel_test_code(${target})
   target_link_libraries(${target} PRIVATE ${V_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # GoogleTest's headers are most of a test file's compile time: every test program reads them
   # from one precompiled header (a copy per program would be over 100 MB each). Tests are not
@@ -311,6 +329,7 @@ function(vel_test)
         set_target_properties(${pch} PROPERTIES EXCLUDE_FROM_ALL TRUE)
       endif()
       target_compile_options(${pch} PRIVATE ${VEL_WARNINGS} ${VEL_TEST_OPT})
+      vel_test_code(${pch})
       target_link_libraries(${pch} PRIVATE ${V_LIBS} GTest::gtest GTest::gmock)
       target_precompile_headers(${pch} PRIVATE ${headers})
       vel_pch_stamp(${pch} "${headers}")
