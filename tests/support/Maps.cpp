@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
 
 namespace maps {
 
@@ -398,7 +400,8 @@ RswFile SceneWorld(const SceneSpec& s, const std::function<float(float, float)>&
     return w;
 }
 
-std::vector<std::pair<std::string, Bytes>> BuildScene(const SceneSpec& s) {
+namespace {
+std::vector<std::pair<std::string, Bytes>> BuildSceneFiles(const SceneSpec& s) {
     std::vector<std::pair<std::string, Bytes>> files;
     const Field field(s.seed);
     const float zoom = 10.0f;
@@ -550,6 +553,20 @@ std::vector<std::pair<std::string, Bytes>> BuildScene(const SceneSpec& s) {
         files.emplace_back(name, imagefiles::Jpeg(side, side, px, 90));
     }
     return files;
+}
+} // namespace
+
+std::vector<std::pair<std::string, Bytes>> BuildScene(const SceneSpec& s) {
+    static std::mutex guard;
+    static std::deque<std::pair<SceneSpec, std::vector<std::pair<std::string, Bytes>>>> built;
+    const std::lock_guard<std::mutex> lock(guard);
+    for (const auto& [spec, files] : built)
+        if (spec == s)
+            return files;
+    if (built.size() == 4)
+        built.pop_front();
+    built.emplace_back(s, BuildSceneFiles(s));
+    return built.back().second;
 }
 
 } // namespace maps

@@ -235,10 +235,14 @@ struct SceneSpec {
     struct PlacedEffect {
         int32_t type;
         float dx, dy, dz;
+        bool operator==(const PlacedEffect&) const = default;
     };
     std::vector<PlacedEffect> placedEffects;
     float springDx = 0, springDz = -10; ///< the spring effect's offset from the start cell's centre
+    bool operator==(const SceneSpec&) const = default;
 };
+/// The same spec gives the same files: a process keeps the last few it built, since fixtures
+/// that build a scene for every case otherwise spend most of their set-up here.
 std::vector<std::pair<std::string, Bytes>> BuildScene(const SceneSpec& spec);
 /// The world description BuildScene writes: water, light, the models, effects and sound of the
 /// spec, each standing on `height` (the ground's height at a world point).
