@@ -267,7 +267,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND (VEL_UNITY_TESTS OR VEL_UNITY_LAYERS
 endif()
 
 # One GoogleTest binary per tests/ folder.
-#   vel_test(NAME file LIBS velfile [SANITIZE address thread] [SUPPORT])
+#   vel_test(NAME file LIBS velfile [SANITIZE address thread] [SUPPORT] [SLOW factor])
 # SANITIZE lists the sanitizer builds this binary also runs in. Programs that link the game layer
 # list no thread: the thread build would compile the whole layer once more (a quarter of CI's time
 # budget) for a few programs; they run under ASan.
@@ -277,7 +277,7 @@ endif()
 option(VEL_PLAIN_SKIPS_ADDRESS_TESTS "Leave the address build's test programs out of this build" OFF)
 set(VEL_TEST_SHARDS "" CACHE STRING "Most shards a test program runs as (empty: as many as its cases ask)")
 function(vel_test)
-  cmake_parse_arguments(V "SUPPORT" "NAME" "LIBS;SANITIZE;SOURCES" ${ARGN})
+  cmake_parse_arguments(V "SUPPORT" "NAME;SLOW" "LIBS;SANITIZE;SOURCES" ${ARGN})
   if(VEL_SANITIZE AND NOT VEL_SANITIZE IN_LIST V_SANITIZE)
     return()
   endif()
@@ -379,9 +379,16 @@ function(vel_test)
   if(VEL_SANITIZE STREQUAL "address")
     list(APPEND env ASAN_OPTIONS=detect_stack_use_after_return=1)
   endif()
+  # A clean checkout has no timings of earlier runs, and ctest would start the shards in the order
+  # they were declared: a long one left for last runs alone on the last core. Its cost (the cases
+  # a shard runs, times SLOW for programs whose cases are long) starts the longest first.
+  math(EXPR cost "${count} / ${shards}")
+  if(V_SLOW)
+    math(EXPR cost "${cost} * ${V_SLOW}")
+  endif()
   foreach(i RANGE ${last})
     add_test(NAME ${target}/${i} COMMAND ${target})
-    set_tests_properties(${target}/${i} PROPERTIES TIMEOUT 1200
+    set_tests_properties(${target}/${i} PROPERTIES TIMEOUT 1200 COST ${cost}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};${env}")
   endforeach()
 endfunction()

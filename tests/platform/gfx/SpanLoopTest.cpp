@@ -306,11 +306,27 @@ const SpanCase kCases[] = {
      Address::Clamp, false, 0x80FFFFFFu, false, true},
 };
 
+/// The thread build looks for races between the raster threads. The loops' comparisons below draw
+/// on one thread and are made in the address build; in the thread build they were nine tenths of
+/// the program's run.
+bool InTheThreadBuild() {
+#if defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
 TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {
     // Every instruction set the machine has, on every target format the loops take, on random
     // triangles, on spans of every length at every offset within a block, on quads drawn one to
     // one or magnified twice (the loops' shortcuts for whole and half texels), and on quads whose
     // texture is shrunk (the row windows).
+    if (InTheThreadBuild())
+        GTEST_SKIP() << "one thread: compared in the other builds";
     const std::vector<SpanIsa> isas = AvailableSpanIsas();
     for (const PixelFormat& format : {kFormatX888, kFormat565, kFormat1555})
         for (Scene scene : {Scene::Triangles, Scene::Strips, Scene::Aligned, Scene::Shrunk})
@@ -498,6 +514,8 @@ TEST(GfxSpanLoops, TransparentEndsOfSpritesAreLeftOutWithoutChangingAPixel) {
     // loop, which draws every pixel. Targets start as random bytes (the fourth byte of 32-bit
     // pixels and the alpha bit of 1-5-5-5 ones too), which a written-back pixel would not keep
     // where the target has alpha.
+    if (InTheThreadBuild())
+        GTEST_SKIP() << "one thread: compared in the other builds";
     const std::vector<SpanIsa> isas = AvailableSpanIsas();
     const std::pair<Blend, Blend> blends[] = {{Blend::SrcAlpha, Blend::InvSrcAlpha},
                                               {Blend::SrcAlpha, Blend::One},
