@@ -156,6 +156,16 @@ set(VEL_UNITY_APART)
 # the opposite order to the address build, the batches themselves unchanged (no new neighbours whose
 # local names could clash): a file that leans on a neighbour comes first in one of the two and fails.
 option(VEL_UNITY_REVERSE "Take each batch's files in reverse name order" OFF)
+# The order a target lists its files in, which is the order its batches read them: by name, or
+# back to front where VEL_UNITY_REVERSE asks.
+function(vel_unity_order out)
+  set(ordered ${ARGN})
+  list(SORT ordered)
+  if(VEL_UNITY_REVERSE)
+    list(REVERSE ordered)
+  endif()
+  set(${out} ${ordered} PARENT_SCOPE)
+endfunction()
 function(vel_unity_by_folder target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   set(srcs ${ARGN})
@@ -206,10 +216,7 @@ function(vel_layer name)
   # Sanitizer builds link the layers as shared libraries: every sanitized test, fuzzer and tool
   # otherwise carries its own instrumented copy of the game layer (about 140 MB each, over 7 GB
   # for the address build), more than a CI machine's disk may have free.
-  set(ordered ${srcs})
-  if(VEL_UNITY_REVERSE)
-    list(REVERSE ordered)
-  endif()
+  vel_unity_order(ordered ${srcs})
   if(VEL_SANITIZE)
     add_library(${name} SHARED ${ordered})
   else()
