@@ -435,4 +435,7 @@ function(vel_bench)
   # some builds compile breaks unseen in the others.
   add_executable(${target} ${V_SOURCES})
   target_link_libraries(${target} PRIVATE ${V_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  # CI only compiles them: their own files unoptimised there, as the tests' are (figures come from a
+  # build without VEL_CI, where they keep the build type's optimisation).
+  target_compile_options(${target} PRIVATE ${VEL_TEST_OPT})
 endfunction()
