@@ -226,10 +226,12 @@ class ChatLogFile : public ChatTest {
         ChatTest::SetUp();
         g_adminAids = {2000001};
         g_chatLog = ChatLogState();
+        g_cmdSwitches.chatAutoSave = 1; // "/autosavechat" is on while a log is kept
     }
     void TearDown() override {
         g_adminAids.clear();
         g_chatLog = ChatLogState();
+        g_cmdSwitches.chatAutoSave = 0;
         ChatTest::TearDown();
     }
     static Bytes Read(const std::string& path) {

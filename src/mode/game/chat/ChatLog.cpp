@@ -37,7 +37,10 @@ void CloseChatLog() {
 }
 
 void AppendChatLog(const char* text) {
-    if (!text || !g_loginState.IsAdminAccount(kAdminLevel) || g_chatLog.path.empty())
+    // Closing the log by turning saving off finds the switch already off and keeps the path, so
+    // the switch itself decides whether a line is saved.
+    if (!text || !g_cmdSwitches.chatAutoSave || !g_loginState.IsAdminAccount(kAdminLevel) ||
+        g_chatLog.path.empty())
         return;
     ++g_chatLog.lines;
     std::string line(text, std::strlen(text) + 1);
