@@ -8,6 +8,7 @@
 #include "app/ClientInfo.h"
 #include "effect/classes/UnboundCommon.h"
 #include "mode/game/FrameTicks.h"
+#include "mode/game/chat/ChatLog.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "navi/NavigationMgr.h"
 #include "platform/fs/Fs.h"
@@ -75,6 +76,7 @@ class ChatCommandsTest : public ChatTest {
         *cellY = static_cast<int>(z) / 5;
     }
     int FindActorIdByName(const std::string& name) override { return name == "Mira" ? 4711 : 0; }
+    UIWindow* GetStateInfoBalloon() override { return stateInfoBalloon.get(); }
 
     /// Chat lines with their colours, as "text|colour".
     std::vector<std::string> Lines() const {
@@ -100,6 +102,7 @@ class ChatCommandsTest : public ChatTest {
     std::vector<std::string> sent;
     std::unique_ptr<CPlayer> player;
     std::string mapName = "velmor.rsw";
+    std::unique_ptr<UIWindow> stateInfoBalloon;
 };
 
 TEST_F(ChatCommandsTest, LinesToModeMessages) {
@@ -211,6 +214,12 @@ TEST_F(ChatCommandsTest, TogglesFlipTellAndRefresh) {
         {"/skip", &g_isFrameSkip, 1, "m30", true, false},
         {"/window", &g_snapEnabled, 1, "m851", true, false},
         {"/traceai", &g_companionState.m_isTraceAI, 1, "m957", true, false},
+        {"/notrade", &g_cmdSwitches.noTrade, 0, "m805", true, false},
+        {"/sh", &g_cmdSwitches.shopping, 0, "m1108", true, false},
+        {"/merai", &g_cmdSwitches.mercUserAI, 0, "m1273", true, false},
+        {"/monsterhp", &g_cmdSwitches.monsterHp, 1, "m2181", true, false},
+        {"/mable", &g_cmdSwitches.mable, 0, "m3451", false, false},
+        {"/emblemframe", &g_displayState.m_isEmblemFrameOn, 0, "m3527", true, false},
     };
     auto* settings = static_cast<SpyWindow*>(g_windowMgr.MakeWindow(305));
     ASSERT_NE(settings, nullptr);
@@ -236,6 +245,46 @@ TEST_F(ChatCommandsTest, TogglesFlipTellAndRefresh) {
     EXPECT_EQ(g_displayState.m_isMinEffect, 1);
     EXPECT_EQ(g_cmdSwitches.minEffect2, 1);
     EXPECT_TRUE(fx::ReducedEffects());
+}
+
+TEST_F(ChatCommandsTest, IconCommandsShowAndHideTheirIconWindowsOnlyWhileTheyAreOpen) {
+    struct Case {
+        std::string line;
+        int window;
+        int* shown;
+    } cases[] = {
+        {"/cashshop", 190, &g_windowState.m_cashCallIconShown},
+        {"/cafebonus", 267, &g_windowState.m_mileageIconShown},
+        {"/roulette", 268, &g_windowState.m_rouletteIconShown},
+    };
+    for (const Case& c : cases) {
+        *c.shown = 1;
+        Enter(c.line);
+        EXPECT_EQ(*c.shown, 1) << c.line << ": without its window the switch stays";
+        UIWindow* icon = g_windowMgr.MakeWindow(c.window);
+        ASSERT_NE(icon, nullptr) << c.line;
+        Enter(c.line);
+        EXPECT_EQ(*c.shown, 0) << c.line;
+        EXPECT_EQ(icon->m_show, 0) << c.line;
+        Enter(c.line);
+        EXPECT_EQ(*c.shown, 1) << c.line;
+        EXPECT_EQ(icon->m_show, 1) << c.line;
+        EXPECT_EQ(GetCmdOnOffValue(c.line), 1) << c.line << ": the option scripts read the same switch";
+    }
+}
+
+TEST_F(ChatCommandsTest, StateInfoHidesTheBalloonWhenTurnedOff) {
+    stateInfoBalloon = std::make_unique<UIWindow>();
+    stateInfoBalloon->SetShow(1);
+    Enter("/stateinfo");
+    EXPECT_EQ(g_cmdSwitches.stateInfo, 1);
+    EXPECT_EQ(stateInfoBalloon->m_show, 1);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"m1702|" + std::to_string(kPaleYellow)});
+    ClearLines();
+    Enter("/stateinfo");
+    EXPECT_EQ(g_cmdSwitches.stateInfo, 0);
+    EXPECT_EQ(stateInfoBalloon->m_show, 0);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"m1703|" + std::to_string(kPaleYellow)});
 }
 
 TEST_F(ChatCommandsTest, SkipTurnsCatchingUpOnLateTicksOffAndOn) {
@@ -425,6 +474,26 @@ TEST_F(ChatCommandsTest, HiGreetsTheFriendsAndSaysSo) {
     g_serviceType = 0;
     g_charsetTagsOn = false;
     g_language = nullptr;
+}
+
+TEST_F(ChatCommandsTest, AutoSaveKeepsTheChatOnlyUntilItIsTurnedOff) {
+    g_adminAids = {2000001};
+    g_chatLog = ChatLogState();
+    Enter("/autosavechat");
+    ASSERT_EQ(g_cmdSwitches.chatAutoSave, 1);
+    const std::string path = g_chatLog.path;
+    ASSERT_FALSE(path.empty());
+    AppendChatLog("kept");
+    Enter("/autosavechat");
+    EXPECT_EQ(g_cmdSwitches.chatAutoSave, 0);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Chatting Auto Save Start..|" + std::to_string(0x00FFFF),
+                                                 "Chatting Auto Save END|" + std::to_string(0x00FFFF)}));
+    AppendChatLog("not kept");
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(plat::fs::ReadFile(path, saved));
+    EXPECT_EQ(saved, (std::vector<uint8_t>{'k', 'e', 'p', 't', 0, '\r', '\n'})) << "nothing after the end";
+    g_adminAids.clear();
+    g_chatLog = ChatLogState();
 }
 
 TEST_F(ChatCommandsTest, UnknownAndAdministratorCommands) {

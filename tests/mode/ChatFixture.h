@@ -2,6 +2,7 @@
 // The game mode's chat services on their own: a temporary client folder with a message table
 // whose texts name their ids, a fresh game state and window manager with a spy, the manual clock,
 // and the client's connection held back so that every packet it sends can be read.
+#include "ChatWindowSetup.h"
 #include "GameStateFixture.h"
 #include "Packets.h"
 #include "PakFixture.h"
@@ -78,7 +79,7 @@ class ChatTest : public ::testing::Test, public ChatModeHost {
     static const std::map<int, std::string>& Texts() {
         static const std::map<int, std::string> texts = {
             {790, "Guardian angel,"},  {791, "please hear"}, {792, "!"},
-            {793, "and help me out!"}, {2861, "/minimap"},   {3513, "/zoom"}};
+            {793, "and help me out!"}, {2861, "/minimap"},   {3513, "/zoom"}, {3532, "/emblemframe"}};
         return texts;
     }
 
@@ -151,31 +152,14 @@ template <class Mode> class ChatWindowTest : public ChatTest {
         vel::test::InitClientCommands();
         g_modeMgr.m_mode = &mode;
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        ChatTabInfo general;
-        general.name = "General";
-        general.options.fill(1);
-        chat::AppendTab(true, general);
-        chat = new UINewChatWnd;
-        chat->Create(600, 98);
-        g_windowMgr.AddWindow(chat);
-        if (UIWindowMgr::HasMember(WID_CHAT))
-            g_windowMgr.m_members[WID_CHAT] = chat;
-        else
-            g_windowMgr.m_idMap[WID_CHAT] = chat;
+        chat = vel::test::MakeGeneralChatWindow();
     }
     void TearDown() override {
         g_modeMgr = CModeMgr();
         ChatTest::TearDown();
     }
-    /// Types a line and presses Enter as the keyboard routing does: Enter opens a closed input
-    /// line first.
-    void Enter(const std::string& line) {
-        if (!g_windowMgr.m_chatMode)
-            chat->ToggleInput();
-        chat->m_chatEdit->SetText(line.c_str());
-        chat->ToggleInput();
-        chat->m_chatEdit->SendMsg(nullptr, 0, 0, 0, 0, 0);
-    }
+    /// Types a line and presses Enter as the keyboard routing does.
+    void Enter(const std::string& line) { vel::test::TypeIntoChat(*chat, line); }
 
     Mode mode;
     UINewChatWnd* chat = nullptr;

@@ -2,10 +2,12 @@
 // chat packet, a chat command that re-enters the mode runs each of its commands, and the name
 // answers of the map server reach the mode's caches through the packet table.
 #include "ChatFixture.h"
+#include "MainScript.h"
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
+#include "ui/controls/UIBalloonText.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/controls/UIEditVariants.h"
@@ -51,6 +53,26 @@ TEST_F(ModeChatTest, NameAnswersReachTheCaches) {
     EXPECT_EQ(mode.GetCharInfo(2000002).guildName, "Velmor Guard");
     EXPECT_EQ(mode.GetCharName(150001), "Cora");
     EXPECT_EQ(mode.FindActorIdByName("Mira"), 2000002);
+}
+
+TEST_F(ModeChatTest, TheStatusIconUnderTheMouseShowsTheMainScriptsDescription) {
+    vel::test::HeldMainScript held;
+    vel::test::MainScript("function GetStateIconDescript(icon, line)\n"
+                          "  if icon == 8 and line == 1 then return 'Blessing', 255, 0, 0 end\n"
+                          "  return '', 0, 0, 0\n"
+                          "end\n"
+                          "function GetTimeLimitInfo(icon) return 0, -1 end\n");
+    CGameMode::s_statusRecords = {{8, 999999, 0, 0, 0}};
+    CGameMode::s_statusIds = {8};
+    // The first icon of the column at the right edge of a 640 x 480 screen.
+    mode.Chat().UpdateStatusIconTooltip(640 - 18 - 10, 180);
+    UITransBalloonText* balloon = mode.Chat().tooltip.m_stateInfoBalloon.Get();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->m_show, 1);
+    EXPECT_EQ(balloon->m_lines, std::vector<std::string>{"Blessing"});
+    EXPECT_EQ(balloon->m_lineColors, std::vector<uint32_t>{0x0000FF}) << "red, as the script gave it";
+    CGameMode::s_statusRecords.clear();
+    CGameMode::s_statusIds.clear();
 }
 
 } // namespace

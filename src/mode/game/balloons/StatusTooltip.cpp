@@ -1,6 +1,5 @@
 #include "mode/game/balloons/StatusTooltip.h"
 
-#include "3dlib/Renderer.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -99,8 +98,6 @@ bool StatusTooltipHost::GetStateIconDescript(int icon, int line, std::string* te
     return true;
 }
 
-int StatusTooltipHost::ScreenWidth() const { return g_renderer ? g_renderer->GetWidth() : 640; }
-int StatusTooltipHost::ScreenHeight() const { return g_renderer ? g_renderer->GetHeight() : 480; }
 uint32_t StatusTooltipHost::Now() const { return plat::TimeMs(); }
 
 bool IsSpecialTooltipIcon(int icon) { return icon == 373 || icon == 695; }

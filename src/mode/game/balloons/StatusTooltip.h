@@ -46,8 +46,8 @@ class StatusTooltipHost {
     virtual bool GetOverheatTooltip(int icon, std::string* text, uint32_t* colour) {
         return ::GetOverheatTooltip(icon, Now(), text, colour);
     }
-    virtual int ScreenWidth() const;
-    virtual int ScreenHeight() const;
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
     /// The clock the end times count against (the replay's while one plays).
     virtual uint32_t Now() const;
 };
