@@ -9,6 +9,8 @@
 #include "actor/Pc.h"
 #include "actor/Player.h"
 #include "actor/PlayerStatus.h"
+#include "effect/EffectPrim.h"
+#include "effect/VelEffect.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/balloons/StatusTooltip.h"
 #include "mode/game/packets/StatusChange.h"
@@ -21,6 +23,7 @@
 #include "ui/WindowIds.h"
 #include "ui/controls/UIGage.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/shop/CooltimerMgr.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -383,4 +386,55 @@ TEST_F(StatusChangePacketsTest, TheEquipmentBoxOptionFollowsItsStatusAndRefreshe
     Receive({StatusShort(673, kPlayer, 0)});
     EXPECT_EQ(g_equipState.m_equipWndFlag, 0);
     EXPECT_EQ(refreshes(), 2);
+}
+
+namespace {
+
+/// The player's status icon column's icons: (status id, seconds shown).
+std::vector<std::pair<int, int>> ColumnIcons(CPlayer& player) {
+    std::vector<std::pair<int, int>> out;
+    if (CVelEffect* column = player.m_statusIconEffect)
+        for (const CEffectPrim* p : column->m_primList)
+            if (p && p->m_ring[0].active == 'b')
+                out.emplace_back(p->m_ring[0].startAngle, p->m_ring[0].tick);
+    return out;
+}
+
+} // namespace
+
+TEST_F(StatusChangePacketsTest, APlayersStatusGetsAnIconOnTheColumnWithItsSecondsAndItsWipe) {
+    ASSERT_TRUE(CCooltimerMgr::CreateInstance());
+    CPlayer* player = mode->m_world->m_player;
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->m_statusIconEffect, nullptr) << "map entry gives the player its column";
+    Frame();
+    EXPECT_TRUE(ColumnIcons(*player).empty());
+
+    // Status 8 has an icon; 30 seconds in all, 12.5 of them left.
+    Receive({Change2(8, kPlayer, 1, 30000, 12500, 0)});
+    Frame();
+    Frame();
+    ASSERT_EQ(ColumnIcons(*player).size(), 1u);
+    EXPECT_EQ(ColumnIcons(*player)[0].first, 8);
+    EXPECT_NEAR(ColumnIcons(*player)[0].second, 12, 1) << "whole seconds left";
+    // Drawing the icon puts the status's wipe over it.
+    CEffectPrim* icon = player->m_statusIconEffect->m_primList.front();
+    g_renderer->ResetLists();
+    icon->Render(mode->m_view->GetViewMatrix());
+    CCooltimer* timer = g_cooltimerMgr->FindTimer(8);
+    ASSERT_NE(timer, nullptr) << "the packet started the status's timer";
+    EXPECT_EQ(timer->m_x, static_cast<int>(icon->m_pos.x));
+    EXPECT_EQ(timer->m_y, static_cast<int>(icon->m_pos.y));
+    EXPECT_GT(g_renderer->m_rpAlphaList.size() + g_renderer->m_rpOverlayList.size(), 2u) << "icon and wipe";
+    g_renderer->ResetLists();
+
+    // Another actor's status leaves the column; the player's end takes the icon away.
+    Receive({Change2(32, kMember, 1, 30000, 12500, 0)});
+    Frame();
+    EXPECT_EQ(ColumnIcons(*player).size(), 1u);
+    Receive({Change2(8, kPlayer, 0, 0, 0, 0)});
+    Frame();
+    Frame();
+    EXPECT_TRUE(ColumnIcons(*player).empty());
+    CCooltimerMgr::DestroyInstance();
 }
