@@ -628,3 +628,59 @@ TEST_F(LoginTest, TheAnswerToAChangeClosesTheEntryKeypad) {
     }
     g_loginState.m_account = AccountValues{};
 }
+
+TEST_F(LoginTest, TheServersDisconnectionShowsItsReasonAndEndsTheProgram) {
+    std::vector<std::string> opened;
+    plat::SetOpenUrlHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Case {
+        int service, code, answer;
+        std::vector<std::string> boxes, pages;
+    } cases[] = {
+        {1, 1, MB_RESULT_OK, {"m4(1)"}, {}},
+        {1, 18, MB_RESULT_OK, {"m678(18)"}, {}},
+        {1, 114, MB_RESULT_OK, {"m2344(114)"}, {}},
+        {1, 0, MB_RESULT_OK, {"m3(0)"}, {}},    // 0 and codes outside the table: the general message
+        {1, 99, MB_RESULT_OK, {"m3(99)"}, {}},
+        {0, 107, MB_RESULT_OK, {"m1429(107)"}, {}},
+        {1, 107, MB_RESULT_OK, {}, {}},          // only the home service explains 107
+        // 6: the account needs paying; agreeing opens the payment page.
+        {1, 6, MB_RESULT_YES, {"m438"}, {"m528"}},
+        {0, 6, MB_RESULT_YES, {"m438"}, {"m528"}},
+        {2, 6, MB_RESULT_YES, {"m438"}, {}},
+        {1, 6, MB_RESULT_NO, {"m438"}, {}},
+    };
+    for (const Case& c : cases) {
+        g_serviceType = c.service;
+        boxes.clear();
+        opened.clear();
+        boxAnswer = c.answer;
+        g_modeMgr.m_isRunning = 1;
+        M().m_isLooping = 1;
+        Feed(Wire().U16(0x81).U8(static_cast<uint32_t>(c.code)).bytes);
+        EXPECT_EQ(boxes, c.boxes) << c.service << "/" << c.code;
+        EXPECT_EQ(opened, c.pages) << c.service << "/" << c.code;
+        EXPECT_EQ(g_modeMgr.m_isRunning, 0) << c.service << "/" << c.code << ": the program ends";
+    }
+    plat::SetOpenUrlHandler(nullptr);
+}
+
+TEST_F(LoginTest, ABillingQuestionIsAnsweredOrTheConnectionDropped) {
+    nettest::Peer peer;
+    ASSERT_TRUE(CVelConnection::GetInstance().Connect(nettest::Addr("127.0.0.1", peer.port)));
+    ASSERT_TRUE(peer.Accept());
+    boxAnswer = MB_RESULT_YES;
+    Feed(Wire().U16(0x1be).bytes);
+    EXPECT_EQ(boxes, std::vector<std::string>{"m691"});
+    CVelConnection::GetInstance().FlushSend();
+    EXPECT_EQ(peer.Read(3), (Wire().U16(0x1bf).U8(1).bytes)) << "yes: the answer goes to the server";
+    EXPECT_TRUE(CVelConnection::GetInstance().IsConnected());
+
+    boxes.clear();
+    boxAnswer = MB_RESULT_NO;
+    Feed(Wire().U16(0x1be).bytes);
+    EXPECT_EQ(boxes, std::vector<std::string>{"m691"});
+    EXPECT_FALSE(CVelConnection::GetInstance().IsConnected()) << "no: the connection is dropped";
+}
