@@ -332,6 +332,12 @@ TEST_F(DeviceTest, ProjectionFieldsForCommonSizes) {
     renderer->ProjectPoint({10, 0, 0}, view, &x, &y, &rhw);
     EXPECT_FLOAT_EQ(rhw, 0.01f);
     EXPECT_NEAR(x, 320 + 10 * 0.01f * renderer->m_hpc, 1e-3f);
+    // For a picture of another size (a character drawn into a preview) its own centre counts.
+    float px, py, prhw;
+    renderer->ProjectPointForSize({10, 0, 0}, view, &px, &py, &prhw, 128, 96);
+    EXPECT_FLOAT_EQ(prhw, rhw);
+    EXPECT_NEAR(px, 64 + 10 * 0.01f * renderer->m_hpc, 1e-3f);
+    EXPECT_NEAR(py - 48, y - 240, 1e-3f);
     TLVertex tv;
     renderer->ProjectVertex({0, 0, 0}, view, &tv);
     EXPECT_EQ(tv.z, ComputeDepth(0.01f));
