@@ -173,3 +173,19 @@ function IsRenderBeforeCharacter(i) return i == 1 end)");
     EXPECT_EQ(b->m_strParticle->m_renderFlags, 5);
     EXPECT_TRUE(a->m_bLoop);
 }
+
+TEST_F(StrEffectTest, HatEffectsTakeTheirOffsetsFromLua) {
+    RunLua(R"(hatEffectTable = {1, 2}
+function GetTableSizeForC(name) return #_G[name] end
+function GetHatEfPosX(i) return i == 1 and 2.5 or 0 end
+function GetHatEfPos(i) return i == 1 and 4 or 0 end
+function IsIgnoredRidingState(i) return i == 1 end)");
+    MakeManager();
+    const EffectActor* owner = world->m_player;
+    // Hat 2 answers 0 for both: the plain offsets; hat 1 moves right and up by its answers.
+    EXPECT_FLOAT_EQ(GetStrHorizontalOffset(1242, "x"), GetStrHorizontalOffset(1243, "x") + 2.5f);
+    EXPECT_EQ(GetStrHeightOffset(1242, owner), GetStrHeightOffset(1243, owner) + 4);
+    EXPECT_EQ(GetStrHeightOffset(1243, owner), 18 - 7) << "a player on foot";
+    // Fixed effects never ask.
+    EXPECT_EQ(GetStrHeightOffset(1086, owner), 18 - 7);
+}

@@ -349,6 +349,7 @@ TEST_F(UnboundTest, EveryClassWithoutAnIdDrawsWhileItLives) {
         {"CFortuneKiss", -1},    {"CFlowerCastingEffect", 1}, {"CMagnumBreak", 7},
         {"CHealSp", 7},          {"CMapMagicZoneEffect", 1},  {"CRotateBgEffect", 1},
         {"CVolcanoEffect", 223}, {"CStormGustEffect", 89},
+        {"CSaintCastingEffect", 12}, {"CSaintCastingEffect", 342}, {"CSaintCastingEffect", 454},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

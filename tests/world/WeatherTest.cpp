@@ -62,13 +62,18 @@ TEST_F(WeatherTest, MapWeathersLaunchOnThePlayer) {
     g_weather.LoadList("xmas.rsw", "snow");
     g_weather.LoadList("xmas.rsw", "rain");
     g_weather.LoadList("blossom.rsw", "sakura");
+    g_weather.LoadList("festival.rsw", "pokjuk");
+    // Fireworks: one opening burst, then 160 sparks at once, whatever else is running.
+    std::vector<int> fireworks(161, 297);
+    fireworks[0] = 301;
     struct Case {
         const char* map;
         int effectsOn;
         std::vector<int> ids;
     };
     const Case cases[] = {
-        {"xmas.rsw", 1, {162, 162}}, {"XMAS.rsw", 1, {}}, {"xmas.rsw", 0, {}}, {"blossom.rsw", 1, {163}}};
+        {"xmas.rsw", 1, {162, 162}}, {"XMAS.rsw", 1, {}},           {"xmas.rsw", 0, {}},
+        {"blossom.rsw", 1, {163}},   {"festival.rsw", 1, fireworks}, {"festival.rsw", 0, {}}};
     for (const Case& c : cases) {
         player->SendMsg(nullptr, 24, 0, 0, 0, 0);
         g_weather.ForgetEffect();
@@ -105,4 +110,13 @@ TEST_F(WeatherTest, AStoppedEffectBlocksUntilItIsGone) {
     player = nullptr;
     g_weather.FadeAmbient();
     EXPECT_EQ(g_weather.m_currentEffect, nullptr);
+}
+
+TEST_F(WeatherTest, TheSunStandsAThousandUnitsStraightAboveTheOrigin) {
+    float sun[3] = {7, 7, 7};
+    g_weather.GetSunPosition(sun);
+    // y grows downward in the world: above is negative.
+    EXPECT_NEAR(sun[0], 0, 1e-3f);
+    EXPECT_FLOAT_EQ(sun[1], -1000);
+    EXPECT_EQ(sun[2], 0);
 }
