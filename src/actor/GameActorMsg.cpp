@@ -31,7 +31,7 @@ enum class Topic : uint8_t {
 
 constexpr int kLastMsg = 148;
 
-constexpr std::array<Topic, kLastMsg + 1> MakeTopics() {
+consteval std::array<Topic, kLastMsg + 1> MakeTopics() {
     std::array<Topic, kLastMsg + 1> t{};
     const auto set = [&t](Topic topic, std::initializer_list<int> ids) {
         for (int id : ids)

@@ -1,5 +1,6 @@
 #include "actor/RenderObject.h"
 
+#include "actor/ActorPick.h"
 #include "actor/Player.h"
 #include "app/SoundMgr.h"
 #include "file/FileMgr.h"
@@ -125,10 +126,8 @@ std::string CRenderObject::GetActName() const { return m_actRes ? m_actRes->GetN
 std::string CRenderObject::GetSprName() const { return m_sprRes ? m_sprRes->GetName() : ""; }
 
 void CRenderObject::GrowPickBox(float (&box)[4], const CSprQuad& quad) {
-    box[0] = std::min({box[0], quad.left, quad.right});
-    box[1] = std::min(box[1], quad.top);
-    box[2] = std::max({box[2], quad.left, quad.right});
-    box[3] = std::max(box[3], quad.bottom);
+    const float clip[4] = {quad.top, quad.left, quad.bottom, quad.right};
+    actor_pick::GrowRect(box, clip);
 }
 
 void CRenderObject::RegisterPickArea(const CPickRect&, float screenX, float screenY) {

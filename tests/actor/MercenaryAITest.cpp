@@ -158,6 +158,8 @@ TEST_F(MercenaryAITest, TheCFunctionsSeeTheWorld) {
     homun->SetState(ACTOR_MOVE, 1);
     int32_t block[6] = {1, 11, 12, 13, 14, 15};
     homun->SetInfoBlockA(block, 0);
+    int32_t reserved[6] = {5, 21, 22, 23, 24, 25};
+    homun->SetInfoBlockB(reserved, 0);
     struct Case {
         CMercenaryAI* ai;
         const char* chunk;
@@ -178,7 +180,11 @@ TEST_F(MercenaryAITest, TheCFunctionsSeeTheWorld) {
          "5:" + std::to_string(g_identityState.m_accountId)},
         {&homunAI, "local t = GetMsg(601); r = table.concat(t, ',')", "1,11,12"},
         {&homunAI, "local t = GetMsg(601); r = table.concat(t, ',')", "0"},
+        {&homunAI, "local t = GetResMsg(601); r = table.concat(t, ',')", "5,21,22"},
+        {&homunAI, "local t = GetResMsg(601); r = table.concat(t, ',')", "0"},
+        {&homunAI, "r = select('#', GetResMsg(700))", "0"},
         {&homunAI, "r = TraceValue('hello')", "hello"},
+        {&homunAI, "r = select('#', Trace('hello'))", "0"},
         {&homunAI, "r = GetTick()", std::to_string(plat::TimeMs())},
     };
     for (const Case& c : cases)
@@ -543,6 +549,58 @@ TEST_F(MercenaryAITest, TheDefaultScriptsFollowTheOwnerAndAttackMarkedTargets) {
     EXPECT_EQ(mercAI.Process(kMerc), 0);
     EXPECT_TRUE(mercAI.IsValid());
     conn.Disconnect();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MercenaryAITest, SkillGroundAsksForTheCellSkillOfACompanionThatMayUseIt) {
+    CMercenaryAI homunAI(0), mercAI(1);
+    Load(homunAI, "function AI(id) end");
+    Load(mercAI, "function AI(id) end");
+    std::vector<std::string> msgs;
+    CGameMode::s_onMsg = [&msgs](int m, intptr_t a, intptr_t, intptr_t) {
+        if (m == 70) {
+            const auto* r = reinterpret_cast<const int32_t*>(a);
+            msgs.push_back("70 " + std::to_string(r[0]) + " " + std::to_string(r[1]) + " " + std::to_string(r[2]) +
+                           " " + std::to_string(r[3]));
+        } else if (m == 26) {
+            msgs.push_back("26");
+        }
+    };
+    const struct {
+        CMercenaryAI* ai;
+        const char* chunk;
+        bool marked;
+        int state;
+        std::vector<std::string> msgs;
+    } cases[] = {
+        // The homunculus uses a cell skill only once a target was marked.
+        {&homunAI, "SkillGround(601, 3, 8009, 12, 14)", false, ACTOR_STAND, {}},
+        {&homunAI, "SkillGround(601, 3, 8009, 12, 14)", true, ACTOR_STAND, {"70 8009 12 14 3", "26"}},
+        // The mercenary needs no mark; while busy it only holds.
+        {&mercAI, "SkillGround(602, 2, 8210, 5, 6)", false, ACTOR_STAND, {"70 8210 5 6 2", "26"}},
+        {&mercAI, "SkillGround(602, 2, 8210, 5, 6)", false, ACTOR_ATTACK, {"26"}},
+        // No companion skill, or no companion: nothing.
+        {&homunAI, "SkillGround(601, 1, 28, 5, 6)", true, ACTOR_STAND, {}},
+        {&homunAI, "SkillGround(700, 1, 8009, 5, 6)", true, ACTOR_STAND, {}},
+    };
+    for (const auto& c : cases) {
+        msgs.clear();
+        world->ClearIdList();
+        if (c.marked) {
+            g_companionState.m_isHomunPresent = 1;
+            world->AddToIdList(kMonster);
+            g_companionState.m_isHomunPresent = 0;
+        }
+        homun->SetState(c.state, 1);
+        merc->SetState(c.state, 1);
+        EXPECT_EQ(Eval(*c.ai, std::string(c.chunk) + "; r = 1"), "1") << c.chunk;
+        EXPECT_EQ(msgs, c.msgs) << c.chunk << " marked " << c.marked;
+    }
+    CGameMode::s_onMsg = nullptr;
+    world->ClearIdList();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "actor/Item.h"
 #include "actor/Launch.h"
 #include "actor/Pc.h"
+#include "actor/Projectiles.h"
 #include "actor/Player.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -101,6 +102,31 @@ TEST_F(ActorPacketsTest, ActionsHandTheSourceTheirRecordWithTheDelaysFilledIn) {
               std::make_pair(7, 8));
     EXPECT_EQ(std::make_pair(slime->actions.back().attackDelay, slime->actions.back().damageDelay),
               std::make_pair(432, 288));
+}
+
+TEST_F(ActorPacketsTest, AnArcherMonstersAttackShootsOneArrowAtItsTarget) {
+    const auto arrows = [this] {
+        std::vector<const CArrowEffect*> out;
+        for (CGameObject* o : mode->m_world->m_objectList)
+            if (const auto* a = dynamic_cast<const CArrowEffect*>(o))
+                out.push_back(a);
+        return out;
+    };
+    struct Case {
+        uint32_t id;
+        int job;
+        size_t arrows;
+    } cases[] = {{110031, 1002, 0}, {110030, 1285, 1}}; // a plain monster hits; the archer shoots
+    for (const Case& c : cases) {
+        Place<vel::test::TestActor>(c.id, c.job);
+        Receive({Action008A(c.id, 2000001, 0, 0, 12, 0)});
+        for (int i = 0; i < 30 && arrows().size() < c.arrows; ++i)
+            Frame(50);
+        const auto shot = arrows();
+        ASSERT_EQ(shot.size(), c.arrows) << c.job;
+        if (c.arrows)
+            EXPECT_EQ(shot.front()->m_targetId, 2000001) << c.job;
+    }
 }
 
 TEST_F(ActorPacketsTest, ThePlayersPetTalksAtAQuarterOfItsAttacks) {
