@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr float kHalfPi = 1.5707963f;
+constexpr float kQuarterTurn = 1.5707963f;
 
-void ExpectNear(const vector3d& a, const vector3d& b, float eps = 1e-5f) {
+void ExpectPointNear(const vector3d& a, const vector3d& b, float eps = 1e-5f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
@@ -51,25 +51,25 @@ TEST(MatrixBuilders, ViewsFromPointsAndFromAxesPutTheEyeAtTheOriginLookingDownZ)
         CMatrix v;
         v.MakeViewFromPoints(c.from, c.to, 0);
         const float distance = Length(c.to - c.from);
-        ExpectNear(v.Transform(c.from), {0, 0, 0}, 1e-4f);
-        ExpectNear(v.Transform(c.to), {0, 0, distance}, 1e-4f);
+        ExpectPointNear(v.Transform(c.from), {0, 0, 0}, 1e-4f);
+        ExpectPointNear(v.Transform(c.to), {0, 0, distance}, 1e-4f);
         ExpectOrthonormal(Column(v, 0), Column(v, 1), Column(v, 2), "view columns");
 
         // The same view from its three axes.
         CMatrix axes;
         axes.MakeViewFromAxes(c.from, Column(v, 2), Column(v, 1), Column(v, 0));
-        ExpectNear(axes.Transform(c.to), {0, 0, distance}, 1e-4f);
-        ExpectNear({axes.t0, axes.t1, axes.t2}, {v.t0, v.t1, v.t2}, 1e-4f);
+        ExpectPointNear(axes.Transform(c.to), {0, 0, distance}, 1e-4f);
+        ExpectPointNear({axes.t0, axes.t1, axes.t2}, {v.t0, v.t1, v.t2}, 1e-4f);
     }
     // The straight view agrees with the eye-target-up view.
     CMatrix look, fromPoints;
     look.MakeView({0, 0, -10}, {0, 0, 0}, {0, 1, 0});
     fromPoints.MakeViewFromPoints({0, 0, -10}, {0, 0, 0}, 0);
-    ExpectNear(fromPoints.Transform({2, 3, 4}), look.Transform({2, 3, 4}), 1e-4f);
+    ExpectPointNear(fromPoints.Transform({2, 3, 4}), look.Transform({2, 3, 4}), 1e-4f);
     // A roll turns the picture about the line of sight: the target stays ahead.
     CMatrix rolled;
-    rolled.MakeViewFromPoints({0, 0, -10}, {0, 0, 0}, kHalfPi);
-    ExpectNear(rolled.Transform({0, 0, 0}), {0, 0, 10}, 1e-4f);
+    rolled.MakeViewFromPoints({0, 0, -10}, {0, 0, 0}, kQuarterTurn);
+    ExpectPointNear(rolled.Transform({0, 0, 0}), {0, 0, 10}, 1e-4f);
     const vector3d side = rolled.Transform({1, 0, 0});
     EXPECT_NEAR(side.z, 10, 1e-4f);
     EXPECT_NEAR(side.x, 0, 1e-4f) << "a quarter roll takes the side point off the picture's x axis";
@@ -86,8 +86,8 @@ TEST(MatrixBuilders, ABillboardCarriesItsForwardAxisToTheTargetFromItsPlace) {
         b.MakeBillboard(c.from, c.to, c.roll);
         const vector3d forward = (c.to - c.from) * (1.0f / Length(c.to - c.from));
         if (c.roll == 0) { // a roll turns the whole placed frame about z, its place included
-            ExpectNear(b.Transform({0, 0, 0}), c.from, 1e-4f);
-            ExpectNear(b.Transform({0, 0, 1}), c.from + forward, 1e-4f);
+            ExpectPointNear(b.Transform({0, 0, 0}), c.from, 1e-4f);
+            ExpectPointNear(b.Transform({0, 0, 1}), c.from + forward, 1e-4f);
         }
         ExpectOrthonormal(Row(b, 0), Row(b, 1), Row(b, 2), "billboard rows");
     }
@@ -98,28 +98,28 @@ TEST(MatrixBuilders, BasesFromADirection) {
     for (const vector3d d : {vector3d{0, 3, 0}, vector3d{1, 1, 1}, vector3d{-2, 0.5f, 4}}) {
         CMatrix m;
         m.MakeBasisFromDirection(d);
-        ExpectNear(Row(m, 1), d * (1.0f / Length(d)));
+        ExpectPointNear(Row(m, 1), d * (1.0f / Length(d)));
         EXPECT_NEAR(Row(m, 0).z, 0, 1e-6f);
         ExpectOrthonormal(Row(m, 0), Row(m, 1), Row(m, 2), "direction basis");
-        ExpectNear({m.t0, m.t1, m.t2}, {0, 0, 0});
+        ExpectPointNear({m.t0, m.t1, m.t2}, {0, 0, 0});
     }
     // With the world's up: the point stays the third column as it is; straight up takes x instead.
     for (const vector3d p : {vector3d{0, 0, 1}, vector3d{3, 4, 0}, vector3d{0, 2, 0}}) {
         CMatrix m;
         m.t0 = 9;
         m.MakeBasisWorldUp(p);
-        ExpectNear(Column(m, 2), p);
+        ExpectPointNear(Column(m, 2), p);
         ExpectOrthonormal(Column(m, 0), Column(m, 1), p * (1.0f / Length(p)), "world-up basis");
-        ExpectNear({m.t0, m.t1, m.t2}, {0, 0, 0});
+        ExpectPointNear({m.t0, m.t1, m.t2}, {0, 0, 0});
     }
 }
 
 TEST(MatrixBuilders, RowsAxisRotationAtAPlaceAndTheThirdColumn) {
     CMatrix rows;
     rows.SetRows({7, 8, 9}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0});
-    ExpectNear(rows.Transform({1, 2, 3}), {8, 10, 12});
+    ExpectPointNear(rows.Transform({1, 2, 3}), {8, 10, 12});
     rows.SetRows({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});
-    ExpectNear(rows.Transform({1, 2, 3}), {3, 1, 2});
+    ExpectPointNear(rows.Transform({1, 2, 3}), {3, 1, 2});
     vector3d third;
     rows.GetColumn2(&third);
     EXPECT_EQ(third.x, rows.m02);
@@ -127,9 +127,9 @@ TEST(MatrixBuilders, RowsAxisRotationAtAPlaceAndTheThirdColumn) {
     EXPECT_EQ(third.z, rows.m22);
 
     CMatrix at;
-    at.MakeAxisRotationAt({10, 20, 30}, {0, 0, 1}, kHalfPi);
-    ExpectNear(at.Transform({1, 0, 0}), {10, 21, 30});
-    ExpectNear(at.Transform({0, 0, 5}), {10, 20, 35});
+    at.MakeAxisRotationAt({10, 20, 30}, {0, 0, 1}, kQuarterTurn);
+    ExpectPointNear(at.Transform({1, 0, 0}), {10, 21, 30});
+    ExpectPointNear(at.Transform({0, 0, 5}), {10, 20, 35});
 }
 
 TEST(MatrixBuilders, NormalisingByRowsUndoesAScaleOnEveryColumnAndTheTranslation) {
@@ -143,7 +143,7 @@ TEST(MatrixBuilders, NormalisingByRowsUndoesAScaleOnEveryColumnAndTheTranslation
     EXPECT_NEAR(n.m10, m.m10 / 2, 1e-6f);
     EXPECT_NEAR(n.m01, m.m01 / 3, 1e-6f);
     EXPECT_NEAR(n.m22, m.m22 / 4, 1e-6f);
-    ExpectNear({n.t0, n.t1, n.t2}, {4, 3, 3});
+    ExpectPointNear({n.t0, n.t1, n.t2}, {4, 3, 3});
     // An empty row divides nothing (no infinities).
     CMatrix flat;
     flat.MakeScale(0, 1, 1);
@@ -156,12 +156,12 @@ TEST(MatrixBuilders, NormalisingByRowsUndoesAScaleOnEveryColumnAndTheTranslation
 TEST(MatrixBuilders, QuaternionProductsAndAnglesAgreeWithMatrices) {
     // The product of two quarter turns about z is a half turn.
     quaternion a, b, ab;
-    QuaternionFromAxisAngle(&a, {0, 0, 1}, kHalfPi);
-    QuaternionFromAxisAngle(&b, {1, 0, 0}, kHalfPi);
+    QuaternionFromAxisAngle(&a, {0, 0, 1}, kQuarterTurn);
+    QuaternionFromAxisAngle(&b, {1, 0, 0}, kQuarterTurn);
     QuaternionMultiply(&ab, a, a);
     CMatrix half;
     QuaternionToMatrix(&half, ab);
-    ExpectNear(half.Transform({1, 0, 0}), {-1, 0, 0}, 1e-5f);
+    ExpectPointNear(half.Transform({1, 0, 0}), {-1, 0, 0}, 1e-5f);
     // The product of different turns is the matrix product, in one order or the other.
     QuaternionMultiply(&ab, a, b);
     CMatrix ma, mb, qm, m1, m2;
