@@ -29,6 +29,9 @@ class ChatCommandsInWorldTest : public ZonePacketTest {
     }
     void TearDown() override {
         g_cmdSwitches = CmdSwitchValues();
+        // Enter on the empty input line closes it, so that later keys reach the hot keys again.
+        if (g_windowMgr.m_chatMode)
+            chat->ToggleInput();
         ZonePacketTest::TearDown();
     }
     void Type(const std::string& line) { vel::test::TypeIntoChat(*chat, line); }
