@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 using namespace plat::gfx;
@@ -498,7 +499,8 @@ TEST_F(DeviceTest, AStillScreenIsShownAgainWithoutRasterisingAndItsWindowsBlendO
     // The frame the login screen makes while nothing moves: the background, a half-transparent
     // window over it and the cursor, drawn on rasterising threads and shown each frame.
     renderer->GetDevice()->SetRasterThreads(3);
-    CTexture* window = g_texMgr.CreateTexture(8, 8, TF_A8R8G8B8);
+    const std::unique_ptr<CTexture> owned(g_texMgr.CreateTexture(8, 8, TF_A8R8G8B8));
+    CTexture* window = owned.get();
     ASSERT_NE(window, nullptr);
     std::vector<uint32_t> texels(64, 0x80FF8040u);
     ASSERT_TRUE(window->Update(0, 0, 8, 8, texels.data(), false, 0));

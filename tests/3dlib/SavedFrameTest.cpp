@@ -3,6 +3,7 @@
 #include "DeviceFixture.h"
 
 
+#include <memory>
 #include <set>
 
 namespace {
@@ -20,7 +21,9 @@ TEST_F(SavedFrameTest, TheRendererPutsTheSavedFrameBack) {
 }
 
 TEST_F(SavedFrameTest, ATextureFilledAndDrawnStretchedCoversItsRectangle) {
-    CTexture* t = g_texMgr.CreateTexture(8, 8, TF_A1R5G5B5);
+    // A made texture belongs to its caller (the manager keeps only the ones it loads by name).
+    const std::unique_ptr<CTexture> owned(g_texMgr.CreateTexture(8, 8, TF_A1R5G5B5));
+    CTexture* t = owned.get();
     ASSERT_NE(t, nullptr);
     // Fill colours are given red in the low byte.
     t->ClearSurface(nullptr, 0x0000FF);
@@ -32,7 +35,6 @@ TEST_F(SavedFrameTest, ATextureFilledAndDrawnStretchedCoversItsRectangle) {
         EXPECT_EQ(Back(x, y) & 0xFFFF, 0u) << x << "," << y;
     }
     EXPECT_EQ(Back(16, 16) & 0xFFFFFF, 0u);
-    g_texMgr.DestroyTexture(t);
 }
 
 TEST_F(SavedFrameTest, ABumpMapTextureIsBuiltWithRipples) {
