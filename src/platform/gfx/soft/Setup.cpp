@@ -351,7 +351,7 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
     if (queue) {
         m_pipes.push_back(p);
         if (m_keepStillFrames)
-            NoteDraw(p, type, fvf, vertices, vertexCount, indices, indexCount);
+            NoteDraw(p, type, stride, vertices, vertexCount, indices, indexCount);
     }
     const uint8_t* base = static_cast<const uint8_t*>(vertices);
     auto fetch = [&](int i, Vert& v) -> bool {

@@ -92,7 +92,7 @@ void SoftDevice::NoteSurface(const Surface* s) {
     Note(s->Height());
 }
 
-void SoftDevice::NoteDraw(const Pipeline& p, PrimitiveType type, uint32_t fvf, const void* vertices,
+void SoftDevice::NoteDraw(const Pipeline& p, PrimitiveType type, size_t stride, const void* vertices,
                           int vertexCount, const uint16_t* indices, int indexCount) {
     if (!m_statesNoted || m_rs != m_notedRs || m_ts != m_notedTs) {
         Note('S');
@@ -104,7 +104,7 @@ void SoftDevice::NoteDraw(const Pipeline& p, PrimitiveType type, uint32_t fvf, c
     }
     Note('D');
     Note(type);
-    Note(fvf);
+    Note(stride);
     Note(m_viewport.x);
     Note(m_viewport.y);
     Note(m_viewport.width);
@@ -134,7 +134,7 @@ void SoftDevice::NoteDraw(const Pipeline& p, PrimitiveType type, uint32_t fvf, c
     }
     Note(vertexCount);
     Note(indexCount);
-    NoteBytes(vertices, static_cast<size_t>(vertexCount) * (fvf == FVF_TLVERTEX2 ? 40 : 32));
+    NoteBytes(vertices, static_cast<size_t>(vertexCount) * stride);
     if (indices)
         NoteBytes(indices, static_cast<size_t>(indexCount) * sizeof(uint16_t));
     m_queuedDraw = true;

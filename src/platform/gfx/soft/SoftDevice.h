@@ -99,7 +99,7 @@ class SoftDevice final : public Device {
     void NoteSurface(const Surface* s);
     /// A draw's inputs: the states its pipeline came from, the targets and textures (by address
     /// and version), and its vertices and indices.
-    void NoteDraw(const Pipeline& p, PrimitiveType type, uint32_t fvf, const void* vertices, int vertexCount,
+    void NoteDraw(const Pipeline& p, PrimitiveType type, size_t stride, const void* vertices, int vertexCount,
                   const uint16_t* indices, int indexCount);
     void NoteClear(const Surface& s, const Rect& r, uint32_t pixel);
     /// Whether the queue's pixels depend on nothing but its inputs: it clears the whole target
