@@ -8,6 +8,7 @@ mkclient=${2:-}
 for tool in xvfb-run xdotool xclip; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
+. "$(cd "$(dirname "$0")" && pwd)/../support/client_window.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -15,10 +16,10 @@ if [ -n "$mkclient" ]; then "$mkclient" "$work" > /dev/null || { echo "mkclient 
 export VELMERIA_HOME=$work/home VELMERIA_DEBUG=1
 unset SDL_VIDEODRIVER VELMERIA_HEADLESS VELMERIA_CLOSE_AFTER_FRAMES
 cat > drive.sh <<'DRIVE'
+. "$VEL_CLIENT_WINDOW"
 "$1" > out.txt 2>&1 &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name Velmeria | head -n 1)
-[ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
+await_client_window || { echo "no window"; kill $pid; exit 1; }
 xdotool windowfocus --sync "$wid"
 # Keys typed while the start-up still loads are not typing: try again, from an empty line,
 # until the copied word comes back (a loaded machine needs a few seconds).

@@ -120,7 +120,7 @@ say() {
   done
   echo "$name: $1" >> unheard.txt
 }
-timeout 30 xdotool search --sync --onlyvisible --name Velmeria > /dev/null || { echo "no window"; kill $pid; exit 1; }
+await_client_window || { echo "no window"; kill $pid; exit 1; }
 # The agreement box opens first: one bare click on its OK (press and release inside one frame)
 # closes it. In the 1024 x 768 window of the generated settings its OK lies at (586, 585), and the
 # box's light face covers (380..650, 500..570) while it shows; the login window that follows

@@ -39,7 +39,7 @@ key() {
   xdotool key "$@"
 }
 shot() { [ -n "$shots" ] && command -v import >/dev/null && window && import -window "$wid" "$shots/$1.png"; }
-timeout 30 xdotool search --sync --onlyvisible --name Velmeria > /dev/null || { echo "no window"; kill $pid; exit 1; }
+await_client_window || { echo "no window"; kill $pid; exit 1; }
 # Keys sent while the start-up still loads are lost: Enter until the character server has the
 # account (notice, account list, server list).
 await "char 0x0065" 30 enter || { echo "no character list"; kill $pid; exit 1; }

@@ -4,8 +4,9 @@
 # Usage: . client_and_server.sh; start_client_and_server MKCLIENT VELTESTSERVER  (sets serverPid)
 # VEL_MKCLIENT_ARGS adds options of mkclient, split at blanks ("--lang ko": the Korean folder).
 # The drive scripts that run under the virtual display source it again (its path is exported as
-# VEL_CLIENT_SUPPORT) for heard, await and answer_until_ended.
+# VEL_CLIENT_SUPPORT) for heard, await, answer_until_ended and await_client_window.
 export VEL_CLIENT_SUPPORT=${BASH_SOURCE[0]}
+. "$(dirname "${BASH_SOURCE[0]}")/client_window.sh"
 # The software GL driver that presents the frames under the virtual display keeps worker threads
 # (and a shader cache thread) until the process ends; a sanitized client's leak check at exit
 # stops every thread, and one still running or just ending there once crashed the check. The

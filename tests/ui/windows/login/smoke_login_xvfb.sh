@@ -10,6 +10,7 @@ shot=${3:-}
 for tool in xvfb-run xdotool; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
+. "$(cd "$(dirname "$0")" && pwd)/../../../support/client_window.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -17,6 +18,7 @@ cd "$work"
 export VELMERIA_HOME=$work/home VELMERIA_DEBUG=1
 unset SDL_VIDEODRIVER VELMERIA_HEADLESS VELMERIA_CLOSE_AFTER_FRAMES
 cat > drive.sh <<'DRIVE'
+. "$VEL_CLIENT_WINDOW"
 "$1" > out.txt 2>&1 &
 pid=$!
 # The window is looked up again each round: the client may open it anew once its settings exist.
@@ -38,7 +40,7 @@ place() {
   left=$((185 + (WIDTH - 640) / 2)) top=$((300 * HEIGHT / 480))
   editX=$((left + 100)) editY=$((top + 37)) boxX=$((left + 236)) boxY=$((top + 37))
 }
-timeout 30 xdotool search --sync --onlyvisible --name Velmeria > /dev/null || { echo "no window"; kill $pid; exit 1; }
+await_client_window || { echo "no window"; kill $pid; exit 1; }
 # The login mode starts at the notice: Enter answers it, Enter chooses the one account entry, and
 # without launcher values the login gate then ends the program. Keys sent while the start-up
 # still loads are lost, so Enter is pressed until the client has ended.

@@ -1,0 +1,17 @@
+# Shared by the tests that drive the real client under a virtual X display. The drive scripts
+# that run under the display source it again: its path is exported as VEL_CLIENT_WINDOW.
+export VEL_CLIENT_WINDOW=${BASH_SOURCE[0]}
+
+# Waits up to $1 seconds (30 by default) for the client's visible window and sets wid to it.
+# xdotool's own --sync search gives up on the first X error, and a window that closes while the
+# search walks the tree (the settings tool's, at start-up) raises BadWindow: each round here is a
+# search of its own, so such a window costs one round, not the test.
+await_client_window() {
+  local deadline=$((SECONDS + ${1:-30}))
+  while :; do
+    wid=$(xdotool search --onlyvisible --name Velmeria 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && return 0
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.2
+  done
+}
