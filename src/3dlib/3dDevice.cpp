@@ -4,6 +4,7 @@
 #include "3dlib/DC.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "platform/gfx/GfxPending.h"
 #include "platform/window/MessageBox.h"
 
 #include <bit>
@@ -373,6 +374,7 @@ uint32_t C3dDevice::Release() {
     m_backSurface.reset();
     m_frontSurface.reset();
     m_savedFrame.reset();
+    m_shownFrame = {};
     m_haveDisplay = false;
     return D3DDEV_OK;
 }
@@ -397,10 +399,21 @@ uint32_t C3dDevice::ShowFrame(bool waitForVerticalBlank) {
     int w = 0, h = 0;
     if (m_hwnd && m_hwnd->ClientSize(w, h))
         m_rcScreen = {0, 0, w, h};
+    // A picture the window shows already (a still screen drawn from the device's kept frame) is
+    // not copied to the front surface and handed to the window again: the window shows it once
+    // more, or is given it again where it lost it.
+    plat::gfx::detail::FinishPendingDraws();
+    if (m_hwnd && m_shownFrame.back == m_backSurface->ContentsId() &&
+        m_shownFrame.front == m_frontSurface->ContentsId() && m_shownFrame.rect == m_rcViewport &&
+        m_hwnd->ShowAgain(waitForVerticalBlank))
+        return D3DDEV_OK;
+    m_shownFrame = {};
     if (!m_frontSurface->Blt(&m_rcViewport, *m_backSurface, &m_rcViewport, false))
         return D3DDEV_INIT_FAILED;
-    if (m_hwnd)
+    if (m_hwnd) {
         PresentSurface(*m_hwnd, *m_frontSurface, m_rcViewport, waitForVerticalBlank);
+        m_shownFrame = {m_backSurface->ContentsId(), m_frontSurface->ContentsId(), m_rcViewport};
+    }
     return D3DDEV_OK;
 }
 

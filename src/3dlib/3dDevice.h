@@ -106,6 +106,12 @@ class C3dDevice {
     std::unique_ptr<plat::gfx::Device> m_device;
     bool m_haveDisplay = false;
     bool m_texelCalibration = true;
+    /// The pictures (contents ids) of the back and front surfaces when the window was last given
+    /// a frame, and its rectangle; 0 when none was.
+    struct ShownFrame {
+        uint64_t back = 0, front = 0;
+        plat::gfx::Rect rect;
+    } m_shownFrame;
 
     plat::gfx::Surface* m_altTarget = nullptr;
     std::unique_ptr<plat::gfx::Surface> m_altDepth;

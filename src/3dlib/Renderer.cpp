@@ -545,7 +545,8 @@ void CRenderer::Flip(bool waitForVerticalBlank) {
         ++m_fpsFrameCount;
     }
     if (Surface* back = g_3dDevice.GetBackSurface()) {
-        if (uint8_t* p = back->Lock()) {
+        // Only the address is read: the picture stays the one drawn.
+        if (uint8_t* p = back->Lock(nullptr, Surface::Access::ReadOnly)) {
             m_lpSurface = p;
             m_bpp = back->Format().bits;
             m_pitch = back->Pitch();

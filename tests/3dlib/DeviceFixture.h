@@ -6,6 +6,7 @@
 #include "MessageBoxes.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,16 @@ class DeviceTest : public ::testing::Test {
         output = plat::gfx::MemoryOutput(w, h);
         const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
         ASSERT_EQ(g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
+        MakeRenderer(calibrate);
+    }
+    /// The device on a window (of the platform's headless backend), as the client opens it.
+    void OpenOn(plat::Window& window) {
+        Close();
+        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
+        ASSERT_EQ(g_3dDevice.Init(&window, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
+        MakeRenderer(false);
+    }
+    void MakeRenderer(bool calibrate) {
         g_3dDevice.SetTexelCalibration(calibrate);
         renderer = g_3dDevice.CreateRenderer();
         g_renderer = renderer;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -449,6 +450,100 @@ TEST_F(DeviceTest, ScreenNoiseSmearsRowsAndUsesUpPasses) {
     EXPECT_EQ(g_screenEffectValue, 1);
     EXPECT_EQ(renderer->m_noiseStep, 2);
     g_screenEffectValue = 0;
+}
+
+TEST_F(DeviceTest, AStillFrameIsHandedToTheWindowOnlyWhenItChangedOrTheWindowLostIt) {
+    // The client's frame on its window: a background and a quad, drawn on rasterising threads
+    // and shown with Flip. What happens before the next frame decides whether the window is given
+    // its pixels again; either way the window shows exactly what was drawn.
+    struct Scene {
+        uint32_t background = 0xFF203040;
+        float x = 8;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, plat::Window&)> beforeFrame;
+        std::function<void()> beforeFlip;
+        bool handedOver;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changes", {}, {}, false},
+        {"the quad moves", [](Scene& s, plat::Window&) { s.x += 16; }, {}, true},
+        {"the background changes", [](Scene& s, plat::Window&) { s.background = 0xFF605040; }, {}, true},
+        {"the window is uncovered", [](Scene&, plat::Window& w) { w.InjectExposed(); }, {}, true},
+        {"the window is shown", [](Scene&, plat::Window& w) { w.Show(); }, {}, true},
+        {"the window is restored", [](Scene&, plat::Window& w) { w.Restore(); }, {}, true},
+        {"the window goes full screen", [](Scene&, plat::Window& w) { w.SetFullScreen(true); }, {}, true},
+        {"screen noise runs over the drawn frame",
+         {},
+         [] {
+             g_screenEffectValue = 1;
+             g_screenEffectMode = 0;
+             g_renderer->DrawOverlays();
+             g_screenEffectValue = 0;
+         },
+         true},
+        {"the back buffer is written between frames",
+         [](Scene&, plat::Window&) {
+             Rect r{0, 0, 4, 4};
+             g_3dDevice.GetBackSurface()->Fill(&r, 0);
+         },
+         {},
+         false}, // the frame clears and draws all of it again: still the kept picture
+    };
+    plat::SetHeadless(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::WindowDesc d;
+        d.title = "frame";
+        d.width = 64;
+        d.height = 48;
+        d.proc = [](plat::Window* w, uint32_t m, uintptr_t wp, intptr_t lp) { return w->DefaultProc(m, wp, lp); };
+        const std::unique_ptr<plat::Window> window = plat::Window::Create(d);
+        ASSERT_TRUE(window);
+        OpenOn(*window);
+        renderer->GetDevice()->SetRasterThreads(3);
+        Scene scene;
+        auto frame = [&](const std::function<void()>& beforeFlip) {
+            renderer->m_bgColor = scene.background;
+            renderer->ClearToBackground();
+            renderer->AddRP(Quad(scene.x, 8, 16, 16, 0xFFE0C020, 0.5f), 0);
+            ASSERT_TRUE(renderer->DrawScene());
+            if (beforeFlip)
+                beforeFlip();
+            renderer->Flip(false);
+            // Whatever was handed over, the window shows the frame drawn.
+            int w = 0, h = 0;
+            const std::vector<uint32_t>& shown = window->LastFrame(w, h);
+            ASSERT_EQ(w, 64);
+            ASSERT_EQ(h, 48);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(shown[static_cast<size_t>(y) * w + x], Back(x, y)) << x << "," << y;
+        };
+        // A still screen: drawn, drawn and kept, then shown from the kept pixels.
+        for (int i = 0; i < 3; ++i)
+            frame({});
+        uint64_t handed = window->HandedOverCount(), frames = window->FrameCount();
+        frame({});
+        EXPECT_EQ(window->HandedOverCount(), handed) << "a still frame";
+        EXPECT_EQ(window->FrameCount(), frames + 1);
+
+        handed = window->HandedOverCount();
+        if (c.beforeFrame)
+            c.beforeFrame(scene, *window);
+        frame(c.beforeFlip);
+        EXPECT_EQ(window->HandedOverCount(), handed + (c.handedOver ? 1 : 0));
+        EXPECT_EQ(window->FrameCount(), frames + 2);
+        EXPECT_EQ(Back(scene.x + 1, 9), 0xFFE0C020u);
+        // Once handed over, the picture is the window's again: a still frame after it is not.
+        for (int i = 0; i < 3; ++i)
+            frame({});
+        handed = window->HandedOverCount();
+        frame({});
+        EXPECT_EQ(window->HandedOverCount(), handed) << "a still frame afterwards";
+        Close();
+    }
 }
 
 TEST_F(DeviceTest, BattleScoresShowEmblemsAndUpToTwoDigitsOfEach) {

@@ -373,6 +373,72 @@ TEST_F(HeadlessWindow, PresentKeepsTheLastFrameAndCanCloseAfterFrames) {
     EXPECT_NE(FirstPresentTimeMs(), 0u);
 }
 
+TEST_F(HeadlessWindow, AFrameShownAgainIsHandedOverOnlyWhereTheWindowLostIt) {
+    EXPECT_FALSE(win->PresentAgain()) << "no frame to show yet";
+    EXPECT_EQ(win->FrameCount(), 0u);
+    std::vector<uint32_t> frame(4 * 3, 0xFF112233u);
+    win->Present(frame.data(), 4, 3, 4);
+    Pump();
+    struct Case {
+        const char* what;
+        std::function<void(Window&)> before;
+        bool handedOver, paints;
+    };
+    const Case cases[] = {
+        {"nothing happened", {}, false, false},
+        {"uncovered", [](Window& w) { w.InjectExposed(); }, true, true},
+        {"restored", [](Window& w) { w.Restore(); }, true, false},
+        {"full screen", [](Window& w) { w.SetFullScreen(true); }, true, false},
+        {"windowed again", [](Window& w) { w.SetFullScreen(false); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t handed = win->HandedOverCount(), frames = win->FrameCount();
+        if (c.before)
+            c.before(*win);
+        EXPECT_EQ(Only(Pump(), {WM_PAINT}).size(), c.paints ? 1u : 0u);
+        EXPECT_TRUE(win->PresentAgain());
+        EXPECT_EQ(win->HandedOverCount(), handed + (c.handedOver ? 1 : 0));
+        EXPECT_EQ(win->FrameCount(), frames + 1);
+        // Handed over once: the window shows it again.
+        EXPECT_TRUE(win->PresentAgain());
+        EXPECT_EQ(win->HandedOverCount(), handed + (c.handedOver ? 1 : 0));
+        int w, h;
+        EXPECT_EQ(win->LastFrame(w, h), frame);
+    }
+}
+
+TEST(HeadlessWindowFrames, FramesShownAgainCountTowardsClosingAfterFrames) {
+    SetHeadless(true);
+    setenv("VELMERIA_CLOSE_AFTER_FRAMES", "3", 1);
+    WindowDesc d;
+    d.title = "frames";
+    d.width = 4;
+    d.height = 3;
+    std::vector<uint32_t> closes;
+    d.proc = [&](Window*, uint32_t m, uintptr_t wp, intptr_t) -> intptr_t {
+        if (m == WM_SYSCOMMAND && wp == SC_CLOSE)
+            closes.push_back(m);
+        return 0;
+    };
+    const std::unique_ptr<Window> win = Window::Create(d);
+    unsetenv("VELMERIA_CLOSE_AFTER_FRAMES");
+    ASSERT_TRUE(win);
+    std::vector<uint32_t> frame(4 * 3, 0xFF445566u);
+    win->Present(frame.data(), 4, 3, 4);
+    auto pump = [&] {
+        Message m;
+        while (win->PeekMessage(m))
+            win->Dispatch(m);
+    };
+    win->PresentAgain();
+    pump();
+    EXPECT_TRUE(closes.empty());
+    win->PresentAgain();
+    pump();
+    EXPECT_EQ(closes.size(), 1u);
+}
+
 TEST_F(HeadlessWindow, DestroySendsDestroyOnce) {
     win->Destroy();
     win->Destroy();

@@ -71,9 +71,12 @@ class Surface {
     const PixelFormat& Format() const { return m_format; }
     int Pitch() const { return m_pitch; }
 
+    /// How a lock uses the pixels: a lock only for reading leaves the contents as they were.
+    enum class Access { ReadWrite, ReadOnly };
     /// Pointer to the rectangle's first pixel (whole surface when none); nullptr when the
     /// surface is already locked or the rectangle does not lie inside it.
-    uint8_t* Lock(const Rect* rect = nullptr);
+    uint8_t* Lock(const Rect* rect = nullptr, Access access = Access::ReadWrite);
+    /// Ends the lock; the locked rectangle changed unless the lock was only for reading.
     void Unlock();
     bool IsLocked() const { return m_locked; }
 
@@ -100,6 +103,13 @@ class Surface {
     /// No two surfaces of a process share a version, so a surface and version name its contents
     /// even where a freed surface's address is taken by a new one.
     uint64_t Version() const { return m_version; }
+    /// Names the picture the surface holds: the version at which it was made, or the one it had
+    /// when the same pixels were last made (a device that puts a kept frame back says so), so
+    /// that a picture already shown need not be shown again.
+    uint64_t ContentsId() const { return m_contentsId; }
+    /// The whole surface holds again exactly the pixels it held at contents id `id`. The version
+    /// still moves on (caches of the contents refresh as after any change).
+    void RestoredContents(uint64_t id) { m_contentsId = id; }
     /// The whole surface changed (its bits written directly).
     void Touch() { Changed(Rect{0, 0, m_width, m_height}); }
 
@@ -129,6 +139,7 @@ class Surface {
     void Changed(const Rect& r) {
         Include(r);
         m_version = NextVersion();
+        m_contentsId = m_version;
     }
     static uint64_t NextVersion();
     /// The rectangle joins those the decoded contents have not seen, without a new version.
@@ -144,9 +155,10 @@ class Surface {
     int m_width, m_height, m_pitch;
     PixelFormat m_format;
     std::unique_ptr<uint8_t[], FreeBytes> m_bits;
-    bool m_locked = false;
+    bool m_locked = false, m_lockedReadOnly = false;
     std::optional<uint32_t> m_colorKey;
     uint64_t m_version = NextVersion();
+    uint64_t m_contentsId = m_version;
     std::vector<std::unique_ptr<Surface>> m_mips;
     mutable std::vector<uint32_t> m_decoded[2];
     mutable uint64_t m_decodedVersion[2] = {0, 0};
@@ -432,6 +444,13 @@ class Output {
     /// with the display (outputs without a display never wait).
     virtual void Present(const uint32_t* argb, int width, int height, int pitchPixels,
                          bool waitForVerticalBlank) = 0;
+    /// Shows the frame last given to Present once more, as a present of it would (waiting alike):
+    /// a frame nothing changed need not be copied and handed over again. False when the output
+    /// cannot, and needs the pixels.
+    virtual bool ShowAgain(bool waitForVerticalBlank) {
+        (void)waitForVerticalBlank;
+        return false;
+    }
 };
 
 /// Keeps the last presented frame in memory (headless runs and tests).
@@ -440,16 +459,19 @@ class MemoryOutput : public Output {
     MemoryOutput(int width, int height) : m_width(width), m_height(height) {}
     bool ClientSize(int& width, int& height) const override;
     void Present(const uint32_t* argb, int width, int height, int pitchPixels, bool waitForVerticalBlank) override;
+    bool ShowAgain(bool waitForVerticalBlank) override;
     const std::vector<uint32_t>& Frame() const { return m_frame; }
     int FrameWidth() const { return m_frameWidth; }
     int FrameHeight() const { return m_frameHeight; }
+    /// Frames shown, those shown again among them.
     int PresentCount() const { return m_presents; }
+    int ShownAgainCount() const { return m_shownAgain; }
     uint32_t At(int x, int y) const { return m_frame[static_cast<size_t>(y) * m_frameWidth + x]; }
 
   private:
     int m_width, m_height;
     std::vector<uint32_t> m_frame;
-    int m_frameWidth = 0, m_frameHeight = 0, m_presents = 0;
+    int m_frameWidth = 0, m_frameHeight = 0, m_presents = 0, m_shownAgain = 0;
 };
 
 /// Presentation into the client's window.

@@ -70,6 +70,14 @@ void MemoryOutput::Present(const uint32_t* argb, int width, int height, int pitc
     ++m_presents;
 }
 
+bool MemoryOutput::ShowAgain(bool) {
+    if (m_frame.empty())
+        return false;
+    ++m_presents;
+    ++m_shownAgain;
+    return true;
+}
+
 void PresentSurface(Output& out, const Surface& surface, const Rect& rect, bool waitForVerticalBlank) {
     detail::FinishPendingDraws();
     Rect r = rect;

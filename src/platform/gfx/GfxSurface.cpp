@@ -103,7 +103,7 @@ uint64_t Surface::NextVersion() {
     return s_last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-uint8_t* Surface::Lock(const Rect* rect) {
+uint8_t* Surface::Lock(const Rect* rect, Access access) {
     detail::FinishPendingDraws();
     if (m_locked)
         return nullptr;
@@ -111,6 +111,7 @@ uint8_t* Surface::Lock(const Rect* rect) {
     if (!Inside(r, m_width, m_height))
         return nullptr;
     m_locked = true;
+    m_lockedReadOnly = access == Access::ReadOnly;
     m_lockRect = r;
     return m_bits.get() + static_cast<size_t>(r.top) * m_pitch +
            static_cast<size_t>(r.left) * m_format.BytesPerPixel();
@@ -119,7 +120,8 @@ uint8_t* Surface::Lock(const Rect* rect) {
 void Surface::Unlock() {
     if (m_locked) {
         m_locked = false;
-        Changed(m_lockRect);
+        if (!m_lockedReadOnly)
+            Changed(m_lockRect);
     }
 }
 

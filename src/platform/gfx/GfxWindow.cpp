@@ -22,6 +22,11 @@ class WindowOutput final : public Output {
         if (m_window && !m_window->IsDestroyed())
             m_window->Present(argb, width, height, pitchPixels, waitForVerticalBlank);
     }
+    bool ShowAgain(bool waitForVerticalBlank) override {
+        if (!m_window || m_window->IsDestroyed())
+            return true; // nothing shows a frame any more
+        return m_window->PresentAgain(waitForVerticalBlank);
+    }
 
   private:
     plat::Window* m_window;

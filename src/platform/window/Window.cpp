@@ -471,6 +471,11 @@ void Window::InjectWheel(int notches) {
 
 void Window::InjectClose() { PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
 
+void Window::InjectExposed() {
+    m_impl->shownFrameLost = true;
+    PostMessage(WM_PAINT, 0, 0);
+}
+
 void Window::InjectFocus(bool gained) {
     m_impl->backend->OnInjectedFocus(gained);
     if (!gained)
@@ -483,6 +488,7 @@ void Window::InjectFocus(bool gained) {
 // --- window state ---------------------------------------------------------------------------------
 
 void Window::Show() {
+    m_impl->shownFrameLost = true;
     m_impl->backend->Show();
     if (m_impl->headless) {
         // A shown window of a desktop becomes the active one.
@@ -492,11 +498,15 @@ void Window::Show() {
 }
 void Window::Minimize() { m_impl->backend->Minimize(); }
 void Window::Maximize() { m_impl->backend->Maximize(); }
-void Window::Restore() { m_impl->backend->Restore(); }
+void Window::Restore() {
+    m_impl->shownFrameLost = true;
+    m_impl->backend->Restore();
+}
 bool Window::IsMinimized() const { return m_impl->backend->IsMinimized(); }
 bool Window::HasFocus() const { return m_impl->backend->HasFocus(); }
 void Window::SetFocus() { m_impl->backend->SetFocus(); }
 void Window::SetFullScreen(bool on) {
+    m_impl->shownFrameLost = true;
     m_impl->fullScreen = on;
     m_impl->backend->SetFullScreen(on);
 }
@@ -573,8 +583,31 @@ void Window::Present(const uint32_t* argb, int width, int height, int pitchPixel
     m_impl->lastH = height;
     m_impl->frameW = width;
     m_impl->frameH = height;
-    if (!m_impl->destroyed)
-        m_impl->backend->Present(argb, width, height, pitchPixels, waitForVerticalBlank);
+    HandOverLastFrame(waitForVerticalBlank);
+    FrameShown();
+}
+
+bool Window::PresentAgain(bool waitForVerticalBlank) {
+    if (m_impl->lastFrame.empty())
+        return false;
+    if (m_impl->shownFrameLost)
+        HandOverLastFrame(waitForVerticalBlank);
+    else if (!m_impl->destroyed)
+        m_impl->backend->WaitAsPresent(waitForVerticalBlank);
+    FrameShown();
+    return true;
+}
+
+void Window::HandOverLastFrame(bool waitForVerticalBlank) {
+    if (m_impl->destroyed)
+        return;
+    m_impl->backend->Present(m_impl->lastFrame.data(), m_impl->lastW, m_impl->lastH, m_impl->lastW,
+                             waitForVerticalBlank);
+    m_impl->shownFrameLost = false;
+    ++m_impl->handedOver;
+}
+
+void Window::FrameShown() {
     ++m_impl->frames;
     uint32_t zero = 0;
     g_firstPresent.compare_exchange_strong(zero, TimeMs() == 0 ? 1 : TimeMs());
@@ -588,5 +621,6 @@ const std::vector<uint32_t>& Window::LastFrame(int& width, int& height) const {
     return m_impl->lastFrame;
 }
 uint64_t Window::FrameCount() const { return m_impl->frames; }
+uint64_t Window::HandedOverCount() const { return m_impl->handedOver; }
 
 } // namespace plat

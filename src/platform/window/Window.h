@@ -93,6 +93,9 @@ class Window {
     void InjectWheel(int notches);
     /// The user pressed the window's close button.
     void InjectClose();
+    /// The system lost what the client area showed (uncovered, shown, restored, resized) and asks
+    /// for it again: WM_PAINT, and the next frame shown again is handed over whole.
+    void InjectExposed();
     void InjectFocus(bool gained);
 
     // --- window state ---
@@ -142,16 +145,27 @@ class Window {
     /// gives one, else the clock paces frames to the display mode's refresh rate (60 Hz when it is
     /// unknown). A headless window and the dummy and off-screen drivers never wait.
     void Present(const uint32_t* argb, int width, int height, int pitchPixels, bool waitForVerticalBlank = false);
+    /// Shows the last presented frame once more, waiting as Present would. The system is handed
+    /// the frame again only where the window lost it (InjectExposed, Show, Restore, full screen);
+    /// otherwise it still shows it and nothing is copied. False when no frame was presented yet.
+    bool PresentAgain(bool waitForVerticalBlank = false);
     /// The last frame given to Present (headless and real), for tests and screenshots.
     const std::vector<uint32_t>& LastFrame(int& width, int& height) const;
-    /// Number of frames presented.
+    /// Number of frames presented, those presented again among them.
     uint64_t FrameCount() const;
+    /// Number of frames handed to the system's window: a frame shown again that the window
+    /// still shows is not.
+    uint64_t HandedOverCount() const;
 
     struct Impl;
 
   private:
     explicit Window(std::unique_ptr<Impl> impl);
     void ToFrame(int& x, int& y) const;
+    /// Gives the system lastFrame to show.
+    void HandOverLastFrame(bool waitForVerticalBlank);
+    /// Counts a frame shown (presented or presented again).
+    void FrameShown();
     void UpdateImeContext(const Message& msg);
     /// Posts a message made by input, carrying the keyboard's state as of now.
     void PostInput(uint32_t message, uintptr_t wparam, intptr_t lparam);

@@ -56,6 +56,8 @@ class WindowBackend {
     virtual void EnableTextInput(bool on) = 0;
     virtual void CancelComposition() = 0;
     virtual void Present(const uint32_t* argb, int w, int h, int pitch, bool waitForVerticalBlank) = 0;
+    /// Waits as a Present would, for a frame the window shows already.
+    virtual void WaitAsPresent(bool waitForVerticalBlank) { (void)waitForVerticalBlank; }
     /// A test said the window gained or lost the focus (the headless window keeps it).
     virtual void OnInjectedFocus(bool /*gained*/) {}
 };
@@ -86,7 +88,9 @@ struct Window::Impl {
     std::vector<uint32_t> lastFrame;
     int lastW = 0, lastH = 0;
     int frameW = 0, frameH = 0; // the game's frame: the window's size, then what it presents
-    uint64_t frames = 0;
+    uint64_t frames = 0, handedOver = 0;
+    /// The system no longer shows lastFrame (or never did): a frame shown again is handed over.
+    bool shownFrameLost = true;
     uint64_t closeAfterFrames = 0; // test hook from the environment, 0 = off
 };
 

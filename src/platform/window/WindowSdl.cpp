@@ -217,6 +217,16 @@ class SdlBackend final : public WindowBackend {
                     w.InjectWheel(y);
                 break;
             }
+            case SDL_RENDER_DEVICE_RESET:
+                // The renderer's textures are gone with the device: the frame's is made again.
+                if (m_texture)
+                    SDL_DestroyTexture(m_texture);
+                m_texture = nullptr;
+                w.InjectExposed();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+                w.InjectExposed();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != m_id)
                     break;
@@ -236,7 +246,9 @@ class SdlBackend final : public WindowBackend {
                     w.PostMessage(WM_MOVE, 0, MakeLParam(e.window.data1, e.window.data2));
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
-                    w.PostMessage(WM_PAINT, 0, 0);
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    w.InjectExposed();
                     break;
                 case SDL_WINDOWEVENT_ENTER:
                     w.PostMessage(WM_SETCURSOR, 0, MakeLParam(HTCLIENT, WM_MOUSEMOVE));
@@ -252,6 +264,7 @@ class SdlBackend final : public WindowBackend {
                     int cw, ch;
                     GetClientSize(cw, ch);
                     w.PostMessage(WM_SIZE, 0, MakeLParam(cw, ch));
+                    w.InjectExposed();
                     break;
                 }
                 default:
@@ -342,6 +355,12 @@ class SdlBackend final : public WindowBackend {
         if (waitForVerticalBlank && m_paced)
             PaceByClock();
         SDL_RenderPresent(m_renderer);
+    }
+
+    void WaitAsPresent(bool waitForVerticalBlank) override {
+        // Nothing is presented, so no display's wait holds the frame: the clock does.
+        if (waitForVerticalBlank && m_paced && m_renderer)
+            m_pacer.Pace(m_refreshHz);
     }
 
   private:

@@ -188,6 +188,14 @@ TEST_F(StillFrames, AStillFrameIsShownFromTheKeptPixels) {
         uint32_t groundDepth;
         std::memcpy(&groundDepth, &scene.groundZ, 4);
         EXPECT_EQ(screen.depth.GetPixel(1, 1), groundDepth);
+        // A frame shown from the kept pixels names the picture kept: one shown already is known.
+        const uint64_t kept = screen.target.ContentsId();
+        screen.target.SetPixel(25, 20, 0x00FFFFFFu);
+        screen.target.Touch();
+        EXPECT_NE(screen.target.ContentsId(), kept);
+        EXPECT_EQ(screen.Frame(scene), 0u);
+        EXPECT_EQ(screen.target.ContentsId(), kept);
+        EXPECT_EQ(screen.out.Frame(), want);
     }
 }
 

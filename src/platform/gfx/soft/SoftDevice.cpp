@@ -175,6 +175,7 @@ void SoftDevice::KeepFrame() {
     } else {
         m_keptDepth.clear();
     }
+    m_keptContents = color.ContentsId();
     m_haveKeptFrame = true;
 }
 
@@ -184,6 +185,8 @@ void SoftDevice::ShowKeptFrame() {
     std::memcpy(const_cast<uint8_t*>(std::as_const(*m_target).Bits()), m_keptColor.data(), m_keptColor.size());
     if (m_keptDepthToo)
         std::memcpy(const_cast<uint8_t*>(std::as_const(*m_depth).Bits()), m_keptDepth.data(), m_keptDepth.size());
+    // The picture is the kept one again: where it is shown already, it need not be shown anew.
+    m_target->RestoredContents(m_keptContents);
 }
 
 void SoftDevice::Flush() {

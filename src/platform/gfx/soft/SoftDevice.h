@@ -155,6 +155,8 @@ class SoftDevice final : public Device {
     /// The pixels (and depth) the last queue left, while its inputs are m_lastFrameInputs.
     bool m_haveKeptFrame = false, m_keptDepthToo = false;
     std::vector<uint8_t> m_keptColor, m_keptDepth;
+    /// The target's contents id when its kept pixels were drawn.
+    uint64_t m_keptContents = 0;
 };
 
 } // namespace plat::gfx::soft
