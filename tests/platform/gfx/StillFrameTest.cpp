@@ -188,6 +188,12 @@ TEST_F(StillFrames, AStillFrameIsShownFromTheKeptPixels) {
         uint32_t groundDepth;
         std::memcpy(&groundDepth, &scene.groundZ, 4);
         EXPECT_EQ(screen.depth.GetPixel(1, 1), groundDepth);
+        // So is a depth written between frames, whatever the target holds.
+        screen.depth.SetPixel(1, 1, 0);
+        screen.depth.Touch();
+        EXPECT_EQ(screen.Frame(scene), 0u);
+        EXPECT_EQ(screen.depth.GetPixel(1, 1), groundDepth);
+        EXPECT_EQ(screen.out.Frame(), want);
         // A frame shown from the kept pixels names the picture kept: one shown already is known.
         const uint64_t kept = screen.target.ContentsId();
         screen.target.SetPixel(25, 20, 0x00FFFFFFu);

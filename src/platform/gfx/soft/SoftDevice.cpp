@@ -77,6 +77,7 @@ void SoftDevice::SetKeepStillFrames(bool on) {
     m_keepStillFrames = on;
     if (!on) {
         m_haveKeptFrame = false;
+        m_keptInTarget = m_keptInDepth = 0;
         m_lastFrameInputs.clear();
         m_keptColor.clear();
         m_keptDepth.clear();
@@ -92,8 +93,16 @@ void SoftDevice::NoteSurface(const Surface* s) {
     Note(s->Height());
 }
 
+void SoftDevice::NoteQueueStart() {
+    if (!m_frameInputs.empty())
+        return;
+    m_queueFromTarget = m_target ? m_target->Version() : 0;
+    m_queueFromDepth = m_depth ? m_depth->Version() : 0;
+}
+
 void SoftDevice::NoteDraw(const Pipeline& p, PrimitiveType type, size_t stride, const void* vertices,
                           int vertexCount, const uint16_t* indices, int indexCount) {
+    NoteQueueStart();
     if (!m_statesNoted || m_rs != m_notedRs || m_ts != m_notedTs) {
         Note('S');
         Note(m_rs);
@@ -143,6 +152,7 @@ void SoftDevice::NoteDraw(const Pipeline& p, PrimitiveType type, size_t stride, 
 }
 
 void SoftDevice::NoteClear(const Surface& s, const Rect& r, uint32_t pixel) {
+    NoteQueueStart();
     Note('C');
     Note(&s);
     Note(r.left);
@@ -181,9 +191,11 @@ void SoftDevice::KeepFrame() {
 
 void SoftDevice::ShowKeptFrame() {
     // Not the writable accessor, which would widen the surface's changed rectangle: the queue's
-    // draws and clears have marked the surfaces changed already.
-    std::memcpy(const_cast<uint8_t*>(std::as_const(*m_target).Bits()), m_keptColor.data(), m_keptColor.size());
-    if (m_keptDepthToo)
+    // draws and clears have marked the surfaces changed already. A surface nothing changed since
+    // the last queue left the kept pixels in it holds them still.
+    if (m_keptInTarget == 0 || m_queueFromTarget != m_keptInTarget)
+        std::memcpy(const_cast<uint8_t*>(std::as_const(*m_target).Bits()), m_keptColor.data(), m_keptColor.size());
+    if (m_keptDepthToo && (m_keptInDepth == 0 || m_queueFromDepth != m_keptInDepth))
         std::memcpy(const_cast<uint8_t*>(std::as_const(*m_depth).Bits()), m_keptDepth.data(), m_keptDepth.size());
     // The picture is the kept one again: where it is shown already, it need not be shown anew.
     m_target->RestoredContents(m_keptContents);
@@ -220,6 +232,8 @@ void SoftDevice::Flush() {
         m_haveKeptFrame = false;
         std::swap(m_frameInputs, m_lastFrameInputs);
     }
+    m_keptInTarget = m_haveKeptFrame ? m_target->Version() : 0;
+    m_keptInDepth = m_haveKeptFrame && m_keptDepthToo ? m_depth->Version() : 0;
     forgetQueue();
     m_tris.clear();
     m_pipes.clear();

@@ -97,6 +97,8 @@ class SoftDevice final : public Device {
         m_frameInputs.insert(m_frameInputs.end(), bytes, bytes + size);
     }
     void NoteSurface(const Surface* s);
+    /// Before the queue's first input: what the target and depth buffer were when it began.
+    void NoteQueueStart();
     /// A draw's inputs: the states its pipeline came from, the targets and textures (by address
     /// and version), and its vertices and indices.
     void NoteDraw(const Pipeline& p, PrimitiveType type, size_t stride, const void* vertices, int vertexCount,
@@ -157,6 +159,11 @@ class SoftDevice final : public Device {
     std::vector<uint8_t> m_keptColor, m_keptDepth;
     /// The target's contents id when its kept pixels were drawn.
     uint64_t m_keptContents = 0;
+    /// The target's and depth buffer's versions when the queue's first input was noted.
+    uint64_t m_queueFromTarget = 0, m_queueFromDepth = 0;
+    /// Their versions when the last queue was done, where it left them holding the kept pixels
+    /// (0 where it did not): a still frame that finds them so need not copy the pixels back.
+    uint64_t m_keptInTarget = 0, m_keptInDepth = 0;
 };
 
 } // namespace plat::gfx::soft
