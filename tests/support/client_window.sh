@@ -1,6 +1,11 @@
 # Shared by the tests that drive the real client under a virtual X display. The drive scripts
 # that run under the display source it again: its path is exported as VEL_CLIENT_WINDOW.
 export VEL_CLIENT_WINDOW=${BASH_SOURCE[0]}
+# A virtual display has no graphics card: SDL's GL renderer runs there on Mesa's software
+# rasteriser, which cost two thirds of the client's processor time on a still screen (and the
+# paced tests run beside the builds of a two-core CI). SDL's own software renderer writes the
+# window's pixels through shared memory instead: the same picture, for a fraction of the time.
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
 # Waits up to $1 seconds (30 by default) for the client's visible window and sets wid to it.
 # xdotool's own --sync search gives up on the first X error, and a window that closes while the
