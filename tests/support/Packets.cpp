@@ -1,7 +1,12 @@
 #include "Packets.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
+
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 
 namespace nettest {
 
@@ -83,6 +88,21 @@ std::vector<uint8_t> Peer::Read(size_t n, int timeoutMs) {
         out.insert(out.end(), buf.begin(), buf.begin() + static_cast<long>(got));
     }
     return out;
+}
+
+std::vector<uint8_t> Peer::ReadSent(CConnection& client, size_t n) {
+    client.Poll();
+    // The client's socket counts each byte it sent until this end acknowledges it, and this end
+    // acknowledges only what it has taken in: at zero, everything sent is here to read at once.
+    // (A read that stops after a quiet spell cost that spell on every call.)
+    const plat::net::SocketHandle s = client.Socket();
+    int inFlight = 0;
+    if (s == plat::net::kInvalidSocket || ioctl(s, SIOCOUTQ, &inFlight) != 0)
+        return Read(n, 200);
+    for (int i = 0; inFlight > 0 && i < 5000 && ioctl(s, SIOCOUTQ, &inFlight) == 0; ++i)
+        if (inFlight > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return Read(n, 0);
 }
 
 bool PollUntil(CConnection& c, const std::function<bool()>& done, bool* pollResult) {

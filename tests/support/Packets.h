@@ -92,6 +92,10 @@ class Peer {
     bool Send(const std::vector<uint8_t>& bytes);
     /// Reads until n bytes came or nothing came for timeoutMs.
     std::vector<uint8_t> Read(size_t n, int timeoutMs = 5000);
+    /// What the client has sent so far (up to n bytes), without waiting out a quiet spell: polls
+    /// the client's connection, waits until this end has taken in every byte its socket sent, then
+    /// reads what is there.
+    std::vector<uint8_t> ReadSent(CConnection& client, size_t n = 4096);
 
     plat::net::SocketHandle listener = plat::net::kInvalidSocket;
     plat::net::SocketHandle conn = plat::net::kInvalidSocket;

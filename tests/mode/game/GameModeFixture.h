@@ -83,10 +83,7 @@ class GameModeTest : public WorldTest {
     static void ClearWindows() { g_windowMgr.RemoveAllWindows(); }
     bool clearWindows = true;
     /// What the client sent since the last read (up to n bytes).
-    std::vector<uint8_t> Sent(size_t n = 4096) {
-        CVelConnection::GetInstance().Poll();
-        return peer.Read(n, 200);
-    }
+    std::vector<uint8_t> Sent(size_t n = 4096) { return peer.ReadSent(CVelConnection::GetInstance(), n); }
     void Frame(uint32_t ms = 16) {
         plat::AdvanceTime(ms);
         mode->OnUpdate();
