@@ -421,6 +421,9 @@ function(vel_fuzzer)
   if(V_SEED_SOURCES)
     add_executable(seed_${V_NAME} ${V_SEED_SOURCES})
     target_link_libraries(seed_${V_NAME} PRIVATE ${V_LIBS})
+    # A seed tool only writes the first inputs: the layers it calls keep their checks, its own file
+    # compiles as the tests' do.
+    vel_test_code(seed_${V_NAME})
     set_target_properties(seed_${V_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   endif()
 endfunction()
