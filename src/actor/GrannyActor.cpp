@@ -9,6 +9,7 @@
 #include "res/ResMgr.h"
 #include "state/GameStateParty.h"
 #include "world/View.h"
+#include "world/Weather.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -314,9 +315,12 @@ void C3dGrannyGameActor::Render(const CMatrix& view) {
         pass.shade = GrannyShade::Bright;
         pass.mesh1Texture = m_emblemTex;
     } else {
+        // Lit from the weather's sun, whatever light the map gives its ground and models.
+        float sun[3];
+        g_weather.GetSunPosition(sun);
         CMatrix inverse;
         inverse.Invert(view);
-        pass.light = Direction(inverse, g_lightDir);
+        pass.light = Direction(inverse, vector3d{sun[0], sun[1], sun[2]});
     }
     float sx = 0, sy = 0, rhw = 0;
     g_renderer->ProjectPoint(m_pos, view, &sx, &sy, &rhw);

@@ -227,8 +227,10 @@ TEST_F(GrannyActorTest, AJobNamedAfterAModelComesIntoTheWorldAs3d) {
     g_jobState.m_jobNames = saved;
 }
 
-TEST_F(GrannyActorTest, ModelsStandUpBy90Or180DegreesAndAreLitByTheSceneLight) {
+TEST_F(GrannyActorTest, ModelsStandUpBy90Or180DegreesAndAreLitByTheSun) {
     folder.Write("data/model/3dmob/ironwalker90_2.gr2", "FAKE:slot0");
+    // The map's own light (here the opposite of the sun) shades its ground and models, not the
+    // 3D actors.
     const vector3d savedLight = g_lightDir;
     g_lightDir = {0, 1, 0};
     struct Case {
@@ -259,10 +261,30 @@ TEST_F(GrannyActorTest, ModelsStandUpBy90Or180DegreesAndAreLitByTheSceneLight) {
         g_renderer->ProjectVertex(all.Transform(vector3d{2, 2, 3}), CMatrix::Identity(), &want);
         EXPECT_NEAR(rp.verts[1].x, want.x, 0.01f) << c.model;
         EXPECT_NEAR(rp.verts[1].y, want.y, 0.01f) << c.model;
-        // Lit straight on: 127 + 128 in every channel, opaque.
-        EXPECT_EQ(rp.verts[1].diffuse, 0xFFFFFFFFu) << c.model;
+        // The sun stands above the world (y grows downward), so a camera that is not turned
+        // sees the light along -y: the normal (0, 1, 0) faces away and gets the 127 floor.
+        EXPECT_EQ(rp.verts[1].diffuse, 0xFF7F7F7Fu) << c.model;
         // The hair mesh has no texture and is not drawn.
         EXPECT_EQ(a.m_meshes.rps[1].numVerts, 0) << c.model;
+    }
+    // The sun's direction is taken back through the camera: a camera turned about x by t
+    // leaves -cos t of it along the normal, which gives int(128 n + 127) in every channel.
+    struct Light {
+        float cameraTurn;
+        uint32_t diffuse;
+    } lights[] = {{0.0f, 0xFF7F7F7Fu}, {90.0f, 0xFF7F7F7Fu}, {135.0f, 0xFFD9D9D9u}, {180.0f, 0xFFFFFFFFu}};
+    for (const Light& l : lights) {
+        C3dGrannyGameActor a("ironwalker_2.gr2");
+        a.m_gid = 5101;
+        a.SetJobLook(1300, 0, 0);
+        a.m_pos = {0, 0, 20};
+        CMatrix turn, back, view;
+        turn.MakeXRotation(l.cameraTurn * 3.141592f / 180.0f);
+        back.MakeTranslate(0, 0, 200);
+        view.Multiply(turn, back);
+        a.Render(view);
+        ASSERT_EQ(a.m_meshes.rps[0].numVerts, 6) << l.cameraTurn;
+        EXPECT_EQ(a.m_meshes.rps[0].verts[1].diffuse, l.diffuse) << l.cameraTurn;
     }
     g_lightDir = savedLight;
     g_renderer->ResetLists();
