@@ -8,6 +8,7 @@
 #include "res/Attr.h"
 #include "state/GameStateData.h"
 #include "state/GameStateSkills.h"
+#include "world/Ground.h"
 #include "world/ModelTree.h"
 #include "world/PathFinder.h"
 #include "world/PlacedModel.h"
@@ -249,4 +250,12 @@ void CGameMode::MarkModelsHidingPlayer() {
             if (query.RayMeetsBox(centre, half))
                 model->MarkSeeThrough();
         }
+    // The ground in front of the player too, with the see-through option: its marks stay.
+    C3dGround* ground = m_seeThroughGround ? m_world->m_ground : nullptr;
+    if (!ground)
+        return;
+    for (const CModelTreeNode* leaf : query.m_leaves)
+        for (int row = leaf->m_tileRange[1]; row <= leaf->m_tileRange[3]; ++row)
+            for (int col = leaf->m_tileRange[0]; col <= leaf->m_tileRange[2]; ++col)
+                ground->MarkHitSurfaces(ray, col, row, query.m_maxDistance);
 }

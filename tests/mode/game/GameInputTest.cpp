@@ -18,6 +18,7 @@
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "world/ActorPickNode.h"
+#include "world/Ground.h"
 #include "world/PlacedModel.h"
 
 #include <algorithm>
@@ -532,6 +533,71 @@ TEST_F(GameModeTest, TheModelBetweenTheCameraAndThePlayerIsMarkedSeeThrough) {
     }
     for (const C3dPlacedModel* m : mode->m_world->m_models)
         EXPECT_FALSE(m->IsSeeThrough()) << "a presented frame's marks are gone";
+}
+
+// The player at the bottom of a deep lake, the camera low beyond its rim: the rim's ground stands
+// between them. With the see-through option the rim's tiles on the camera's side are marked and
+// drawn half transparent; without it nothing is; the marks outlast the view that made them.
+TEST_F(GameModeTest, TheSeeThroughOptionMarksTheGroundBetweenTheCameraAndThePlayer) {
+    maps::SceneSpec spec = Spec();
+    spec.startX = spec.startY = 8; // the middle of the lake
+    spec.lakeDepth = 160.0f;
+    spec.modelDistances = {};
+    Enter(spec);
+    auto* ground = dynamic_cast<C3dGround15*>(mode->m_world->m_ground);
+    ASSERT_NE(ground, nullptr);
+    std::vector<uint32_t> groundAlphas;
+    struct Unhook {
+        ~Unhook() { CGameMode::s_beforePresent = nullptr; }
+    } unhook;
+    CGameMode::s_beforePresent = [&](CGameMode&) {
+        groundAlphas.clear();
+        for (const RPVertices* rp : g_renderer->m_rpGroundList)
+            groundAlphas.push_back(rp->verts[0].diffuse >> 24);
+        for (const RPLightQuad* rp : g_renderer->m_rpLightQuadList)
+            groundAlphas.push_back(rp->verts[0].diffuse >> 24);
+    };
+    auto marked = [&] {
+        std::vector<const CGroundSurface*> out;
+        for (const CGroundSurface& s : ground->m_surfaces)
+            if (s.seeThrough)
+                out.push_back(&s);
+        return out;
+    };
+    mode->m_view->m_wantLatitude = mode->m_view->m_curLatitude = -25.0f;
+    mode->m_view->m_wantLongitude = mode->m_view->m_curLongitude = 10.0f;
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_TRUE(marked().empty()) << "the option is off";
+    ASSERT_FALSE(groundAlphas.empty());
+    EXPECT_EQ(std::count(groundAlphas.begin(), groundAlphas.end(), 0x80u), 0);
+
+    mode->m_seeThroughGround = 1;
+    Frame();
+    Frame();
+    const std::vector<const CGroundSurface*> first = marked();
+    ASSERT_FALSE(first.empty()) << "the rim hides the player";
+    // The rim between them is among the marked: on the camera's side of the player, seen from
+    // above, and standing higher than the player's feet. (The ray's length adds the player's
+    // height, which on this deep floor carries it past the player as well.)
+    const vector3d p = mode->m_world->m_player->m_pos, eye = mode->m_view->m_eye;
+    int rim = 0;
+    for (const CGroundSurface* s : first) {
+        const float cx = (s->v[0].x + s->v[3].x) * 0.5f, cz = (s->v[0].z + s->v[3].z) * 0.5f;
+        const float top = std::min({s->v[0].y, s->v[1].y, s->v[2].y, s->v[3].y});
+        rim += (cx - p.x) * (eye.x - p.x) + (cz - p.z) * (eye.z - p.z) > 0.0f && top < p.y - 20.0f;
+    }
+    EXPECT_GT(rim, 0);
+    EXPECT_GT(std::count(groundAlphas.begin(), groundAlphas.end(), 0x80u), 0) << "drawn half transparent";
+
+    // The camera swings round, and the option goes off: the marks made stay.
+    mode->m_view->m_wantLongitude = mode->m_view->m_curLongitude = 190.0f;
+    Frame();
+    mode->m_seeThroughGround = 0;
+    Frame();
+    const std::vector<const CGroundSurface*> later = marked();
+    for (const CGroundSurface* s : first)
+        EXPECT_NE(std::find(later.begin(), later.end(), s), later.end()) << "a mark is never cleared";
 }
 
 } // namespace
