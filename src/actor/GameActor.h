@@ -193,12 +193,9 @@ class CGameActor : public CAbleToMakeEffect {
     // ---- states (GameActorState.cpp) ----
     void StartTimedMotion(uint8_t action, uint8_t startMotion, uint8_t endMotion, uint8_t finalAction,
                           uint8_t finalMotion, int timed, int durationMs, int loop);
-    /// Ends the effect paired with a skill's effect 970 to 973 (735, 737, 736, 738).
-    void ReleasePairedEffect(int effectId);
     void StartMotionSequence(const uint8_t actions[5], const uint8_t motions[5], int timed, int durationMs,
                              int loop);
     void SetMotionStepTicks(uint8_t ticks);
-    void SetMotionEndTime(int durationMs);
     bool ProcessVanish();
     /// The opening of a state tick at `now`: a freeze that has run out lets the motion go on;
     /// false once the actor has vanished.

@@ -389,12 +389,6 @@ void CGameActor::UpdateWalkMotion() {
 
 // ---------------------------------------------------------------- scripted motions
 
-void CGameActor::ReleasePairedEffect(int effectId) {
-    static const int kPaired[] = {735, 737, 736, 738};
-    if (effectId >= 970 && effectId <= 973)
-        SendMsg(nullptr, EOM_REMOVE_ONE, kPaired[effectId - 970], 0, 0, 0);
-}
-
 void CGameActor::StartTimedMotion(uint8_t action, uint8_t startMotion, uint8_t endMotion, uint8_t finalAction,
                                   uint8_t finalMotion, int timed, int durationMs, int loop) {
     m_seqAction = action;
@@ -433,10 +427,6 @@ void CGameActor::StartMotionSequence(const uint8_t actions[5], const uint8_t mot
 
 // The motion clock divides the frame count by this: a handler's 0 would stop every step.
 void CGameActor::SetMotionStepTicks(uint8_t ticks) { m_seqFrameDiv = ticks ? ticks : 1; }
-
-void CGameActor::SetMotionEndTime(int durationMs) {
-    m_seqEndTime = plat::TimeMs() + static_cast<uint32_t>(durationMs);
-}
 
 void CGameActor::SetMotionDelay(float delay) {
     float d = delay;

@@ -199,6 +199,29 @@ TEST_F(SkillUsePacketsTest, ShadowFormAimsOnlyWithBothIds) {
     EXPECT_EQ(bryn->m_effectList[1]->m_param.y, static_cast<float>(kMonster));
 }
 
+// A sphere a status gave the caster (status 363, value 2: effect 737) is what skill 2219 spends:
+// its effect ends and the slots are free, so the same status brings the sphere back.
+TEST_F(SkillUsePacketsTest, ASphereSkillSpendsTheCastersSphereAndFreesItsSlots) {
+    const auto removed = [this] {
+        std::vector<intptr_t> ids;
+        for (const auto& r : monster->received)
+            if (r.message == 109)
+                ids.push_back(r.p1);
+        return ids;
+    };
+    Receive({skillwire::StatusChange1(363, kMonster, 1, 0, 2)});
+    ASSERT_EQ(Effects(monster), std::vector<int>{737});
+    Receive({skillwire::StatusChange1(363, kMonster, 1, 0, 2)});
+    EXPECT_EQ(Effects(monster), std::vector<int>{737}) << "the slot holds it: no second sphere";
+    monster->received.clear();
+    Receive({SkillUse(2219, 1, kBryn, kMonster)});
+    EXPECT_EQ(Effects(bryn), std::vector<int>{971});
+    EXPECT_EQ(removed(), std::vector<intptr_t>{737});
+    Forget(monster);
+    Receive({skillwire::StatusChange1(363, kMonster, 1, 0, 2)});
+    EXPECT_EQ(Effects(monster), std::vector<int>{737}) << "the slot was freed";
+}
+
 TEST_F(SkillUsePacketsTest, RowsPlayOnlyWhatTheirActorsAllow) {
     // A target-only row without a target, a both-actor row without its source.
     Receive({SkillUse(6, 1, 999, kBryn), SkillUse(364, 1, kMonster, 999)});

@@ -665,7 +665,7 @@ void Named(const Use& u, const std::string& name) {
         const int e = 970 + (u.skillId - 2218);
         Aim(t->LaunchEffect(e, 0, 0, 0, 0), t->m_pos);
         if (s)
-            s->ReleasePairedEffect(e);
+            s->RemoveSpheres(e);
     } else if (name == "2287") {
         if (u.sourceId && u.targetId) {
             CVelEffect* link = s->LaunchEffect(819, 0, 0, 0, 0);
