@@ -125,21 +125,12 @@ void CHalluPC2::Render(const CMatrix& view) {
         UpdateScreenPos(view);
 }
 
-namespace {
-
-/// A character only to be copied: never in the world, never ticking.
-class CPhantomSource : public CPc {
-  public:
-    bool OnProcess() override { return false; }
-};
-
-} // namespace
-
 CGameObject* CGameActor::MakePcPhantom(int job, int sex, int head, const vector3d& pos, int alpha) {
     CWorld* world = World();
     if (!world)
         return nullptr;
-    CPhantomSource source;
+    // A character only to be copied: it never enters the world.
+    CPc source;
     source.m_sex = sex & 1;
     source.SetJob(job);
     source.m_lookJob = job;

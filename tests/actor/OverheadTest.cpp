@@ -11,6 +11,8 @@
 #include "state/GameStateIdentity.h"
 #include "ui/controls/UIBalloonText.h"
 
+#include <cmath>
+
 namespace actor_test {
 namespace {
 
@@ -160,6 +162,57 @@ TEST_F(OverheadTest, AMarkedKindOneMarkDoesNotChangeTheSharedAct) {
     EXPECT_EQ(e->m_mirrorOverride, 0);
     EXPECT_EQ(e->GetAct()->GetMotion(10, 15).m_sprClips[0].flags & 1u, 1u)
         << "the shared act keeps its mirror";
+}
+
+// Followers that walk after their master: the master steps 40 units away, and one tick later the
+// cart stands 5 from it on the line toward its old place, the falcon (already near) has come one
+// unit closer, the walking pet 0.7; each turned toward the master and standing on the ground
+// (the falcon 25 above it).
+TEST_F(OverheadTest, FollowersCloseOnAMasterThatWalkedAway) {
+    vel::test::ActFile act;
+    for (int a = 0; a < 48; ++a) {
+        vel::test::ActMotionDef motion;
+        motion.clips.push_back({});
+        act.actions.push_back({motion, motion, motion, motion, motion, motion, motion, motion, motion});
+    }
+    folder.Write("data/sprite/walker.act", act.Bytes());
+    folder.Write("data/sprite/walker.spr", []() {
+        vel::test::SprFile spr;
+        spr.indexed.push_back(vel::test::PatternImage(8, 12));
+        return spr.Bytes();
+    }());
+    struct Case {
+        int kind;
+        const char* name;
+        float closer; ///< how much nearer a tick brings it; 0: it ends 5 away
+        float above;
+    } cases[] = {{3, "cart", 0.0f, 0.0f}, {18, "falcon", 1.0f, 25.0f}, {27, "pet", 0.7f, 0.0f}};
+    int gid = 9600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestActor* a = Spawn(++gid, 1002, 4, 4);
+        auto* e = new CMsgEffect;
+        world->m_objectList.push_back(e);
+        e->SendMsg(nullptr, 22, a->m_gid, c.kind, 0, 0);
+        const CMsgEffect::Names names{"walker.spr", "walker.act"};
+        e->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&a->m_pos), reinterpret_cast<intptr_t>(&names), 0, 0);
+        a->m_attached.push_back(e);
+        e->SendMsg(a, 50, 0, 0, 0, 0);
+        a->m_pos.x += 40.0f;
+        const vector3d before = e->m_pos;
+        const float d0 = std::hypot(before.x - a->m_pos.x, before.z - a->m_pos.z);
+        ASSERT_GT(d0, 30.0f);
+        Tick();
+        const float d1 = std::hypot(e->m_pos.x - a->m_pos.x, e->m_pos.z - a->m_pos.z);
+        EXPECT_NEAR(d1, c.closer == 0.0f ? 5.0f : d0 - c.closer, 1e-3f);
+        // On the line between the master and where the follower stood.
+        const float cross = (before.x - a->m_pos.x) * (e->m_pos.z - a->m_pos.z) -
+                            (before.z - a->m_pos.z) * (e->m_pos.x - a->m_pos.x);
+        EXPECT_NEAR(cross, 0.0f, 1e-2f);
+        EXPECT_NEAR(e->m_pos.y, world->m_attr->GetHeight(e->m_pos.x, e->m_pos.z) - c.above, 1e-3f);
+        if (c.kind == 3)
+            EXPECT_NEAR(e->m_walked, d0 - 5.0f, 1e-3f) << "the cart counts what it rolled";
+    }
 }
 
 // The game mode's marks take their sprite, act, action and effect kind from the mark table: the

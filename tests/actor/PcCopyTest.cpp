@@ -4,6 +4,8 @@
 
 #include "actor/PcCopies.h"
 
+#include <memory>
+
 namespace actor_test {
 namespace {
 
@@ -89,6 +91,56 @@ TEST_F(PcCopyTest, FadesTickByTick) {
         EXPECT_EQ(Alpha(masked), 0x80);
         masked.OnProcess();
         EXPECT_EQ(Alpha(masked), 0x7C);
+    }
+}
+
+// The after-image and the double draw their source's layers where they stand, with a shadow
+// unless dead or sitting; a hiding option draws nothing, an invisible copy only keeps its screen point.
+TEST_F(PcCopyTest, CopiesDrawTheirSourcesLayersUnlessHidden) {
+    WriteLayer("shadow");
+    RecordingPc* source = Source();
+    source->m_baseAction = source->m_curAction = 0;
+    source->m_pos = world->m_player->m_pos;
+    const CMatrix view = mode->m_view->GetViewMatrix();
+    const auto drawn = [&](CGameActor& a) {
+        g_renderer->ResetLists();
+        a.Render(view);
+        const CRenderer& r = *g_renderer;
+        const size_t n = r.m_rpOpaqueList.size() + r.m_rpAlphaList.size() + r.m_rpAlphaZwriteList.size() +
+                         r.m_rpAddList.size() + r.m_rpAddZwriteList.size() + r.m_rpOverlayList.size();
+        g_renderer->ResetLists();
+        return n;
+    };
+    source->m_isShadowOn = 0;
+    const size_t layers = drawn(*source);
+    ASSERT_GT(layers, 0u);
+    struct Case {
+        const char* name;
+        uint32_t option;
+        uint8_t visible;
+        int state;
+        bool shadow, body;
+    } cases[] = {
+        {"standing", 0, 1, ACTOR_STAND, true, true},   {"sitting", 0, 1, ACTOR_SIT, false, true},
+        {"dead", 0, 1, ACTOR_DEAD, false, true},       {"hidden", 1u << 1, 1, ACTOR_STAND, false, false},
+        {"cloaked", 1u << 2, 1, ACTOR_STAND, false, false}, {"invisible", 0, 0, ACTOR_STAND, false, false},
+    };
+    for (const Case& c : cases) {
+        for (int kind = 0; kind < 2; ++kind) {
+            std::unique_ptr<CPcCopy> copy;
+            if (kind == 0)
+                copy = std::make_unique<CBlurPC>(source);
+            else
+                copy = std::make_unique<CHalluPC>(source);
+            copy->m_option = c.option;
+            copy->m_isVisible = c.visible;
+            copy->m_stateId = c.state;
+            copy->m_isShadowOn = 1;
+            const size_t n = drawn(*copy);
+            EXPECT_EQ(n, (c.body ? layers : 0u) + (c.shadow ? 1u : 0u)) << c.name << ", kind " << kind;
+            if (!c.visible)
+                EXPECT_NE(copy->m_screenY, 0) << "the screen point is kept";
+        }
     }
 }
 

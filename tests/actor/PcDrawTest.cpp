@@ -10,6 +10,9 @@
 #include "mode/game/FrameTicks.h"
 #include "state/GameStateData.h"
 #include "state/GameStateDisplay.h"
+#include "world/ActorPickNode.h"
+
+#include <map>
 
 extern "C" {
 #include <lauxlib.h>
@@ -121,6 +124,96 @@ TEST_F(PcDrawTest, LayerOrderForEveryFacingWithAndWithoutTheHeadFirst) {
                 away ? (imf.headFirst ? backHeadFirst : back) : (imf.headFirst ? frontHeadFirst : front);
             EXPECT_EQ(Draw(*pc, 32, dir), want) << "imf '" << imf.name << "' dir " << dir;
         }
+    }
+}
+
+TEST_F(PcDrawTest, AnOperatorAccountIsDrawnAsItsBodyLayerAlone) {
+    struct Case {
+        int gid;
+        std::vector<int> layers;
+    } cases[] = {{2919549, {0, 0}}, {2919554, {0, 0}}, {2919553, {0, 1, 5, 6, 7, 3, 4, 2}}};
+    for (const Case& c : cases) {
+        RecordingPc* pc = Dressed();
+        pc->m_gid = c.gid;
+        pc->m_baseAction = pc->m_curAction = 32;
+        pc->m_isPickable = 1;
+        g_renderer->ResetLists();
+        const int screen[4] = {0, 0, g_renderer->GetWidth(), g_renderer->GetHeight()};
+        g_actorPickNode.Reset();
+        g_actorPickNode.Build(0, screen);
+        pc->Render(mode->m_view->GetViewMatrix());
+        EXPECT_EQ(pc->drawn, c.layers) << c.gid;
+        // The drawn body is what the pointer picks.
+        ASSERT_FALSE(pc->quads.empty());
+        const CSprQuad& body = pc->quads[0];
+        const CPickArea* area = g_actorPickNode.Find((body.left + body.right) / 2, (body.top + body.bottom) / 2);
+        ASSERT_NE(area, nullptr) << c.gid;
+        EXPECT_EQ(area->gameId, c.gid);
+        g_actorPickNode.Reset();
+    }
+}
+
+TEST_F(PcDrawTest, ACharacterInAMonstersShapeDrawsThatMonstersSpriteAlone) {
+    const std::vector<std::string> saved = g_jobState.m_jobNames;
+    g_jobState.m_jobNames.assign(1100, "");
+    g_jobState.m_jobNames[1002] = "MOSSLING";
+    WriteLayer("몬스터\\MOSSLING", LayerAct());
+    RecordingPc* pc = Dressed();
+    pc->m_baseAction = pc->m_curAction = 32;
+    pc->m_isPickable = 1;
+    pc->SetTransformJob(1002, 0);
+    ASSERT_EQ(pc->GetActionSetKind(), 1002);
+    Draw(*pc, 32, 0);
+    EXPECT_EQ(pc->drawn, (std::vector<int>{0, 0})) << "the body's two clips, no other layer";
+    EXPECT_EQ(pc->m_wasDrawn, 1);
+    // A quarter of the drawn height lifts the effects over it.
+    EXPECT_EQ(pc->m_effectHeight, static_cast<int>((pc->quads[0].bottom - pc->quads[0].top) / 4.0f));
+    g_jobState.m_jobNames = saved;
+}
+
+TEST_F(PcDrawTest, SpinningSwingsTheHeadFourTimesAsFarAsTheWeaponsAndTheHeadgearWithTheHead) {
+    RecordingPc* pc = Dressed();
+    auto tops = [&](int16_t phase) {
+        pc->m_renderFlags = RF_SPIN;
+        pc->m_effectPhase = phase;
+        pc->quads.clear();
+        const std::vector<int> layers = Draw(*pc, 32, 0);
+        std::map<int, float> top;
+        for (size_t i = 0; i < layers.size(); ++i)
+            top.emplace(layers[i], pc->quads[i].top);
+        return top;
+    };
+    pc->m_renderFlags = 0;
+    pc->quads.clear();
+    const std::vector<int> layers = Draw(*pc, 32, 0);
+    std::map<int, float> still;
+    for (size_t i = 0; i < layers.size(); ++i)
+        still.emplace(layers[i], pc->quads[i].top);
+    // The angle is 180 - cos(5 x phase) x 180: a quarter turn of the phase (18, or -18 a quarter
+    // the other way) swings everything half round, a half turn (36) all the way back.
+    struct Case {
+        int16_t phase;
+        bool swung;
+    } cases[] = {{0, false}, {18, true}, {-18, true}, {36, false}};
+    for (const Case& c : cases) {
+        std::map<int, float> top = tops(c.phase);
+        const float weapon = top[5] - still[5];
+        EXPECT_NEAR(top[0], still[0], 1e-3f) << "the body stays, phase " << c.phase;
+        if (!c.swung) {
+            for (const auto& [layer, y] : top)
+                EXPECT_NEAR(y, still[layer], 1e-3f) << layer << ", phase " << c.phase;
+            continue;
+        }
+        ASSERT_GT(weapon, 0.0f) << c.phase;
+        // 80 and 20 sprite pixels down, each cut to a whole pixel after the table's cosine.
+        const float head = top[1] - still[1];
+        EXPECT_GT(head, 3.9f * weapon) << "head, phase " << c.phase;
+        EXPECT_LT(head, 4.3f * weapon) << "head, phase " << c.phase;
+        // The headgear sits on the swung head and swings by the weapons' radius on top.
+        for (int layer : {2, 3, 4})
+            EXPECT_NEAR(top[layer] - still[layer], head + weapon, 1e-3f) << layer << ", phase " << c.phase;
+        for (int layer : {6, 7})
+            EXPECT_NEAR(top[layer] - still[layer], weapon, 1e-3f) << layer << ", phase " << c.phase;
     }
 }
 

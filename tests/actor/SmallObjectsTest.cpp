@@ -1,12 +1,15 @@
 // The timelines of the small scene objects: projectiles, attack sprites, ground markers, map
 // effect emitters, effect holders, corpses, map sound sources and ground items.
 #include "ActorFixture.h"
+#include "3dlib/Texture.h"
 #include "EffectSpies.h"
 #include "TestActor.h"
 
 #include "actor/Corpse.h"
 #include "actor/Item.h"
+#include "actor/Skill.h"
 #include "actor/Projectiles.h"
+#include "mode/game/FrameTicks.h"
 #include "res/Attr.h"
 #include "res/World.h"
 
@@ -126,6 +129,93 @@ TEST_F(SmallObjectsTest, GroundMarkersHaveTheirSkillsSizeAndPulse) {
     EXPECT_TRUE(s.OnProcess());
     Advance(101);
     EXPECT_FALSE(s.OnProcess());
+}
+
+// The marker covers its size in cells around its cell with one turned texture, white at alpha
+// 128 + 40 sin(angle); the angle steps only on frames with a logic tick.
+TEST_F(SmallObjectsTest, AGroundMarkerPaintsItsAreaAndTurnsOnTicks) {
+    CGroundScope s;
+    s.SendMsg(nullptr, 14, 8, 8, 0, 0);
+    s.SendMsg(nullptr, 117, 11, 0, 0, 0); // 3 + 2 = 5 cells a side, a step of 0.1
+    const auto draw = [&](int ticks) {
+        g_frameTicks = ticks;
+        g_renderer->ResetLists();
+        s.Render(mode->m_view->GetViewMatrix());
+        g_frameTicks = 0;
+        std::vector<const RPVertices*> quads;
+        for (const auto& [key, rp] : g_renderer->m_rpAlphaList)
+            quads.push_back(rp);
+        return quads;
+    };
+    struct Case {
+        int ticks;
+        float angleAfter;
+        uint32_t colour;
+    } cases[] = {{0, 0.0f, 0x80FFFFFFu}, {1, 0.1f, 0x80FFFFFFu}, {0, 0.1f, 0x83FFFFFFu}, {1, 0.2f, 0x83FFFFFFu}};
+    for (const Case& c : cases) {
+        const std::vector<const RPVertices*> quads = draw(c.ticks);
+        ASSERT_EQ(quads.size(), 25u);
+        for (const RPVertices* rp : quads)
+            EXPECT_EQ(rp->verts[0].diffuse, c.colour);
+        EXPECT_NEAR(s.m_angle, c.angleAfter, 1e-6f);
+    }
+    // Unturned, the first cell's first corner is the texture's top left, the last cell's last
+    // corner its bottom right.
+    s.m_angle = 0;
+    const std::vector<const RPVertices*> quads = draw(0);
+    ASSERT_EQ(quads.size(), 25u);
+    const CTexture* tex = quads[0]->tex;
+    ASSERT_NE(tex, nullptr);
+    const float su = tex->m_w > 0 ? static_cast<float>(tex->m_updateWidth) / static_cast<float>(tex->m_w) : 1.0f;
+    const float sv = tex->m_h > 0 ? static_cast<float>(tex->m_updateHeight) / static_cast<float>(tex->m_h) : 1.0f;
+    EXPECT_NEAR(quads[0]->verts[0].u, 0.0f, 1e-5f);
+    EXPECT_NEAR(quads[0]->verts[0].v, 0.0f, 1e-5f);
+    EXPECT_NEAR(quads[24]->verts[3].u, su, 1e-5f);
+    EXPECT_NEAR(quads[24]->verts[3].v, sv, 1e-5f);
+    g_renderer->ResetLists();
+}
+
+// The painting lies over the 18 x 18 cells around its cell, one quad of the canvas each, turned
+// with the painter: unturned, the first cell's first corner takes the canvas's right top corner, a
+// quarter turn its right bottom and a half turn its left bottom.
+TEST_F(SmallObjectsTest, APaintingCoversEighteenCellsEachWayOfTheMapTurnedWithThePainter) {
+    const C3dAttr& attr = *world->m_attr;
+    // The painting's first cell is the map's first.
+    const int cx = 9, cy = 9;
+    int onMap = 0;
+    for (int y = cy - 9; y < cy + 9; ++y)
+        for (int x = cx - 9; x < cx + 9; ++x)
+            onMap += x >= 0 && y >= 0 && x < attr.m_width && y < attr.m_height;
+    struct Case {
+        float angle;
+        float firstU, firstV;
+    } cases[] = {{0.0f, 1.0f, 0.0f}, {90.0f, 1.0f, 1.0f}, {180.0f, 0.0f, 1.0f}};
+    for (const Case& c : cases) {
+        auto* g = new CGraffiSkill;
+        world->m_objectList.push_back(g);
+        g->SendGraffitiMsg(0, 22, 6000, 0, 0);
+        g->SendGraffitiMsg(0, 117, reinterpret_cast<intptr_t>("Velmor"), cx, cy);
+        ASSERT_NE(g->m_canvas, nullptr);
+        g->m_angle = c.angle;
+        g_renderer->ResetLists();
+        g->Render(mode->m_view->GetViewMatrix());
+        std::vector<const RPVertices*> quads;
+        for (const auto& [key, rp] : g_renderer->m_rpAlphaList)
+            if (rp->tex == g->m_canvas)
+                quads.push_back(rp);
+        SCOPED_TRACE(c.angle);
+        // Every cell of the map under it (off the map there is no cell) in front of the camera.
+        EXPECT_GT(quads.size(), 0u);
+        EXPECT_LE(quads.size(), static_cast<size_t>(onMap));
+        // Only the part of the canvas the text was written into is mapped.
+        const CTexture& canvas = *g->m_canvas;
+        const float su = static_cast<float>(canvas.m_updateWidth) / static_cast<float>(canvas.m_w);
+        const float sv = static_cast<float>(canvas.m_updateHeight) / static_cast<float>(canvas.m_h);
+        ASSERT_FALSE(quads.empty());
+        EXPECT_NEAR(quads[0]->verts[0].u, c.firstU * su, 1e-4f);
+        EXPECT_NEAR(quads[0]->verts[0].v, c.firstV * sv, 1e-4f);
+        g_renderer->ResetLists();
+    }
 }
 
 TEST_F(SmallObjectsTest, EmittersRelaunchWhileThePlayerIsNear) {
