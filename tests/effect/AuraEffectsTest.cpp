@@ -86,6 +86,16 @@ TEST_F(AuraEffectsTest, OptionRingsLastWhileTheirItemLiesOnTheGround) {
     EXPECT_EQ(e->particles[22]->m_green, 200) << "1186's colour";
     EXPECT_FLOAT_EQ(e->particles[22]->m_size, 0.84f);
     EXPECT_EQ(e->particles[22]->m_destBlend, 6);
+    // What a caller sets right after the launch reaches every ring part; -1 keeps a component.
+    e->SetColor(10, -1, 30);
+    e->SetTexture("effect\\option_ring.bmp");
+    CTexture* ring = g_texMgr.GetTexture("effect\\option_ring.bmp", false);
+    for (const CParticle* p : e->particles) {
+        EXPECT_EQ(p->m_red, 10);
+        EXPECT_EQ(p->m_blue, 30);
+        EXPECT_EQ(p->m_texture, ring);
+    }
+    EXPECT_EQ(e->particles[22]->m_green, 200) << "kept";
     EXPECT_TRUE(e->IsAlive());
     world->m_itemList.clear();
     EXPECT_FALSE(e->IsAlive());

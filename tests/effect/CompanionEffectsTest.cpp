@@ -37,6 +37,8 @@ class CompanionEffectsTest : public ClassTest {
             WriteFxSprite(folder, std::string("이팩트/su_spritemable/su_spritemable_") + colour, 12);
         WriteFxSprite(folder, "이팩트/sv_stemspear/sv_stemspear", 4);
         WriteFxSprite(folder, "몬스터/svg_spirit", 4);
+        WriteFxSprite(folder, "이팩트/su_sv_roottwist/su_sv_roottwist", 4);
+        WriteFxSprite(folder, "이팩트/su_tunaparty/su_tunaparty", 8);
     }
     void TearDown() override {
         g_cmdSwitches.mable = 0;
@@ -131,5 +133,22 @@ TEST_F(CompanionEffectsTest, TheRootQueuesItsSoundOnlyUnderItsOwnIdAndTheFishCir
         EXPECT_NEAR(FlatDistance(p->m_pos, tuna->m_pos), 10.0f, 1e-3f);
         EXPECT_GE(p->m_motion, 0);
         EXPECT_LT(p->m_motion, 8);
+    }
+}
+
+TEST_F(CompanionEffectsTest, TheRootTheFishAndTheSpiritDrawTheirSpritesWhileTheyLive) {
+    const struct {
+        int id;
+        int ticks;
+    } rows[] = {{1110, 30}, {1097, 30}, {1128, 15}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        CEffect* e = Make(row.id);
+        ASSERT_NE(e, nullptr);
+        for (int t = 0; t < row.ticks; ++t) {
+            Ticks(e, 1);
+            ASSERT_TRUE(e->IsAlive()) << t;
+            EXPECT_EQ(DrawnQuads(e), 1u) << t;
+        }
     }
 }

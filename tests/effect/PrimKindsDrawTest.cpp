@@ -20,6 +20,7 @@ TEST_F(PrimKindsDrawTest, EachKindDrawsWhileItLivesAndEndsWithItsDuration) {
     // twinkling motes, the growing bar, the drifting ring and the falling sparkles.
     for (int kind : {1, 48, 55, 78, 95, 130, 141, 146, 157}) {
         SCOPED_TRACE(kind);
+        EXPECT_TRUE(IsPrimKindBuilt(kind));
         const prim_presets::Preset* preset = prim_presets::Find(kind);
         ASSERT_NE(preset, nullptr);
         CVelEffect* master = nullptr;
@@ -34,6 +35,14 @@ TEST_F(PrimKindsDrawTest, EachKindDrawsWhileItLivesAndEndsWithItsDuration) {
         EXPECT_GT(most, 0) << "drawn in " << ticks << " ticks";
         EXPECT_FALSE(Listed(*master, p)) << "still listed after " << ticks << " ticks";
     }
+}
+
+// The one kind of the table that is not built, and kinds outside it, launch nothing.
+TEST_F(PrimKindsDrawTest, OnlyKindsOfTheTableButEightyThreeAreBuilt) {
+    for (int kind : {83, -1, 172, 1000})
+        EXPECT_FALSE(IsPrimKindBuilt(kind)) << kind;
+    for (int kind : {0, 82, 84, 171})
+        EXPECT_TRUE(IsPrimKindBuilt(kind)) << kind;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ClassFixture.h"
 
+#include "3dlib/Texture.h"
 #include "effect/classes/QuadEffects.h"
 
 using namespace effect_test;
@@ -174,4 +175,9 @@ TEST_F(QuadEffectsTest, TheFloorTurnsSixDegreesATickAndTakesItsToolValues) {
     e->SetColor(-1, 10, -1);
     EXPECT_EQ(e->particles[1]->m_red, 255);
     EXPECT_EQ(e->particles[1]->m_green, 10);
+    // A caller's texture right after the launch goes to both quads.
+    e->SetTexture("effect\\floor_ring.bmp");
+    CTexture* ring = g_texMgr.GetTexture("effect\\floor_ring.bmp", false);
+    for (const CParticle* p : e->particles)
+        EXPECT_EQ(p->m_texture, ring);
 }
