@@ -195,7 +195,8 @@ TEST_F(OverheadTest, FollowersCloseOnAMasterThatWalkedAway) {
         world->m_objectList.push_back(e);
         e->SendMsg(nullptr, 22, a->m_gid, c.kind, 0, 0);
         const CMsgEffect::Names names{"walker.spr", "walker.act"};
-        e->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&a->m_pos), reinterpret_cast<intptr_t>(&names), 0, 0);
+        e->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&a->m_pos), reinterpret_cast<intptr_t>(&names), 0,
+                   0);
         a->m_attached.push_back(e);
         e->SendMsg(a, 50, 0, 0, 0, 0);
         a->m_pos.x += 40.0f;

@@ -121,9 +121,12 @@ TEST_F(PcCopyTest, CopiesDrawTheirSourcesLayersUnlessHidden) {
         int state;
         bool shadow, body;
     } cases[] = {
-        {"standing", 0, 1, ACTOR_STAND, true, true},   {"sitting", 0, 1, ACTOR_SIT, false, true},
-        {"dead", 0, 1, ACTOR_DEAD, false, true},       {"hidden", 1u << 1, 1, ACTOR_STAND, false, false},
-        {"cloaked", 1u << 2, 1, ACTOR_STAND, false, false}, {"invisible", 0, 0, ACTOR_STAND, false, false},
+        {"standing", 0, 1, ACTOR_STAND, true, true},
+        {"sitting", 0, 1, ACTOR_SIT, false, true},
+        {"dead", 0, 1, ACTOR_DEAD, false, true},
+        {"hidden", 1u << 1, 1, ACTOR_STAND, false, false},
+        {"cloaked", 1u << 2, 1, ACTOR_STAND, false, false},
+        {"invisible", 0, 0, ACTOR_STAND, false, false},
     };
     for (const Case& c : cases) {
         for (int kind = 0; kind < 2; ++kind) {

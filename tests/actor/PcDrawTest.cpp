@@ -146,7 +146,8 @@ TEST_F(PcDrawTest, AnOperatorAccountIsDrawnAsItsBodyLayerAlone) {
         // The drawn body is what the pointer picks.
         ASSERT_FALSE(pc->quads.empty());
         const CSprQuad& body = pc->quads[0];
-        const CPickArea* area = g_actorPickNode.Find((body.left + body.right) / 2, (body.top + body.bottom) / 2);
+        const CPickArea* area =
+            g_actorPickNode.Find((body.left + body.right) / 2, (body.top + body.bottom) / 2);
         ASSERT_NE(area, nullptr) << c.gid;
         EXPECT_EQ(area->gameId, c.gid);
         g_actorPickNode.Reset();

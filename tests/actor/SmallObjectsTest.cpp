@@ -1,14 +1,14 @@
 // The timelines of the small scene objects: projectiles, attack sprites, ground markers, map
 // effect emitters, effect holders, corpses, map sound sources and ground items.
-#include "ActorFixture.h"
 #include "3dlib/Texture.h"
+#include "ActorFixture.h"
 #include "EffectSpies.h"
 #include "TestActor.h"
 
 #include "actor/Corpse.h"
 #include "actor/Item.h"
-#include "actor/Skill.h"
 #include "actor/Projectiles.h"
+#include "actor/Skill.h"
 #include "mode/game/FrameTicks.h"
 #include "res/Attr.h"
 #include "res/World.h"
@@ -151,7 +151,8 @@ TEST_F(SmallObjectsTest, AGroundMarkerPaintsItsAreaAndTurnsOnTicks) {
         int ticks;
         float angleAfter;
         uint32_t colour;
-    } cases[] = {{0, 0.0f, 0x80FFFFFFu}, {1, 0.1f, 0x80FFFFFFu}, {0, 0.1f, 0x83FFFFFFu}, {1, 0.2f, 0x83FFFFFFu}};
+    } cases[] = {
+        {0, 0.0f, 0x80FFFFFFu}, {1, 0.1f, 0x80FFFFFFu}, {0, 0.1f, 0x83FFFFFFu}, {1, 0.2f, 0x83FFFFFFu}};
     for (const Case& c : cases) {
         const std::vector<const RPVertices*> quads = draw(c.ticks);
         ASSERT_EQ(quads.size(), 25u);
@@ -166,8 +167,10 @@ TEST_F(SmallObjectsTest, AGroundMarkerPaintsItsAreaAndTurnsOnTicks) {
     ASSERT_EQ(quads.size(), 25u);
     const CTexture* tex = quads[0]->tex;
     ASSERT_NE(tex, nullptr);
-    const float su = tex->m_w > 0 ? static_cast<float>(tex->m_updateWidth) / static_cast<float>(tex->m_w) : 1.0f;
-    const float sv = tex->m_h > 0 ? static_cast<float>(tex->m_updateHeight) / static_cast<float>(tex->m_h) : 1.0f;
+    const float su =
+        tex->m_w > 0 ? static_cast<float>(tex->m_updateWidth) / static_cast<float>(tex->m_w) : 1.0f;
+    const float sv =
+        tex->m_h > 0 ? static_cast<float>(tex->m_updateHeight) / static_cast<float>(tex->m_h) : 1.0f;
     EXPECT_NEAR(quads[0]->verts[0].u, 0.0f, 1e-5f);
     EXPECT_NEAR(quads[0]->verts[0].v, 0.0f, 1e-5f);
     EXPECT_NEAR(quads[24]->verts[3].u, su, 1e-5f);

@@ -604,7 +604,8 @@ class CGameMode : public CMode, public CNameCaches {
     uint32_t m_mouseCellColour = 0xFFFFFFFFu;
     int m_mouseCellHidden = 0;
     /// The see-through option: the ground between the camera and the player is marked as well
-    /// as the models. Off at start: its marks are never cleared, so ground once seen through stays half drawn.
+    /// as the models. Off at start: ground marks are never cleared, so ground once seen through
+    /// stays half drawn.
     int m_seeThroughGround = 0;
     /// The pick switches: Shift held, and the aimed skill belongs to the target set.
     int m_isShiftHeld = 0;
