@@ -2,6 +2,7 @@
 
 #include "actor/AbleToMakeEffect.h"
 #include "app/Mode.h"
+#include "base/BlockPool.h"
 #include "effect/EffectPrimKinds.h"
 #include "effect/VelEffect.h"
 #include "mode/game/FrameTicks.h"
@@ -9,69 +10,23 @@
 #include "state/GameStateIdentity.h"
 
 #include <cstdio>
-#include <mutex>
-#include <vector>
 
 namespace {
-
-/// Freed primitives' storage, linked through its first bytes, and the chunks it was cut from.
-/// Never destroyed: primitives may still be deleted by other static destructors.
-struct PrimPool {
-    std::mutex mutex;
-    void* free = nullptr;
-    std::vector<void*> chunks;
-};
-PrimPool& ThePrimPool() {
-    static PrimPool* pool = new PrimPool;
-    return *pool;
-}
 constexpr size_t kPrimsPerChunk = 32;
-static_assert(alignof(CEffectPrim) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false; // the address checker finds a use after delete only on the heap
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
+BlockPool& ThePrimPool() { return PoolOfSize<sizeof(CEffectPrim), alignof(CEffectPrim), kPrimsPerChunk>(); }
 } // namespace
 
 void* CEffectPrim::operator new(size_t size) {
-    if (!kPooled || size != sizeof(CEffectPrim))
+    if (size != sizeof(CEffectPrim))
         return ::operator new(size);
-    PrimPool& pool = ThePrimPool();
-    const std::lock_guard lock(pool.mutex);
-    if (!pool.free) {
-        auto* chunk = static_cast<unsigned char*>(::operator new(kPrimsPerChunk * sizeof(CEffectPrim)));
-        pool.chunks.push_back(chunk);
-        for (size_t i = kPrimsPerChunk; i-- > 0;) {
-            void* block = chunk + i * sizeof(CEffectPrim);
-            *static_cast<void**>(block) = pool.free;
-            pool.free = block;
-        }
-    }
-    void* block = pool.free;
-    pool.free = *static_cast<void**>(block);
-    return block;
+    return ThePrimPool().Take();
 }
 
 void CEffectPrim::operator delete(void* p, size_t size) noexcept {
-    if (!p)
-        return;
-    if (!kPooled || size != sizeof(CEffectPrim)) {
+    if (size != sizeof(CEffectPrim))
         ::operator delete(p);
-        return;
-    }
-    PrimPool& pool = ThePrimPool();
-    const std::lock_guard lock(pool.mutex);
-    *static_cast<void**>(p) = pool.free;
-    pool.free = p;
+    else
+        ThePrimPool().Give(p);
 }
 
 CEffectPrim::CEffectPrim() {

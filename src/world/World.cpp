@@ -218,7 +218,7 @@ void CWorld::SendMsgToObject(CGameObject* sender, uint32_t idLow, uint32_t idHig
 
 void CWorld::ClearObjects() {
     // Out of the lists before they go: a window an object deletes makes the actors be asked.
-    std::list<CGameObject*> objects;
+    decltype(m_objectList) objects;
     objects.swap(m_objectList);
     m_player = nullptr;
     m_actorList.clear();

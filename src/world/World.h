@@ -3,6 +3,7 @@
 /// actors, ground items and skill objects, the ground mesh, the placed models with their quad
 /// tree and the loader thread that builds the distant ones, and the per-tick step.
 #include "3dlib/Geometry.h"
+#include "base/BlockPool.h"
 #include "res/WorldScene.h"
 
 #include <atomic>
@@ -79,7 +80,8 @@ class CWorld {
     C3dPlacedModel* BuildModel(const C3dWorldModelInfo& entry) const;
 
     CGameMode* m_mode = nullptr;
-    std::list<CGameObject*> m_objectList;
+    /// Every object of the world; an effect's launch adds dozens at once, so the nodes are pooled.
+    std::list<CGameObject*, PooledNodes<CGameObject*>> m_objectList;
     std::list<CGameActor*> m_actorList;
     std::list<CItem*> m_itemList;
     std::list<CSkill*> m_skillList;

@@ -13,6 +13,8 @@
 #include "platform/time/Random.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <string_view>
 
 namespace skill_fx {
@@ -28,18 +30,28 @@ CEffectPrim* Launch(CVelEffect& e, int kind, float dx, float dy, float dz) {
     return p;
 }
 
+namespace {
+/// A texture name of the code as the code page has it. A launch lays dozens of primitives with
+/// the same few names: a name of plain ASCII is the same bytes in the code page, and the others
+/// are converted once.
+const char* CodePageName(const char* name) {
+    const std::string_view text(name);
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return name;
+    // Effects run on the game's thread alone; the names are the code's own, a bounded set.
+    static std::map<std::string, std::string, std::less<>> converted;
+    auto it = converted.find(text);
+    if (it == converted.end())
+        it = converted.emplace(std::string(text), plat::codepage::K(text)).first;
+    return it->second.c_str();
+}
+} // namespace
+
 void Textures(CEffectPrim& p, std::initializer_list<const char*> names) {
     p.m_textures.clear();
     p.m_textures.reserve(names.size());
-    for (const char* name : names) {
-        // A launch lays dozens of primitives: a name of plain ASCII is the same bytes in the code
-        // page and needs no converted copy.
-        const std::string_view text(name);
-        if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-            p.m_textures.push_back(g_texMgr.GetTexture(name, false));
-        else
-            p.m_textures.push_back(g_texMgr.GetTexture(plat::codepage::K(text).c_str(), false));
-    }
+    for (const char* name : names)
+        p.m_textures.push_back(g_texMgr.GetTexture(CodePageName(name), false));
 }
 
 void TextureCp(CEffectPrim& p, const std::string& name) {
