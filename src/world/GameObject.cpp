@@ -10,7 +10,6 @@ namespace {
 /// sound should a test make objects elsewhere.
 class CGameObjectIDGenerator {
   public:
-    virtual ~CGameObjectIDGenerator() = default;
     uint64_t Next() { return m_counter.fetch_add(1, std::memory_order_relaxed) + 1; }
     void SetLast(uint64_t last) { m_counter.store(last, std::memory_order_relaxed); }
 

@@ -118,17 +118,6 @@ int C3dGround::GetCellLight(int, int, float* r, float* g, float* b) const {
     return 0;
 }
 
-bool C3dGround::GetTileCorners(float out[12], int ax, int ay) const {
-    const CAttrCell* c = m_attr ? m_attr->GetCell(ax, ay) : nullptr;
-    if (!c)
-        return false;
-    out[1] = c->h1;
-    out[4] = c->h2;
-    out[7] = c->h3;
-    out[10] = c->h4;
-    return true;
-}
-
 bool C3dGround::GetAttrCellCorners(int, int, vector3d[4]) const { return false; }
 
 void C3dGround::DrawCellTexture(const CMatrix& view, int ax, int ay, uint32_t colour, CTexture* texture,
@@ -474,19 +463,6 @@ void C3dGround15::GetRangeHeightRange(const CCellRange& r, float* lo, float* hi)
                 }
 }
 
-bool C3dGround15::GetTileCorners(float out[12], int ax, int ay) const {
-    const CGroundCell* c = ax >= 0 && ay >= 0 ? GetCell(ax / 2, ay / 2) : nullptr;
-    if (!c || !c->top)
-        return false;
-    for (int k = 0; k < 4; ++k) {
-        out[k * 3] = c->top->v[k].x;
-        out[k * 3 + 1] = c->top->v[k].y;
-        out[k * 3 + 2] = c->top->v[k].z;
-    }
-    C3dGround::GetTileCorners(out, ax, ay);
-    return true;
-}
-
 bool C3dGround15::GetAttrCellCorners(int ax, int ay, vector3d out[4]) const {
     // Off the tiles there is nothing to draw on, whatever the attribute map holds.
     const CGroundCell* tile = ax >= 0 && ay >= 0 ? GetCell(ax / 2, ay / 2) : nullptr;
@@ -709,7 +685,7 @@ void C3dGround15::DrawSurface(const CMatrix& view, const CGroundSurface& s, bool
     quad(s.texture, false);
 }
 
-void C3dGround15::DrawTiles(const CMatrix& view, const CCellRange& range, bool clip, bool water) {
+void C3dGround15::DrawTiles(const CMatrix& view, const CCellRange& range, bool clip) {
     if (!g_renderer || m_cells.empty())
         return;
     const int frame = g_renderer->m_curFrame;
@@ -721,42 +697,14 @@ void C3dGround15::DrawTiles(const CMatrix& view, const CCellRange& range, bool c
             if (cell.lastFrame == frame)
                 continue;
             cell.lastFrame = frame;
-            if (water) {
-                if (cell.top)
-                    DrawWater(view, col, row);
-                for (const CGroundSurface* s : {cell.top, cell.front, cell.right})
-                    if (s)
-                        DrawSurface(view, *s, clip);
-                continue;
-            }
-            for (const CGroundSurface* s : {cell.top, cell.front, cell.right}) {
-                if (!s)
-                    continue;
-                RPQuad* rp = g_renderer->BorrowRP();
-                for (int k = 0; k < 4; ++k) {
-                    TLVertex& v = rp->ownVerts[k];
-                    g_renderer->ProjectVertex({s->v[k].x, s->v[k].y, s->v[k].z}, view, &v);
-                    v.specular = 0xFF000000;
-                    v.diffuse = (s->v[k].diffuse & 0x00FFFFFFu) | 0x80000000u;
-                    v.u = s->v[k].u;
-                    v.v = s->v[k].v;
-                }
-                if (!InFront(rp->ownVerts, 4) || (clip && OffScreen(rp->ownVerts, 4)))
-                    continue;
-                rp->verts = rp->ownVerts;
-                rp->numVerts = 4;
-                rp->numIndices = 0;
-                rp->primType = 5;
-                rp->tex = s->texture;
-                g_renderer->AddRP(rp, RP_GROUND);
-            }
+            if (cell.top)
+                DrawWater(view, col, row);
+            for (const CGroundSurface* s : {cell.top, cell.front, cell.right})
+                if (s)
+                    DrawSurface(view, *s, clip);
         }
 }
 
-void C3dGround15::DrawCells(const CMatrix& view, const CCellRange& range, bool clip) {
-    DrawTiles(view, range, clip, false);
-}
-
 void C3dGround15::DrawCellsWithWater(const CMatrix& view, const CCellRange& range, bool clip) {
-    DrawTiles(view, range, clip, true);
+    DrawTiles(view, range, clip);
 }

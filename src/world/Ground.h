@@ -73,7 +73,6 @@ class C3dGround {
     virtual void Build(const CGndRes&, const vector3d&, const vector3d&, const vector3d&) {}
     virtual void Clear() {}
     virtual void BeginFrame(const CMatrix&) {}
-    virtual void DrawCells(const CMatrix&, const CCellRange&, bool) {}
     virtual void DrawCellsWithWater(const CMatrix&, const CCellRange&, bool) {}
     virtual void GetCellHeightRange(int, int, float* lo, float* hi) const { *lo = *hi = 0; }
     virtual void GetRangeHeightRange(const CCellRange&, float* lo, float* hi) const { *lo = *hi = 0; }
@@ -85,8 +84,6 @@ class C3dGround {
     virtual void Deform(float, int, int) {}
     virtual void DrawCellQuad(const CMatrix&, int, int, uint32_t, CTexture*, const float[8]) {}
     virtual void DrawCellSquare(const CMatrix&, int, int, uint32_t, CTexture*) {}
-    /// The four heights of the attribute cell (the base's part of the tile corners).
-    virtual bool GetTileCorners(float out[12], int ax, int ay) const;
 
     /// A path cell of the route guide: the whole texture on one attribute cell, tinted.
     void DrawCellImage(const CMatrix& view, int ax, int ay, uint32_t colour, CTexture* texture) {
@@ -129,7 +126,6 @@ class C3dGround15 : public C3dGround {
     void Build(const CGndRes& gnd, const vector3d& lightDir, const vector3d& diffuse,
                const vector3d& ambient) override;
     void Clear() override;
-    void DrawCells(const CMatrix& view, const CCellRange& range, bool clip) override;
     void DrawCellsWithWater(const CMatrix& view, const CCellRange& range, bool clip) override;
     void GetCellHeightRange(int col, int row, float* lo, float* hi) const override;
     void GetRangeHeightRange(const CCellRange& range, float* lo, float* hi) const override;
@@ -141,7 +137,6 @@ class C3dGround15 : public C3dGround {
     void DrawCellQuad(const CMatrix& view, int ax, int ay, uint32_t colour, CTexture* texture,
                       const float uv[8]) override;
     void DrawCellSquare(const CMatrix& view, int ax, int ay, uint32_t colour, CTexture* texture) override;
-    bool GetTileCorners(float out[12], int ax, int ay) const override;
 
     void WorldToCell(float x, float z, int* col, int* row) const;
     /// The colour bytes of the tile under (x, z); white off the ground.
@@ -164,7 +159,7 @@ class C3dGround15 : public C3dGround {
 
   private:
     void BuildLightmaps(const CGndRes& gnd);
-    void DrawTiles(const CMatrix& view, const CCellRange& range, bool clip, bool water);
+    void DrawTiles(const CMatrix& view, const CCellRange& range, bool clip);
     void DrawSurface(const CMatrix& view, const CGroundSurface& s, bool clip);
     void DrawWater(const CMatrix& view, int col, int row);
     uint32_t LightSample(int ax, int ay) const;

@@ -15,6 +15,7 @@
 #include "world/View.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -178,6 +179,38 @@ TEST_F(WorldTest, LoadFailuresShowTheirBoxAndLeaveNoGround) {
         w.Unload();
         InstanceCResMgr().UnloadAll();
     }
+}
+
+// A version 2.1 world description carries the quad tree's measures: the world's tree takes them
+// node by node (pre-order: node i holds the floats i * 12 to i * 12 + 11 here) instead of
+// measuring the ground and models itself, and no node is left to measure.
+TEST_F(WorldTest, AStoredTreeGivesEveryNodeItsMeasures) {
+    maps::SceneSpec spec;
+    spec.modelDistances = {};
+    WriteScene(spec);
+    maps::RswFile stored = maps::SceneWorld(spec, [](float, float) { return 0.0f; });
+    stored.minor = 1;
+    stored.quadTree = true;
+    folder.Write("data/" + spec.name + ".rsw", stored.Build());
+    CWorld& w = Loaded(spec.name + ".rsw");
+    ASSERT_NE(w.m_ground, nullptr);
+    int next = 0;
+    std::function<void(const CModelTreeNode&, int)> check = [&](const CModelTreeNode& n, int depth) {
+        const float base = static_cast<float>(next++ * 12);
+        EXPECT_EQ(n.m_max.x, base) << next - 1;
+        EXPECT_EQ(n.m_min.z, base + 5) << next - 1;
+        EXPECT_EQ(n.m_halfSize.y, base + 7) << next - 1;
+        EXPECT_EQ(n.m_centre.z, base + 11) << next - 1;
+        EXPECT_EQ(n.m_dirty, 0) << next - 1;
+        if (depth < 5)
+            for (const auto& c : n.m_children) {
+                ASSERT_NE(c, nullptr);
+                check(*c, depth + 1);
+            }
+    };
+    check(w.m_modelTree, 0);
+    EXPECT_EQ(next, 1365) << "four children a node down to depth 5";
+    w.Unload();
 }
 
 // The cell under a ray: the nearest cell the ray meets in front of the eye; cells off the

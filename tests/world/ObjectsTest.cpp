@@ -151,4 +151,16 @@ TEST_F(ObjectsTest, ItemsAndMessagesByObjectId) {
     w.SendMsgToObject(nullptr, static_cast<uint32_t>(maker->m_id), static_cast<uint32_t>(maker->m_id >> 32),
                       14, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
     EXPECT_EQ(maker->m_effectId, 44);
+    // An object of no kind of its own takes a message by its id and a drawn frame and does
+    // nothing with either: nothing queued for the renderer, nothing left in the world.
+    CGameObject* plain = Add(new CGameObject);
+    w.SendMsgToObject(nullptr, static_cast<uint32_t>(plain->m_id), static_cast<uint32_t>(plain->m_id >> 32),
+                      14, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
+    g_renderer->ResetLists();
+    for (CGameObject* o : w.m_objectList)
+        if (o == plain)
+            o->Render(CMatrix());
+    EXPECT_TRUE(g_renderer->m_rpAlphaList.empty());
+    EXPECT_TRUE(g_renderer->m_rpOpaqueList.empty());
+    EXPECT_TRUE(plain->OnProcess());
 }
