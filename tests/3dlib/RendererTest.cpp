@@ -182,6 +182,24 @@ TEST_F(DeviceTest, SwitchingFogOnSendsLinearRangeFogAtTheNextDrawing) {
     renderer->ResetLists();
 }
 
+// A near opaque quad keeps a far one out of its pixels until the depth alone is cleared: the
+// colours stay, and the far quad drawn again now shows.
+TEST_F(DeviceTest, ClearingTheDepthAloneKeepsTheColoursAndForgetsWhatWasNear) {
+    renderer->Clear(true);
+    renderer->AddRP(Quad(0, 0, 8, 8, 0xFFFF0000, 0.5f), 0);
+    ASSERT_TRUE(renderer->DrawScene());
+    renderer->AddRP(Quad(0, 0, 8, 8, 0xFF00FF00, 0.02f), 0);
+    ASSERT_TRUE(renderer->DrawScene());
+    EXPECT_EQ(Back(3, 3), 0xFFFF0000u) << "hidden behind the near quad";
+    renderer->Clear(false);
+    EXPECT_EQ(Back(3, 3), 0xFFFF0000u) << "the colours stay";
+    renderer->AddRP(Quad(0, 0, 8, 8, 0xFF00FF00, 0.02f), 0);
+    ASSERT_TRUE(renderer->DrawScene());
+    EXPECT_EQ(Back(3, 3), 0xFF00FF00u);
+    renderer->Clear(true);
+    EXPECT_EQ(Back(3, 3), 0xFF000000u);
+}
+
 TEST_F(DeviceTest, TranslucentListsDrawFarFirstAndOverlaysLast) {
     renderer->Clear(true);
     // Far red then near blue, both half transparent; added near first.

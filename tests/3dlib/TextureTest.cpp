@@ -214,6 +214,15 @@ TEST_F(TextureTest, WallpaperAndSurfaces) {
     EXPECT_EQ(Back(0, 0), 0xFFFF0000u);
     EXPECT_EQ(Back(5, 4), 0xFFFF0000u);
     EXPECT_EQ(Back(6, 0), 0xFF000000u);
+    // Stretched, the whole surface fills the back buffer's corner of the size asked for, wherever
+    // the caller places it.
+    g_3dDevice.Clear(0xFF000000);
+    s.DrawSurfaceStretch(30, 30, 16, 12);
+    EXPECT_EQ(Back(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(Back(15, 11), 0xFFFF0000u);
+    EXPECT_EQ(Back(16, 0), 0xFF000000u);
+    EXPECT_EQ(Back(0, 12), 0xFF000000u);
+    EXPECT_EQ(Back(30, 30), 0xFF000000u);
 }
 
 TEST_F(DeviceTest, TexturesLoadImagesThroughTheResourceManager) {

@@ -117,6 +117,7 @@ TEST_F(DrawTest, RenderFlagsDrawTheirCopiesAtTwoPhases) {
         {RF_RIPPLE, 0, 5, 0, 0, 0},         {RF_RIPPLE | RF_ADDITIVE, 0, 0, 0, 1, 0},
         {RF_FLASH, 3, 1, 0, 1, 0},          {RF_FLASH, 12, 1, 0, 0, 0},
         {RF_BLUE_LIGHT, 5, 1, 0, 2, 0},     {RF_RED_LIGHT, 60, 1, 0, 0, 0},
+        {RF_RED_LIGHT, 5, 1, 0, 2, 0},
     };
     for (const Case& c : cases) {
         Sprite& s = Placed();
@@ -132,6 +133,11 @@ TEST_F(DrawTest, RenderFlagsDrawTheirCopiesAtTwoPhases) {
         EXPECT_EQ(f.Count(0x201), c.glow) << label;
         if (c.flags == (RF_RIPPLE | RF_ADDITIVE)) {
             EXPECT_EQ(f.First(5).verts[0].diffuse, 0x96FFFFFFu) << "the body at alpha 150";
+        }
+        // The light copies are added in their own colour over the body.
+        if ((c.flags == RF_BLUE_LIGHT || c.flags == RF_RED_LIGHT) && c.add > 0) {
+            EXPECT_EQ(f.First(5).verts[0].diffuse & 0xFFFFFFu, c.flags == RF_RED_LIGHT ? 0xFF0505u : 0x0505FFu)
+                << label;
         }
         if (c.flags == RF_RIPPLE) {
             EXPECT_EQ(f.lists.at(0x101).back()->verts[0].diffuse, 0x96FFFFFFu);
