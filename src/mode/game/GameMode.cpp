@@ -125,8 +125,7 @@ void CGameMode::OnInit(const char* worldName) {
     // kept across maps, waits hidden until the basic window shows it again.
     g_windowMgr.SetBackground(nullptr);
     g_windowMgr.RemoveWindowsOnMapChange();
-    if (UIWindow* chat = g_windowMgr.GetWindow(1))
-        chat->SetShow(0);
+    g_windowMgr.HideChatWindow();
     g_windowMgr.MakeWindow(7);
     g_windowMgr.SendMsg(4, 0, 0, 0, 0);
     if (g_renderer) {

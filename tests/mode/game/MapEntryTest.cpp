@@ -71,6 +71,23 @@ TEST_F(MapEntryTest, TheFirstEntryAfterLogInOpensTheStandardWindowsAndShowsTheCh
     EXPECT_FALSE(ChatShown()) << "kept hidden";
 }
 
+TEST_F(MapEntryTest, TheLoadingScreenHidesTheChatThatTheNextMapShowsAgain) {
+    g_gameModeFirstEntry = 1;
+    Enter();
+    ASSERT_TRUE(ChatShown());
+    // What the screen holds when the loading window comes up over the cleared scene.
+    std::vector<bool> chatShownUnderLoading;
+    windowMgr.m_makeWindow = [&](int id) -> std::unique_ptr<UIWindow> {
+        if (id == 7)
+            chatShownUnderLoading.push_back(ChatShown());
+        return nullptr;
+    };
+    EnterAgain();
+    windowMgr.m_makeWindow = nullptr;
+    EXPECT_EQ(chatShownUnderLoading, std::vector<bool>{false}) << "the loading screen stands alone";
+    EXPECT_TRUE(ChatShown()) << "the new map shows the chat the player kept open";
+}
+
 TEST_F(MapEntryTest, TheEventMapHasNoCashCallIcon) {
     struct Case {
         const char* map;
