@@ -40,7 +40,6 @@ struct CGameStateChat {
     /// The new definition's index, -1 when the chat window has its ten already.
     int AddSubChatWndDef(const char* tabState, const char* name, int x, int y, int width, int height);
     void SetSubChatWndOption(const char* tabState, int index, int option, int value);
-    static bool IsPlainNameChar(char c);
     void AddMarkedId(int id);
     int CountChatBanEntries(int actorId);
     bool IsBlockedId(int charId) const;

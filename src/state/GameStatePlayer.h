@@ -25,7 +25,6 @@ struct CGameStatePlayer {
     void SetKindValue(int value, int kind);
     int GetActionSetKind() const;
     bool HasStatus29() const;
-    static void ClearOptionBit40(uint32_t& flags);
     bool IsScreenTimerMode2() const;
     /// The highest layer that is set, -1 when none.
     int GetActionSetLayer() const;

@@ -102,8 +102,6 @@ int CGameStateMap::GetMapProperty7() const {
     return props ? props->GetProperty(m_mapType, 7) : 0;
 }
 
-bool CGameStateChat::IsPlainNameChar(char c) { return c != '-' && c != 'h' && c != 'o'; }
-
 void CGameStateOptions::UpdateDerivedFlag(int on) {
     m_isMonsterSnapActive = (on == 0 ? m_monsterSnapOn_NoSkill : m_monsterSnapOn_Skill) != 0 ? 1 : 0;
 }
@@ -165,8 +163,6 @@ void CGameStateChat::AddMarkedId(int id) {
     if (std::find(m_markedIds.begin(), m_markedIds.end(), id) == m_markedIds.end())
         m_markedIds.push_back(id);
 }
-
-void CGameStatePlayer::ClearOptionBit40(uint32_t& flags) { flags &= ~0x40u; }
 
 int CGameStateChat::CountChatBanEntries(int actorId) {
     const CGameActor* actor = CurrentWorld() ? CurrentWorld()->FindActor(actorId) : nullptr;

@@ -65,9 +65,6 @@ void CGameStateShops::AddShopBuyItem(const CItemRecord& item) { Merge(Self().m_s
 void CGameStateShops::RemoveShopBuyItem(const CItemRecord& item) {
     Subtract(Self().m_shopBuyList, item, item.m_count, Key::Index);
 }
-void CGameStateShops::FindShopBuyItemByIndex(CItemRecord& out, int index) const {
-    CopyOf(FindIndex(Self().m_shopBuyList, index), Self().m_shopBuyList, out);
-}
 void CGameStateShops::FindShopBuyItemById(CItemRecord& out, const std::string& itemIdText) const {
     CItemRecord probe;
     probe.m_itemName = itemIdText;
@@ -83,12 +80,6 @@ int CGameStateShops::GetShopBuyItemCountById(const std::string& itemIdText) cons
     return CountOf(Find(Self().m_shopBuyList, probe, Key::IdText), Self().m_shopBuyList);
 }
 int CGameStateShops::GetVendingCount() const { return Size(Self().m_shopBuyList); }
-uint64_t CGameStateShops::GetShopBuyTotal() const {
-    uint64_t sum = 0;
-    for (const CItemRecord& r : Self().m_shopBuyList)
-        sum += uint64_t(int64_t(r.m_count) * r.m_realPrice);
-    return sum;
-}
 void CGameStateShops::ClearShopBuyList() { Self().m_shopBuyList.clear(); }
 void CGameStateShops::CopyShopBuyListToRequest() { Self().m_shopBuyRequestList = Self().m_shopBuyList; }
 void CGameStateShops::FindShopBuyRequestItem(CItemRecord& out, int index) const {
@@ -123,9 +114,6 @@ int CGameStateShops::GetShopSetupItemCount(int index) const {
 }
 int CGameStateShops::GetShopSetupCount() const { return Size(Self().m_shopSetupList); }
 void CGameStateShops::ClearShopSetupList() { Self().m_shopSetupList.clear(); }
-void CGameStateShops::RefreshShopSetupWnd(bool buyingStore, intptr_t argument) {
-    Send({SetupWnd(buyingStore)}, argument);
-}
 
 // ---------------------------------------------------------------- mirror window candidates
 
@@ -158,13 +146,6 @@ void CGameStateShops::FilterShopCandidatesByBrowsedStore() {
     }
 }
 
-void CGameStateShops::SetShopCandidatesFromIndices(int count, const uint16_t* indices) {
-    Self().m_shopCandidateList.clear();
-    for (int i = 0; indices && i < count; ++i)
-        if (auto it = FindIndex(Self().m_inventoryList, indices[i]); it != Self().m_inventoryList.end())
-            Self().m_shopCandidateList.push_back(*it);
-}
-
 bool CGameStateShops::AddShopCandidate(const CItemRecord& item, int kind) {
     if (auto it = FindIndex(Self().m_shopCandidateList, item.m_index); it != Self().m_shopCandidateList.end()) {
         if (kind != 1) {
@@ -192,7 +173,6 @@ int CGameStateShops::GetShopCandidateItemCount(int index) const {
     return CountOf(FindIndex(Self().m_shopCandidateList, index), Self().m_shopCandidateList);
 }
 int CGameStateShops::GetShopCandidateCount() const { return Size(Self().m_shopCandidateList); }
-void CGameStateShops::ClearShopCandidates() { Self().m_shopCandidateList.clear(); }
 void CGameStateShops::RefreshShopCandidateWnd(int kind) { Send({CandidateWnd(kind)}); }
 
 // ---------------------------------------------------------------- own open shop

@@ -95,20 +95,9 @@ bool CGameMode::IsBlockedCell(int cellX, int cellY) const {
     return !cell || IsBlockingType(cell->type);
 }
 
-bool CGameMode::IsInRange(const int* x1, const int* y1, const int* x2, const int* y2, int range) {
-    return std::abs(*x1 - *x2) <= range && std::abs(*y1 - *y2) <= range;
-}
-
 bool CGameMode::IsCellOccupied(int cellX, int cellY) const {
     for (const auto& [id, cell] : m_standingActorCells)
         if (cell.first == cellX && cell.second == cellY)
-            return true;
-    return false;
-}
-
-bool CGameMode::IsPickupRequested(int itemId) const {
-    for (int id : m_pickupRequestIds)
-        if (id == itemId)
             return true;
     return false;
 }

@@ -320,10 +320,8 @@ class CGameMode : public CMode, public CNameCaches {
     int GetCellType(int cellX, int cellY) const;
     /// Off the grid, or a blocking type.
     bool IsBlockedCell(int cellX, int cellY) const;
-    static bool IsInRange(const int* x1, const int* y1, const int* x2, const int* y2, int range);
     /// Some actor is recorded as standing on the cell (messages 12 and 13).
     bool IsCellOccupied(int cellX, int cellY) const;
-    bool IsPickupRequested(int itemId) const;
     /// On the grid, open, not where the player already goes, reachable and not occupied.
     bool CanWalkTo(int cellX, int cellY) const;
     /// For a cell the player cannot enter, the first free cell on the line toward the player (or

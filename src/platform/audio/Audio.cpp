@@ -650,17 +650,6 @@ void Set3DPosition(Sample3D* sample, float x, float y, float z) {
     Apply(*sample);
 }
 
-void Set3DPosition(Listener* listener, float x, float y, float z) {
-    LOCK;
-    if (!listener || listener != g_listener.get())
-        return;
-    listener->pos[0] = x;
-    listener->pos[1] = y;
-    listener->pos[2] = z;
-    for (auto& s : g_samples3D)
-        Apply(*s);
-}
-
 void Set3DOrientation(Sample3D* sample, float fx, float fy, float fz, float ux, float uy, float uz) {
     LOCK;
     if (!Owns(g_samples3D, sample))

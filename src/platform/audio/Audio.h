@@ -73,7 +73,6 @@ void Set3DSampleVolume(Sample3D* sample, int volume); // 0-127
 /// Beyond maxDistance the voice is silent; inside minDistance it is at full volume.
 void Set3DSampleDistances(Sample3D* sample, float maxDistance, float minDistance);
 void Set3DPosition(Sample3D* sample, float x, float y, float z);
-void Set3DPosition(Listener* listener, float x, float y, float z);
 void Set3DOrientation(Sample3D* sample, float fx, float fy, float fz, float ux, float uy, float uz);
 void Set3DOrientation(Listener* listener, float fx, float fy, float fz, float ux, float uy, float uz);
 void Start3DSample(Sample3D* sample);

@@ -510,7 +510,6 @@ void Window::SetFullScreen(bool on) {
     m_impl->fullScreen = on;
     m_impl->backend->SetFullScreen(on);
 }
-bool Window::IsFullScreen() const { return m_impl->fullScreen; }
 
 void Window::ToFrame(int& x, int& y) const {
     if (!m_impl->fullScreen)

@@ -108,7 +108,6 @@ class Window {
     void SetFocus();
     /// Full screen on the desktop's own mode (presented frames are scaled to it), or back.
     void SetFullScreen(bool on);
-    bool IsFullScreen() const;
     void GetPosition(int& x, int& y) const;
     void GetClientSize(int& width, int& height) const;
     /// Destroys the native window and sends WM_DESTROY once.

@@ -19,10 +19,8 @@
 #include <map>
 
 bool IsJobWrongForSex(int job, int sex) {
-    static const int kMaleOnly[] = {20, 4021, 4043, 4069, 4076, 4105};
-    static const int kFemaleOnly[] = {19, 4020, 4042, 4068, 4075, 4104};
-    const int* list = sex == 1 ? kMaleOnly : kFemaleOnly;
-    return std::find(list, list + 6, job) != list + 6;
+    // Sex 1 may not hold the second job of a pair, sex 0 not the first.
+    return CGameStateJobs::IsJobOfPair(job, sex == 1);
 }
 
 void BuildCharLook(CharLook& look, CHARACTER_INFO& r, int sex, int x, int y) {
