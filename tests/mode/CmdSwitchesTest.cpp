@@ -40,6 +40,7 @@ TEST_F(CmdSwitches, NamesReachTheirVariables) {
         {"/ns", 105, &g_optionState.m_isNoShift},
         {"/camera", 54, &g_cmdSwitches.isFixedCamera},
         {"/aura2", 107, &g_displayState.m_isAuraOff},
+        {"/showname", 108, &g_cmdSwitches.showName},
         {"/hoai", 164, &g_cmdSwitches.homunUserAI},
         {"/loginout", 165, &g_partyState.m_friendLoginNotice},
         {"/quake", 221, &g_cmdSwitches.quake},

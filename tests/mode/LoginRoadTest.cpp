@@ -2,6 +2,7 @@
 // login to the switch into the game mode, with the bytes of every packet the client sends.
 #include "LoginFixture.h"
 
+#include "app/ClientInfo.h"
 #include "mode/LoginHelpers.h"
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
@@ -13,6 +14,9 @@
 #include "state/GameStateParty.h"
 #include "state/GameStatePlayer.h"
 #include "state/GameStatePosition.h"
+#include "ui/WindowIds.h"
+#include "ui/controls/UITextViewer.h"
+#include "ui/windows/wait/UIWaitWnd.h"
 
 namespace {
 
@@ -151,6 +155,36 @@ TEST_F(LoginTest, AnAccountServerThatNeverAnswersTimesOutAfterFifteenSeconds) {
     M().RunOnePass();
     EXPECT_EQ(boxes, std::vector<std::string>{"m1"});
     EXPECT_EQ(M().m_nextSubState, 3);
+}
+
+TEST_F(LoginTest, AnAccountServerAddressThatCannotBeReachedSaysSoAtOnce) {
+    g_serverAddress = "no address"; // read as the broadcast address, which takes no connection
+    g_serverPort = "6900";
+    M().m_nextSubState = 4;
+    M().RunOnePass();
+    EXPECT_EQ(boxes, std::vector<std::string>{"m1"});
+    EXPECT_EQ(M().m_nextSubState, 3) << "back to the start once the box is answered";
+    EXPECT_FALSE(CVelConnection::GetInstance().IsConnected());
+}
+
+TEST_F(LoginTest, WithEncryptedPasswordsTheAccountServerIsFirstAskedForItsKey) {
+    Peer account;
+    g_serverAddress = "127.0.0.1";
+    g_serverPort = std::to_string(account.port);
+    g_passwordEncrypt = true;
+    M().m_nextSubState = 4;
+    M().RunOnePass();
+    g_passwordEncrypt = false;
+    ASSERT_TRUE(account.Accept());
+    RunUntil([] { return false; }, 3);
+    const std::vector<uint8_t> keyRequest = Wire().U16(0x01db).bytes;
+    EXPECT_EQ(account.Read(64, 300), keyRequest) << "the key request alone, no login yet";
+    auto* wait = dynamic_cast<UIWaitWnd*>(g_windowMgr.GetWindow(kWndWait));
+    ASSERT_NE(wait, nullptr);
+    ASSERT_NE(wait->m_viewer, nullptr);
+    char text[64] = {};
+    wait->m_viewer->CopyAllText(text, sizeof text);
+    EXPECT_NE(std::string(text).find("m122"), std::string::npos) << text;
 }
 
 // Leaving the login screens drops every resource nobody holds, however recently it was used; a

@@ -5,8 +5,11 @@
 
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
+#include "actor/Player.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "state/GameStateChat.h"
+#include "state/GameStateLevels.h"
+#include "state/GameStatePlayer.h"
 #include "world/View.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +83,29 @@ TEST_F(ChatCommandsInWorldTest, DealAsksForATradeWithTheActorOfThatName) {
     Type("/deal Mira");
     const Bytes want = nettest::Wire().U16(0x00E4).U32(2000002).bytes;
     EXPECT_EQ(Sent(want.size()), want) << "only the known name asks";
+}
+
+TEST_F(ChatCommandsInWorldTest, TheSuperNovicesPrayerIsHeardUnlessThePlayerLiesDead) {
+    g_playerState.m_job = 23;
+    g_playerState.m_baseLevel = 50;
+    g_levelState.m_maxLevelTable[0] = 99;
+    const auto prayers = [this] {
+        // Ten lines over 13.5 s; the eighth and the tenth are the prayer's first and last words.
+        for (int i = 0; i < 10; ++i) {
+            Type(i == 7 ? GetMsgString(790) : i == 9 ? GetMsgString(793) : "word " + std::to_string(i));
+            Frame(1500);
+        }
+        const Bytes all = Sent();
+        int count = 0;
+        for (size_t i = 0; i + 1 < all.size(); ++i)
+            count += all[i] == 0xED && all[i + 1] == 0x01;
+        return count;
+    };
+    EXPECT_EQ(prayers(), 1);
+    Receive({nettest::Wire().U16(0x0080).U32(2000001).U8(1).bytes});
+    Frame();
+    ASSERT_EQ(mode->m_world->m_player->m_stateId, ACTOR_DEAD);
+    EXPECT_EQ(prayers(), 0) << "the dead are not heard";
 }
 
 TEST_F(ChatCommandsInWorldTest, StateInfoTurnsOnAndOffAndSaysSo) {

@@ -4,6 +4,7 @@
 // ammunition, rentals), each by its result codes, from the loopback map server.
 #include "ResultWire.h"
 #include "ZonePacketFixture.h"
+#include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
 #include "state/GuildInfo.h"
 #include "state/GameStateCompanions.h"
@@ -162,6 +163,23 @@ TEST_F(ResultLinesPacketsTest, PetEvolutionMacroReportsAndCaptchaUploads) {
     Receive({PetEvolution(6)});
     EXPECT_EQ(TakeChat(), Lines{});
     EXPECT_EQ(g_companionState.m_petJob, -1) << "an evolved pet is a new pet";
+}
+
+TEST_F(ResultLinesPacketsTest, TheUserCountOfOneServiceIsABracketNotTheNumber) {
+    const int service = g_serviceType;
+    g_serviceType = 3;
+    // Only the count's low 16 bits are read for the bracket.
+    ExpectLines({{UserCount(0), {{M(825), kYellowLine}}},
+                 {UserCount(1000), {{M(825), kYellowLine}}},
+                 {UserCount(1001), {{M(826), kYellowLine}}},
+                 {UserCount(3000), {{M(826), kYellowLine}}},
+                 {UserCount(6000), {{M(827), kYellowLine}}},
+                 {UserCount(10000), {{M(828), kYellowLine}}},
+                 {UserCount(10001), {{M(829), kYellowLine}}},
+                 {UserCount(0x10000 + 20000), {{M(829), kYellowLine}}},
+                 {UserCount(0x20000 + 500), {{M(825), kYellowLine}}}},
+                "user count brackets");
+    g_serviceType = service;
 }
 
 TEST_F(ResultLinesPacketsTest, NoticesOfExperienceUsersAmmunitionAndGuildMoney) {

@@ -299,6 +299,32 @@ TEST_F(AudioTest, SdlDummyDeviceOpensAndPlays) {
     audio::Shutdown();
 }
 
+TEST_F(AudioTest, SdlDummyDevicePlaysPausesAndEndsMusic) {
+    vel::test::ScopedClientFolder folder;
+    folder.Write("bgm/theme.wav", PcmWave(22050, 1, 22050)); // one second
+    audio::UseSdlOutput();
+    audio::Startup();
+    audio::Driver* drv = audio::OpenDigitalDriver(22050, 16, 2);
+    ASSERT_NE(drv, nullptr);
+    if (audio::IsNullOutput()) {
+        audio::Shutdown();
+        GTEST_SKIP() << "no SDL audio driver here";
+    }
+    EXPECT_EQ(audio::OpenStream(drv, "bgm\\missing.wav"), nullptr) << "the mixer cannot open it";
+    audio::Stream* st = audio::OpenStream(drv, "BGM\\Theme.wav");
+    ASSERT_NE(st, nullptr);
+    audio::SetStreamVolume(st, 64);
+    audio::SetStreamLoopCount(st, 0);
+    audio::StartStream(st);
+    EXPECT_EQ(audio::StreamStatus(st), audio::SMP_PLAYING);
+    audio::PauseStream(st, 1);
+    EXPECT_EQ(audio::StreamStatus(st), audio::SMP_STOPPED);
+    audio::PauseStream(st, 0);
+    EXPECT_EQ(audio::StreamStatus(st), audio::SMP_PLAYING) << "loop count 0 repeats without end";
+    audio::CloseStream(st);
+    audio::Shutdown();
+}
+
 TEST_F(AudioTest, WithoutADeviceTheClientSaysSoOnceAndRunsSilently) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";

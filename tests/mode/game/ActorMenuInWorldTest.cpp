@@ -1,0 +1,117 @@
+// The menu a right click on another character opens in the world, through the game mode itself:
+// the entries the player's guild rights allow, and an entry chosen with a click on the menu.
+#include "RealWindow.h"
+#include "ZonePacketFixture.h"
+
+#include "actor/Pc.h"
+#include "app/Mouse.h"
+#include "mode/game/chat/ModeChat.h"
+#include "ui/windows/menu/UIMenuWnd.h"
+#include "world/ActorPickNode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using nettest::Wire;
+
+class ActorMenuInWorldTest : public ZonePacketTest {
+  protected:
+    static constexpr uint32_t kMira = 2000002;
+    static constexpr int kJob = 7;
+
+    void SetUp() override {
+        ZonePacketTest::SetUp();
+        RegisterWindowClasses();
+        windowMgr.m_makeWindow = [](int id) { return id == 18 ? MakeRealWindow(18) : nullptr; };
+        PutActor<CPc>(kMira, kJob);
+        // The map server names the character, without a guild.
+        Receive({Wire().U16(0x0195).U32(kMira).Text("Mira", 24).Text("", 24).Text("", 24).Text("", 24).bytes});
+        g_mouse.m_liveX = 100;
+        g_mouse.m_liveY = 50;
+    }
+    void TearDown() override {
+        windowMgr.m_makeWindow = nullptr;
+        ZonePacketTest::TearDown();
+    }
+    /// 0x016c: the player's guild, its emblem, the rights (bit 0 invite, bit 4 expel), the master byte.
+    static Bytes GuildBasicInfo(uint32_t guild, uint32_t rights, uint8_t master) {
+        return Wire().U16(0x016c).U32(guild).U32(1).U32(rights).U8(master).Zeros(28).bytes;
+    }
+    /// A frame with the pointer on Mira.
+    void FrameOverMira() {
+        g_actorPickNode.AddArea(new CPickArea{90, 40, 0.5f, 110, 60, 0.5f, static_cast<int>(kMira), kJob, 0, 0});
+        Frame();
+    }
+    /// A right click on Mira: pressed and released in place.
+    void RightClickMira() {
+        Right(true);
+        FrameOverMira();
+        Right(false);
+        FrameOverMira();
+    }
+    std::vector<int> Commands() { return mode->Chat().menu.m_menuCommands; }
+    static bool Has(const std::vector<int>& commands, int code) {
+        return std::find(commands.begin(), commands.end(), code) != commands.end();
+    }
+    /// A click on the menu's entry of that command, as the player picks it.
+    void Choose(int code) {
+        auto* menu = dynamic_cast<UIMenuWnd*>(g_windowMgr.GetWindow(18));
+        ASSERT_NE(menu, nullptr) << "no menu open";
+        const std::vector<int> commands = Commands();
+        const auto it = std::find(commands.begin(), commands.end(), code);
+        ASSERT_NE(it, commands.end()) << "no entry " << code;
+        const int number = static_cast<int>(it - commands.begin());
+        for (int slot = 0; slot * UIMenuWnd::kSlotHeight < menu->m_h; ++slot)
+            if (!menu->IsSeparator(slot) && menu->ItemOfSlot(slot) == number) {
+                menu->OnLBtnUp(4, slot * UIMenuWnd::kSlotHeight + 2);
+                return;
+            }
+        FAIL() << "entry " << code << " not on the menu";
+    }
+};
+
+TEST_F(ActorMenuInWorldTest, TheGuildEntriesFollowTheRightsTheGuildPacketGave) {
+    struct Case {
+        uint32_t rights;
+        uint8_t master;
+        bool invite, allianceAndHostility;
+    } cases[] = {
+        {0x00, 0, false, false},
+        {0x01, 0, true, false},
+        {0x10, 0, false, false}, // the right to expel invites nobody
+        {0x00, 1, false, true},
+        {0x11, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        Receive({GuildBasicInfo(77, c.rights, c.master)});
+        RightClickMira();
+        const std::vector<int> commands = Commands();
+        ASSERT_FALSE(commands.empty()) << c.rights;
+        EXPECT_EQ(Has(commands, 22), c.invite) << c.rights << " " << int{c.master};
+        EXPECT_EQ(Has(commands, 25), c.allianceAndHostility) << c.rights << " " << int{c.master};
+        EXPECT_EQ(Has(commands, 26), c.allianceAndHostility) << c.rights << " " << int{c.master};
+        g_windowMgr.DeleteWindow(18);
+        Frame(1000);
+    }
+    // Outside a guild the rights mean nothing.
+    Receive({GuildBasicInfo(0, 0x11, 1)});
+    RightClickMira();
+    EXPECT_FALSE(Has(Commands(), 22));
+    EXPECT_FALSE(Has(Commands(), 25));
+}
+
+TEST_F(ActorMenuInWorldTest, TheTradeEntryAsksForATradeAndClosesTheMenu) {
+    RightClickMira();
+    Choose(4);
+    const Bytes request = Wire().U16(0x00E4).U32(kMira).bytes;
+    EXPECT_EQ(Sent(request.size()), request);
+    EXPECT_EQ(g_windowMgr.GetWindow(18), nullptr) << "the choice closes the menu";
+}
+
+} // namespace
