@@ -114,7 +114,7 @@ class MailNoticePacketsTest : public ZonePacketTest {
     std::vector<int> m_made;
 };
 
-MailEntry Entry(uint64_t id, const std::string& title, uint8_t tab = 0) {
+MailEntry MailListEntry(uint64_t id, const std::string& title, uint8_t tab = 0) {
     MailEntry e;
     e.id = id;
     e.sender = "Aldric";
@@ -126,10 +126,10 @@ MailEntry Entry(uint64_t id, const std::string& title, uint8_t tab = 0) {
 
 TEST_F(MailNoticePacketsTest, TheListGoesPastAForeignTabAndStopsAtAnEntryThatDoesNotFit) {
     g_windowMgr.MakeWindow(263);
-    MailEntry foreign = Entry(3, "elsewhere", 3);
-    MailEntry tooLong = Entry(5, "cut", 1);
+    MailEntry foreign = MailListEntry(3, "elsewhere", 3);
+    MailEntry tooLong = MailListEntry(5, "cut", 1);
     tooLong.titleLength = 400;
-    Receive({MailList(1, {Entry(1, "first"), foreign, Entry(2, "admin", 1), Entry(1, "again"), tooLong})});
+    Receive({MailList(1, {MailListEntry(1, "first"), foreign, MailListEntry(2, "admin", 1), MailListEntry(1, "again"), tooLong})});
     EXPECT_EQ(Ids(0), std::vector<int64_t>{1});
     EXPECT_EQ(Mail().m_mailLists[0].at(1).m_title, "first") << "an id listed twice keeps the first mail";
     EXPECT_EQ(Ids(1), std::vector<int64_t>{2});
@@ -137,9 +137,9 @@ TEST_F(MailNoticePacketsTest, TheListGoesPastAForeignTabAndStopsAtAnEntryThatDoe
     EXPECT_EQ(Mail().m_isListComplete, 1);
     EXPECT_EQ(Win<InboxSpy>(263)->MsgIds(), std::vector<int>{23});
     // A negative title length ends the walk as well.
-    MailEntry negative = Entry(7, "x");
+    MailEntry negative = MailListEntry(7, "x");
     negative.titleLength = -1;
-    Receive({MailList(0, {negative, Entry(8, "after")})});
+    Receive({MailList(0, {negative, MailListEntry(8, "after")})});
     EXPECT_EQ(Ids(0), std::vector<int64_t>{1});
 }
 
@@ -147,27 +147,27 @@ TEST_F(MailNoticePacketsTest, ATabPageAddsWhatFitsAndANewListReplacesTheTab) {
     g_windowMgr.MakeWindow(263);
     const uint32_t before = static_cast<uint32_t>(plat::WallClock());
     // Three announced, two present: the page takes the two.
-    Receive({MailTabList(0x09f0, 2, 3, 1, {Entry(10, "ten"), Entry(11, "eleven")})});
+    Receive({MailTabList(0x09f0, 2, 3, 1, {MailListEntry(10, "ten"), MailListEntry(11, "eleven")})});
     EXPECT_EQ(Ids(2), (std::vector<int64_t>{11, 10}));
     EXPECT_EQ(Mail().m_openTab, 2);
     EXPECT_EQ(Mail().m_isListComplete, 1);
     EXPECT_GE(Mail().m_mailLists[2].at(10).m_expireTime, static_cast<int64_t>(before) + 60);
     EXPECT_EQ(Win<InboxSpy>(263)->m_calls, (std::vector<std::string>{"SetButtonsDisabled 0", "NextPage"}));
-    Receive({MailTabList(0x09f0, 2, 1, 0, {Entry(10, "changed")})});
+    Receive({MailTabList(0x09f0, 2, 1, 0, {MailListEntry(10, "changed")})});
     EXPECT_EQ(Mail().m_mailLists[2].at(10).m_title, "ten");
     Win<InboxSpy>(263)->m_calls.clear();
-    Receive({MailTabList(0x0a7d, 2, 1, 0, {Entry(12, "twelve")})});
+    Receive({MailTabList(0x0a7d, 2, 1, 0, {MailListEntry(12, "twelve")})});
     EXPECT_EQ(Ids(2), std::vector<int64_t>{12});
     EXPECT_EQ(Win<InboxSpy>(263)->m_calls, (std::vector<std::string>{"ResetPage", "SetButtonsDisabled 0"}));
 }
 
 TEST_F(MailNoticePacketsTest, RemainingSecondsAreSignedSoAnOverdueMailExpiresAtOnce) {
     plat::SetManualWallClock(1700000000);
-    MailEntry overdue = Entry(20, "overdue");
+    MailEntry overdue = MailListEntry(20, "overdue");
     overdue.seconds = static_cast<uint32_t>(-120);
-    MailEntry listed = Entry(21, "listed", 1);
+    MailEntry listed = MailListEntry(21, "listed", 1);
     listed.seconds = static_cast<uint32_t>(-1);
-    Receive({MailTabList(0x0a7d, 0, 1, 1, {overdue}), MailList(1, {listed, Entry(22, "later", 1)})});
+    Receive({MailTabList(0x0a7d, 0, 1, 1, {overdue}), MailList(1, {listed, MailListEntry(22, "later", 1)})});
     plat::SetManualWallClock(0);
     ASSERT_EQ(Ids(0), std::vector<int64_t>{20});
     ASSERT_EQ(Ids(1), (std::vector<int64_t>{22, 21}));
@@ -177,14 +177,14 @@ TEST_F(MailNoticePacketsTest, RemainingSecondsAreSignedSoAnOverdueMailExpiresAtO
 }
 
 TEST_F(MailNoticePacketsTest, ADeleteErasesOnTabZeroAndMarksOnTheOthers) {
-    Receive({MailList(0, {Entry(1, "a"), Entry(2, "b", 1)}), MailDeleted(0, 1), MailDeleted(1, 2)});
+    Receive({MailList(0, {MailListEntry(1, "a"), MailListEntry(2, "b", 1)}), MailDeleted(0, 1), MailDeleted(1, 2)});
     EXPECT_TRUE(Ids(0).empty());
     ASSERT_EQ(Ids(1), std::vector<int64_t>{2});
     EXPECT_EQ(Mail().m_mailLists[1].at(2).m_isDeleted, 1);
 }
 
 TEST_F(MailNoticePacketsTest, ContentsFillTheMailAndTheSlotsAndASecondOneClosesTheReader) {
-    Receive({MailList(0, {Entry(40, "goods")})});
+    Receive({MailList(0, {MailListEntry(40, "goods")})});
     Attachment item;
     item.itemId = 501;
     item.amount = 3;
@@ -220,7 +220,7 @@ TEST_F(MailNoticePacketsTest, ContentsFillTheMailAndTheSlotsAndASecondOneClosesT
 }
 
 TEST_F(MailNoticePacketsTest, ContentsOfAnUnlistedMailOrABadTabOnlyMoveTheOpenMail) {
-    Receive({MailList(0, {Entry(40, "goods")})});
+    Receive({MailList(0, {MailListEntry(40, "goods")})});
     Attachment item;
     item.itemId = 501;
     for (uint8_t tab : {uint8_t{0}, uint8_t{7}}) {
@@ -235,7 +235,7 @@ TEST_F(MailNoticePacketsTest, ContentsOfAnUnlistedMailOrABadTabOnlyMoveTheOpenMa
 }
 
 TEST_F(MailNoticePacketsTest, AContentsBodyLongerThanThePacketEndsAtItsEnd) {
-    Receive({MailList(0, {Entry(40, "goods")})});
+    Receive({MailList(0, {MailListEntry(40, "goods")})});
     Attachment item;
     item.itemId = 501;
     Receive({MailContents(0, 40, "short", 0, 3, {item}, 4000)});
@@ -245,7 +245,7 @@ TEST_F(MailNoticePacketsTest, AContentsBodyLongerThanThePacketEndsAtItsEnd) {
 }
 
 TEST_F(MailNoticePacketsTest, TakingItemsAndMoneyClearTheirFlags) {
-    MailEntry e = Entry(50, "both");
+    MailEntry e = MailListEntry(50, "both");
     e.flags = 2 | 4 | 8;
     Receive({MailList(0, {e})});
     g_windowMgr.MakeWindow(263);
