@@ -64,7 +64,6 @@ awaitMore() {
   done
   [ "$(heardTimes "$1")" -gt "$2" ]
 }
-window() { wid=$(xdotool search --onlyvisible --name Velmeria 2>/dev/null | tail -n 1); [ -n "$wid" ]; }
 # Focus is asked for only when the window lacks it: waiting for it each time costs seconds.
 focus() {
   window || return 1

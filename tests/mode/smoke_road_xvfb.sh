@@ -32,7 +32,6 @@ pid=$!
 cd ..
 shots=$2
 . "$VEL_CLIENT_SUPPORT"
-window() { wid=$(xdotool search --onlyvisible --name Velmeria 2>/dev/null | tail -n 1); [ -n "$wid" ]; }
 key() {
   window || return 1
   timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null

@@ -99,9 +99,11 @@ std::vector<uint8_t> Peer::ReadSent(CConnection& client, size_t n) {
     int inFlight = 0;
     if (s == plat::net::kInvalidSocket || ioctl(s, SIOCOUTQ, &inFlight) != 0)
         return Read(n, 200);
-    for (int i = 0; inFlight > 0 && i < 5000 && ioctl(s, SIOCOUTQ, &inFlight) == 0; ++i)
-        if (inFlight > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; inFlight > 0 && i < 5000; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (ioctl(s, SIOCOUTQ, &inFlight) != 0)
+            break;
+    }
     return Read(n, 0);
 }
 

@@ -21,7 +21,6 @@ cat > drive.sh <<'DRIVE'
 . "$VEL_CLIENT_WINDOW"
 "$1" > out.txt 2>&1 &
 pid=$!
-# The window is looked up again each round: the client may open it anew once its settings exist.
 # The client reads the mouse once a frame: a press is held long enough for a frame to see it.
 click() {
   xdotool mousemove --window "$wid" "$1" "$2"
@@ -32,8 +31,7 @@ click() {
   sleep 0.2
 }
 place() {
-  wid=$(xdotool search --onlyvisible --name Velmeria 2>/dev/null | tail -n 1)
-  [ -n "$wid" ] || return 1
+  window || return 1
   eval "$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null)" || return 1
   # The login window lies at (185 + (W - 640) / 2, 300 H / 480); in it the account field at
   # (92, 30), 100 x 16, and the save-account box at (232, 33).
