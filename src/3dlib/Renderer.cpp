@@ -6,7 +6,6 @@
 #include "3dlib/TextDC.h"
 #include "3dlib/Texture.h"
 #include "platform/fs/Fs.h"
-#include "platform/gfx/GfxPending.h"
 #include "platform/gfx/Jpeg.h"
 #include "platform/process/Crash.h"
 #include "platform/text/Codepage.h"
@@ -17,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 using namespace plat::gfx;
 
@@ -525,11 +525,9 @@ bool CRenderer::DrawScene() {
     plat::crash::SetProgressMark("3dlib\\Renderer", 697);
     ResetLists();
     plat::crash::SetProgressMark("3dlib\\Renderer", 698);
+    // A device with many rasterising threads draws the scene on them from here while this thread
+    // goes on; whatever next reads or changes the frame waits for them.
     m_device->EndScene();
-    // A device with rasterising threads has only queued the frame's triangles so far: they are
-    // drawn here, so that the scene is whole when this returns and its time counts as drawing
-    // rather than as part of showing the frame, which would otherwise finish them.
-    plat::gfx::detail::FinishPendingDraws();
     plat::crash::SetProgressMark("3dlib\\Renderer", 700);
     return true;
 }
@@ -544,17 +542,21 @@ void CRenderer::Flip(bool waitForVerticalBlank) {
     } else {
         ++m_fpsFrameCount;
     }
-    if (Surface* back = g_3dDevice.GetBackSurface()) {
-        // Only the address is read: the picture stays the one drawn.
-        if (uint8_t* p = back->Lock(nullptr, Surface::Access::ReadOnly)) {
-            m_lpSurface = p;
-            m_bpp = back->Format().bits;
-            m_pitch = back->Pitch();
-            back->Unlock();
-        }
+    if (Surface* back = g_3dDevice.GetBackSurface(); back && !back->IsLocked()) {
+        // Only the address is read, not the pixels, which the device's threads may still be drawing.
+        m_lpSurface = const_cast<uint8_t*>(std::as_const(*back).Bits());
+        m_bpp = back->Format().bits;
+        m_pitch = back->Pitch();
     }
-    if (g_3dDevice.ShowFrame(waitForVerticalBlank) != 0)
-        g_3dDevice.RestoreFrame();
+    // The frame is shown once it is drawn: at once, or where this thread next waits for it.
+    auto show = [waitForVerticalBlank] {
+        if (g_3dDevice.ShowFrame(waitForVerticalBlank) != 0)
+            g_3dDevice.RestoreFrame();
+    };
+    if (plat::gfx::Device* device = g_3dDevice.GetD3DDevice())
+        device->WhenDrawn(show);
+    else
+        show();
 }
 
 void CRenderer::Clear(bool clearColour) {

@@ -220,10 +220,11 @@ TEST_F(DeviceTest, TranslucentListsDrawFarFirstAndOverlaysLast) {
     EXPECT_TRUE(renderer->m_rpAlphaList.empty());
 }
 
-TEST_F(DeviceTest, SceneIsDrawnWhenDrawSceneReturnsWithRasterThreads) {
-    // With rasterising threads the device queues triangles; the scene's pixels must be in the back
-    // surface when DrawScene returns, read here without anything that would finish the queue.
-    for (int threads : {1, 3}) {
+TEST_F(DeviceTest, TheSceneOnRasterThreadsIsShownWholeByTheTimeTheNextFrameBegins) {
+    // With rasterising threads the device queues triangles, and from three threads on draws them
+    // after the scene ends while the caller goes on. Flip shows the frame once it is drawn: by the
+    // time the next frame clears the back surface, the window has the whole scene.
+    for (int threads : {1, 2, 3, 8}) {
         SCOPED_TRACE(threads);
         renderer->GetDevice()->SetRasterThreads(threads);
         renderer->Clear(true);
@@ -234,17 +235,15 @@ TEST_F(DeviceTest, SceneIsDrawnWhenDrawSceneReturnsWithRasterThreads) {
         ring->destAlphaMode = static_cast<uint32_t>(Blend::One);
         renderer->AddRP(ring, RP_ALPHA | RP_OWNBLEND);
         ASSERT_TRUE(renderer->DrawScene());
-        const Surface& back = *g_3dDevice.GetBackSurface();
-        auto raw = [&back](int x, int y) {
-            const uint8_t* row = back.Bits() + static_cast<size_t>(y) * back.Pitch();
-            uint32_t p;
-            std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
-            return p & 0xFFFFFFu;
-        };
-        ASSERT_EQ(back.Format().bits, 32);
-        EXPECT_EQ(raw(5, 5), 0x00FF00u);
-        EXPECT_EQ(raw(24, 34), static_cast<uint32_t>(Mul8(255, 0xB4)));
-        EXPECT_EQ(raw(40, 5), 0u);
+        const int presents = output.PresentCount();
+        renderer->Flip(false);
+        renderer->m_bgColor = 0xFF000000;
+        renderer->ClearToBackground();
+        EXPECT_EQ(output.PresentCount(), presents + 1);
+        EXPECT_EQ(output.At(5, 5) & 0xFFFFFFu, 0x00FF00u);
+        EXPECT_EQ(output.At(24, 34) & 0xFFFFFFu, static_cast<uint32_t>(Mul8(255, 0xB4)));
+        EXPECT_EQ(output.At(40, 5) & 0xFFFFFFu, 0u);
+        EXPECT_EQ(Back(5, 5), 0xFF000000u);
     }
 }
 
@@ -530,14 +529,20 @@ TEST_F(DeviceTest, AStillFrameIsHandedToTheWindowOnlyWhenItChangedOrTheWindowLos
             if (beforeFlip)
                 beforeFlip();
             renderer->Flip(false);
-            // Whatever was handed over, the window shows the frame drawn.
+            // Whatever was handed over, the window shows the frame drawn. Reading the frame waits
+            // for the threads drawing it, and then for its present.
+            std::vector<uint32_t> drawn;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x)
+                    drawn.push_back(Back(x, y));
             int w = 0, h = 0;
             const std::vector<uint32_t>& shown = window->LastFrame(w, h);
             ASSERT_EQ(w, 64);
             ASSERT_EQ(h, 48);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    ASSERT_EQ(shown[static_cast<size_t>(y) * w + x], Back(x, y)) << x << "," << y;
+                    ASSERT_EQ(shown[static_cast<size_t>(y) * w + x], drawn[static_cast<size_t>(y) * w + x])
+                        << x << "," << y;
         };
         // A still screen: drawn, drawn and kept, then shown from the kept pixels.
         for (int i = 0; i < 3; ++i)

@@ -5,6 +5,7 @@
 /// The device is an interface; the software rasteriser behind CreateDevice is its one backend.
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -406,9 +407,14 @@ class Device {
 
     /// Threads that rasterise (0: one per core). Until it is called each draw is rasterised at
     /// once on the calling thread; after, draws are queued and rasterised band by band when
-    /// their surfaces are next read or changed, the calling thread one of the count. Any count
-    /// gives the same pixels.
+    /// their surfaces are next read or changed, the calling thread one of the count. From three
+    /// threads on, EndScene hands the scene's bands to the other threads and returns: the caller
+    /// goes on with work that leaves the surfaces alone and joins the drawing where it next reads
+    /// or changes a surface or the device's queue. Any count gives the same pixels.
     virtual void SetRasterThreads(int count) { (void)count; }
+    /// Runs `then` once everything queued so far is drawn: at once where it is, else on the
+    /// thread that ended the scene when it next waits for the drawing (the present of a frame).
+    virtual void WhenDrawn(std::function<void()> then) { then(); }
     /// Whether a queued frame whose draws, states and textures are all those of the frame before
     /// is shown from that frame's kept pixels instead of being rasterised again (on by default).
     /// Benchmarks of the rasteriser that draw one frame over and over turn it off.

@@ -283,6 +283,8 @@ const uint32_t* Surface::DecodedARGB(bool keyed) const {
     const int k = keyed ? 1 : 0;
     auto& cache = m_decoded[k];
     if (m_decodedVersion[k] != m_version) {
+        // Threads drawing a scene may be reading the texels decoded before.
+        detail::FinishPendingDraws();
         const size_t n = static_cast<size_t>(m_width) * m_height;
         // After the texels, each row's first and last texel of alpha (GfxDecoded.h).
         const bool partial =

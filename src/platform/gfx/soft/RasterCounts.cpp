@@ -1,6 +1,7 @@
 // Counts of what the software device draws: triangles by their fate and pixels by span loop,
 // with the pixels already hidden behind the depth buffer and those of transparent texels.
 #include "platform/gfx/RasterCounts.h"
+#include "platform/gfx/GfxPending.h"
 #include "platform/gfx/soft/Raster.h"
 
 #include <array>
@@ -100,6 +101,8 @@ void SetRasterCounting(bool on) {
 }
 
 RasterCounts TakeRasterCounts() {
+    // The counts of everything queued so far: threads drawing a scene still count its pixels.
+    detail::FinishPendingDraws();
     using soft::Take;
     RasterCounts r;
     r.degenerate = Take(soft::g_fates[static_cast<size_t>(soft::TriangleFate::Degenerate)]);

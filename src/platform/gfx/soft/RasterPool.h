@@ -9,7 +9,7 @@
 
 namespace plat::gfx::soft {
 
-/// Runs one task on every worker index at once; the calling thread takes index 0.
+/// Runs one task on every worker index at once; the thread that finishes it takes index 0.
 class RasterPool {
   public:
     explicit RasterPool(int count) : m_count(count) {
@@ -17,6 +17,7 @@ class RasterPool {
             m_threads.emplace_back([this, i] { Work(i); });
     }
     ~RasterPool() {
+        Finish();
         {
             std::lock_guard lock(m_mutex);
             m_stop = true;
@@ -26,16 +27,27 @@ class RasterPool {
             t.join();
     }
     int Count() const { return m_count; }
-    /// Runs task(i) for every i in [0, Count()) and returns when all are done.
-    void Run(const std::function<void(int)>& task) {
+    /// Hands task(i) for i in [1, Count()) to the workers and returns at once; the task is kept
+    /// until Finish, which runs task(0) on the calling thread and waits for the workers.
+    void Start(std::function<void(int)> task) {
+        Finish();
         {
             std::lock_guard lock(m_mutex);
-            m_task = &task;
+            m_task = std::move(task);
             m_remaining = m_count - 1;
             ++m_generation;
         }
+        m_started = true;
         m_wake.notify_all();
-        task(0);
+    }
+    /// Whether a task handed over by Start has not been finished yet.
+    bool Started() const { return m_started; }
+    /// The caller's share of the started task (index 0), then the wait for the workers' shares.
+    void Finish() {
+        if (!m_started)
+            return;
+        m_started = false;
+        m_task(0);
         std::unique_lock lock(m_mutex);
         m_done.wait(lock, [&] { return m_remaining == 0; });
         m_task = nullptr;
@@ -52,7 +64,7 @@ class RasterPool {
                 if (m_stop)
                     return;
                 seen = m_generation;
-                task = m_task;
+                task = &m_task;
             }
             (*task)(index);
             std::lock_guard lock(m_mutex);
@@ -65,10 +77,12 @@ class RasterPool {
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
-    const std::function<void(int)>* m_task = nullptr;
+    std::function<void(int)> m_task;
     uint64_t m_generation = 0;
     int m_remaining = 0;
     bool m_stop = false;
+    /// Guarded by the owner's lock, as Start and Finish are.
+    bool m_started = false;
 };
 
 } // namespace plat::gfx::soft

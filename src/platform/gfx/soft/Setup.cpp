@@ -339,6 +339,8 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
         type != PrimitiveType::TriangleFan)
         return false;
     std::lock_guard lock(m_batchMutex);
+    // The queue and the target may still be the last scene's bands'.
+    WaitForBands();
     // Draws into frames never shown would queue up for ever.
     if (m_pool && m_tris.size() >= kMaxQueuedTris)
         Flush();

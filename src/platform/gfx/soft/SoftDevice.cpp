@@ -23,9 +23,12 @@ namespace {
 constexpr size_t kMaxQueuedClears = 16;
 /// How the rows of a target are cut into bands for rasterising threads.
 constexpr int kBandsPerWorker = 6, kMinBandRows = 8, kMaxBandRows = 64;
+/// Threads from which the scene's bands start at EndScene without the caller.
+constexpr int kBandsOnTheirOwnFrom = 3;
 
-/// Devices with rasterising threads, which may hold queued draws.
-std::mutex g_threadedMutex;
+/// Devices with rasterising threads, which may hold queued draws. Recursive: what waited for a
+/// device's frame (its present) runs while the devices are being finished, and reads surfaces.
+std::recursive_mutex g_threadedMutex;
 std::vector<SoftDevice*> g_threadedDevices;
 } // namespace
 
@@ -48,6 +51,14 @@ SoftDevice::SoftDevice(Surface* target) : m_target(target) {
 }
 
 SoftDevice::~SoftDevice() {
+    {
+        // Nothing is shown of a device going away.
+        std::lock_guard lock(m_batchMutex);
+        if (m_whenDrawn) {
+            m_whenDrawn = nullptr;
+            detail::g_pendingDevices.fetch_sub(1, std::memory_order_acq_rel);
+        }
+    }
     Flush();
     std::lock_guard reg(g_threadedMutex);
     std::erase(g_threadedDevices, this);
@@ -201,30 +212,84 @@ void SoftDevice::ShowKeptFrame() {
     m_target->RestoredContents(m_keptContents);
 }
 
+void SoftDevice::ForgetQueueInputs() {
+    m_frameInputs.clear();
+    m_statesNoted = false;
+    m_queuedDraw = m_clearedWholeTarget = m_clearedWholeDepth = m_queueUsesDepth = false;
+}
+
 void SoftDevice::Flush() {
     std::lock_guard lock(m_batchMutex);
-    auto forgetQueue = [&] {
-        m_frameInputs.clear();
-        m_statesNoted = false;
-        m_queuedDraw = m_clearedWholeTarget = m_clearedWholeDepth = m_queueUsesDepth = false;
-    };
+    WaitForBands();
+    if (StartBands())
+        WaitForBands();
+}
+
+bool SoftDevice::StartBands() {
     if (m_tris.empty() && m_clears.empty()) {
-        forgetQueue();
-        return;
+        ForgetQueueInputs();
+        return false;
     }
     // A queue that clears all it reads before it draws gives the same pixels whenever its inputs
     // are the same: a still screen is rasterised once and then shown from the kept pixels.
-    const bool standsAlone = QueueStandsAlone();
-    const bool sameAsLast = standsAlone && m_frameInputs == m_lastFrameInputs;
-    if (sameAsLast && m_haveKeptFrame && m_keptDepthToo == m_queueUsesDepth &&
-        m_keptColor.size() == static_cast<size_t>(m_target->Pitch()) * m_target->Height())
+    m_standsAlone = QueueStandsAlone();
+    m_sameAsLast = m_standsAlone && m_frameInputs == m_lastFrameInputs;
+    m_drawing = true;
+    if (m_sameAsLast && m_haveKeptFrame && m_keptDepthToo == m_queueUsesDepth &&
+        m_keptColor.size() == static_cast<size_t>(m_target->Pitch()) * m_target->Height()) {
         ShowKeptFrame();
-    else
-        Rasterise();
-    if (!standsAlone) {
+    } else {
+        m_nextBand.store(0, std::memory_order_relaxed);
+        m_pool->Start([this](int) { DrawBands(); });
+    }
+    return true;
+}
+
+void SoftDevice::WaitForBands() {
+    std::lock_guard lock(m_batchMutex);
+    if (m_drawing) {
+        // The caller takes the bands nobody has started, then waits for those being drawn.
+        m_pool->Finish();
+        m_drawing = false;
+        FinishQueue();
+    }
+    if (m_whenDrawn && std::this_thread::get_id() == m_drawnBy)
+        RunWhenDrawn();
+}
+
+void SoftDevice::RunWhenDrawn() {
+    const std::function<void()> then = std::move(m_whenDrawn);
+    m_whenDrawn = nullptr;
+    detail::g_pendingDevices.fetch_sub(1, std::memory_order_acq_rel);
+    then();
+}
+
+void SoftDevice::WhenDrawn(std::function<void()> then) {
+    std::unique_lock lock(m_batchMutex);
+    // One waits at a time: an earlier one runs first, as the frames were presented in turn.
+    if (m_whenDrawn) {
+        WaitForBands();
+        if (m_whenDrawn)
+            RunWhenDrawn();
+    }
+    if (!m_drawing) {
+        // Not started at EndScene (fewer threads, or drawn outside a scene): drawn here.
+        Flush();
+        lock.unlock();
+        then();
+        return;
+    }
+    m_whenDrawn = std::move(then);
+    m_drawnBy = std::this_thread::get_id();
+    // Anything that reads or changes a surface waits for the frame and then for this.
+    detail::g_pendingDevices.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void SoftDevice::FinishQueue() {
+    if (!m_standsAlone) {
         m_haveKeptFrame = false;
         m_lastFrameInputs.clear();
-    } else if (sameAsLast) {
+    } else if (m_sameAsLast) {
         // Kept from the second frame of a still screen on: a moving scene never pays the copy.
         if (!m_haveKeptFrame)
             KeepFrame();
@@ -234,7 +299,7 @@ void SoftDevice::Flush() {
     }
     m_keptInTarget = m_haveKeptFrame ? m_target->Version() : 0;
     m_keptInDepth = m_haveKeptFrame && m_keptDepthToo ? m_depth->Version() : 0;
-    forgetQueue();
+    ForgetQueueInputs();
     m_tris.clear();
     m_pipes.clear();
     m_clears.clear();
@@ -247,25 +312,21 @@ void SoftDevice::Flush() {
     }
 }
 
-void SoftDevice::Rasterise() {
+void SoftDevice::DrawBands() {
     const int bands = static_cast<int>(m_bins.size());
-    std::atomic<int> next{0};
-    m_pool->Run([&](int) {
-        for (int band; (band = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
-            const int yLo = band * m_bandRows, yHi = yLo + m_bandRows;
-            const std::vector<uint32_t>& items = m_bins[static_cast<size_t>(band)];
-            for (const uint32_t item : items) {
-                if (item & kClearItem) {
-                    const QueuedClear& c = m_clears[item & ~kClearItem];
-                    FillRows(*c.surface, c.rect, c.pixel, yLo, yHi);
-                } else {
-                    const Tri& t = m_tris[item];
-                    Rows(m_pipes[t.pipe], t, t.pairNext != Tri::Alone ? &m_tris[item + 1] : nullptr, yLo,
-                         yHi);
-                }
+    for (int band; (band = m_nextBand.fetch_add(1, std::memory_order_relaxed)) < bands;) {
+        const int yLo = band * m_bandRows, yHi = yLo + m_bandRows;
+        const std::vector<uint32_t>& items = m_bins[static_cast<size_t>(band)];
+        for (const uint32_t item : items) {
+            if (item & kClearItem) {
+                const QueuedClear& c = m_clears[item & ~kClearItem];
+                FillRows(*c.surface, c.rect, c.pixel, yLo, yHi);
+            } else {
+                const Tri& t = m_tris[item];
+                Rows(m_pipes[t.pipe], t, t.pairNext != Tri::Alone ? &m_tris[item + 1] : nullptr, yLo, yHi);
             }
         }
-    });
+    }
 }
 
 void SoftDevice::Bin(uint32_t item, int yStart, int yEnd) {
@@ -304,15 +365,24 @@ bool SoftDevice::SetViewport(const Viewport& vp) {
 }
 
 bool SoftDevice::BeginScene() {
+    std::lock_guard lock(m_batchMutex);
+    // The scene draws onto the target the last one may still be drawing.
+    WaitForBands();
     if (m_inScene)
         return false;
     m_inScene = true;
     return true;
 }
 bool SoftDevice::EndScene() {
+    std::lock_guard lock(m_batchMutex);
     if (!m_inScene)
         return false;
     m_inScene = false;
+    // The other threads draw the scene while the caller goes on; it joins them where it next
+    // needs the pixels. With one or two threads the caller's share is most of the work: the
+    // scene is drawn where its surfaces are next read, as before.
+    if (m_pool && m_pool->Count() >= kBandsOnTheirOwnFrom && !m_drawing)
+        StartBands();
     return true;
 }
 
@@ -328,6 +398,7 @@ bool SoftDevice::Clear(const Rect* rects, int count, uint32_t flags, uint32_t ar
                 d->Flush();
     }
     std::lock_guard lock(m_batchMutex);
+    WaitForBands();
     // A queue of nothing but clears (frames never shown) would grow for ever.
     if (m_clears.size() >= kMaxQueuedClears)
         Flush();

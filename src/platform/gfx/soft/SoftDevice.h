@@ -5,8 +5,11 @@
 #include "platform/gfx/soft/RasterPool.h"
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace plat::gfx::soft {
@@ -55,6 +58,11 @@ class SoftDevice final : public Device {
 
     void SetRasterThreads(int count) override;
     void SetKeepStillFrames(bool on) override;
+    void WhenDrawn(std::function<void()> then) override;
+    /// Waits for the frame the bands are drawing (started at EndScene) and finishes it; every
+    /// entry that reads or changes the queue, the target or the depth buffer comes here first.
+    /// The thread that asked for what waited for the frame (WhenDrawn) runs it here.
+    void WaitForBands();
     /// Draws the queued triangles and clears. The target is cut into bands of rows; each worker
     /// takes the next band nobody has started and draws everything queued on it in the order it
     /// was queued, so every pixel sees the same sequence of writes as on one thread and the
@@ -110,8 +118,17 @@ class SoftDevice final : public Device {
     /// Puts the kept frame's pixels back where the queue would have drawn them.
     void ShowKeptFrame();
     void KeepFrame();
-    /// Draws the queue band by band on the pool's threads.
-    void Rasterise();
+    /// Shows the queue from the kept frame or hands its bands to the pool's threads; false when
+    /// nothing is queued. WaitForBands finishes what this starts.
+    bool StartBands();
+    /// Runs what waited for the frame (WhenDrawn) on this thread.
+    void RunWhenDrawn();
+    /// Forgets the inputs noted of the queue.
+    void ForgetQueueInputs();
+    /// After the bands: keeps the frame where it may be shown again, and empties the queue.
+    void FinishQueue();
+    /// Draws the bands nobody has taken yet (every pool thread runs it).
+    void DrawBands();
 
     /// A clear waiting in the queue for the draws before it.
     struct QueuedClear {
@@ -135,6 +152,15 @@ class SoftDevice final : public Device {
     /// Per band of m_bandRows rows, its queued triangles and clears in the order they came.
     std::vector<std::vector<uint32_t>> m_bins;
     int m_bandRows = 0;
+    /// The next band of the frame being drawn that no thread has taken.
+    std::atomic<int> m_nextBand{0};
+    /// The frame being drawn: whether it is (started and not yet waited for), and what
+    /// StartBands found of it.
+    bool m_drawing = false, m_standsAlone = false, m_sameAsLast = false;
+    /// What waits for the frame being drawn (the present of it), and the thread that asked for
+    /// it, which alone runs it.
+    std::function<void()> m_whenDrawn;
+    std::thread::id m_drawnBy;
     bool m_pending = false;
     Viewport m_viewport;
     DeviceDesc m_desc;
