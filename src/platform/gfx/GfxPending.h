@@ -1,11 +1,12 @@
 #pragma once
-/// Draws a software device with rasterising threads has queued but not yet drawn: anything that
-/// reads or changes a surface finishes them first, so it sees and changes what it expects.
+/// Draws a software device with rasterising threads has queued or is drawing, and what waits for
+/// them (the present of the frame): anything that reads or changes a surface finishes them first,
+/// so it sees and changes what it expects.
 #include <atomic>
 
 namespace plat::gfx::detail {
 
-/// Devices holding queued draws.
+/// Devices holding queued draws, drawing them, or holding what waits for them.
 extern std::atomic<int> g_pendingDevices;
 void FinishPendingDrawsSlow();
 inline void FinishPendingDraws() {

@@ -1,6 +1,8 @@
 // With many rasterising threads the scene's bands are drawn after EndScene while the caller goes
 // on: every call that reads or changes the frame, its depth or a texture it samples sees the
 // scene finished, exactly as a device that draws each triangle at once leaves it.
+#include "TlVertex.h"
+
 #include "platform/gfx/Gfx.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +23,8 @@ namespace {
 
 constexpr int kW = 320, kH = 240;
 
-template <class E> uint32_t Bits(E e) { return static_cast<uint32_t>(e); }
-
-struct Vertex {
-    float x, y, z, rhw;
-    uint32_t diffuse, specular;
-    float u, v;
-};
+using gfx_tests::Bits;
+using Vertex = gfx_tests::TlVertex;
 
 /// The surfaces one run draws: the frame, its depth, and a texture the scene samples.
 struct Frame {

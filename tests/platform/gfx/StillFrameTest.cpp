@@ -1,6 +1,8 @@
 // A frame queued again with the same draws, states and textures is shown from the pixels the
 // device kept, not rasterised again; any change of any input draws it again, and the picture is
 // always the one the device draws without keeping frames.
+#include "TlVertex.h"
+
 #include "platform/gfx/Gfx.h"
 #include "platform/gfx/RasterCounts.h"
 
@@ -19,13 +21,8 @@ namespace {
 
 constexpr int kW = 48, kH = 32;
 
-template <class E> uint32_t Bits(E e) { return static_cast<uint32_t>(e); }
-
-struct Vertex {
-    float x, y, z, rhw;
-    uint32_t diffuse, specular;
-    float u, v;
-};
+using gfx_tests::Bits;
+using Vertex = gfx_tests::TlVertex;
 
 std::unique_ptr<Surface> MakeTexture(uint32_t argb, uint32_t corner, int size = 8) {
     auto t = std::make_unique<Surface>(size, size, kFormat8888);
