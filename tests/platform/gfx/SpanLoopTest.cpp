@@ -151,7 +151,51 @@ std::vector<SpanVertex> ShrunkQuads() {
     return v;
 }
 
-enum class Scene { Triangles, Strips, Aligned, Shrunk };
+/// Sprites leaning in depth, as the map's are: upright on the screen, their top edge at another
+/// 1/w than their bottom, so each row is flat in w but the two halves' planes differ in u.
+/// Widths of 3 to 60 pixels, one to one, magnified and shrunk, some mirrored or reaching past
+/// the texture, at whole and half pixels: the split between the halves crosses every lane of a
+/// block as it moves along the rows.
+std::vector<SpanVertex> LeaningQuads(uint32_t flatColour) {
+    std::vector<SpanVertex> v;
+    std::minstd_rand rng(29);
+    for (int i = 0; i < 40; ++i) {
+        // Every other one at positions and depths of no round value, whose halves' planes give
+        // a row's shared values (1/w, v, colour, fog) each with its own rounding.
+        const bool odd = i % 2 == 1;
+        const float jitter = odd ? static_cast<float>(rng() % 1000) / 997.0f : 0.0f;
+        const float w = static_cast<float>(3 + rng() % 58) + jitter, h = static_cast<float>(4 + rng() % 30) + jitter;
+        const float shift = i % 4 == 1 ? 0.5f : 0.0f;
+        const float x = static_cast<float>(rng() % 90) - 8.0f + shift + jitter,
+                    y = static_cast<float>(rng() % 70) - 6.0f + jitter / 3.0f;
+        float u0 = i % 5 == 4 ? -0.25f : 0.0f, u1 = i % 5 == 4 ? 1.25f : 1.0f;
+        if (i % 3 == 2)
+            std::swap(u0, u1);
+        const float zTop = static_cast<float>(rng() % 1000) / 1000.0f, zBottom = zTop * 0.9f;
+        const float rhwTop = 0.25f + static_cast<float>(i % 4) * 0.125f + jitter / 7.0f,
+                    rhwBottom = rhwTop * (i % 3 ? 1.5f + jitter / 5.0f : 0.6f);
+        // Colours and fog change from top to bottom, the same along each row.
+        const uint32_t colour = flatColour ? flatColour : static_cast<uint32_t>(rng()) | 0x80000000u,
+                       colourBottom = flatColour ? flatColour : static_cast<uint32_t>(rng()) | 0x80000000u,
+                       fog = i % 3 ? 0xFF000000u : static_cast<uint32_t>(rng()),
+                       fogBottom = i % 3 ? 0xFF000000u : static_cast<uint32_t>(rng());
+        const SpanVertex tl{x, y, zTop, rhwTop, colour, fog, u0, 0, u0, 0},
+            tr{x + w, y, zTop, rhwTop, colour, fog, u1, 0, u1, 0},
+            bl{x, y + h, zBottom, rhwBottom, colourBottom, fogBottom, u0, 1, u0, 1},
+            br{x + w, y + h, zBottom, rhwBottom, colourBottom, fogBottom, u1, 1, u1, 1};
+        // Half the quads cut along the other diagonal.
+        if (i % 4 < 2) {
+            for (const SpanVertex& p : {tl, tr, bl, tr, br, bl})
+                v.push_back(p);
+        } else {
+            for (const SpanVertex& p : {tl, tr, br, tl, br, bl})
+                v.push_back(p);
+        }
+    }
+    return v;
+}
+
+enum class Scene { Triangles, Strips, Aligned, Shrunk, Leaning };
 
 /// The render states the scenes set: culling off, depth, fog, an alpha test of "at least ref",
 /// blending and colour keying.
@@ -259,6 +303,8 @@ std::vector<uint32_t> Draw(const SpanCase& c, int threads, PixelFormat format = 
         tris = AlignedQuads(c.flatColour);
     if (scene == Scene::Shrunk)
         tris = ShrunkQuads();
+    if (scene == Scene::Leaning)
+        tris = LeaningQuads(c.flatColour);
     dev->BeginScene();
     EXPECT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX2, tris.data(),
                                    static_cast<int>(tris.size())));
@@ -323,13 +369,14 @@ bool InTheThreadBuild() {
 TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {
     // Every instruction set the machine has, on every target format the loops take, on random
     // triangles, on spans of every length at every offset within a block, on quads drawn one to
-    // one or magnified twice (the loops' shortcuts for whole and half texels), and on quads whose
-    // texture is shrunk (the row windows).
+    // one or magnified twice (the loops' shortcuts for whole and half texels), on quads whose
+    // texture is shrunk (the row windows), and on sprites leaning in depth (a row crossing from one
+    // half's planes to the other's).
     if (InTheThreadBuild())
         GTEST_SKIP() << "one thread: compared in the other builds";
     const std::vector<SpanIsa> isas = AvailableSpanIsas();
     for (const PixelFormat& format : {kFormatX888, kFormat565, kFormat1555})
-        for (Scene scene : {Scene::Triangles, Scene::Strips, Scene::Aligned, Scene::Shrunk})
+        for (Scene scene : {Scene::Triangles, Scene::Strips, Scene::Aligned, Scene::Shrunk, Scene::Leaning})
             for (const SpanCase& c : kCases) {
                 SCOPED_TRACE(c.name);
                 SCOPED_TRACE(format.rMask);
@@ -431,12 +478,13 @@ std::vector<uint32_t> DrawSprites(const TrimCase& c, const PixelFormat& format, 
             std::swap(u0, u1); // mirrored
         const float z = static_cast<float>(rng() % 1000) / 1000.0f, rhw = 0.5f;
         // One in seven in perspective: its rows read along w, not a texel row at a fixed step.
-        const float rhwRight = i % 7 == 6 ? 0.8f : rhw;
+        // One in five leaning in depth: its rows read one texel row, on each half's own planes.
+        const float rhwRight = i % 7 == 6 ? 0.8f : rhw, rhwBottom = i % 5 == 2 ? 0.3f : rhw;
         const uint32_t fog = static_cast<uint32_t>(rng());
         const SpanVertex tl{x, y, z, rhw, colour, fog, u0, 0, u0, 0},
             tr{x + w, y, z, rhwRight, colour, fog, u1, 0, u1, 0},
-            bl{x, y + h, z, rhw, colour, fog, u0, 1, u0, 1},
-            br{x + w, y + h, z, rhwRight, colour, fog, u1, 1, u1, 1};
+            bl{x, y + h, z, rhwBottom, colour, fog, u0, 1, u0, 1},
+            br{x + w, y + h, z, rhwBottom == rhw ? rhwRight : rhwBottom, colour, fog, u1, 1, u1, 1};
         for (const SpanVertex& p : {tl, tr, bl, tr, br, bl})
             quads.push_back(p);
     }

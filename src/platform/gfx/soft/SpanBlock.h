@@ -429,24 +429,26 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
         const F away = V::Fadd(scaled, V::For(half, V::Fand(scaled, signBit)));
         return V::Sub32(V::Cvtt(away), back);
     };
-    // Without perspective along the rows (sprites and effects), w is the same across a span.
-    const bool flatW = !kTwo && pl.dx[A_W] == 0.0f;
+    // Whether both planes (of kTwo) step attribute k by 0 along the rows.
+    auto flat = [&](int k) { return pl.dx[k] == 0.0f && (!kTwo || second->dx[k] == 0.0f); };
+    // Without perspective along the rows (sprites and effects), w is the same across a span (or
+    // across each of its two halves).
+    const bool flatW = flat(A_W);
     // Whether a block's texel positions run one way across it (see RowLocal): each lane on one
     // plane, with one 1/w.
     const bool orderedFirst = pl.dx[A_W] == 0.0f, orderedSecond = kTwo && second->dx[A_W] == 0.0f;
     const F stepN = V::Fset(static_cast<float>(N));
     // Attributes that do not change along the rows (a sprite's v, its fog) are the same in every
     // block of a span (base + step * i is base + 0 whatever i >= 0): worked out once a span.
-    const bool flatV0 = flatW && pl.dx[u0 + 1] == 0.0f, flatV1 = flatW && pl.dx[u1 + 1] == 0.0f;
-    const bool flatFog = kFog && !kTwo && pl.dx[A_F] == 0.0f;
+    const bool flatV0 = flatW && flat(u0 + 1), flatV1 = flatW && flat(u1 + 1);
+    const bool flatFog = kFog && flat(A_F);
     // A sprite's rows mostly begin and end in texels of alpha 0 (its margins). Where a span reads
     // one texel row and such a pixel changes nothing, the pixels at the span's ends that read
     // only those texels are left out; the others keep their index from the span's first pixel,
     // so they are worked out as if nothing had been left out.
-    const bool trimEnds = !kTwo && flatV0 && p.skipTransparent && s0.alphaRows != nullptr;
+    const bool trimEnds = flatV0 && p.skipTransparent && s0.alphaRows != nullptr;
     uint64_t trimmed = 0;
-    const bool flatColour =
-        !kTwo && pl.dx[A_R] == 0.0f && pl.dx[A_G] == 0.0f && pl.dx[A_B] == 0.0f && pl.dx[A_A] == 0.0f;
+    const bool flatColour = flat(A_R) && flat(A_G) && flat(A_B) && flat(A_A);
     // Stage 0's alpha: the product (0), the texel's (1) or the diffuse alpha (2).
     const I keepProduct = p.stage0Alpha == 0 ? V::Iones() : V::AndNot(alphaLanes, V::Iones());
     const I takeTexAlpha = p.stage0Alpha == 1 ? alphaLanes : V::Izero();
@@ -485,32 +487,74 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
         auto at = [&](F Lins::*m, F fi) __attribute__((always_inline)) {
             return V::Fadd(cur->*m, V::Fmul(curStep->*m, fi));
         };
-        // 1/w is the same for every pixel of the span (base + 0 * i is base): divided once.
-        F spanIw = zero;
-        if (flatW)
-            spanIw = V::Fand(V::Fdiv(onef, first.w), V::AsF(V::FcmpNe(first.w, zero)));
         // Clamp255(int(c + 0.5)) of each channel, packed as a pixel.
-        auto diffuseAt = [&](F fi) {
-            auto ch = [&](F Lins::*m) { return V::Clamp255(V::Cvtt(V::Fadd(at(m, fi), half))); };
-            const I packed =
-                V::Or(V::Or(ch(&Lins::b), V::template Sll32<8>(ch(&Lins::g))),
-                      V::Or(V::template Sll32<16>(ch(&Lins::r)), V::template Sll32<24>(ch(&Lins::a))));
-            return Unpack<V>(packed);
+        auto diffuseOf = [&](F b, F g, F r, F a) __attribute__((always_inline)) {
+            auto ch = [&](F c) { return V::Clamp255(V::Cvtt(V::Fadd(c, half))); };
+            return V::Or(V::Or(ch(b), V::template Sll32<8>(ch(g))),
+                         V::Or(V::template Sll32<16>(ch(r)), V::template Sll32<24>(ch(a))));
         };
-        const Px<V> spanDiffuse = flatColour ? diffuseAt(zero) : Px<V>{V::Izero(), V::Izero()};
-        const I spanV0 = flatV0 ? texCoord(at(&Lins::v0, zero), spanIw, scaleV0, back0) : V::Izero();
-        const I spanV1 = flatV1 ? texCoord(at(&Lins::v1, zero), spanIw, scaleV1, back1) : V::Izero();
-        const I spanFog = flatFog ? V::Clamp255(V::Cvtt(V::Fadd(at(&Lins::f, zero), half))) : V::Izero();
-        // A factor of 255 leaves the colour as it is.
-        const bool spanUnfogged = flatFog && V::Mask(V::CmpEq32(spanFog, k255)) == V::kAllLanes;
-        // The pixels drawn, by their index from x0.
+        auto diffuseAt = [&](F fi) {
+            return Unpack<V>(diffuseOf(at(&Lins::b, fi), at(&Lins::g, fi), at(&Lins::r, fi), at(&Lins::a, fi)));
+        };
+        // What the pixels of one plane share along the row (base + 0 * i is base): 1/w divided
+        // once, the colour, v and fog worked out once. A span that crosses to the second plane
+        // switches to that plane's at the split.
+        struct RowShared {
+            F iw;
+            I diffuse, v0, v1, fog;
+            Px<V> diffusePx;
+            bool unfogged; ///< a fog factor of 255 leaves the colour as it is
+        };
+        auto shared = [&](const Lins& base) __attribute__((always_inline)) {
+            RowShared r{zero, V::Izero(), V::Izero(), V::Izero(), V::Izero(), {V::Izero(), V::Izero()}, false};
+            if (flatW)
+                r.iw = V::Fand(V::Fdiv(onef, base.w), V::AsF(V::FcmpNe(base.w, zero)));
+            if (flatColour) {
+                r.diffuse = diffuseOf(base.b, base.g, base.r, base.a);
+                r.diffusePx = Unpack<V>(r.diffuse);
+            }
+            if (flatV0)
+                r.v0 = texCoord(base.v0, r.iw, scaleV0, back0);
+            if (flatV1)
+                r.v1 = texCoord(base.v1, r.iw, scaleV1, back1);
+            if (flatFog) {
+                r.fog = V::Clamp255(V::Cvtt(V::Fadd(base.f, half)));
+                r.unfogged = V::Mask(V::CmpEq32(r.fog, k255)) == V::kAllLanes;
+            }
+            return r;
+        };
+        const bool crosses = kTwo && split < x1;
+        const RowShared sharedA = shared(first), sharedB = crosses ? shared(other) : sharedA;
+        RowShared sharedMixed;
+        const RowShared* rs = &sharedA;
+        // The pixels drawn, by their index from x0. Each plane's pixels keep their index from
+        // that plane's first pixel, so the ends of each half are left out on its own plane.
         int from = 0, to = x1 - x0;
-        if (trimEnds && !TrimTransparentEnds<V>(b0, V::Lane0(spanV0) >> 8, x1 - x0, from, to, [&](int k) {
-                return texCoord(at(&Lins::u0, V::Fadd(V::Fset(static_cast<float>(k)), V::Fiota())), spanIw,
-                                scaleU0, back0);
-            })) {
-            trimmed += static_cast<uint64_t>(x1 - x0);
-            continue;
+        if (trimEnds) {
+            auto trim = [&](const RowShared& r, const Lins& base, const Lins& step, int n, int& f, int& t) {
+                f = 0;
+                t = n;
+                return TrimTransparentEnds<V>(b0, V::Lane0(r.v0) >> 8, n, f, t, [&](int k) {
+                    const F fi = V::Fadd(V::Fset(static_cast<float>(k)), V::Fiota());
+                    return texCoord(V::Fadd(base.u0, V::Fmul(step.u0, fi)), r.iw, scaleU0, back0);
+                });
+            };
+            bool drawn;
+            if (!crosses) {
+                drawn = trim(sharedA, first, stepA, x1 - x0, from, to);
+            } else {
+                const int left = split - x0;
+                int fa = 0, ta = 0, fb = 0, tb = 0;
+                const bool inLeft = left > 0 && trim(sharedA, first, stepA, left, fa, ta);
+                const bool inRight = trim(sharedB, other, stepB, x1 - split, fb, tb);
+                drawn = inLeft || inRight;
+                from = inLeft ? fa : left + fb;
+                to = inRight ? left + tb : ta;
+            }
+            if (!drawn) {
+                trimmed += static_cast<uint64_t>(x1 - x0);
+                continue;
+            }
         }
         trimmed += static_cast<uint64_t>(x1 - x0 - (to - from));
         const int xEnd = x0 + to;
@@ -529,6 +573,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                 if (xb >= split) {
                     cur = &other;
                     curStep = &stepB;
+                    rs = &sharedB;
                     fi = V::Fadd(V::Fset(static_cast<float>(xb - split)), V::Fiota());
                     ordered = orderedSecond;
                 } else if (xb + N > split && split < x1) {
@@ -546,6 +591,16 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                     mixedStep = pick(stepA, stepB);
                     cur = &mixed;
                     curStep = &mixedStep;
+                    sharedMixed = RowShared{V::FblendMask(past, sharedB.iw, sharedA.iw),
+                                            V::Blend(past, sharedB.diffuse, sharedA.diffuse),
+                                            V::Blend(past, sharedB.v0, sharedA.v0),
+                                            V::Blend(past, sharedB.v1, sharedA.v1),
+                                            V::Blend(past, sharedB.fog, sharedA.fog),
+                                            {V::Izero(), V::Izero()},
+                                            sharedA.unfogged && sharedB.unfogged};
+                    if (flatColour)
+                        sharedMixed.diffusePx = Unpack<V>(sharedMixed.diffuse);
+                    rs = &sharedMixed;
                     fi =
                         V::FblendMask(past, V::Fadd(V::Fset(static_cast<float>(xb - split)), V::Fiota()), fi);
                 }
@@ -562,14 +617,14 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                 if (V::Mask(live) == 0)
                     continue;
             }
-            F iw = spanIw;
+            F iw = rs->iw;
             if (!flatW) {
                 const F w = at(&Lins::w, fi);
                 iw = V::Fand(V::Fdiv(onef, w), V::AsF(V::FcmpNe(w, zero)));
             }
             const Texels<V> t0 = SampleBlock<V, !kWhite>(
                 b0, texCoord(at(&Lins::u0, fi), iw, scaleU0, back0),
-                flatV0 ? spanV0 : texCoord(at(&Lins::v0, fi), iw, scaleV0, back0), live, ordered);
+                flatV0 ? rs->v0 : texCoord(at(&Lins::v0, fi), iw, scaleV0, back0), live, ordered);
             if (s0.keyed) {
                 live = V::AndNot(V::CmpEq32(V::template Srl32<24>(t0.AsPacked()), V::Izero()), live);
                 if (V::Mask(live) == 0)
@@ -581,7 +636,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             if constexpr (kWhite) {
                 cp = p.stage0Alpha == 2 ? V::Or(t0.AsPacked(), opaque) : t0.AsPacked();
             } else {
-                const Px<V> diffuse = flatColour ? spanDiffuse : diffuseAt(fi);
+                const Px<V> diffuse = flatColour ? rs->diffusePx : diffuseAt(fi);
                 auto stage0 = [&](I t, I d) {
                     return V::Or(V::And(Mul8V<V>(t, d), keepProduct),
                                  V::Or(V::And(t, takeTexAlpha), V::And(d, takeDiffAlpha)));
@@ -593,7 +648,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                 // Modulate alpha, add colour: texel + texel alpha * current, alpha kept.
                 const Texels<V> tx1 = SampleBlock<V, true>(
                     b1, texCoord(at(&Lins::u1, fi), iw, scaleU1, back1),
-                    flatV1 ? spanV1 : texCoord(at(&Lins::v1, fi), iw, scaleV1, back1), live, ordered);
+                    flatV1 ? rs->v1 : texCoord(at(&Lins::v1, fi), iw, scaleV1, back1), live, ordered);
                 if (s1.keyed) {
                     live = V::AndNot(V::CmpEq32(V::template Srl32<24>(tx1.AsPacked()), V::Izero()), live);
                     if (V::Mask(live) == 0)
@@ -614,10 +669,10 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                     continue;
             }
             if constexpr (kFog) {
-                const I k = spanUnfogged ? k255
-                            : flatFog    ? spanFog
+                const I k = rs->unfogged ? k255
+                            : flatFog    ? rs->fog
                                          : V::Clamp255(V::Cvtt(V::Fadd(at(&Lins::f, fi), half)));
-                if (!spanUnfogged && V::Mask(V::CmpEq32(k, k255)) != V::kAllLanes) {
+                if (!rs->unfogged && V::Mask(V::CmpEq32(k, k255)) != V::kAllLanes) {
                     const Px<V> kk = Spread<V>(k);
                     const Px<V> inv = {V::Sub16(max255, kk.lo), V::Sub16(max255, kk.hi)};
                     auto fog = [&](I cur, I kc, I ic, I fc) {
@@ -696,40 +751,26 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
         CountTrimmed(p.loop, trimmed);
 }
 
-/// The spans of one triangle: a single stage modulating by plain white takes the loop that keeps
-/// the texel as it is.
+/// The spans of one triangle, or of a quad's two halves crossing from one's planes to the
+/// other's at their split, in one pass a row: a single stage modulating by plain white takes the
+/// loop that keeps the texel as it is.
 template <class V, int kStageCount, bool kFog, int kBlend, int kDepth>
 void BlockSpans(const Pipeline& p, const Plane& pl, const Plane* second, const Span* spans, int count) {
-    if (second) {
-        // The ground's two stages cross the split within a block; one stage (sprites and effects,
-        // whose halves mostly share their planes) takes each half's pixels in a pass of its own,
-        // which spares a loop of its own for every state.
-        if constexpr (kStageCount == 2) {
-            return BlockSpansOf<V, kStageCount, kFog, false, true>(p, pl, second, spans, count, kBlend,
-                                                                   kDepth);
-        } else {
-            Span left[64], right[64];
-            for (int done = 0; done < count; done += 64) {
-                const int n = count - done < 64 ? count - done : 64;
-                for (int i = 0; i < n; ++i) {
-                    const Span& sp = spans[done + i];
-                    left[i] = Span{sp.y, sp.x0, sp.split, sp.split};
-                    right[i] = Span{sp.y, sp.split, sp.x1, sp.x1};
-                }
-                BlockSpans<V, kStageCount, kFog, kBlend, kDepth>(p, pl, nullptr, left, n);
-                BlockSpans<V, kStageCount, kFog, kBlend, kDepth>(p, *second, nullptr, right, n);
-            }
-            return;
-        }
-    }
     if constexpr (kStageCount == 1) {
-        bool white = true;
-        for (int k : {A_R, A_G, A_B, A_A})
-            white = white && pl.dx[k] == 0.0f && pl.dy[k] == 0.0f && pl.a0[k] >= 254.5f;
-        if (white)
-            return BlockSpansOf<V, kStageCount, kFog, true, false>(p, pl, nullptr, spans, count, kBlend,
-                                                                   kDepth);
+        auto white = [](const Plane& q) {
+            bool w = true;
+            for (int k : {A_R, A_G, A_B, A_A})
+                w = w && q.dx[k] == 0.0f && q.dy[k] == 0.0f && q.a0[k] >= 254.5f;
+            return w;
+        };
+        if (white(pl) && (!second || white(*second)))
+            return second ? BlockSpansOf<V, kStageCount, kFog, true, true>(p, pl, second, spans, count, kBlend,
+                                                                           kDepth)
+                          : BlockSpansOf<V, kStageCount, kFog, true, false>(p, pl, nullptr, spans, count,
+                                                                            kBlend, kDepth);
     }
+    if (second)
+        return BlockSpansOf<V, kStageCount, kFog, false, true>(p, pl, second, spans, count, kBlend, kDepth);
     BlockSpansOf<V, kStageCount, kFog, false, false>(p, pl, nullptr, spans, count, kBlend, kDepth);
 }
 
