@@ -3,6 +3,7 @@
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/DC.h"
+#include "3dlib/ScreenQuad.h"
 #include "3dlib/TextDC.h"
 #include "3dlib/Texture.h"
 #include "platform/fs/Fs.h"
@@ -45,6 +46,7 @@ uint32_t StateValue(Blend b) { return static_cast<uint32_t>(b); }
 uint32_t StateValue(TexOp o) { return static_cast<uint32_t>(o); }
 uint32_t StateValue(Cull c) { return static_cast<uint32_t>(c); }
 uint32_t StateValue(Filter f) { return static_cast<uint32_t>(f); }
+uint32_t StateValue(Cmp c) { return static_cast<uint32_t>(c); }
 
 Surface* DDS(CTexture* tex) { return tex ? tex->GetDDSurface() : nullptr; }
 
@@ -137,13 +139,9 @@ TLVertex* CRenderer::BorrowVertices(int count) {
     return out;
 }
 
-void CRenderer::ComputeFog(TLVertex* v, int count) const {
-    FogVertices(v, count);
-}
+void CRenderer::ComputeFog(TLVertex* v, int count) const { FogVertices(v, count); }
 
-void CRenderer::ComputeFog(TLVertex2* v, int count) const {
-    FogVertices(v, count);
-}
+void CRenderer::ComputeFog(TLVertex2* v, int count) const { FogVertices(v, count); }
 
 void CRenderer::AddRP(RPVertices* rp, unsigned flags) {
     if (!rp)
@@ -349,6 +347,30 @@ void CRenderer::DrawKeyed(Keyed& list, bool sort) {
             DrawRecord(rp);
 }
 
+namespace {
+/// Whether a screen quad's blend gives each texel as it is: drawn at full colour (modulated by
+/// white), with a texture whose alpha is one bit or none, each texel is either opaque, which the
+/// blend by its alpha writes unchanged, or of alpha 0, which the alpha test drops before any blend.
+/// Such a quad is drawn as a copy of its texels, without reading the target. Only a quad that shows
+/// its texels one to one, upright, counts: a stretched or turned one filters opaque and transparent
+/// texels into alphas between.
+bool CopiesTexels(const RPVertices& rp) {
+    if (!rp.verts || rp.numVerts != 4 || rp.numIndices != 0 || rp.primType != 5 || !rp.tex)
+        return false;
+    const Surface* s = rp.tex->GetDDSurface();
+    if (!s || (s->Format().aMask & (s->Format().aMask - 1)) != 0)
+        return false;
+    const TLVertex* v = rp.verts; // top-left, top-right, bottom-left, bottom-right
+    if (!std::all_of(v, v + 4, [](const TLVertex& q) { return q.diffuse == 0xFFFFFFFFu; }))
+        return false;
+    const float W = static_cast<float>(rp.tex->m_w), H = static_cast<float>(rp.tex->m_h);
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    return v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x && v[0].u == v[2].u &&
+           v[1].u == v[3].u && v[0].v == v[1].v && v[2].v == v[3].v &&
+           same((v[1].u - v[0].u) * W, v[1].x - v[0].x) && same((v[2].v - v[0].v) * H, v[2].y - v[0].y);
+}
+} // namespace
+
 void CRenderer::DrawLightQuads() {
     std::sort(m_rpLightQuadList.begin(), m_rpLightQuadList.end(), [](RPLightQuad* a, RPLightQuad* b) {
         if (a->tex != b->tex)
@@ -504,9 +526,30 @@ void CRenderer::Flush() {
     RS(RenderState::DestBlend, StateValue(Blend::One));
     DrawKeyed(m_rpAddOverlayList, true);
 
+    // The interface's quads, by their alpha with the alpha test on. Only the blend is switched, so
+    // copies and blends keep their order; a copy needs the test to drop the texels of alpha 0.
     RS(RenderState::SrcBlend, StateValue(Blend::SrcAlpha));
     RS(RenderState::DestBlend, StateValue(Blend::InvSrcAlpha));
-    DrawKeyed(m_rpOverlayList, false);
+    const uint32_t ref = m_device->GetRenderState(RenderState::AlphaRef);
+    const bool copies = g_copyOpaqueScreenQuads &&
+                        m_device->GetRenderState(RenderState::AlphaTestEnable) != 0 &&
+                        m_device->GetRenderState(RenderState::AlphaFunc) == StateValue(Cmp::GreaterEqual) &&
+                        ref >= 1 && ref <= 255;
+    bool blending = true;
+    g_copiedScreenQuads = 0;
+    for (auto& [key, rp] : m_rpOverlayList) {
+        if (!rp)
+            continue;
+        const bool blend = !copies || !CopiesTexels(*rp);
+        g_copiedScreenQuads += blend ? 0 : 1;
+        if (blend != blending) {
+            RS(RenderState::AlphaBlendEnable, blend ? 1 : 0);
+            blending = blend;
+        }
+        DrawRecord(rp);
+    }
+    if (!blending)
+        RS(RenderState::AlphaBlendEnable, 1);
 
     RS(RenderState::SrcBlend, StateValue(Blend::SrcAlpha));
     RS(RenderState::DestBlend, StateValue(Blend::InvSrcAlpha));

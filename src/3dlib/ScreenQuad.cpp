@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+bool g_copyOpaqueScreenQuads = true;
+int g_copiedScreenQuads = 0;
+
 void FillScreenQuad(RPQuad* rp, const float xs[4], const float ys[4], float z, float rhw, const float us[4],
                     const float vs[4], uint32_t colour) {
     for (int i = 0; i < 4; ++i) {

@@ -11,6 +11,13 @@ struct RPQuad;
 void FillScreenQuad(RPQuad* rp, const float xs[4], const float ys[4], float z, float rhw, const float us[4],
                     const float vs[4], uint32_t colour);
 
+/// Overlay quads whose blend would give their texels as they are (opaque or fully transparent
+/// texels shown one to one at full colour) are drawn as copies of them, without reading the
+/// target. Off: every one is blended; the pictures are the same.
+extern bool g_copyOpaqueScreenQuads;
+/// Overlay quads the last frame drew as copies.
+extern int g_copiedScreenQuads;
+
 void DrawColorRect(int x, int y, int w, int h, uint32_t colour);
 void DrawTextureRect(int x, int y, int w, int h, uint32_t colour, CTexture* texture);
 void DrawTextureRectF(float x, float y, float w, float h, uint32_t colour, CTexture* texture);

@@ -1,5 +1,6 @@
 #include "FactoryFixture.h"
 
+#include "3dlib/ScreenQuad.h"
 #include "ImageFiles.h"
 #include "PakFixture.h"
 #include "app/Mouse.h"
@@ -321,8 +322,9 @@ class HoledWnd : public SolidWnd {
     }
 };
 
-std::vector<uint32_t> FramePixels(bool layer) {
+std::vector<uint32_t> FramePixels(bool layer, bool copies = true) {
     g_interfaceLayer.m_enabled = layer;
+    g_copyOpaqueScreenQuads = copies;
     g_3dDevice.Clear(0xFF203040);
     g_windowMgr.RenderAll();
     EXPECT_TRUE(g_renderer->DrawScene());
@@ -375,6 +377,70 @@ TEST_F(FactoryTest, InterfaceLayerShowsEveryPixelAsTheWindowsDrawnOneByOne) {
         const std::vector<uint32_t> alone = FramePixels(false);
         EXPECT_TRUE(layered == alone) << name;
     }
+    g_interfaceLayer.m_enabled = true;
+}
+
+namespace {
+/// A window drawn through its own texture: a translucent rim round an opaque middle.
+class RimmedWnd : public UIWindow {
+  public:
+    RimmedWnd() : UIWindow(true) {}
+    void OnDraw() override {
+        SetColorQuad(m_w, m_h, 0x80FF8000);
+        AddColorQuad(6, 6, m_w - 12, m_h - 12, 0xFF4080C0);
+    }
+};
+} // namespace
+
+TEST_F(FactoryTest, InterfaceQuadsDrawnAsCopiesShowTheBlendedPicture) {
+    Screen(320, 240);
+    enum Kind { Opaque, Keyed, Faded, Rimmed };
+    struct Case {
+        const char* name;
+        Kind kind;
+        int x, y, w, h;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"opaque", Opaque, 10, 10, 120, 80, 0xFF0000FF},
+        {"colour key, over the opaque one", Keyed, 60, 40, 140, 100, 0xFF00FF00},
+        {"off the left and bottom", Opaque, -30, 180, 100, 100, 0xFFFF0000},
+        {"off the top and right", Keyed, 260, -20, 100, 90, 0xFF00FFFF},
+        {"translucent rim", Rimmed, 150, 120, 100, 80, 0},
+        {"faded", Faded, 200, 20, 60, 60, 0xFFFFFFFF},
+        {"opaque over the faded one", Opaque, 230, 50, 60, 60, 0xFF808000},
+        {"colour key over the rim", Keyed, 120, 150, 90, 70, 0xFF2060A0},
+    };
+    for (const Case& c : cases) {
+        UIWindow* w = nullptr;
+        if (c.kind == Rimmed) {
+            w = new RimmedWnd();
+        } else if (c.kind == Keyed) {
+            w = new HoledWnd(c.colour);
+        } else {
+            auto* solid = new SolidWnd(c.colour);
+            if (c.kind == Faded)
+                solid->m_alpha = solid->m_targetAlpha = 128;
+            w = solid;
+        }
+        w->Create(c.w, c.h);
+        w->Move(c.x, c.y);
+        g_windowMgr.AddWindow(w);
+    }
+    // The first frame draws and composes, the second is idle; each both ways, with and without
+    // the interface layer.
+    for (const bool layer : {true, false})
+        for (const char* frame : {"first", "idle"}) {
+            const std::vector<uint32_t> blended = FramePixels(layer, false);
+            EXPECT_EQ(g_copiedScreenQuads, 0);
+            const std::vector<uint32_t> copied = FramePixels(layer, true);
+            EXPECT_TRUE(copied == blended)
+                << frame << (layer ? " frame, layer" : " frame, windows one by one");
+            // The layer's rectangles or the windows' own tiles are copied; the rim and the faded
+            // window are blended.
+            EXPECT_GT(g_copiedScreenQuads, 0) << frame;
+        }
+    g_copyOpaqueScreenQuads = true;
     g_interfaceLayer.m_enabled = true;
 }
 
