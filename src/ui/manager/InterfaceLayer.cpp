@@ -41,6 +41,52 @@ bool IsLayerFormat(const plat::gfx::PixelFormat& f) {
     return f.bits == 16 && f.aMask == kOpaque && f.rMask == 0x7C00 && f.gMask == 0x03E0 && f.bMask == 0x001F;
 }
 
+/// The area of rects as rectangles that do not overlap: bands between the rectangles' top and
+/// bottom edges, each band's spans merged, and a span that goes on unchanged from the band above
+/// joined to its rectangle.
+std::vector<Rect> UnionRects(const std::vector<Rect>& rects) {
+    std::vector<int> edges;
+    edges.reserve(rects.size() * 2);
+    for (const Rect& r : rects) {
+        edges.push_back(r.top);
+        edges.push_back(r.bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<Rect> out, open, next;
+    std::vector<std::pair<int, int>> spans;
+    for (size_t b = 0; b + 1 < edges.size(); ++b) {
+        const int top = edges[b], bottom = edges[b + 1];
+        spans.clear();
+        for (const Rect& r : rects)
+            if (r.top <= top && r.bottom >= bottom)
+                spans.emplace_back(r.left, r.right);
+        std::sort(spans.begin(), spans.end());
+        next.clear();
+        for (size_t i = 0; i < spans.size();) {
+            int left = spans[i].first, right = spans[i].second;
+            for (++i; i < spans.size() && spans[i].first <= right; ++i)
+                right = std::max(right, spans[i].second);
+            const auto same = std::find_if(open.begin(), open.end(), [&](const Rect& o) {
+                return o.left == left && o.right == right && o.bottom == top;
+            });
+            if (same != open.end()) {
+                next.push_back(Rect{left, same->top, right, bottom});
+                same->right = same->left; // taken on
+            } else {
+                next.push_back(Rect{left, top, right, bottom});
+            }
+        }
+        for (const Rect& o : open)
+            if (!o.Empty())
+                out.push_back(o);
+        open.swap(next);
+    }
+    for (const Rect& o : open)
+        out.push_back(o);
+    return out;
+}
+
 /// Shows the layer's texels of r at the same place on the screen, as a window tile's quad shows its
 /// own: same depth, colours and calibration, so that every pixel comes out the same.
 void QueueLayerQuad(CTexture* tex, const Rect& r) {
@@ -160,18 +206,16 @@ void UIInterfaceLayer::Draw(const std::vector<UIWindow*>& members, int screenW, 
     for (const Rect& r : m_dirty)
         Compose(r, members);
 
-    // Each 256-pixel cell of the screen shows the box of the windows in it.
-    for (int cy = 0; cy < screenH; cy += kTile)
-        for (int cx = 0; cx < screenW; cx += kTile) {
-            const Rect cell = Intersect(Rect{cx, cy, cx + kTile, cy + kTile}, screen);
-            Rect box{};
-            for (const Entry& e : m_entries)
-                box = Union(box, Intersect(e.rect, cell));
-            if (box.Empty())
-                continue;
-            QueueLayerQuad(m_texture, box);
-            m_shownPixels += static_cast<int64_t>(box.Width()) * box.Height();
-        }
+    // The screen shows the windows' area and nothing else: their union, cut into rectangles.
+    std::vector<Rect> rects;
+    rects.reserve(m_entries.size());
+    for (const Entry& e : m_entries)
+        if (const Rect c = Intersect(e.rect, screen); !c.Empty())
+            rects.push_back(c);
+    for (const Rect& r : UnionRects(rects)) {
+        QueueLayerQuad(m_texture, r);
+        m_shownPixels += static_cast<int64_t>(r.Width()) * r.Height();
+    }
 }
 
 void UIInterfaceLayer::Compose(const Rect& area, const std::vector<UIWindow*>& members) {
