@@ -223,7 +223,7 @@ TEST_F(DeviceTest, TranslucentListsDrawFarFirstAndOverlaysLast) {
 TEST_F(DeviceTest, TheSceneOnRasterThreadsIsShownWholeByTheTimeTheNextFrameBegins) {
     // With rasterising threads the device queues triangles, and from three threads on draws them
     // after the scene ends while the caller goes on. Flip shows the frame once it is drawn: by the
-    // time the next frame clears the back surface, the window has the whole scene.
+    // time the next frame's scene begins, the window has the whole scene.
     for (int threads : {1, 2, 3, 8}) {
         SCOPED_TRACE(threads);
         renderer->GetDevice()->SetRasterThreads(threads);
@@ -239,6 +239,7 @@ TEST_F(DeviceTest, TheSceneOnRasterThreadsIsShownWholeByTheTimeTheNextFrameBegin
         renderer->Flip(false);
         renderer->m_bgColor = 0xFF000000;
         renderer->ClearToBackground();
+        ASSERT_TRUE(renderer->DrawScene());
         EXPECT_EQ(output.PresentCount(), presents + 1);
         EXPECT_EQ(output.At(5, 5) & 0xFFFFFFu, 0x00FF00u);
         EXPECT_EQ(output.At(24, 34) & 0xFFFFFFu, static_cast<uint32_t>(Mul8(255, 0xB4)));

@@ -3,6 +3,7 @@
 /// with render and texture-stage states drawing transformed-and-lit vertices, driver and device
 /// enumeration, and presentation to an output (a window, or memory for tests).
 /// The device is an interface; the software rasteriser behind CreateDevice is its one backend.
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -126,6 +127,11 @@ class Surface {
     /// cached until the surface changes. Used by the rasteriser to sample textures.
     const uint32_t* DecodedARGB(bool keyed) const;
 
+    /// Devices whose threads are drawing a scene that reads or writes the surface while their
+    /// caller goes on (the software device counts itself in and out): anything else that reads
+    /// or changes it waits for them.
+    std::atomic<int>& ScenesDrawing() const { return m_scenesDrawing; }
+
     /// Whether DecodedARGB would give the cached contents without decoding again.
     bool DecodedIsCurrent(bool keyed) const {
         return m_decodedVersion[keyed && m_colorKey.has_value() ? 1 : 0] == m_version;
@@ -172,6 +178,7 @@ class Surface {
     mutable Rect m_changed[kChangedRects] = {};
     mutable int m_changedCount = 0;
     mutable uint64_t m_changedBase = 1;
+    mutable std::atomic<int> m_scenesDrawing{0};
 };
 
 // ---- Device states. Numeric values are those the stored render records and options use. ----

@@ -79,7 +79,7 @@ bool MemoryOutput::ShowAgain(bool) {
 }
 
 void PresentSurface(Output& out, const Surface& surface, const Rect& rect, bool waitForVerticalBlank) {
-    detail::FinishPendingDraws();
+    detail::FinishPendingDraws(surface);
     Rect r = rect;
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);

@@ -96,7 +96,7 @@ Surface::Surface(int width, int height, const PixelFormat& format)
         throw std::bad_alloc();
 }
 
-Surface::~Surface() { detail::FinishPendingDraws(); }
+Surface::~Surface() { detail::FinishPendingDraws(*this); }
 
 uint64_t Surface::NextVersion() {
     static std::atomic<uint64_t> s_last{0};
@@ -104,7 +104,7 @@ uint64_t Surface::NextVersion() {
 }
 
 uint8_t* Surface::Lock(const Rect* rect, Access access) {
-    detail::FinishPendingDraws();
+    detail::FinishPendingDraws(*this);
     if (m_locked)
         return nullptr;
     Rect r = rect ? *rect : Rect{0, 0, m_width, m_height};
@@ -159,13 +159,13 @@ void Surface::Include(const Rect& r) {
 }
 
 void Surface::SetColorKey(std::optional<uint32_t> key) {
-    detail::FinishPendingDraws();
+    detail::FinishPendingDraws(*this);
     m_colorKey = key;
     Touch();
 }
 
 uint32_t Surface::GetPixel(int x, int y) const {
-    detail::FinishPendingDraws();
+    detail::FinishPendingDraws(*this);
     return PixelAt(m_bits.get() + static_cast<size_t>(y) * m_pitch, m_format.bits, x);
 }
 
@@ -189,7 +189,7 @@ uint32_t Surface::PixelAt(const uint8_t* p, int bits, int x) {
 }
 
 void Surface::SetPixel(int x, int y, uint32_t pixel) {
-    detail::FinishPendingDraws();
+    detail::FinishPendingDraws(*this);
     Include(Rect{x, y, x + 1, y + 1});
     PutPixel(x, y, pixel);
 }
@@ -214,7 +214,8 @@ void Surface::PutPixel(int x, int y, uint32_t pixel) {
 }
 
 bool Surface::Blt(const Rect* dst, const Surface& src, const Rect* srcRect, bool useSrcKey) {
-    detail::FinishPendingDraws();
+    detail::FinishPendingDraws(*this);
+    detail::FinishPendingDraws(src);
     if (m_locked || src.m_locked)
         return false;
     Rect d = dst ? *dst : Rect{0, 0, m_width, m_height};
@@ -259,7 +260,7 @@ bool Surface::Blt(const Rect* dst, const Surface& src, const Rect* srcRect, bool
 }
 
 bool Surface::Fill(const Rect* dst, uint32_t pixel) {
-    detail::FinishPendingDraws();
+    detail::FinishPendingDraws(*this);
     if (m_locked)
         return false;
     Rect d = dst ? *dst : Rect{0, 0, m_width, m_height};
@@ -284,7 +285,7 @@ const uint32_t* Surface::DecodedARGB(bool keyed) const {
     auto& cache = m_decoded[k];
     if (m_decodedVersion[k] != m_version) {
         // Threads drawing a scene may be reading the texels decoded before.
-        detail::FinishPendingDraws();
+        detail::FinishPendingDraws(*this);
         const size_t n = static_cast<size_t>(m_width) * m_height;
         // After the texels, each row's first and last texel of alpha (GfxDecoded.h).
         const bool partial =

@@ -217,6 +217,39 @@ TEST(BandWait, EveryEntryAfterEndSceneSeesAndLeavesTheFinishedFrame) {
     }
 }
 
+TEST(BandWait, TheCallerGoesOnWithSurfacesAndStatesTheSceneLeavesAlone) {
+    // The next frame's logic and interface: other surfaces read and written, states set, and the
+    // next frame's clear asked for. None of it waits for the scene, so the frame is not shown yet;
+    // the first read of the frame shows it, and then the clear is made.
+    Frame f(8);
+    f.Scene(1);
+    int shown = 0;
+    std::vector<uint8_t> atPresent;
+    f.device->WhenDrawn([&] {
+        ++shown;
+        atPresent = Pixels(*f.target);
+    });
+    Surface window(64, 64, kFormat8888), copy(64, 64, kFormat8888);
+    EXPECT_TRUE(window.Fill(nullptr, 0x80FF0000u));
+    EXPECT_NE(window.Lock(), nullptr);
+    window.Unlock();
+    EXPECT_TRUE(copy.Blt(nullptr, window, nullptr, false));
+    EXPECT_EQ(copy.GetPixel(3, 3), 0x80FF0000u);
+    std::make_unique<Surface>(16, 16, kFormat565).reset();
+    f.device->SetRenderState(RenderState::ZEnable, 0);
+    f.device->SetTexture(0, &window);
+    f.device->SetViewport(Viewport{0, 0, kW, kH, 0.0f, 1.0f});
+    const Rect top{0, 0, kW, 8};
+    EXPECT_TRUE(f.device->Clear(&top, 1, CLEAR_TARGET, 0xFF00FF00u, 1.0f, 0));
+    EXPECT_EQ(shown, 0);
+
+    EXPECT_EQ(f.target->GetARGB(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(shown, 1);
+    Frame ref(0);
+    ref.Scene(1);
+    EXPECT_TRUE(atPresent == Pixels(*ref.target)) << "the present saw the finished frame, before the clear";
+}
+
 TEST(BandWait, ADeviceGoingAwayWithTheFrameInFlightShowsNothingAndLeavesNoWait) {
     int runs = 0;
     Frame f(8);

@@ -352,6 +352,7 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
     const auto pipe = static_cast<uint32_t>(m_pipes.size());
     if (queue) {
         m_pipes.push_back(p);
+        NoteQueuedTextures();
         if (m_keepStillFrames)
             NoteDraw(p, type, stride, vertices, vertexCount, indices, indexCount);
     }

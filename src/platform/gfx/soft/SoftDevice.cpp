@@ -54,12 +54,11 @@ SoftDevice::~SoftDevice() {
     {
         // Nothing is shown of a device going away.
         std::lock_guard lock(m_batchMutex);
-        if (m_whenDrawn) {
-            m_whenDrawn = nullptr;
-            detail::g_pendingDevices.fetch_sub(1, std::memory_order_acq_rel);
-        }
+        m_whenDrawn = nullptr;
+        m_laterClears.clear();
     }
     Flush();
+    UnmarkScene(true);
     std::lock_guard reg(g_threadedMutex);
     std::erase(g_threadedDevices, this);
 }
@@ -235,6 +234,28 @@ bool SoftDevice::StartBands() {
     m_standsAlone = QueueStandsAlone();
     m_sameAsLast = m_standsAlone && m_frameInputs == m_lastFrameInputs;
     m_drawing = true;
+    // The surfaces the scene reads and writes are marked before the queue stops counting as
+    // pending, so that nothing touches one of them unwaited in between.
+    m_marked = std::move(m_queueTextures);
+    m_queueTextures.clear();
+    std::fill(std::begin(m_notedTex), std::end(m_notedTex), nullptr);
+    m_marked.push_back(m_target);
+    if (m_depth)
+        m_marked.push_back(m_depth);
+    for (const QueuedClear& c : m_clears)
+        m_marked.push_back(c.surface);
+    std::sort(m_marked.begin(), m_marked.end());
+    m_marked.erase(std::unique(m_marked.begin(), m_marked.end()), m_marked.end());
+    for (Surface* marked : m_marked)
+        marked->ScenesDrawing().fetch_add(1, std::memory_order_acq_rel);
+    if (!m_countedDrawing) {
+        m_countedDrawing = true;
+        detail::g_drawingDevices.fetch_add(1, std::memory_order_acq_rel);
+    }
+    if (m_pending) {
+        m_pending = false;
+        detail::g_pendingDevices.fetch_sub(1, std::memory_order_acq_rel);
+    }
     if (m_sameAsLast && m_haveKeptFrame && m_keptDepthToo == m_queueUsesDepth &&
         m_keptColor.size() == static_cast<size_t>(m_target->Pitch()) * m_target->Height()) {
         ShowKeptFrame();
@@ -252,16 +273,68 @@ void SoftDevice::WaitForBands() {
         m_pool->Finish();
         m_drawing = false;
         FinishQueue();
+        // The textures are free again; the frame waits for its present.
+        UnmarkScene(!m_whenDrawn);
     }
     if (m_whenDrawn && std::this_thread::get_id() == m_drawnBy)
         RunWhenDrawn();
+    if (!m_whenDrawn)
+        ClearLater();
 }
 
 void SoftDevice::RunWhenDrawn() {
     const std::function<void()> then = std::move(m_whenDrawn);
     m_whenDrawn = nullptr;
-    detail::g_pendingDevices.fetch_sub(1, std::memory_order_acq_rel);
+    // The frame is whole: what reads it no longer waits, and finishing this device's draws
+    // takes no other device's lock while this one's is held. The present reads the frame: a
+    // clear asked for since is made after it.
+    UnmarkScene(true);
+    m_runningWhenDrawn = true;
     then();
+    m_runningWhenDrawn = false;
+    ClearLater();
+}
+
+void SoftDevice::UnmarkScene(bool all) {
+    size_t kept = 0;
+    for (Surface* marked : m_marked) {
+        if (!all && (marked == m_target || marked == m_depth))
+            m_marked[kept++] = marked;
+        else
+            marked->ScenesDrawing().fetch_sub(1, std::memory_order_acq_rel);
+    }
+    m_marked.resize(kept);
+    if (all && m_countedDrawing) {
+        m_countedDrawing = false;
+        detail::g_drawingDevices.fetch_sub(1, std::memory_order_acq_rel);
+    }
+}
+
+void SoftDevice::ClearLater() {
+    if (m_laterClears.empty() || m_runningWhenDrawn)
+        return;
+    const std::vector<LaterClear> clears = std::move(m_laterClears);
+    m_laterClears.clear();
+    const Viewport viewport = m_viewport;
+    for (const LaterClear& c : clears) {
+        m_viewport = c.viewport;
+        // Other devices' draws were finished when the clear was asked for.
+        ClearNow(c.rects.empty() ? nullptr : c.rects.data(), static_cast<int>(c.rects.size()), c.flags, c.argb, c.z);
+    }
+    m_viewport = viewport;
+}
+
+void SoftDevice::NoteQueuedTextures() {
+    for (int stage = 0; stage < kStages; ++stage) {
+        Surface* t = m_tex[stage];
+        // Draws in a row mostly keep their textures: each is noted once a run.
+        if (!t || t == m_notedTex[stage])
+            continue;
+        m_notedTex[stage] = t;
+        m_queueTextures.push_back(t);
+        for (const auto& level : t->MipLevels())
+            m_queueTextures.push_back(level.get());
+    }
 }
 
 void SoftDevice::WhenDrawn(std::function<void()> then) {
@@ -279,10 +352,10 @@ void SoftDevice::WhenDrawn(std::function<void()> then) {
         then();
         return;
     }
+    // The frame's surfaces stay marked until this has run: whatever reads or changes them
+    // waits for the frame and then for this.
     m_whenDrawn = std::move(then);
     m_drawnBy = std::this_thread::get_id();
-    // Anything that reads or changes a surface waits for the frame and then for this.
-    detail::g_pendingDevices.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void SoftDevice::FinishQueue() {
@@ -306,10 +379,6 @@ void SoftDevice::FinishQueue() {
     for (auto& bin : m_bins)
         bin.clear();
     m_bandRows = 0;
-    if (m_pending) {
-        m_pending = false;
-        detail::g_pendingDevices.fetch_sub(1, std::memory_order_acq_rel);
-    }
 }
 
 void SoftDevice::DrawBands() {
@@ -398,7 +467,21 @@ bool SoftDevice::Clear(const Rect* rects, int count, uint32_t flags, uint32_t ar
                 d->Flush();
     }
     std::lock_guard lock(m_batchMutex);
-    WaitForBands();
+    // While the last scene is being drawn or waits for its present, the clear (the next frame's
+    // first) is made once they are, so that the caller goes on meanwhile.
+    if (m_drawing || m_whenDrawn || m_runningWhenDrawn || !m_laterClears.empty()) {
+        LaterClear later{{}, flags, argb, z, m_viewport};
+        if (rects && count > 0)
+            later.rects.assign(rects, rects + count);
+        m_laterClears.push_back(std::move(later));
+        return true;
+    }
+    ClearNow(rects, count, flags, argb, z);
+    return true;
+}
+
+void SoftDevice::ClearNow(const Rect* rects, int count, uint32_t flags, uint32_t argb, float z) {
+    std::lock_guard lock(m_batchMutex);
     // A queue of nothing but clears (frames never shown) would grow for ever.
     if (m_clears.size() >= kMaxQueuedClears)
         Flush();
@@ -448,7 +531,6 @@ bool SoftDevice::Clear(const Rect* rects, int count, uint32_t flags, uint32_t ar
         m_pending = true;
         detail::g_pendingDevices.fetch_add(1, std::memory_order_acq_rel);
     }
-    return true;
 }
 
 void SoftDevice::FillRows(Surface& s, const Rect& r, uint32_t pixel, int yLo, int yHi) {
@@ -554,6 +636,7 @@ Rect SoftDevice::ClipRect() const {
 
 namespace detail {
 std::atomic<int> g_pendingDevices{0};
+std::atomic<int> g_drawingDevices{0};
 void FinishPendingDrawsSlow() {
     std::lock_guard lock(soft::g_threadedMutex);
     for (soft::SoftDevice* d : soft::g_threadedDevices)

@@ -123,6 +123,15 @@ class SoftDevice final : public Device {
     bool StartBands();
     /// Runs what waited for the frame (WhenDrawn) on this thread.
     void RunWhenDrawn();
+    /// Unmarks the scene's surfaces (all, or all but the target and depth buffer, which the
+    /// present still reads) and, when all are, stops counting the device as drawing.
+    void UnmarkScene(bool all);
+    /// Queues (or, without rasterising threads, makes) a clear of the viewport's rectangles.
+    void ClearNow(const Rect* rects, int count, uint32_t flags, uint32_t argb, float z);
+    /// Clears asked for while the last scene was being drawn or shown, in order, now that it is.
+    void ClearLater();
+    /// The textures (and mip levels) of the states a queued draw samples.
+    void NoteQueuedTextures();
     /// Forgets the inputs noted of the queue.
     void ForgetQueueInputs();
     /// After the bands: keeps the frame where it may be shown again, and empties the queue.
@@ -161,6 +170,20 @@ class SoftDevice final : public Device {
     /// it, which alone runs it.
     std::function<void()> m_whenDrawn;
     std::thread::id m_drawnBy;
+    /// The textures the queue's draws sample; the surfaces marked while its scene is drawn, and
+    /// whether the device counts as drawing (detail::g_drawingDevices).
+    std::vector<Surface*> m_queueTextures, m_marked;
+    Surface* m_notedTex[kStages] = {};
+    bool m_countedDrawing = false;
+    /// A clear asked for while the last scene was being drawn or shown: made once it is.
+    struct LaterClear {
+        std::vector<Rect> rects;
+        uint32_t flags, argb;
+        float z;
+        Viewport viewport;
+    };
+    std::vector<LaterClear> m_laterClears;
+    bool m_runningWhenDrawn = false;
     bool m_pending = false;
     Viewport m_viewport;
     DeviceDesc m_desc;
