@@ -449,9 +449,13 @@ bool SoftDevice::EndScene() {
     m_inScene = false;
     // The other threads draw the scene while the caller goes on; it joins them where it next
     // needs the pixels. With one or two threads the caller's share is most of the work: the
-    // scene is drawn where its surfaces are next read, as before.
-    if (m_pool && m_pool->Count() >= kBandsOnTheirOwnFrom && !m_drawing)
-        StartBands();
+    // scene is drawn here, its time the scene's rather than that of whatever reads it next.
+    if (m_pool && m_pool->Count() >= kBandsOnTheirOwnFrom) {
+        if (!m_drawing)
+            StartBands();
+    } else if (m_pool) {
+        Flush();
+    }
     return true;
 }
 
