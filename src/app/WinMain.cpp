@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
@@ -40,6 +39,7 @@
 #include "net/PacketIdGenerator.h"
 #include "platform/audio/Audio.h"
 #include "platform/fs/Fs.h"
+#include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
@@ -367,8 +367,7 @@ bool InitDevice() {
     }
     // The software device draws in bands of rows on every core but one, which the game's own
     // threads (sound, loading, the network) keep.
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    g_3dDevice.GetD3DDevice()->SetRasterThreads(std::max(1, cores - 1));
+    g_3dDevice.GetD3DDevice()->SetRasterThreads(std::max(1, plat::UsableCores() - 1));
     return true;
 }
 

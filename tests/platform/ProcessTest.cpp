@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <vector>
+
 TEST(Process, StartsAProgramAndWaitsForItsExitCode) {
     plat::Process p = plat::StartProcess("/bin/sh", {"-c", "exit 7"});
     ASSERT_TRUE(p.IsValid());
@@ -23,3 +26,26 @@ TEST(Process, OpenUrlGoesToTheInstalledHandler) {
 }
 
 TEST(Process, PhysicalMemoryIsKnown) { EXPECT_GT(plat::PhysicalMemoryBytes(), 0u); }
+
+// A process held to some processors (a CPU set, a container's limit, taskset) counts only those:
+// threads sized to the whole machine would queue for them.
+TEST(Process, UsableCoresCountsOnlyTheProcessorsTheProcessMayRunOn) {
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(plat::UsableCores(), CPU_COUNT(&all));
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all))
+            allowed.push_back(cpu);
+    for (size_t want : {size_t{1}, size_t{2}}) {
+        if (want > allowed.size())
+            continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t i = 0; i < want; ++i)
+            CPU_SET(allowed[i], &some);
+        ASSERT_EQ(::sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(plat::UsableCores(), static_cast<int>(want));
+    }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+}

@@ -1,11 +1,13 @@
 #include "platform/process/Process.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <sched.h>
 #include <mutex>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -140,6 +142,14 @@ uint64_t PhysicalMemoryBytes() {
     if (pages <= 0 || size <= 0)
         return 0;
     return static_cast<uint64_t>(pages) * static_cast<uint64_t>(size);
+}
+
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 std::string LocaleName(LocaleCategory category) {

@@ -36,6 +36,10 @@ bool MoveToTrash(const std::string& diskPath);
 /// Installed physical memory in bytes (0 when unknown).
 uint64_t PhysicalMemoryBytes();
 
+/// Processors this process may run on (a CPU set or container limits them below the machine's
+/// count); at least 1.
+int UsableCores();
+
 /// The user's locale name for a category ("ko_KR.UTF-8"), from LC_ALL, then LC_CTYPE or
 /// LC_MESSAGES, then LANG; empty when none is set.
 enum class LocaleCategory { Ctype, Messages };

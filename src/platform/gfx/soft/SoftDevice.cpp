@@ -2,6 +2,7 @@
 // that rasterise queued draws.
 #include "platform/gfx/soft/SoftDevice.h"
 #include "platform/gfx/GfxPending.h"
+#include "platform/process/Process.h"
 
 #include <algorithm>
 #include <atomic>
@@ -66,7 +67,7 @@ SoftDevice::~SoftDevice() {
 void SoftDevice::SetRasterThreads(int count) {
     Flush();
     if (count <= 0)
-        count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        count = plat::UsableCores();
     count = std::min(count, 64);
     if (m_pool && count == m_pool->Count())
         return;
