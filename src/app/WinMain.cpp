@@ -365,8 +365,8 @@ bool InitDevice() {
         ErrorMsg("Cannot init d3d OR qpk file has problem.", plat::MB_OK);
         return false;
     }
-    // The software device draws in bands of rows on every core but one, which the game's own
-    // threads (sound, loading, the network) keep.
+    // The software device draws in bands of rows on every processor the client may run on but
+    // one, which the game's own threads (sound, loading, the network) keep.
     g_3dDevice.GetD3DDevice()->SetRasterThreads(std::max(1, plat::UsableCores() - 1));
     return true;
 }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <sched.h>
 #include <mutex>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -40,8 +40,6 @@ class RasterPool {
         m_started = true;
         m_wake.notify_all();
     }
-    /// Whether a task handed over by Start has not been finished yet.
-    bool Started() const { return m_started; }
     /// The caller's share of the started task (index 0), then the wait for the workers' shares.
     void Finish() {
         if (!m_started)
