@@ -53,7 +53,7 @@ class HitTest : public GameActorTest {
 };
 
 TEST_F(HitTest, NumbersColoursKindsAndFlinchAsATable) {
-    constexpr int kMonster = 1002, kSwordsman = 1;
+    constexpr int kMonster = 1002, kSwordman = 1;
     const uint32_t white = 0xFFFFFFFFu, red = 0xFFFF0000u, yellow = 0xFFFFFF00u, crit = 0xFF1E90FFu;
     struct Case {
         const char* name;
@@ -74,7 +74,7 @@ TEST_F(HitTest, NumbersColoursKindsAndFlinchAsATable) {
          {{250, white, 14}},
          {},
          true},
-        {"a player is hit in red", 26, 26, 48, 0, kSwordsman, 0, {{48, red, 14}}, {}, true},
+        {"a player is hit in red", 26, 26, 48, 0, kSwordman, 0, {{48, red, 14}}, {}, true},
         {"a heal shows its absolute value in green, without a flinch",
          26,
          26,

@@ -75,7 +75,7 @@ TEST_F(ClientHooksTest, TheCrashReportNamesTheJobAndWhereThePlayerStood) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const std::string keptDriver = driver ? driver : "";
     ::setenv("SDL_VIDEODRIVER", "dummy", 1); // no dialog: the report goes to the client folder
-    g_jobState.m_jobNames = {"Novice", "Swordsman"};
+    g_jobState.m_jobNames = {"Novice", "Swordman"};
     g_playerState.m_job = 1;
     g_positionState.m_playerPosX = 150;
     g_positionState.m_playerPosY = 180;
@@ -93,7 +93,7 @@ TEST_F(ClientHooksTest, TheCrashReportNamesTheJobAndWhereThePlayerStood) {
     };
 
     const std::string atLogin = report();
-    EXPECT_NE(atLogin.find("\r\nJob : Swordsman\r\n"), std::string::npos) << atLogin;
+    EXPECT_NE(atLogin.find("\r\nJob : Swordman\r\n"), std::string::npos) << atLogin;
     EXPECT_EQ(atLogin.find("150 180"), std::string::npos) << "no map outside the game mode";
 
     auto mode = std::make_unique<CGameMode>();
