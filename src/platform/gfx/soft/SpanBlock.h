@@ -120,11 +120,12 @@ template <class V> struct BlockSampler {
 };
 
 /// Whether every lane (drawn or not) reads texel row y0 (and, for bilinear, the row below and
-/// the texel right of its own, all inside the texture) at most N - 1 texels right of the first
-/// lane's x0, so that plain loads of N texels from x0 (and x0 + 1) stay within the texels.
-/// ordered: the lanes' positions run one way across the block (each attribute is the same
-/// line times the same 1/w in every lane, and rounding keeps the order), so the first and last
-/// lanes bound the others.
+/// the texel right of its own, all inside the texture) at most N - 1 texels right of x0, the
+/// leftmost texel of the first and last lanes, so that plain loads of N texels from x0 (and
+/// x0 + 1) stay within the texels. ordered: the lanes' positions run one way across the block,
+/// left to right or (a sprite drawn mirrored) right to left (each attribute is the same line
+/// times the same 1/w in every lane, and rounding keeps the order), so the first and last lanes
+/// bound the others.
 template <class V>
 inline bool RowLocal(const BlockSampler<V>& b, typename V::I su, typename V::I sv, bool ordered, int& x0,
                      int& y0, typename V::I& off) {
@@ -133,11 +134,12 @@ inline bool RowLocal(const BlockSampler<V>& b, typename V::I su, typename V::I s
     } else {
         using I = typename V::I;
         const I ix = V::template Sra32<8>(su), iy = V::template Sra32<8>(sv);
-        x0 = V::Lane0(ix);
-        // The last lane N or more texels away (a texture shrunk across the screen, as the ground
-        // is) fails before the other tests are worked out.
-        const int xl = V::LaneLast(ix);
-        if (static_cast<unsigned>(xl - x0) >= static_cast<unsigned>(V::N))
+        const int xf = V::Lane0(ix), xl = V::LaneLast(ix);
+        x0 = xf < xl ? xf : xl;
+        const int xr = xf < xl ? xl : xf;
+        // The lanes N or more texels apart (a texture shrunk across the screen, as the ground
+        // is) fail before the other tests are worked out.
+        if (static_cast<unsigned>(xr) - static_cast<unsigned>(x0) >= static_cast<unsigned>(V::N))
             return false;
         y0 = V::Lane0(iy);
         if (x0 < 0 || static_cast<unsigned>(y0) >= static_cast<unsigned>(b.rows) ||
@@ -145,7 +147,7 @@ inline bool RowLocal(const BlockSampler<V>& b, typename V::I su, typename V::I s
             return false;
         off = V::Sub32(ix, V::Iset(x0));
         if (ordered)
-            return V::LaneLast(iy) == y0 && xl < b.cols;
+            return V::LaneLast(iy) == y0 && xr < b.cols;
         const I ok = V::And(V::And(V::CmpEq32(iy, V::Iset(y0)), V::CmpGt32(V::Iset(b.cols), ix)),
                             V::And(V::CmpGt32(off, V::Iset(-1)), V::CmpGt32(V::Iset(V::N), off)));
         return V::Mask(ok) == V::kAllLanes;
