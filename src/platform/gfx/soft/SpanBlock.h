@@ -39,10 +39,11 @@ template <class V> inline Px<V> Spread(typename V::I v) {
     return {V::Lo32(two, two), V::Hi32(two, two)};
 }
 
-/// Mul8 on every lane: a * b + 128 stays below 65536, so 16-bit lanes carry it.
+/// Mul8 on every lane: a * b + 128 stays below 65536, so 16-bit lanes carry it. Mul8's
+/// (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every such t (t / 256 and t / 65536 add no whole
+/// number that their floors do not), the high half of one multiplication.
 template <class V> inline typename V::I Mul8V(typename V::I a, typename V::I b) {
-    const typename V::I t = V::Add16(V::Mullo16(a, b), V::Set16(128));
-    return V::template Srl16<8>(V::Add16(t, V::template Srl16<8>(t)));
+    return V::Mulhi16u(V::Add16(V::Mullo16(a, b), V::Set16(128)), V::Set16(257));
 }
 
 /// Half a block of bilinear samples. Each row is weighted first (255 * 256 fits 16 bits), then
