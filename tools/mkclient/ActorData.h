@@ -216,7 +216,7 @@ inline std::string TrapTexture() {
 } // namespace actor_detail
 
 /// The dressing, creature and letter files of the demo client.
-inline std::vector<UiFile> ActorFiles() {
+inline std::vector<UiFile> MakeActorFiles() {
     using namespace actor_detail;
     std::vector<SpritePair> pairs;
     for (const char* sex : {"남", "여"}) {
@@ -272,6 +272,12 @@ inline std::vector<UiFile> ActorFiles() {
         {lua + "DataInfo/SpriteRobeName_F.lua", "function ReqRobSprName(id) return RobeNames[id] end\n"});
     files.push_back({lua + "DataInfo/SpriteRobeName.lua", "-- (the names are in SpriteRobeId)\n"});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> ActorFiles() {
+    static const std::vector<UiFile> kept = MakeActorFiles();
+    return kept;
 }
 
 } // namespace mkclient

@@ -14,7 +14,7 @@
 namespace mkclient {
 
 /// Pictures relative to the interface folder.
-inline std::vector<UiFile> CashShopPictureFiles() {
+inline std::vector<UiFile> MakeCashShopPictureFiles() {
     std::vector<UiFile> f;
     const auto panel = [&f](const std::string& name, int w, int h, uint32_t top, uint32_t bottom, uint32_t frame) {
         f.push_back({name, Bmp24(w, h, Panel(w, h, top, bottom, frame))});
@@ -130,8 +130,14 @@ inline std::vector<UiFile> CashShopPictureFiles() {
     return f;
 }
 
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> CashShopPictureFiles() {
+    static const std::vector<UiFile> kept = MakeCashShopPictureFiles();
+    return kept;
+}
+
 /// Hair styles 3 and 5 for both sexes, so the styling shop's arrows show another head.
-inline std::vector<UiFile> CashShopSpriteFiles() {
+inline std::vector<UiFile> MakeCashShopSpriteFiles() {
     std::vector<UiFile> files;
     const struct {
         const char* sex;
@@ -145,6 +151,12 @@ inline std::vector<UiFile> CashShopSpriteFiles() {
         files.push_back({p.base + ".act", pc_detail::Bytes(p.act.Bytes())});
     }
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> CashShopSpriteFiles() {
+    static const std::vector<UiFile> kept = MakeCashShopSpriteFiles();
+    return kept;
 }
 
 /// Lines added to the data scripts of the given path: the two headgears in the item table and
@@ -172,7 +184,7 @@ inline std::string CashShopScriptFor(const std::string& path) {
 }
 
 /// The styling catalogue and the cash shop's banner script.
-inline std::vector<UiFile> CashShopScripts() {
+inline std::vector<UiFile> MakeCashShopScripts() {
     const std::string lua = "data/LuaFiles514/Lua Files/";
     return {
         {lua + "StylingShop/StylingShopInfo_F.lua",
@@ -223,6 +235,12 @@ inline std::vector<UiFile> CashShopScripts() {
          "  add_cashshop_banner('ad_eastreach_fair.bmp', 'https://www.velmeria.example/fair')\n"
          "end\n"},
     };
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> CashShopScripts() {
+    static const std::vector<UiFile> kept = MakeCashShopScripts();
+    return kept;
 }
 
 } // namespace mkclient

@@ -178,11 +178,17 @@ inline std::vector<UiFile> ChatWndFiles(const ControlLook& l) {
     return f;
 }
 
-inline std::vector<UiFile> ChatWndPictureFiles() {
+inline std::vector<UiFile> MakeChatWndPictureFiles() {
     std::vector<UiFile> files;
     for (UiFile& f : ChatWndFiles(kPlainControls))
         files.push_back({UiFolder() + f.path, std::move(f.content)});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> ChatWndPictureFiles() {
+    static const std::vector<UiFile> kept = MakeChatWndPictureFiles();
+    return kept;
 }
 
 } // namespace mkclient

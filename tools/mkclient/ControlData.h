@@ -210,21 +210,33 @@ inline std::vector<UiFile> ControlFiles(const ControlLook& l) {
 }
 
 /// Everything of the plain look, relative to the client folder.
-inline std::vector<UiFile> ControlPictureFiles() {
+inline std::vector<UiFile> MakeControlPictureFiles() {
     std::vector<UiFile> files;
     for (UiFile& f : ControlFiles(kPlainControls))
         files.push_back({UiFolder() + f.path, std::move(f.content)});
     return files;
 }
 
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> ControlPictureFiles() {
+    static const std::vector<UiFile> kept = MakeControlPictureFiles();
+    return kept;
+}
+
 /// The zip skin's own buttons, tabs and scroll bars (the rest falls back to the plain look).
-inline std::vector<UiFile> ControlSkinFiles() {
+inline std::vector<UiFile> MakeControlSkinFiles() {
     std::vector<UiFile> files;
     for (UiFile& f : ControlFiles(kEastreachControls))
         if (f.path.rfind("basic_interface/btn_", 0) == 0 || f.path.rfind("basic_interface/tab_", 0) == 0 ||
             f.path.rfind("scroll", 0) == 0 || f.path.rfind("radiobtn", 0) == 0)
             files.push_back(std::move(f));
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> ControlSkinFiles() {
+    static const std::vector<UiFile> kept = MakeControlSkinFiles();
+    return kept;
 }
 
 /// What the close and minimise buttons of a window say they do (appended to the common script).

@@ -257,7 +257,7 @@ inline std::vector<UiFile> StorageLogFiles(const ControlLook& l) {
 }
 
 /// The dialogs' pictures, relative to the client folder.
-inline std::vector<UiFile> DialogPictureFiles() {
+inline std::vector<UiFile> MakeDialogPictureFiles() {
     std::vector<UiFile> files;
     for (UiFile& f : BankFiles(kPlainControls))
         files.push_back({UiFolder() + f.path, std::move(f.content)});
@@ -268,6 +268,12 @@ inline std::vector<UiFile> DialogPictureFiles() {
     for (UiFile& f : StorageLogFiles(kPlainControls))
         files.push_back({UiFolder() + f.path, std::move(f.content)});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> DialogPictureFiles() {
+    static const std::vector<UiFile> kept = MakeDialogPictureFiles();
+    return kept;
 }
 
 } // namespace mkclient

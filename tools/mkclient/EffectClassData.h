@@ -169,7 +169,7 @@ inline SpritePair Animated(const std::string& base, int motions, uint32_t rgb, i
 } // namespace effect_class_detail
 
 /// The demo client's files of the effect classes, as (UTF-8 path, bytes).
-inline std::vector<UiFile> EffectClassFiles() {
+inline std::vector<UiFile> MakeEffectClassFiles() {
     using namespace effect_class_detail;
     const std::string tex = "data/texture/";
     std::vector<UiFile> files;
@@ -251,6 +251,12 @@ inline std::vector<UiFile> EffectClassFiles() {
     // The ring over a player who completed an achievement.
     files.push_back({tex + "effect/ach_complete/ppring3.str", animation});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> EffectClassFiles() {
+    static const std::vector<UiFile> kept = MakeEffectClassFiles();
+    return kept;
 }
 
 } // namespace mkclient

@@ -38,7 +38,7 @@ inline Painter Bubble(int picture) {
 } // namespace effect_class_ii_detail
 
 /// The demo client's files of the second family of effect classes, as (UTF-8 path, bytes).
-inline std::vector<UiFile> EffectClassIIFiles() {
+inline std::vector<UiFile> MakeEffectClassIIFiles() {
     using namespace effect_class_ii_detail;
     const std::string tex = "data/texture/";
     std::vector<UiFile> files;
@@ -126,6 +126,12 @@ inline std::vector<UiFile> EffectClassIIFiles() {
         files.push_back({p.base + ".act", effect_detail::Bytes(p.act.Bytes())});
     }
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> EffectClassIIFiles() {
+    static const std::vector<UiFile> kept = MakeEffectClassIIFiles();
+    return kept;
 }
 
 } // namespace mkclient

@@ -359,7 +359,7 @@ inline const char* DemoToolData() {
 } // namespace effect_detail
 
 /// The effect files of the demo client, as (UTF-8 path, bytes).
-inline std::vector<UiFile> EffectFiles() {
+inline std::vector<UiFile> MakeEffectFiles() {
     using namespace effect_detail;
     const std::string lua = "data/LuaFiles514/Lua Files/";
     std::vector<UiFile> files = {
@@ -414,6 +414,12 @@ inline std::vector<UiFile> EffectFiles() {
         files.push_back({"data/texture/effect/" + folder + "spark.bmp", Spot(0xFFF0A0, false, 16)});
     }
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> EffectFiles() {
+    static const std::vector<UiFile> kept = MakeEffectFiles();
+    return kept;
 }
 
 } // namespace mkclient

@@ -81,11 +81,17 @@ inline std::vector<UiFile> EntryQueueFiles(const ControlLook& l = kPlainControls
 }
 
 /// The same relative to the client folder.
-inline std::vector<UiFile> EntryQueuePictureFiles() {
+inline std::vector<UiFile> MakeEntryQueuePictureFiles() {
     std::vector<UiFile> files;
     for (UiFile& f : EntryQueueFiles())
         files.push_back({UiFolder() + f.path, std::move(f.content)});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> EntryQueuePictureFiles() {
+    static const std::vector<UiFile> kept = MakeEntryQueuePictureFiles();
+    return kept;
 }
 
 } // namespace mkclient

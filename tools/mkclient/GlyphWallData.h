@@ -42,7 +42,7 @@ inline Painter Slash(uint32_t rgb) {
 } // namespace glyph_wall_detail
 
 /// These families' files of the demo client, as (UTF-8 path, bytes).
-inline std::vector<UiFile> GlyphWallFiles() {
+inline std::vector<UiFile> MakeGlyphWallFiles() {
     using namespace glyph_wall_detail;
     const std::string tex = "data/texture/";
     std::vector<UiFile> files;
@@ -82,6 +82,12 @@ inline std::vector<UiFile> GlyphWallFiles() {
     for (const std::string& wave : {std::string("effect/black_maximize_power_sword_bic.wav")})
         files.push_back({"data/wav/" + wave, NamedTone(wave)});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> GlyphWallFiles() {
+    static const std::vector<UiFile> kept = MakeGlyphWallFiles();
+    return kept;
 }
 
 } // namespace mkclient

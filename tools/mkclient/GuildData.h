@@ -67,13 +67,19 @@ inline std::vector<UiFile> GuildPictureFiles(const ControlLook& l = kPlainContro
 }
 
 /// The player's "emblem" folder beside the program: files relative to the client folder.
-inline std::vector<UiFile> EmblemFolderFiles() {
+inline std::vector<UiFile> MakeEmblemFolderFiles() {
     std::vector<uint32_t> lantern(24 * 24, 0x402818);
     for (int y = 5; y < 19; ++y)
         for (int x = 8; x < 16; ++x)
             lantern[static_cast<size_t>(y * 24 + x)] = 0x30C0F0;
     return {{"emblem/lantern.bmp", Bmp24(24, 24, lantern)},
             {"emblem/too_wide.bmp", Bmp24(25, 24, std::vector<uint32_t>(25 * 24, 0x808080))}};
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> EmblemFolderFiles() {
+    static const std::vector<UiFile> kept = MakeEmblemFolderFiles();
+    return kept;
 }
 
 } // namespace mkclient

@@ -17,7 +17,7 @@
 namespace mkclient {
 
 /// The pictures of the item list windows, relative to the interface folder.
-inline std::vector<UiFile> ItemListPictureFiles() {
+inline std::vector<UiFile> MakeItemListPictureFiles() {
     using itemwin_detail::Box;
     std::vector<UiFile> f;
     auto add = [&f](const std::string& name, int w, int h, const std::vector<uint32_t>& px) {
@@ -123,6 +123,12 @@ inline std::vector<UiFile> ItemListPictureFiles() {
         add(std::string("basic_interface/btnbar_") + piece + "3.bmp", 12, 21,
             Box(12, 21, 0xD4DCE8, 0x8090A0));
     return f;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> ItemListPictureFiles() {
+    static const std::vector<UiFile> kept = MakeItemListPictureFiles();
+    return kept;
 }
 
 } // namespace mkclient

@@ -48,7 +48,7 @@ inline scene_detail::SpritePair OnePicture(const std::string& base, int w, int h
 } // namespace itemwin_detail
 
 /// The pictures of the item windows, relative to the interface folder.
-inline std::vector<UiFile> ItemWinPictureFiles() {
+inline std::vector<UiFile> MakeItemWinPictureFiles() {
     using itemwin_detail::Box;
     std::vector<UiFile> f;
     auto add = [&f](const std::string& name, int w, int h, const std::vector<uint32_t>& px) {
@@ -98,8 +98,14 @@ inline std::vector<UiFile> ItemWinPictureFiles() {
     return f;
 }
 
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> ItemWinPictureFiles() {
+    static const std::vector<UiFile> kept = MakeItemWinPictureFiles();
+    return kept;
+}
+
 /// The book buttons, the cart designs and the slot machine, relative to the client folder.
-inline std::vector<UiFile> ItemWinSpriteFiles() {
+inline std::vector<UiFile> MakeItemWinSpriteFiles() {
     using namespace scene_detail;
     std::vector<UiFile> f;
     auto put = [&f](const SpritePair& p) {
@@ -147,6 +153,12 @@ inline std::vector<UiFile> ItemWinSpriteFiles() {
     slot.act.actions = {spin, stop};
     put(slot);
     return f;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> ItemWinSpriteFiles() {
+    static const std::vector<UiFile> kept = MakeItemWinSpriteFiles();
+    return kept;
 }
 
 } // namespace mkclient

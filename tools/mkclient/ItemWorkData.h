@@ -15,7 +15,7 @@
 namespace mkclient {
 
 /// The two box tables, where the client loads them at start-up, and the refining window's sounds.
-inline std::vector<UiFile> ItemWorkFiles() {
+inline std::vector<UiFile> MakeItemWorkFiles() {
     const std::string lua = "data/LuaFiles514/Lua Files/DataInfo/";
     const std::string wav = "data/wav/effect/refine/";
     return {
@@ -79,6 +79,12 @@ inline std::vector<UiFile> ItemWorkFiles() {
          "  return box.help\n"
          "end\n"},
     };
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> ItemWorkFiles() {
+    static const std::vector<UiFile> kept = MakeItemWorkFiles();
+    return kept;
 }
 
 namespace itemworkpics {

@@ -50,7 +50,7 @@ inline Painter Card(uint32_t rgb) {
 } // namespace layered_fx_detail
 
 /// The files of these effects in the demo client, as (UTF-8 path, bytes).
-inline std::vector<UiFile> LayeredFxFiles() {
+inline std::vector<UiFile> MakeLayeredFxFiles() {
     using namespace layered_fx_detail;
     const std::string tex = "data/texture/";
     std::vector<UiFile> files;
@@ -223,6 +223,12 @@ inline std::vector<UiFile> LayeredFxFiles() {
     for (const std::string& wave : waves)
         files.push_back({"data/wav/" + wave, NamedTone(wave)});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> LayeredFxFiles() {
+    static const std::vector<UiFile> kept = MakeLayeredFxFiles();
+    return kept;
 }
 
 } // namespace mkclient

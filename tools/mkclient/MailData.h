@@ -137,7 +137,7 @@ inline std::vector<UiFile> MailPictureFiles(const ControlLook& l = kPlainControl
 
 /// The compact party panels' translucent backgrounds (32-bit pictures), relative to the interface
 /// folder.
-inline std::vector<UiFile> PartyPanelFiles() {
+inline std::vector<UiFile> MakePartyPanelFiles() {
     std::vector<UiFile> f;
     const std::pair<const char*, int> widths[] = {{"renewalparty/img_partymini_bg.tga", 174},
                                                   {"renewalparty/img_partymini_bg_mini.tga", 101},
@@ -152,6 +152,12 @@ inline std::vector<UiFile> PartyPanelFiles() {
         f.push_back({name, Tga32(w, 52, px)});
     }
     return f;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> PartyPanelFiles() {
+    static const std::vector<UiFile> kept = MakePartyPanelFiles();
+    return kept;
 }
 
 /// Lines added to the hot-key script: Alt + Z shows the messenger's party tab.

@@ -11,7 +11,7 @@
 
 namespace mkclient {
 
-inline std::vector<UiFile> NaviPictureFiles() {
+inline std::vector<UiFile> MakeNaviPictureFiles() {
     const ControlLook& l = kPlainControls;
     std::vector<UiFile> f;
     const std::string ui = UiFolder();
@@ -149,6 +149,12 @@ inline std::vector<UiFile> NaviPictureFiles() {
         add(std::string("map/") + m.name + ".bmp", 128, 128, px);
     }
     return f;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> NaviPictureFiles() {
+    static const std::vector<UiFile> kept = MakeNaviPictureFiles();
+    return kept;
 }
 
 } // namespace mkclient

@@ -45,7 +45,7 @@ inline std::vector<uint32_t> MarkerRing(int side, int frame, uint32_t rgb) {
 }
 
 /// The pictures relative to the client folder, under the interface folder.
-inline std::vector<UiFile> NaviGroundFiles() {
+inline std::vector<UiFile> MakeNaviGroundFiles() {
     // Walking directions 0 to 7 as the path finder numbers them: the step (dx, dy) into a cell.
     static constexpr int kSteps[8][2] = {{0, 1},  {-1, 1}, {-1, 0}, {-1, -1},
                                          {0, -1}, {1, -1}, {1, 0},  {1, 1}};
@@ -60,6 +60,12 @@ inline std::vector<UiFile> NaviGroundFiles() {
         files.push_back({folder + "location" + std::to_string(f) + ".tga",
                          bytes(imagefiles::Tga(32, 32, MarkerRing(32, f, 0xF04830), true, false))});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> NaviGroundFiles() {
+    static const std::vector<UiFile> kept = MakeNaviGroundFiles();
+    return kept;
 }
 
 } // namespace mkclient

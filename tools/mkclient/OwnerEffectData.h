@@ -280,7 +280,7 @@ inline Painter Cross(uint32_t rgb) {
 } // namespace owner_fx_detail
 
 /// The owner effects' files of the demo client, as (UTF-8 path, bytes).
-inline std::vector<UiFile> OwnerEffectFiles() {
+inline std::vector<UiFile> MakeOwnerEffectFiles() {
     using namespace owner_fx_detail;
     const std::string tex = "data/texture/";
     std::vector<UiFile> files;
@@ -454,6 +454,12 @@ inline std::vector<UiFile> OwnerEffectFiles() {
     for (const std::string& wave : WaveNames())
         files.push_back({"data/wav/" + wave, NamedTone(wave)});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> OwnerEffectFiles() {
+    static const std::vector<UiFile> kept = MakeOwnerEffectFiles();
+    return kept;
 }
 
 } // namespace mkclient

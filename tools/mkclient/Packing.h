@@ -42,20 +42,27 @@ inline std::string PackedBmp(const std::string& bmp) {
     std::unordered_map<uint32_t, uint8_t> index;
     std::string palette;
     std::string pixels(stride8 * height, '\0');
+    // The pictures are mostly runs of one colour: the table is asked only where the colour changes.
+    uint32_t lastColour = 0xFFFFFFFF;
+    char lastIndex = 0;
     for (size_t row = 0; row < height; ++row)
         for (size_t x = 0; x < width; ++x) {
             const size_t at = 54 + row * stride + x * 3;
             const uint32_t bgr = static_cast<uint8_t>(bmp[at]) |
                                  static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 1])) << 8 |
                                  static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 2])) << 16;
-            auto [it, added] = index.try_emplace(bgr, static_cast<uint8_t>(index.size()));
-            if (added) {
-                if (index.size() > 256)
-                    return bmp;
-                palette += bmp.substr(at, 3);
-                palette += '\0';
+            if (bgr != lastColour) {
+                auto [it, added] = index.try_emplace(bgr, static_cast<uint8_t>(index.size()));
+                if (added) {
+                    if (index.size() > 256)
+                        return bmp;
+                    palette += bmp.substr(at, 3);
+                    palette += '\0';
+                }
+                lastColour = bgr;
+                lastIndex = static_cast<char>(it->second);
             }
-            pixels[row * stride8 + x] = static_cast<char>(it->second);
+            pixels[row * stride8 + x] = lastIndex;
         }
     std::string out = bmp.substr(0, 54);
     const uint32_t offset = 54 + static_cast<uint32_t>(palette.size());

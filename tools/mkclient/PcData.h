@@ -114,7 +114,7 @@ inline SpritePair Digits() {
 } // namespace pc_detail
 
 /// The player-character files of the demo client.
-inline std::vector<UiFile> PcFiles() {
+inline std::vector<UiFile> MakePcFiles() {
     using namespace pc_detail;
     std::vector<SpritePair> pairs;
     const struct {
@@ -148,6 +148,12 @@ inline std::vector<UiFile> PcFiles() {
         files.push_back({p.base + ".act", Bytes(p.act.Bytes())});
     }
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> PcFiles() {
+    static const std::vector<UiFile> kept = MakePcFiles();
+    return kept;
 }
 
 } // namespace mkclient

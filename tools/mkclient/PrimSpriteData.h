@@ -49,7 +49,7 @@ inline uint32_t Target(float x, float y) {
 } // namespace prim_sprite_detail
 
 /// The primitive files, as (UTF-8 path, bytes).
-inline std::vector<UiFile> PrimSpriteFiles() {
+inline std::vector<UiFile> MakePrimSpriteFiles() {
     using namespace prim_sprite_detail;
     std::vector<UiFile> files;
     const std::string spark = std::string("data/sprite/") + vel::test::kPrimSparkPath;
@@ -64,6 +64,12 @@ inline std::vector<UiFile> PrimSpriteFiles() {
     for (int i = 1; i <= 3; ++i)
         files.push_back({"data/wav/effect/EF_Coin" + std::to_string(i) + ".wav", BeepWave(1, 10 + 6 * i)});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> PrimSpriteFiles() {
+    static const std::vector<UiFile> kept = MakePrimSpriteFiles();
+    return kept;
 }
 
 } // namespace mkclient

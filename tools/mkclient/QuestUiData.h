@@ -122,7 +122,7 @@ inline std::vector<uint32_t> Stamp(uint32_t colour) {
 
 /// The pictures of the achievement book, the quest window and its detail window, relative to the
 /// client folder.
-inline std::vector<UiFile> QuestUiPictureFiles() {
+inline std::vector<UiFile> MakeQuestUiPictureFiles() {
     using namespace quest_detail;
     std::vector<UiFile> f;
     const std::string ach = std::string(UiFolder()) + "achievement_re/";
@@ -275,9 +275,15 @@ inline std::vector<UiFile> QuestUiPictureFiles() {
     return f;
 }
 
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> QuestUiPictureFiles() {
+    static const std::vector<UiFile> kept = MakeQuestUiPictureFiles();
+    return kept;
+}
+
 /// The healer's portrait sprite, the roulette's sprites and the status description the buff
 /// rewards show.
-inline std::vector<UiFile> QuestDemoFiles() {
+inline std::vector<UiFile> MakeQuestDemoFiles() {
     using namespace scene_detail;
     std::vector<UiFile> f;
     const SpritePair healer = Figure("data/sprite/npc/velmor_healer", 0x50A070);
@@ -307,6 +313,12 @@ inline std::vector<UiFile> QuestDemoFiles() {
                  "StateIconDescript = { [12] = 'Blessing of Velmor: stronger for ten minutes.' }\n"
                  "function GetStateIconDescript(id, line) return StateIconDescript[id] or '' end\n"});
     return f;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> QuestDemoFiles() {
+    static const std::vector<UiFile> kept = MakeQuestDemoFiles();
+    return kept;
 }
 
 } // namespace mkclient

@@ -202,7 +202,7 @@ inline SpritePair Monster(const std::string& base, uint32_t rgb) {
 } // namespace scene_detail
 
 /// The demo map's sprites, as (UTF-8 path, bytes).
-inline std::vector<UiFile> SceneSprites() {
+inline std::vector<UiFile> MakeSceneSprites() {
     using namespace scene_detail;
     std::vector<SpritePair> pairs = {Shadow(),
                                      Cursors(),
@@ -222,8 +222,14 @@ inline std::vector<UiFile> SceneSprites() {
     return files;
 }
 
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> SceneSprites() {
+    static const std::vector<UiFile> kept = MakeSceneSprites();
+    return kept;
+}
+
 /// The sign-board list of the demo map and its pictures.
-inline std::vector<UiFile> SignBoardFiles() {
+inline std::vector<UiFile> MakeSignBoardFiles() {
     const std::string lua = "data/LuaFiles514/Lua Files/";
     std::vector<uint32_t> notice(96 * 64), frame(162 * 36), icon(26 * 26);
     for (int y = 0; y < 64; ++y)
@@ -264,6 +270,12 @@ inline std::vector<UiFile> SignBoardFiles() {
                                       "  return r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]\n"
                                       "end\n"},
     };
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> SignBoardFiles() {
+    static const std::vector<UiFile> kept = MakeSignBoardFiles();
+    return kept;
 }
 
 } // namespace mkclient

@@ -75,7 +75,7 @@ inline std::string InfoPanelPicture() {
     return Bmp24(w, h, px);
 }
 
-inline std::vector<UiFile> SelectScreenFiles() {
+inline std::vector<UiFile> MakeSelectScreenFiles() {
     const std::string sel = std::string(UiFolder()) + "select_character_ver3/";
     const std::string make = std::string(UiFolder()) + "make_character_ver2/";
     std::vector<UiFile> f;
@@ -130,6 +130,12 @@ inline std::vector<UiFile> SelectScreenFiles() {
         }
     f.push_back({make + "bg_back2.tga", Tga32(1028, 768, std::vector<uint32_t>(1028 * 768, 0xFF30402A))});
     return f;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> SelectScreenFiles() {
+    static const std::vector<UiFile> kept = MakeSelectScreenFiles();
+    return kept;
 }
 
 } // namespace mkclient

@@ -121,7 +121,7 @@ inline std::map<int, std::string> ShopMessages() {
 }
 
 /// The shop windows' pictures, relative to the interface folder.
-inline std::vector<UiFile> ShopPictureFiles() {
+inline std::vector<UiFile> MakeShopPictureFiles() {
     using itemwin_detail::Box;
     std::vector<UiFile> f;
     // The shop-information button: a small blue plate with a white "i".
@@ -131,6 +131,12 @@ inline std::vector<UiFile> ShopPictureFiles() {
             info[static_cast<size_t>(y * 16 + 7)] = info[static_cast<size_t>(y * 16 + 8)] = 0xFFFFFF;
     f.push_back({"basic_interface/bt_shopinfo.bmp", Bmp24(16, 16, info)});
     return f;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> ShopPictureFiles() {
+    static const std::vector<UiFile> kept = MakeShopPictureFiles();
+    return kept;
 }
 
 } // namespace mkclient

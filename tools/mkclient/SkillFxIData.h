@@ -31,7 +31,7 @@ inline Painter RaiseIcon(uint32_t rgb) {
 } // namespace skill_fx_detail
 
 /// The skill effects' files of the demo client, as (UTF-8 path, bytes).
-inline std::vector<UiFile> SkillFxIFiles() {
+inline std::vector<UiFile> MakeSkillFxIFiles() {
     using namespace skill_fx_detail;
     const std::string tex = "data/texture/";
     std::vector<UiFile> files;
@@ -140,6 +140,12 @@ inline std::vector<UiFile> SkillFxIFiles() {
     for (const std::string& wave : waves)
         files.push_back({"data/wav/" + wave, NamedTone(wave)});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> SkillFxIFiles() {
+    static const std::vector<UiFile> kept = MakeSkillFxIFiles();
+    return kept;
 }
 
 } // namespace mkclient

@@ -88,7 +88,7 @@ inline std::string SkillTreeScript() {
 
 /// Pictures relative to the interface folder (the raise and arrow buttons are the companion
 /// skill list's).
-inline std::vector<UiFile> SkillTreePictureFiles() {
+inline std::vector<UiFile> MakeSkillTreePictureFiles() {
     std::vector<UiFile> f;
     auto add = [&f](const std::string& name, int w, int h, const std::vector<uint32_t>& px) {
         f.push_back({name, Bmp24(w, h, px)});
@@ -128,10 +128,16 @@ inline std::vector<UiFile> SkillTreePictureFiles() {
     return f;
 }
 
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> SkillTreePictureFiles() {
+    static const std::vector<UiFile> kept = MakeSkillTreePictureFiles();
+    return kept;
+}
+
 /// The collection slot machine, relative to the client folder: eight pictures of a lit lamp
 /// moving along three bulbs; action 0 spins through them, action 1 runs on to a result (frame 7
 /// a win, frame 3 a miss). The picture's centre is the sprite's origin.
-inline std::vector<UiFile> CollectionSpriteFiles() {
+inline std::vector<UiFile> MakeCollectionSpriteFiles() {
     using namespace scene_detail;
     SpritePair slot{"data/sprite/collection_slotmachine", {}, {}};
     for (int k = 0; k < 8; ++k)
@@ -154,6 +160,12 @@ inline std::vector<UiFile> CollectionSpriteFiles() {
     }
     slot.act.actions = {spin, run};
     return {{slot.base + ".spr", Bytes(slot.spr.Bytes())}, {slot.base + ".act", Bytes(slot.act.Bytes())}};
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> CollectionSpriteFiles() {
+    static const std::vector<UiFile> kept = MakeCollectionSpriteFiles();
+    return kept;
 }
 
 } // namespace mkclient

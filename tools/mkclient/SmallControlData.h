@@ -87,11 +87,17 @@ inline std::vector<UiFile> SmallControlFiles(const ControlLook& l) {
 }
 
 /// The plain look's small-control pictures, relative to the client folder.
-inline std::vector<UiFile> SmallControlPictureFiles() {
+inline std::vector<UiFile> MakeSmallControlPictureFiles() {
     std::vector<UiFile> files;
     for (UiFile& f : SmallControlFiles(kPlainControls))
         files.push_back({UiFolder() + f.path, std::move(f.content)});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> SmallControlPictureFiles() {
+    static const std::vector<UiFile> kept = MakeSmallControlPictureFiles();
+    return kept;
 }
 
 } // namespace mkclient

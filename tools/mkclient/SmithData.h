@@ -50,7 +50,7 @@ inline std::vector<uint32_t> SwapBack(uint32_t field, uint32_t cell) {
 } // namespace smith_detail
 
 /// The pictures, relative to the interface folder.
-inline std::vector<UiFile> SmithPictureFiles() {
+inline std::vector<UiFile> MakeSmithPictureFiles() {
     using itemwin_detail::Box;
     using smith_detail::Arrow;
     using smith_detail::Shaded;
@@ -82,6 +82,12 @@ inline std::vector<UiFile> SmithPictureFiles() {
             add(std::string("equip_preview/chr_arrow_rotate_") + side + "_" + a.state + ".bmp", 22, 22,
                 Arrow(side == 'l', a.colour));
     return f;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> SmithPictureFiles() {
+    static const std::vector<UiFile> kept = MakeSmithPictureFiles();
+    return kept;
 }
 
 /// What each makeable item needs, in the crafting window's lines.

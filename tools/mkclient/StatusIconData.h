@@ -43,7 +43,7 @@ inline std::string StatusIconPicture(const std::string& name) {
 }
 
 /// Every icon of the built-in status table, as (UTF-8 path, bytes).
-inline std::vector<UiFile> StatusIconFiles() {
+inline std::vector<UiFile> MakeStatusIconFiles() {
     std::set<std::string> names;
     for (const gametables::StatusIconRow& row : gametables::kStatusIconRowsSpan())
         names.insert(row.file);
@@ -56,6 +56,12 @@ inline std::vector<UiFile> StatusIconFiles() {
         files.push_back({path, StatusIconPicture(name)});
     }
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> StatusIconFiles() {
+    static const std::vector<UiFile> kept = MakeStatusIconFiles();
+    return kept;
 }
 
 } // namespace mkclient

@@ -133,7 +133,7 @@ inline std::string WordButton(int w, int h, const std::string& word, int state) 
 }
 
 /// The pictures of the system windows, relative to the interface folder.
-inline std::vector<UiFile> SystemWndFiles() {
+inline std::vector<UiFile> MakeSystemWndFiles() {
     std::vector<UiFile> f;
     auto bmp = [&f](const std::string& name, int w, int h, const std::vector<uint32_t>& px) {
         f.push_back({name, Bmp24(w, h, px)});
@@ -232,6 +232,12 @@ inline std::vector<UiFile> SystemWndFiles() {
     return f;
 }
 
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> SystemWndFiles() {
+    static const std::vector<UiFile> kept = MakeSystemWndFiles();
+    return kept;
+}
+
 /// Lines added to the generated scripts: Alt+Y opens the command list (behaviour 115), the
 /// command list's help texts, and "/showname" among the switches it lists.
 inline std::string SystemWndScriptFor(const std::string& path) {
@@ -263,7 +269,7 @@ inline std::string SystemWndScriptFor(const std::string& path) {
 }
 
 /// The system windows' pictures with their folder, the loading pictures and the tip text.
-inline std::vector<UiFile> SystemWndPictureFiles() {
+inline std::vector<UiFile> MakeSystemWndPictureFiles() {
     std::vector<UiFile> files;
     for (UiFile& f : SystemWndFiles())
         files.push_back({UiFolder() + f.path, std::move(f.content)});
@@ -274,6 +280,12 @@ inline std::vector<UiFile> SystemWndPictureFiles() {
     }
     files.push_back({"tipOfTheday.txt", TipOfTheDayText()});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> SystemWndPictureFiles() {
+    static const std::vector<UiFile> kept = MakeSystemWndPictureFiles();
+    return kept;
 }
 
 } // namespace mkclient

@@ -205,7 +205,7 @@ inline std::vector<uint32_t> RatingPicture(int w, int h, uint32_t top, uint32_t 
 
 /// The login rating panel's pictures, relative to the interface folder: twelve sky tiles in two
 /// sets, four tape pieces, the grade mark, the label and the four pictures of the left block.
-inline std::vector<UiFile> RatingPanelFiles() {
+inline std::vector<UiFile> MakeRatingPanelFiles() {
     std::vector<UiFile> files;
     for (int r = 1; r <= 3; ++r)
         for (int k = 1; k <= 4; ++k) {
@@ -226,6 +226,12 @@ inline std::vector<UiFile> RatingPanelFiles() {
              Tga32(64, 32,
                    RatingPicture(64, 32, 0x60A080 + static_cast<uint32_t>(n * 0x100810), 0x204030, true))});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> RatingPanelFiles() {
+    static const std::vector<UiFile> kept = MakeRatingPanelFiles();
+    return kept;
 }
 
 /// The interface folder of the data tree ("data/texture/유저인터페이스/").
@@ -259,7 +265,7 @@ inline const std::array<const char*, 6>& BaseStatWords() {
 }
 
 /// Everything of the plain look and the item icons, relative to the client folder.
-inline std::vector<UiFile> UiFiles() {
+inline std::vector<UiFile> MakeUiFiles() {
     std::vector<UiFile> files;
     for (UiFile& f : SysBoxFiles(kPlainLook))
         files.push_back({UiFolder() + f.path, std::move(f.content)});
@@ -283,6 +289,12 @@ inline std::vector<UiFile> UiFiles() {
         files.push_back({"skin/Velmor/" + f.path, std::move(f.content)});
     files.push_back({"data/wav/버튼소리.wav", BeepWave(1, 20)});
     return files;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> UiFiles() {
+    static const std::vector<UiFile> kept = MakeUiFiles();
+    return kept;
 }
 
 /// The entries of the zip skin "skin/Eastreach.zip".

@@ -67,7 +67,7 @@ inline std::vector<uint32_t> Face(int side, uint32_t rgb) {
 } // namespace worldmap_detail
 
 /// The world picture, the world map's markers and buttons, the arrows and the teleport sprite.
-inline std::vector<UiFile> WorldMapPictureFiles() {
+inline std::vector<UiFile> MakeWorldMapPictureFiles() {
     using namespace worldmap_detail;
     const ControlLook& l = kPlainControls;
     std::vector<UiFile> f;
@@ -149,6 +149,12 @@ inline std::vector<UiFile> WorldMapPictureFiles() {
     f.push_back({dedir.base + ".spr", scene_detail::Bytes(dedir.spr.Bytes())});
     f.push_back({dedir.base + ".act", scene_detail::Bytes(dedir.act.Bytes())});
     return f;
+}
+
+/// The same files, made once a process: test fixtures ask for them in every case.
+inline std::vector<UiFile> WorldMapPictureFiles() {
+    static const std::vector<UiFile> kept = MakeWorldMapPictureFiles();
+    return kept;
 }
 
 } // namespace mkclient
