@@ -370,9 +370,14 @@ function(vel_test)
     set(per_shard 12)
     set(max_shards 16)
   endif()
-  # A run on few cores gains nothing from more shards than cores, and pays every start.
+  # A run on few cores gains nothing from more shards than cores, and pays every start. On two
+  # cores it gains nothing from a second shard either: ctest keeps both busy with the other programs
+  # while the longest runs (it starts first, by its cost), so each program runs as one process.
   if(VEL_TEST_SHARDS AND max_shards GREATER VEL_TEST_SHARDS)
     set(max_shards ${VEL_TEST_SHARDS})
+  endif()
+  if(VEL_TEST_SHARDS AND VEL_TEST_SHARDS LESS_EQUAL 2)
+    set(max_shards 1)
   endif()
   math(EXPR shards "(${count} + ${per_shard} - 1) / ${per_shard}")
   if(shards LESS 1)

@@ -77,7 +77,9 @@ step() {
   name=$(printf '%03d-%s' "$n" "$1")
   echo "$(wc -l < out.txt) $name" >> steps.log
 }
-face() { window && timeout 5 import -window "$wid" "$1" 2>/dev/null; }
+# PNG's fastest compression (quality 10: zlib level 1, no filter): the same pixels in files an
+# eighth larger, for half the processor time, at a hundred shots a tour.
+face() { window && timeout 5 import -window "$wid" -quality 10 "$1" 2>/dev/null; }
 shot() { [ -n "$shots" ] && face "$shots/$name.png"; }
 # Whether an area of the window (WxH+X+Y) is brighter on average than a share of white: a light
 # box or field shows there.

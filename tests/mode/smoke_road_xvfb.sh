@@ -37,7 +37,7 @@ key() {
   timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
   xdotool key "$@"
 }
-shot() { [ -n "$shots" ] && command -v import >/dev/null && window && import -window "$wid" "$shots/$1.png"; }
+shot() { [ -n "$shots" ] && command -v import >/dev/null && window && import -window "$wid" -quality 10 "$shots/$1.png"; }
 await_client_window || { echo "no window"; kill $pid; exit 1; }
 # Keys sent while the start-up still loads are lost: Enter until the character server has the
 # account (notice, account list, server list).
