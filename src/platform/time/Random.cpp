@@ -8,11 +8,12 @@ namespace {
 std::atomic<uint32_t> g_state{1};
 } // namespace
 
+// Every caller draws on the main thread (game logic, effects, windows), and an effect's launch
+// draws hundreds of numbers: a plain load and store, not a compare-and-swap loop. The atomic keeps
+// a draw from another thread defined (it could only repeat a number, never tear the state).
 int Random() {
-    uint32_t s = g_state.load(std::memory_order_relaxed), next;
-    do
-        next = s * 214013u + 2531011u;
-    while (!g_state.compare_exchange_weak(s, next, std::memory_order_relaxed));
+    const uint32_t next = g_state.load(std::memory_order_relaxed) * 214013u + 2531011u;
+    g_state.store(next, std::memory_order_relaxed);
     return static_cast<int>((next >> 16) & 0x7FFF);
 }
 
