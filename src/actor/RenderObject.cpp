@@ -52,12 +52,17 @@ struct DefaultSpriteFiles {
     uint32_t folderChanges = 0, pakChanges = 0;
     std::string act, spr;
     bool hasAct = false, hasSpr = false;
+    /// The two resources once found, while the resource manager has destroyed nothing since
+    /// (`resChanges`): a launch makes dozens of objects, each of which would look both up by name.
+    CActRes* keptAct = nullptr;
+    CSprRes* keptSpr = nullptr;
+    uint32_t resChanges = 0;
 };
 
 /// Objects are made inside the frame loop, dozens at once when an effect lays its primitives: the
 /// folder is asked about the default sprite once for a job name, working folder and set of
 /// archives, not once per object (a folder without the sprite costs a directory search each time).
-const DefaultSpriteFiles& DefaultSprite() {
+DefaultSpriteFiles& DefaultSprite() {
     static DefaultSpriteFiles files;
     const char* job = g_jobState.GetJobName(46);
     job = job ? job : "";
@@ -66,6 +71,8 @@ const DefaultSpriteFiles& DefaultSprite() {
         files.pakChanges == pakChanges)
         return files;
     files.known = true;
+    files.keptAct = nullptr;
+    files.keptSpr = nullptr;
     files.job = job;
     files.folderChanges = folderChanges;
     files.pakChanges = pakChanges;
@@ -76,6 +83,16 @@ const DefaultSpriteFiles& DefaultSprite() {
     files.hasAct = resources.IsExist(files.act.c_str());
     files.hasSpr = resources.IsExist(files.spr.c_str());
     return files;
+}
+
+/// The kept resource locked for one more holder and stamped as Get would stamp it, or, with none
+/// kept, the one Get finds (kept from then on).
+template <class T> T* KeptOrLocked(T*& kept, const char* name, uint32_t nowMs) {
+    if (!kept)
+        return kept = LockedRes<T>(name);
+    kept->Lock();
+    kept->Touch(nowMs);
+    return kept;
 }
 
 } // namespace
@@ -96,11 +113,17 @@ CRenderObject::CRenderObject() : m_overrideColorTime(plat::TimeMs()) {
     // Objects may be made beside the main thread (loaders): the remembered answer is shared.
     static std::mutex guard;
     const std::lock_guard lock(guard);
-    const DefaultSpriteFiles& files = DefaultSprite();
+    DefaultSpriteFiles& files = DefaultSprite();
+    const uint32_t changes = InstanceCResMgr().GetChanges();
+    if (files.resChanges != changes) {
+        files.keptAct = nullptr;
+        files.keptSpr = nullptr;
+        files.resChanges = changes;
+    }
     if (files.hasAct)
-        SetAct(files.act.c_str());
+        m_actRes = KeptOrLocked(files.keptAct, files.act.c_str(), m_overrideColorTime);
     if (files.hasSpr)
-        SetSpr(files.spr.c_str());
+        m_sprRes = KeptOrLocked(files.keptSpr, files.spr.c_str(), m_overrideColorTime);
 }
 
 CRenderObject::~CRenderObject() {

@@ -32,6 +32,8 @@ class CRes {
     int GetTypeIndex() const { return m_extIndex; }
     const CHashName& GetHashName() const { return m_fName; }
     void Touch();
+    /// Stamps a use at a time the caller has read already.
+    void Touch(uint32_t nowMs) { m_timeStamp = nowMs; }
 
   protected:
     /// The registering constructor of a type's prototype object.

@@ -224,6 +224,7 @@ std::string CResMgr::GetRealMapName(const char* mapName) const {
 
 void CResMgr::ReadNameTable() {
     m_realResName.clear();
+    m_changes.fetch_add(1, std::memory_order_release);
     CFile file;
     if (!file.Open("ResNameTable.txt", CFile::MODE_READ))
         return;
@@ -253,6 +254,7 @@ void CResMgr::ReadNameTable() {
 template <class Pred> void CResMgr::UnloadIf(Cache& cache, Pred pred) {
     for (auto it = cache.begin(); it != cache.end();) {
         if (pred(it->second)) {
+            m_changes.fetch_add(1, std::memory_order_release);
             it->second->Reset();
             delete it->second;
             it = cache.erase(it);
@@ -276,6 +278,7 @@ void CResMgr::Unload(CRes* res) {
     // Only an object the manager holds is destroyed.
     if (it == cache.end() || it->second != res)
         return;
+    m_changes.fetch_add(1, std::memory_order_release);
     res->Reset();
     delete res;
     cache.erase(it);

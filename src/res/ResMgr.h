@@ -4,6 +4,7 @@
 /// prototype, lock counts and the unloading of idle resources.
 #include "file/HashName.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,6 +47,10 @@ class CResMgr {
     void UnloadAllUnlocked();
     void UnloadAll();
 
+    /// Moves on whenever a cached resource is destroyed or the name aliases are read again: a
+    /// pointer kept from Get stays the one Get would give while this count is unchanged.
+    uint32_t GetChanges() const { return m_changes.load(std::memory_order_acquire); }
+
     /// Number of resources cached (all types), for tools and tests.
     size_t GetCachedCount() const;
     size_t GetTypeCount() const { return m_typeDir.size(); }
@@ -74,6 +79,7 @@ class CResMgr {
     std::set<CHashName> m_missing;
     uint32_t m_missingFolderChanges = 0;
     uint32_t m_missingPakChanges = 0;
+    std::atomic<uint32_t> m_changes{0};
 };
 
 /// The resource manager, built with every resource type registered on the first call.
