@@ -211,8 +211,9 @@ TEST_F(OverheadTest, FollowersCloseOnAMasterThatWalkedAway) {
                             (before.z - a->m_pos.z) * (e->m_pos.x - a->m_pos.x);
         EXPECT_NEAR(cross, 0.0f, 1e-2f);
         EXPECT_NEAR(e->m_pos.y, world->m_attr->GetHeight(e->m_pos.x, e->m_pos.z) - c.above, 1e-3f);
-        if (c.kind == 3)
+        if (c.kind == 3) {
             EXPECT_NEAR(e->m_walked, d0 - 5.0f, 1e-3f) << "the cart counts what it rolled";
+        }
     }
 }
 

@@ -141,8 +141,9 @@ TEST_F(PcCopyTest, CopiesDrawTheirSourcesLayersUnlessHidden) {
             copy->m_isShadowOn = 1;
             const size_t n = drawn(*copy);
             EXPECT_EQ(n, (c.body ? layers : 0u) + (c.shadow ? 1u : 0u)) << c.name << ", kind " << kind;
-            if (!c.visible)
+            if (!c.visible) {
                 EXPECT_NE(copy->m_screenY, 0) << "the screen point is kept";
+            }
         }
     }
 }

@@ -57,8 +57,9 @@ TEST_F(ClassRenderTest, EveryClassOfAnIdDrawsWhileItLives) {
             g_effectMgr->FlushDeleted();
         }
         EXPECT_GT(most, 0u) << "drawn in " << ticks << " ticks";
-        if (!g_effectMgr->HasOwnerEffect(owner, row.id))
+        if (!g_effectMgr->HasOwnerEffect(owner, row.id)) {
             EXPECT_EQ(ManagerQuads(), 0u) << "an ended effect draws nothing";
+        }
     }
     g_effectMgr->ClearAll();
     g_effectMgr->FlushDeleted();

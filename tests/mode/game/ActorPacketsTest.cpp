@@ -124,8 +124,9 @@ TEST_F(ActorPacketsTest, AnArcherMonstersAttackShootsOneArrowAtItsTarget) {
             Frame(50);
         const auto shot = arrows();
         ASSERT_EQ(shot.size(), c.arrows) << c.job;
-        if (c.arrows)
+        if (c.arrows) {
             EXPECT_EQ(shot.front()->m_targetId, 2000001) << c.job;
+        }
     }
 }
 

@@ -222,8 +222,9 @@ TEST_F(GuildListsTest, TheMasterEndsARelationFromTheRightButtonsMenu) {
         mode.sent.clear();
         RightClickAt(page, c.x, c.y);
         ASSERT_EQ(MenuTexts().size(), static_cast<size_t>(c.menuLines)) << c.y;
-        if (c.menuLines)
+        if (c.menuLines) {
             EXPECT_EQ(MenuTexts()[0], K(351));
+        }
         // The menu answers with the line chosen.
         page->SendMsg(WindowMgrSpy::Window(18), 48, 0, 0, 0, 0);
         const auto ended = mode.Of(modemsg::kGuildRequest0183);
