@@ -349,16 +349,18 @@ void CDCBitmap::ClearSurface(const Rect* rect, uint32_t colour) {
         return;
     m_dirty = 1;
     const uint32_t c = (colour & 0xFF00FF00u) | (colour & 0xFF) << 16 | (colour >> 16 & 0xFF);
-    if (!rect) {
-        std::fill_n(m_pixels, static_cast<size_t>(m_width) * m_height, c);
+    const int l = rect ? std::max(rect->left, 0) : 0, t = rect ? std::max(rect->top, 0) : 0;
+    const int r = rect ? std::min(rect->right, static_cast<int>(m_width)) : static_cast<int>(m_width),
+              b = rect ? std::min(rect->bottom, static_cast<int>(m_height)) : static_cast<int>(m_height);
+    if (l >= r || t >= b)
         return;
-    }
-    const int l = std::max(rect->left, 0), t = std::max(rect->top, 0);
-    const int r = std::min(rect->right, static_cast<int>(m_width)),
-              b = std::min(rect->bottom, static_cast<int>(m_height));
-    for (int yy = t; yy < b; ++yy)
-        for (int xx = l; xx < r; ++xx)
-            m_pixels[static_cast<size_t>(yy) * m_width + xx] = c;
+    // One row is filled pixel by pixel and copied to the others: a window's background is a
+    // quarter of a million pixels, filled on every draw.
+    uint32_t* const first = m_pixels + static_cast<size_t>(t) * m_width + l;
+    const size_t width = static_cast<size_t>(r - l);
+    std::fill_n(first, width, c);
+    for (int yy = t + 1; yy < b; ++yy)
+        std::memcpy(first + static_cast<size_t>(yy - t) * m_width, first, width * sizeof *first);
 }
 
 void CDCBitmap::UploadTiles() {

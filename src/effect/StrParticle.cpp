@@ -45,7 +45,19 @@ void AddStep(StrLayerState& s, const KAC_KEYFRAME& k) {
     s.crR += k.crR, s.crG += k.crG, s.crB += k.crB, s.crA += k.crA;
 }
 
-uint32_t Byte(float v) { return static_cast<uint32_t>(static_cast<int>(v)) & 0xFFu; }
+/// A file's float as an int: past the int range it stops at the range's end, and what is not a
+/// number counts as 0 (keys and steps come from the file as any 32 bits, and add up frame by frame).
+int SaturatedInt(float v) {
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
+    if (v < -2147483648.0f)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+uint32_t Byte(float v) { return static_cast<uint32_t>(SaturatedInt(v)) & 0xFFu; }
 
 /// The folder part of a path ("RL_HAMER_GOD\\" of "RL_HAMER_GOD\\hogg2.str"), without a drive.
 std::string FolderOf(const std::string& name) {
@@ -183,14 +195,14 @@ void StepStrTextureIndex(StrLayerState& s, int32_t aniType, float keyTexture, fl
             break;
         t += delay;
         if (t >= static_cast<float>(n))
-            t -= static_cast<float>(n) * static_cast<float>(static_cast<int>(t / static_cast<float>(n)));
+            t = std::fmod(t, static_cast<float>(n));
         break;
     case 4:
         if (n <= 0)
             break;
         t -= delay;
         if (t < 0) {
-            t -= static_cast<float>(n) * static_cast<float>(static_cast<int>(t / static_cast<float>(n)));
+            t = std::fmod(t, static_cast<float>(n));
             if (t < 0)
                 t += static_cast<float>(n);
         }
@@ -200,15 +212,21 @@ void StepStrTextureIndex(StrLayerState& s, int32_t aniType, float keyTexture, fl
         const int m = n - 1;
         if (m <= 0)
             break;
-        const int step = static_cast<int>(static_cast<float>(sinceKey) * delay + t);
-        const int q = step / m;
-        t = static_cast<float>(q % 2 == 0 ? step - q * m : (q + 1) * m - step);
+        // Up to the last texture and back, a period of 2m steps; a step before the key (a negative
+        // delay) runs the same way backwards, so the index stays inside the textures.
+        const int64_t period = 2 * int64_t{m};
+        int64_t phase = SaturatedInt(static_cast<float>(sinceKey) * delay + t) % period;
+        if (phase < 0)
+            phase += period;
+        t = static_cast<float>(phase <= m ? phase : period - phase);
         break;
     }
     default:
         break;
     }
 }
+
+int StrTextureIndex(float aniFrame) { return aniFrame < 0 ? 0 : SaturatedInt(aniFrame); }
 
 void StepStrLayers(const CEZeffectRes& anim, int32_t layers, int32_t frame, int32_t* keyIndex,
                    StrLayerState* state, uint8_t* visible, int32_t& finishedLayers) {
@@ -264,7 +282,9 @@ bool CEZ2STRParticle::Update(float dx, float dy, float dz) {
     const TLVertex a = ProjectVertex(EffectViewMatrix(), m_pos);
     m_anchor = {a.x + dx, a.y + dy, a.z + dz};
     StepStrLayers(*m_anim, LayerCount(), m_frame, m_keyIndex, m_layerState, m_layerActive, m_finishedLayers);
-    ++m_frame;
+    // A layer waiting for a key past every frame never ends a pass: the count stops at the top.
+    if (m_frame < std::numeric_limits<int32_t>::max())
+        ++m_frame;
     return true;
 }
 
@@ -280,7 +300,7 @@ void CEZ2STRParticle::Draw(const CMatrix& view) {
         if (!m_layerActive[i])
             continue;
         const StrLayerState& s = m_layerState[i];
-        const int index = s.aniFrame < 0 ? 0 : static_cast<int>(s.aniFrame);
+        const int index = StrTextureIndex(s.aniFrame);
         CTexture* tex = m_strDir.empty() ? m_str->GetLayerTexture(i, index)
                                          : m_str->GetLayerTextureIn(i, index, m_strDir.c_str());
         RPQuad* rp = g_renderer->BorrowRP();

@@ -28,6 +28,9 @@ struct StrLayerState {
 /// `sinceKey` is the frame less the key's frame.
 void StepStrTextureIndex(StrLayerState& s, int32_t aniType, float keyTexture, float delay, int n,
                          int sinceKey);
+/// The texture a layer's running index shows: the first for an index below it or not a number;
+/// an index past the int range stops at its end (no layer has that many textures).
+int StrTextureIndex(float aniFrame);
 /// One frame of every layer: each follows its key frames to `frame`, marks itself in `visible`
 /// when it is to be drawn, and counts into `finishedLayers` when it passes its last key. The
 /// skill effects and the STR particles share this one step.

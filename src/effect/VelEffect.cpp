@@ -151,7 +151,7 @@ void CVelEffect::Render(const CMatrix& view) {
 void CVelEffect::RenderStrLayer(int layer, const StrLayerState& state, const CMatrix& view) {
     float sx = 0, sy = 0, rhw = 0;
     g_renderer->ProjectPoint(m_owner->m_pos, view, &sx, &sy, &rhw);
-    const int index = state.aniFrame < 1 ? 0 : static_cast<int>(state.aniFrame);
+    const int index = StrTextureIndex(state.aniFrame);
     CTexture* tex = m_strRes->GetLayerTexture(layer, index);
     RPQuad* rp = g_renderer->BorrowRP();
     BuildStrLayerQuad(*rp, state, tex, m_strPos.x, m_strPos.y, sy, g_renderer->GetPixelRatio(rhw), rhw,

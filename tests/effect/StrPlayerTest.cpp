@@ -3,6 +3,8 @@
 #include "3dlib/Texture.h"
 #include "effect/StrParticle.h"
 
+#include <limits>
+
 using namespace effect_test;
 using maps::StrFile;
 using maps::StrKey;
@@ -140,6 +142,52 @@ TEST_F(StrPlayerTest, TextureAnimationTypes) {
         }
         EXPECT_EQ(got, c.indices) << "type " << c.type << " with " << c.textures << " textures";
     }
+}
+
+TEST_F(StrPlayerTest, FileValuesPastTheIntRangeKeepTheIndexInsideTheTextures) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        int type, textures;
+        float start, delay;
+        float highest; ///< the highest index the frames may show
+    } cases[] = {
+        {3, 4, 1e12f, 1.5f, 3.5f},  // wraps a start far past the int range
+        {4, 4, -1e12f, 1.5f, 3.5f}, // and one far below it
+        {5, 3, 0.0f, 1e30f, 2},     // a step past the int range, then back from the last texture
+        {5, 3, 0.0f, -1.0f, 2},     // steps before the key mirror as those after it
+        {5, 3, 1073741823.0f * 2, 1.0f, 2},
+        {1, 4, nan, 1.0f, 0}, // an index that is not a number shows the first texture
+    };
+    for (const Case& c : cases) {
+        StrKey base = Base(0);
+        base.texture = c.start;
+        StrKey step = Step(0);
+        step.aniType = c.type;
+        step.aniDelay = c.delay;
+        if (p)
+            ReleaseParticle(p);
+        Play({Layer{{Base(0), Base(90)}}, Layer{{base, step, Base(90)}, c.textures}});
+        Frame();
+        for (int frame = 1; frame <= 6; ++frame) {
+            ASSERT_EQ(Frame(), 1u);
+            const float index = p->LayerState(1).aniFrame;
+            if (index == index)
+                EXPECT_TRUE(index >= 0 && index <= c.highest)
+                    << "type " << c.type << " from " << c.start << ", frame " << frame << ": " << index;
+            EXPECT_GE(StrTextureIndex(index), 0);
+            EXPECT_LE(StrTextureIndex(index), static_cast<int>(c.highest));
+        }
+    }
+}
+
+TEST_F(StrPlayerTest, ColoursPastAByteOrNotANumberKeepTheirLowByte) {
+    StrKey k = Base(0);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    k.rgba[0] = 1e30f, k.rgba[1] = nan, k.rgba[2] = -1e30f, k.rgba[3] = 511;
+    Play({Layer{{Base(0), Base(9)}}, Layer{{k, Base(9)}}});
+    ASSERT_EQ(Frame(), 1u);
+    // Red stops at the top of the int range, green counts as 0, blue at the bottom; 511 keeps 255.
+    EXPECT_EQ(quads[0].v[0].diffuse, 0xFFFF0000u);
 }
 
 TEST_F(StrPlayerTest, CornersAndTextureRectangleFollowTheCornerOrder) {

@@ -45,11 +45,12 @@ bool g_folderSet = false;
 
 const char* const kHeader = "; Velmeria settings store";
 
+char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string Lower(std::string_view s) {
     std::string r(s);
     for (char& c : r)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = LowerChar(c);
     return r;
 }
 
@@ -74,7 +75,16 @@ std::string Canonical(std::string_view path) {
     return out;
 }
 
-bool NameEq(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
+// A key's values are searched one by one for each name read (the skill use levels read hundreds
+// at a character's choice): comparing in place spares two strings a comparison.
+bool NameEq(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerChar(a[i]) != LowerChar(b[i]))
+            return false;
+    return true;
+}
 
 Stamp StatFile(const std::string& file) {
     Stamp s;

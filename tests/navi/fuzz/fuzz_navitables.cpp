@@ -63,17 +63,44 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+namespace {
+
+int AppendChunk(lua_State*, const void* p, size_t n, void* out) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(p), n);
+    return 0;
+}
+
+/// The query functions, compiled once: parsing them took a tenth of each input.
+const std::string& FunctionsChunk() {
+    static const std::string chunk = [] {
+        std::string out;
+        lua_State* L = luaL_newstate();
+        const std::string text = navi::NaviTables::FunctionsLua();
+        if (luaL_loadbuffer(L, text.data(), text.size(), "=functions") == 0)
+            lua_dump(L, AppendChunk, &out);
+        lua_close(L);
+        return out;
+    }();
+    return chunk;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CNavigationMgr* mgr = new CNavigationMgr;
     CLuaScript lua;
     lua.Open();
     lua_State* L = lua.GetState();
     // No script of the data allocates without bound.
-    luaL_dostring(L, "string.rep = nil");
+    lua_getglobal(L, "string");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "rep");
+    lua_settop(L, 0);
     lua_sethook(L, StopLongScripts, LUA_MASKCOUNT, 200000);
-    const std::string script =
-        navi::NaviTables::FunctionsLua() + std::string(reinterpret_cast<const char*>(data), size);
-    if (luaL_dostring(L, script.c_str()) != 0)
+    const std::string& functions = FunctionsChunk();
+    if (luaL_loadbuffer(L, functions.data(), functions.size(), "=functions") != 0 || lua_pcall(L, 0, 0, 0) != 0)
+        __builtin_trap();
+    if (luaL_loadbuffer(L, reinterpret_cast<const char*>(data), size, "=tables") != 0 || lua_pcall(L, 0, 0, 0) != 0)
         lua_settop(L, 0);
     mgr->LoadLuaTables(&lua);
     Check(*mgr);

@@ -51,12 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (book.SheetCount() > 0)
                 if (XlsCell* c = book.SheetAt(0)->CellAt(0, 0))
                     c->SetText("fuzz");
-            // A saved book reloads unless it writes more cell records than a load accepts.
-            size_t cells = 0;
+            // A saved book reloads unless it writes more cell records than a load accepts. Grids
+            // of fewer cells than that cannot, and are not counted: counting a grid of a million
+            // cells one by one took a third of the runs.
+            size_t grid = 0;
             for (size_t i = 0; i < book.SheetCount(); ++i)
-                for (size_t r = 0; r < book.SheetAt(i)->RowCount(); ++r)
-                    for (size_t c = 0; c < book.SheetAt(i)->ColumnCount(); ++c)
-                        cells += book.SheetAt(i)->CellAt(r, c)->Kind() != CELL_EMPTY;
+                grid += book.SheetAt(i)->RowCount() * book.SheetAt(i)->ColumnCount();
+            size_t cells = 0;
+            if (grid > XlsBook::MAX_CELL_RECORDS)
+                for (size_t i = 0; i < book.SheetCount(); ++i)
+                    for (size_t r = 0; r < book.SheetAt(i)->RowCount(); ++r)
+                        for (size_t c = 0; c < book.SheetAt(i)->ColumnCount(); ++c)
+                            cells += book.SheetAt(i)->CellAt(r, c)->Kind() != CELL_EMPTY;
             saved = book.SaveFile() && cells <= XlsBook::MAX_CELL_RECORDS;
         }
     }

@@ -17,6 +17,7 @@
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
+#include "platform/fs/Fs.h"
 #include "platform/net/Net.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
@@ -34,7 +35,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -78,6 +82,16 @@ CGameMode& Mode() {
                 g_windowMgr.m_modalResult = 1;
         };
         plat::net::SetUnreachable(true);
+        // A companion whose AI script fails to load makes a new script state on every tick; with
+        // a script the companions run it as a client's do.
+        const std::filesystem::path shm = "/dev/shm";
+        const std::filesystem::path dir =
+            (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
+            "velmeria-fuzz-zonepump";
+        std::filesystem::create_directories(dir / "AI" / "USER_AI");
+        for (const char* name : {"AI/AI.lua", "AI/AI_M.lua", "AI/USER_AI/AI.lua", "AI/USER_AI/AI_M.lua"})
+            std::ofstream(dir / name) << "function AI(id) end\n";
+        plat::fs::SetCurrentFolder(dir.string());
         auto* attr = new C3dAttr;
         attr->SetSize(16, 16);
         auto* m = new CGameMode;
@@ -186,6 +200,21 @@ void RemoveInputObjects(CGameMode& mode) {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // The world keeps what packets bring (actors, windows, chat, companions), so many inputs end
+    // with more allocations than frees. libFuzzer scans the whole heap for leaks after each of
+    // them, a thousand times before it gives that up on its own, and the scans cost five runs in
+    // six of the first minutes. LeakSanitizer's check at the end of the process still runs; a flag
+    // given on the command line comes later and wins.
+    static std::vector<char*> args(*argv, *argv + *argc);
+    static char noLeakScans[] = "-detect_leaks=0";
+    args.insert(args.begin() + 1, noLeakScans);
+    args.push_back(nullptr);
+    *argc += 1;
+    *argv = args.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CGameMode& mode = Mode();

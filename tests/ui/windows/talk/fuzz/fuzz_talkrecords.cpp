@@ -7,8 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
-    std::vector<UIWindow*>& windows = talkfuzz::Windows();
-    UIWindow* w = windows[data[0] % windows.size()];
+    const std::unique_ptr<UIWindow> w = talkfuzz::MakeWindow(data[0] % talkfuzz::kWindowCount);
     w->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(data + 1), static_cast<intptr_t>(size - 1), 0, 0);
     volatile size_t sink = w->GetStateRecords().size();
     (void)sink;
