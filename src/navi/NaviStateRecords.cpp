@@ -340,8 +340,12 @@ NaviSearchResult CNavigationMgr::DecodeNaviTarget(const uint8_t* bytes, size_t l
         if (!map)
             return MakeTarget(kCell, static_cast<CNavi_Map*>(nullptr));
         out = MakeTarget(kind, map);
-    } else {
+    } else if (kind == kNpc || kind == kMonster) {
         out = MakeTarget(kind, DecodeNaviObject(in.Here(), in.Left()));
+    } else {
+        // Only NPCs and monsters are written with their object: a route step's record is a link,
+        // which no object found by its bytes may stand for.
+        out = MakeTarget(kind, static_cast<CNavi_Object*>(nullptr));
     }
     out.x = out.y = -1;
     out.name.clear();

@@ -185,6 +185,23 @@ TEST_F(StateRecords, RecordsAreFoundByContent) {
         EXPECT_EQ(g_navigationMgr.DecodeNaviLink(link.data(), cut), nullptr) << cut;
 }
 
+TEST_F(StateRecords, OnlyNpcAndMonsterTargetsBringBackAnObject) {
+    CNavi_Object* aldric = g.Npc(harbor, "Aldric", 12, 12);
+    const Bytes object = Join({I32(100), I32(1002), I32(12), I32(12), Named("Aldric"), Named(""), Named("harbor")});
+    struct Case {
+        int kind;
+        const CNavi_Object* record;
+    } cases[] = {{2, aldric}, {3, aldric}, {6, nullptr}, {4, nullptr}, {-7, nullptr}};
+    for (const Case& c : cases) {
+        g_navigationMgr.ResetRoute(true);
+        g_navigationMgr.ReadStateRecords(Join({Rec(8000), Rec(8007, Join({I32(c.kind), object})), Rec(8001)}));
+        const NaviSearchResult target = g_navigationMgr.m_routeTarget;
+        EXPECT_EQ(target.record, c.record) << "kind " << c.kind;
+        // A route step is drawn from its link: an NPC taken for one would be read as a link.
+        EXPECT_EQ(g_navigationMgr.BuildDetailLabels(target, 10, 20, 100), c.record != nullptr) << "kind " << c.kind;
+    }
+}
+
 TEST_F(StateRecords, TheResultListOfARouteFileRoundTrips) {
     const auto entry = [](int kind, const std::string& map, int x, int y, const std::string& name) {
         Bytes slot = Text(map);

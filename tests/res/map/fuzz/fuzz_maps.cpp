@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CRmaRes r;
         r.Load(names[kind]);
         for (size_t i = 0; i < r.m_actions.size(); ++i)
-            g_sink = static_cast<float>(r.m_actions[i].first + r.m_actionModel[i]);
+            g_sink = static_cast<float>(r.m_actions[i].first) + static_cast<float>(r.m_actionModel[i]);
         break;
     }
     }
