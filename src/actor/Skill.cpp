@@ -270,6 +270,13 @@ void CSkill::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2,
     case 47:
         ChangeJob(static_cast<int>(p1));
         return;
+    case EOM_EFFECT_ENDED:
+        // The kept effect can end before the object does (its animation done): the next tick must
+        // launch another rather than lengthen one that is gone.
+        if (sender && sender == static_cast<CGameObject*>(m_keptEffect))
+            m_keptEffect = nullptr;
+        CGameActor::SendMsg(sender, message, p1, p2, p3, p4);
+        return;
     case 119:
         if (m_isShown)
             return;

@@ -200,6 +200,22 @@ TEST_F(SkillTest, AKeptEffectLivesAsLongAsTheObject) {
     EXPECT_EQ(s->m_keptEffect->m_duration, duration + 42);
 }
 
+TEST_F(SkillTest, AKeptEffectThatEndsFirstIsLaunchedAgainNotLengthened) {
+    CSkill* s = Make(5000, 131, kOther, 1);
+    s->OnProcess();
+    CVelEffect* kept = s->m_keptEffect;
+    ASSERT_NE(kept, nullptr);
+    const int fresh = kept->m_duration;
+    // The world deletes an effect whose processing has ended.
+    world->m_objectList.remove(kept);
+    delete kept;
+    EXPECT_EQ(s->m_keptEffect, nullptr);
+    s->OnProcess();
+    ASSERT_NE(s->m_keptEffect, nullptr);
+    EXPECT_EQ(Count(*s, 319), 1);
+    EXPECT_EQ(s->m_keptEffect->m_duration, fresh);
+}
+
 TEST_F(SkillTest, AScatteredFieldSpreadsLaunchersSixUnitsApartWithinABoundedRange) {
     struct Case {
         int range;
