@@ -6,7 +6,9 @@
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 using namespace state;
 
@@ -194,10 +196,11 @@ void CGameStateShops::SubtractMyShopItemById(CItemRecord& item, int count) {
     if (it == Self().m_myShopList.end())
         return;
     item.m_itemName = it->m_itemName;
-    if (int64_t(it->m_count) - count < 1)
+    const int64_t left = int64_t{it->m_count} - count;
+    if (left < 1)
         Self().m_myShopList.erase(it);
     else
-        it->m_count -= count;
+        it->m_count = static_cast<int32_t>(std::min<int64_t>(left, std::numeric_limits<int32_t>::max()));
 }
 
 void CGameStateShops::FindMyShopItemByIndex(CItemRecord& out, int index) const {

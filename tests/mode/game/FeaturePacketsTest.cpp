@@ -559,6 +559,10 @@ TEST_F(FeaturePacketsTest, SpecialShopListsOnlyGoodsInStockAndResultHeights) {
     }
     Receive({SpecialShopResult(0, {501})});
     EXPECT_EQ(Texts(), std::vector<std::string>{Msg(3043)});
+    // Amounts whose sum passes the int range stop at its top.
+    Receive({SpecialShopList({{501, 10, 2000000000, 15, 2}, {501, 10, 2000000000, 15, 2}})});
+    ASSERT_EQ(g_itemState.m_npcShopList.size(), 1u);
+    EXPECT_EQ(g_itemState.m_npcShopList.front().m_count, 2147483647);
 }
 
 TEST_F(FeaturePacketsTest, TwoPackageLogsADayTakeANumberAndTheNameStaysInItsFolder) {

@@ -25,7 +25,9 @@
 #include "ui/windows/shop/UIParaResultWnd.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -137,8 +139,11 @@ void AddSpecialShopItem(const CItemRecord& item) {
     ItemList& goods = g_itemState.m_npcShopList;
     const auto it = std::find_if(goods.begin(), goods.end(),
                                  [&](const CItemRecord& r) { return r.m_index == item.m_index; });
+    // Both amounts come from the server: their sum stops at the ends of the int range.
     if (it != goods.end())
-        it->m_count += item.m_count;
+        it->m_count = static_cast<int32_t>(std::clamp<int64_t>(int64_t{it->m_count} + item.m_count,
+                                                               std::numeric_limits<int32_t>::min(),
+                                                               std::numeric_limits<int32_t>::max()));
     else
         goods.push_back(item);
 }
