@@ -343,8 +343,9 @@ bool CGameActor::SetupPath(int startX, int startY, int startSubX, int startSubY,
     // A route that would already be over by now is walked faster from now on.
     if (ok && static_cast<int32_t>(now - m_path.GetEndTime()) >= 0) {
         m_moveStartTime = now;
+        // The speed comes from the server as any int: a tenfold one is taken in 64 bits.
         ok = g_pathFinder.FindPath(m_moveStartTime, startX, startY, startSubX, startSubY, goalX, goalY,
-                                   s * 10 / 13, m_path);
+                                   static_cast<int>(int64_t{s} * 10 / 13), m_path);
     }
     return ok;
 }

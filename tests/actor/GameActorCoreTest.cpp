@@ -102,6 +102,15 @@ TEST_F(GameActorTest, ARouteAlreadyOverIsWalkedFasterFromNow) {
     EXPECT_EQ(a->m_path.cells[0].time, now);
     EXPECT_EQ(a->m_path.cells[1].time, now + 115);
     EXPECT_EQ(a->m_path.cells[3].time, now + 345);
+
+    // The server's speed is any int: the faster pace of the largest is taken without overflow. One
+    // cell at that speed ends a second before now.
+    a->m_moveSpeed = 2147483647;
+    const ACTOR_PATH_INFO far{static_cast<int32_t>(now - 2147483647u - 1000u), 2, 2, 8, 8, 3, 2};
+    a->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&far), 0, 0, 0);
+    ASSERT_EQ(a->m_path.cells.size(), 2u);
+    EXPECT_EQ(a->m_moveStartTime, now);
+    EXPECT_EQ(a->m_path.cells[1].time, now + 1651910497u); // 2147483647 × 10 / 13
 }
 
 TEST_F(GameActorTest, PeriodicOptionEffectsAndRenderFlags) {
