@@ -81,6 +81,19 @@ class StrPlayerTest : public EffectTest {
             quads.push_back(q);
         };
     }
+    /// Layer 1 from a texture index `start`, stepped from frame 1 by an animation type and delay
+    /// over `textures` textures, after its first frame.
+    void PlayTextureSteps(int type, int textures, float start, float delay) {
+        StrKey base = Base(0);
+        base.texture = start;
+        StrKey step = Step(0);
+        step.aniType = type;
+        step.aniDelay = delay;
+        if (p)
+            ReleaseParticle(p);
+        Play({Layer{{Base(0), Base(90)}}, Layer{{base, step, Base(90)}, textures}});
+        Frame();
+    }
     /// One frame: Update then Draw; the number of quads drawn.
     size_t Frame(bool* updated = nullptr) {
         quads.clear();
@@ -126,15 +139,7 @@ TEST_F(StrPlayerTest, TextureAnimationTypes) {
         {5, 1, 0.0f, 1.0f, {0, 0}}, // one texture cannot turn back: kept
     };
     for (const Case& c : cases) {
-        StrKey base = Base(0);
-        base.texture = c.start;
-        StrKey step = Step(0);
-        step.aniType = c.type;
-        step.aniDelay = c.delay;
-        if (p)
-            ReleaseParticle(p);
-        Play({Layer{{Base(0), Base(90)}}, Layer{{base, step, Base(90)}, c.textures}});
-        Frame();
+        PlayTextureSteps(c.type, c.textures, c.start, c.delay);
         std::vector<float> got;
         for (size_t i = 0; i < c.indices.size(); ++i) {
             Frame();
@@ -159,15 +164,7 @@ TEST_F(StrPlayerTest, FileValuesPastTheIntRangeKeepTheIndexInsideTheTextures) {
         {1, 4, nan, 1.0f, 0}, // an index that is not a number shows the first texture
     };
     for (const Case& c : cases) {
-        StrKey base = Base(0);
-        base.texture = c.start;
-        StrKey step = Step(0);
-        step.aniType = c.type;
-        step.aniDelay = c.delay;
-        if (p)
-            ReleaseParticle(p);
-        Play({Layer{{Base(0), Base(90)}}, Layer{{base, step, Base(90)}, c.textures}});
-        Frame();
+        PlayTextureSteps(c.type, c.textures, c.start, c.delay);
         for (int frame = 1; frame <= 6; ++frame) {
             ASSERT_EQ(Frame(), 1u);
             const float index = p->LayerState(1).aniFrame;

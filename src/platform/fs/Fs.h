@@ -57,6 +57,9 @@ void SetNameCodePage(unsigned cp);
 std::string ProgramPath();
 std::string CurrentFolder();
 bool SetCurrentFolder(std::string_view diskPath);
+/// Whether two names are the same but for the case of ASCII letters, as the client's file and
+/// setting names compare.
+bool EqualsNoCase(std::string_view a, std::string_view b);
 /// Counts the switches of the current folder and the files made, replaced, renamed or removed
 /// through this layer: what a cache learnt of the folder's files holds for as long as the count
 /// stays. Appending to a file that exists already does not count (logs grow a line at a time).

@@ -45,12 +45,11 @@ bool g_folderSet = false;
 
 const char* const kHeader = "; Velmeria settings store";
 
-char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string Lower(std::string_view s) {
     std::string r(s);
     for (char& c : r)
-        c = LowerChar(c);
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return r;
 }
 
@@ -76,15 +75,8 @@ std::string Canonical(std::string_view path) {
 }
 
 // A key's values are searched one by one for each name read (the skill use levels read hundreds
-// at a character's choice): comparing in place spares two strings a comparison.
-bool NameEq(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerChar(a[i]) != LowerChar(b[i]))
-            return false;
-    return true;
-}
+// at a character's choice): comparing in place spares two lowered copies a comparison.
+bool NameEq(std::string_view a, std::string_view b) { return fs::EqualsNoCase(a, b); }
 
 Stamp StatFile(const std::string& file) {
     Stamp s;
