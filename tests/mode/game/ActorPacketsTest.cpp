@@ -696,10 +696,10 @@ TEST_F(ActorLookPacketsTest, OrbKindAndRemovalPacketsReachTheirActor) {
 
 TEST_F(ActorLookPacketsTest, ACharacterKnownByItsLooksOnlyIsMadeUnpickableAndNamedOnce) {
     // 0x0a89: game id, job, cell, sex, head, weapon, accessories 1-3, palettes, robe, name.
-    const auto looks = [](const std::string& name) {
+    const auto looks = [](const std::string& name, uint32_t id = 150990) {
         return Wire()
             .U16(0x0a89)
-            .U32(150990)
+            .U32(id)
             .U32(7)
             .U16(20)
             .U16(30)
@@ -724,6 +724,15 @@ TEST_F(ActorLookPacketsTest, ACharacterKnownByItsLooksOnlyIsMadeUnpickableAndNam
     Receive({looks("Brann")});
     EXPECT_EQ(Find(150990), tova) << "the known actor takes the looks";
     EXPECT_EQ(mode->m_actorNames[150990], "Tova") << "a known name stays";
+    // The player's own id names the player: its looks change, and no second character appears.
+    const size_t actors = mode->m_world->m_actorList.size();
+    CPlayer* player = mode->m_world->m_player;
+    ASSERT_NE(player, nullptr);
+    Receive({looks("Aldric", 2000001)});
+    EXPECT_EQ(mode->m_world->m_actorList.size(), actors);
+    EXPECT_EQ(Find(2000001), nullptr);
+    EXPECT_EQ(player->m_cell[0], 20);
+    EXPECT_EQ(player->m_cell[1], 30);
 }
 
 TEST_F(ActorLookPacketsTest, TheNameTextKeepsAtMostItsTwentyFourBytes) {
@@ -797,17 +806,23 @@ TEST_F(ActorLookPacketsTest, ASkillAreaMarksItsCellsOnlyWithinBounds) {
     lua_settop(lua->GetState(), 0);
     CLuaScript* script = lua.get();
     GetDataHooks().mainScript = [script] { return script; };
-    const auto area = [](uint16_t skill) {
-        return Wire().U16(0x0a41).U32(2000001).U16(skill).U16(1).U16(10).U16(10).U32(5000).bytes;
+    const auto area = [](uint16_t skill, uint32_t owner = 110800) {
+        return Wire().U16(0x0a41).U32(owner).U16(skill).U16(1).U16(10).U16(10).U32(5000).bytes;
     };
-    Receive({area(5200)});
-    const auto count = [] {
+    const auto count = [](uint32_t owner = 110800) {
         const auto& owners = g_effectMgr->OwnerEffects();
-        const auto it = owners.find(2000001);
+        const auto it = owners.find(static_cast<int>(owner));
         return it == owners.end() ? size_t{0} : it->second.size();
     };
+    // Only the actors around the player mark their areas: the player's own id finds none.
+    Receive({area(5200, 2000001)});
+    EXPECT_EQ(count(2000001), 0u);
+    Receive({area(5200)});
+    EXPECT_EQ(count(), 0u) << "an actor out of sight marks nothing";
+    Place(110800, 1002);
+    Receive({area(5200)});
     ASSERT_EQ(count(), 1u);
-    auto* warning = dynamic_cast<CWarningPlaneEffect*>(g_effectMgr->FindEffect(2000001, 1114));
+    auto* warning = dynamic_cast<CWarningPlaneEffect*>(g_effectMgr->FindEffect(110800, 1114));
     ASSERT_NE(warning, nullptr);
     ASSERT_EQ(warning->planes.size(), 3u);
     // The planes stand on the cells (9, 10), (10, 10) and (11, 10).

@@ -5,17 +5,20 @@
 #include "ZonePacketFixture.h"
 #include "actor/Pc.h"
 #include "data/tables/ClanInfoMgr.h"
+#include "mode/game/ModeMessages.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/names/NameCaches.h"
 #include "state/GameStateAchievements.h"
 #include "state/GameStateCharacter.h"
+#include "state/GameStateChat.h"
 #include "state/GameStateParty.h"
 #include "state/GameStateSkills.h"
 #include "state/GuildInfo.h"
 #include "ui/controls/UIGage.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
 
+#include <array>
 #include <iterator>
 #include <tuple>
 
@@ -35,7 +38,7 @@ class PartyPacketsTest : public ZonePacketTest {
         CClanInfoMgr::DestroyInstance();
         g_guildInfo.Reset();
         g_guildInfo.m_bInfoRequested = g_guildInfo.m_bMembersRequested = 0;
-        g_cmdSwitches.hideTalkMsg2 = 0;
+        g_cmdSwitches.hideTalkMsg = g_cmdSwitches.hideTalkMsg2 = 0;
         ZonePacketTest::TearDown();
     }
     static std::vector<std::string> Names() {
@@ -307,6 +310,35 @@ TEST_F(PartyPacketsTest, NamesTitlesMemberValuesAndClanCountsReachTheirRecords) 
     Receive({ClanCounts(7, 65000)});
     EXPECT_EQ(std::make_pair(g_clanInfoMgr->memberCount, g_clanInfoMgr->secondMemberCount),
               std::make_pair(7, 65000));
+}
+
+TEST_F(PartyPacketsTest, OnlyThePlayersOwnNamesCarryTheTitleOfTheEquipmentWindow) {
+    // Resting the pointer on another character asks for its names: its title is its own.
+    g_achievementState.m_titleId = 4;
+    Receive({NameInfo(110500, "Hallan", "", "", "", 31)});
+    EXPECT_EQ(mode->m_actorNames[110500], "Hallan");
+    EXPECT_EQ(g_achievementState.m_titleId, 4);
+    Receive({NameInfo(2000001, "Aldric", "", "", "", 12)});
+    EXPECT_EQ(g_achievementState.m_titleId, 12);
+}
+
+TEST_F(PartyPacketsTest, ClanLinesStayHiddenWhileTalkIsSwitchedOff) {
+    if (g_chatState.m_chatCommandTable.empty())
+        g_chatState.InitClientCommands();
+    // "/notalkmsg" typed in the chat window: parsed there and run by the mode.
+    const auto typeNoTalk = [this] {
+        int code = 0;
+        std::array<std::string, 3> texts;
+        g_chatState.ParseChatCommand("/notalkmsg", &code, texts);
+        mode->SendMsg(modemsg::kRunChatCommand, code, reinterpret_cast<intptr_t>(texts.data()), 0);
+        TakeChat();
+    };
+    typeNoTalk();
+    Receive({ClanMessage("Gather at the ford")});
+    EXPECT_TRUE(Texts().empty());
+    typeNoTalk();
+    Receive({ClanMessage("Gather at the ford")});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Gather at the ford"});
 }
 
 TEST_F(PartyPacketsTest, EveryClanPacketRedrawsTheOpenClanWindow) {

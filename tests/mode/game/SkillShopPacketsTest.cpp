@@ -2,12 +2,20 @@
 // shop's results, from the loopback map server through the real pump.
 #include "ModalAnswer.h"
 #include "NpcWire.h"
+#include "RealWindow.h"
+#include "ResultWire.h"
 #include "ZonePacketFixture.h"
 #include "actor/GameActor.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateShops.h"
+#include "ui/ControlIds.h"
+#include "ui/WindowMessages.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UISigns.h"
+#include "ui/manager/WindowIdTable.h"
+#include "ui/windows/dialogs/UIChatRoomWnd.h"
+#include "ui/windows/system/ChatRoomWnds.h"
 #include "world/World.h"
 
 namespace {
@@ -113,6 +121,48 @@ TEST_F(SkillShopPacketsTest, AnotherRoomsMembersOnlyTakeTheOwnersSign) {
     Receive({Wire().U16(0x00dd).U16(2).Text("Brann", 24).U8(0).bytes});
     EXPECT_EQ(lastRecord(), reinterpret_cast<intptr_t>(&mode->m_chatRoomInfo));
     EXPECT_EQ(mode->m_chatRoomInfo.values[1], 2);
+}
+
+/// The chat-room windows as the client makes them: the set-up (27), the room (28) and the
+/// change window (30).
+class ChatRoomWindowsTest : public SkillShopPacketsTest {
+  protected:
+    void SetUp() override {
+        SkillShopPacketsTest::SetUp();
+        RegisterWindowClasses();
+        windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+            return id == 27 || id == 28 || id == 30 ? MakeRealWindow(id) : nullptr;
+        };
+    }
+    static UIChatRoomWnd* Room() { return dynamic_cast<UIChatRoomWnd*>(g_windowMgr.GetWindow(28)); }
+};
+
+TEST_F(ChatRoomWindowsTest, ARoomThePlayerMadeClosesWhenTheServerEndsIt) {
+    // The player fills in the set-up window and presses OK; the server makes the room.
+    auto* setup = dynamic_cast<UIChatRoomMakeWnd*>(g_windowMgr.MakeWindow(27));
+    ASSERT_NE(setup, nullptr);
+    setup->m_titleEdit->SetText("Velmor Traders");
+    setup->SendMsg(nullptr, kMsgControl, kCtlOk, 0, 0, 0);
+    const std::vector<uint8_t> request = Sent();
+    ASSERT_GE(request.size(), 2u);
+    EXPECT_EQ(request[0] | request[1] << 8, 0x00d5);
+    Receive({resultwire::ChatRoomCreated(0), ChatRoomChanged(2000001, 77, 20, 1, 1, "Velmor Traders")});
+    ASSERT_NE(Room(), nullptr);
+    EXPECT_EQ(Room()->m_info.values[UIChatRoomWnd::kRoomId], 77);
+    // Another room ending leaves it; its own ending closes it and the change window.
+    g_windowMgr.MakeWindow(30);
+    Receive({Wire().U16(0x00d8).U32(78).bytes});
+    ASSERT_NE(Room(), nullptr);
+    Receive({Wire().U16(0x00d8).U32(77).bytes});
+    EXPECT_EQ(g_windowMgr.GetWindow(28), nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(30), nullptr);
+}
+
+TEST_F(ChatRoomWindowsTest, ARoomThePlayerJoinedClosesWhenTheServerEndsIt) {
+    Receive({ChatRoomChanged(700, 77, 20, 2, 1, "Velmor Traders")});
+    RoomOwner(700, 77);
+    Receive({ChatRoomMembers(77, {{0, "Mira"}, {1, "Aldric"}})});
+    ASSERT_NE(Room(), nullptr);
     Receive({Wire().U16(0x00d8).U32(77).bytes});
     EXPECT_EQ(g_windowMgr.GetWindow(28), nullptr);
 }

@@ -213,7 +213,8 @@ void OnLookOnlyEntry(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         if (record != mode.m_nameRecords.end() && record->second.name.empty())
             record->second.name = name;
     }
-    CGameActor* actor = mode.m_world->FindActor(id);
+    // The player's own id names the player's object: the looks go to it, never to a second one.
+    CGameActor* actor = mode.m_world->FindActorOrPlayer(id);
     if (actor) {
         actor->SendMsg(nullptr, 124, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
     } else {
@@ -242,7 +243,8 @@ void OnSkillArea(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const int skill = static_cast<int>(p.U16(6)), level = p.I16(8);
     const int x = static_cast<int>(p.U16(10)), y = static_cast<int>(p.U16(12));
     const uint32_t duration = p.U32(14);
-    if (!ActorOrPlayer(mode, owner) || !g_effectMgr)
+    // Only the actors around the player mark their areas: the player's own id finds none.
+    if (!mode.m_world || !mode.m_world->FindActor(static_cast<int>(owner)) || !g_effectMgr)
         return;
     CLuaScript* lua = DataMainScript();
     int width = 0, height = 0;

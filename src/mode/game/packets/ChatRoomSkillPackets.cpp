@@ -22,6 +22,7 @@
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UISigns.h"
+#include "ui/windows/dialogs/UIChatRoomWnd.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -130,7 +131,10 @@ void OnChatRoomDestroyed(CGameMode& mode, const uint8_t* packet, uint16_t length
     const int roomId = static_cast<int>(PacketView(packet, length).U32(2));
     if (CGameActor* owner = RoomOwner(mode, roomId))
         owner->SendMsg(nullptr, 33, 0, 0, 0, 0);
-    if (g_windowMgr.GetWindow(kWndChatRoom) && mode.m_chatRoomInfo.values[kRoomId] == roomId) {
+    // The window keeps the id the server gave the room; the mode's record of a room the player
+    // made still holds the set-up's -1.
+    const auto* room = dynamic_cast<const UIChatRoomWnd*>(g_windowMgr.GetWindow(kWndChatRoom));
+    if (room && room->m_info.values[UIChatRoomWnd::kRoomId] == roomId) {
         g_windowMgr.DeleteWindow(kWndChatRoom);
         g_windowMgr.DeleteWindow(kWndChatRoomChange);
     }

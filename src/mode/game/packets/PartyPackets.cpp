@@ -7,6 +7,7 @@
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ChatLog.h"
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
@@ -398,6 +399,8 @@ void OnClanMessage(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (length < 28 || length - 28u > 220)
         return;
     const std::string text = FilterBannedWords(BoundPacketText(p.Text(28, length), 219));
+    if (g_cmdSwitches.hideTalkMsg)
+        return;
     SendPacketChatLine(text, 0xB4B4FF, {.channel = 20, .maxBytes = 219});
 }
 
@@ -444,7 +447,10 @@ void SetNameInfo(CGameMode& mode, const NameInfo& info) {
     record.partyName = info.partyName;
     record.guildName = info.guildName;
     record.guildPosition = info.positionName;
-    g_achievementState.m_titleId = info.titleId;
+    // Names of other characters arrive whenever the pointer rests on them: only the player's own
+    // title is the one the equipment window shows.
+    if (info.id == g_identityState.m_accountId)
+        g_achievementState.m_titleId = info.titleId;
     if (const char* title = g_achievementState.GetTitleString(info.titleId))
         record.text5 = BoundPacketText(title, 24);
     mode.ForgetActorNameRequest(id);
