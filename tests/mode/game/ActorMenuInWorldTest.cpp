@@ -4,9 +4,16 @@
 #include "ZonePacketFixture.h"
 
 #include "actor/Pc.h"
+#include "app/ClientInfo.h"
 #include "app/Mouse.h"
 #include "mode/game/chat/ModeChat.h"
+#include "state/GameStateCharacter.h"
+#include "state/GameStateChat.h"
+#include "ui/WindowMessages.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/windows/frame/UIMessageBox.h"
 #include "ui/windows/menu/UIMenuWnd.h"
+#include "ui/windows/system/SmallPromptWnds.h"
 #include "world/ActorPickNode.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +44,7 @@ class ActorMenuInWorldTest : public ZonePacketTest {
     }
     void TearDown() override {
         windowMgr.m_makeWindow = nullptr;
+        g_adminAids.clear();
         ZonePacketTest::TearDown();
     }
     /// 0x016c: the player's guild, its emblem, the rights (bit 0 invite, bit 4 expel), the master byte.
@@ -112,6 +120,34 @@ TEST_F(ActorMenuInWorldTest, TheTradeEntryAsksForATradeAndClosesTheMenu) {
     const Bytes request = Wire().U16(0x00E4).U32(kMira).bytes;
     EXPECT_EQ(Sent(request.size()), request);
     EXPECT_EQ(g_windowMgr.GetWindow(18), nullptr) << "the choice closes the menu";
+}
+
+TEST_F(ActorMenuInWorldTest, ABanGivenFromTheMenuIsListedByTheChatBanList) {
+    g_adminAids = {2000001};
+    g_characterState.m_charName = "Aldric";
+    windowMgr.m_makeWindow = [](int id) { return id == 18 || id == 103 ? MakeRealWindow(id) : nullptr; };
+    // The player gives Mira a ban of 30 minutes through the menu's count box.
+    RightClickMira();
+    Choose(24);
+    UICntWnd* box = nullptr;
+    for (UIWindow* w : g_windowMgr.m_topLevel)
+        if (auto* b = dynamic_cast<UICntWnd*>(w))
+            box = b;
+    ASSERT_NE(box, nullptr);
+    box->m_numberField->SetText("30");
+    box->SendMsg(nullptr, kMsgControl, MB_RESULT_OK, 0, 0, 0);
+    Frame();
+    ASSERT_EQ(g_chatState.m_prohibitionLog.size(), 1u);
+    // The list of Mira's bans, opened from the same menu, shows it.
+    RightClickMira();
+    Choose(35);
+    auto* list = dynamic_cast<UIProhibitListWnd*>(g_windowMgr.GetWindow(103));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_accountId, static_cast<int>(kMira));
+    EXPECT_TRUE(list->Shows(g_chatState.m_prohibitionLog.back()));
+    // Another character of the account did not give it.
+    g_characterState.m_charName = "Bryn";
+    EXPECT_FALSE(list->Shows(g_chatState.m_prohibitionLog.back()));
 }
 
 } // namespace

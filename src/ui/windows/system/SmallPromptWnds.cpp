@@ -6,6 +6,7 @@
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
+#include "state/GameStateCharacter.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateLogin.h"
@@ -181,7 +182,9 @@ void UIProhibitListWnd::OnCreate(int cx, int) {
 }
 
 bool UIProhibitListWnd::Shows(const ProhibitionLogEntry& record) const {
-    return record.ownName == g_loginState.m_strWorldName && record.targetId == m_accountId;
+    // The log keeps the name of the character that gave the ban (at most 31 bytes of it).
+    const std::string& own = g_characterState.GetCharName();
+    return record.ownName == own.substr(0, std::min<size_t>(own.size(), 31)) && record.targetId == m_accountId;
 }
 
 void UIProhibitListWnd::OnDraw() {
@@ -202,7 +205,8 @@ void UIProhibitListWnd::OnDraw() {
                     FormatMsgText("AID : %d        CharacterName : %s", {int64_t{m_accountId}, e.targetName})
                         .c_str(),
                     0, 0, 12, 0, 0);
-            TextOut(10, 41, FormatMsgText("ServerName : %s", {e.ownName}).c_str(), 0, 0, 12, 0, 0);
+            TextOut(10, 41, FormatMsgText("ServerName : %s", {g_loginState.m_strWorldName}).c_str(), 0, 0, 12, 0,
+                    0);
         }
         const std::string line = FormatMsgText(
             plat::codepage::K("ProhibitTime : %d분   LogTime : %d년 %d월 %d일   %d시 %d분 %d초"),

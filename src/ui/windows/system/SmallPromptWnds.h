@@ -49,8 +49,8 @@ class UIProhibitListWnd : public UIFrameWnd {
     void OnProcess() override;
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
-    /// True for a record of the shown account on the server the player is on: records of other
-    /// servers never show, whatever their account.
+    /// True for a record of the shown account that the player's character gave: bans given by
+    /// other characters never show, whatever their account.
     bool Shows(const ProhibitionLogEntry& record) const;
 
     int m_recordCount = 0;

@@ -7,6 +7,7 @@
 #include "data/lua/LuaScript.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "state/GameStateCharacter.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateData.h"
 #include "state/GameStateLogin.h"
@@ -225,21 +226,22 @@ TEST_F(SystemWndTest, TheChangeWindowTakesTheRoomAndThePasswordWindowJoinsIt) {
     EXPECT_EQ(g_windowMgr.GetWindow(29), nullptr);
 }
 
-TEST_F(SystemWndTest, ChatBansOfOtherServersStayHidden) {
-    g_loginState.m_strWorldName = "Eastreach";
+TEST_F(SystemWndTest, ChatBansGivenByOtherCharactersStayHidden) {
+    g_characterState.m_charName = "Aldric";
     auto* w = dynamic_cast<UIProhibitListWnd*>(g_windowMgr.MakeWindow(103));
     ASSERT_NE(w, nullptr);
     w->SendMsg(nullptr, 34, 2000001, 0, 0, 0);
+    // The log keeps the name of the character that gave each ban.
     const struct {
         int account;
-        const char* server;
+        const char* giver;
         bool shown;
-    } cases[] = {{2000001, "Eastreach", true}, {2000001, "Velmor", false}, {2000002, "Eastreach", false}};
+    } cases[] = {{2000001, "Aldric", true}, {2000001, "Bryn", false}, {2000002, "Aldric", false}};
     for (const auto& c : cases) {
         ProhibitionLogEntry e;
         e.targetId = c.account;
-        e.ownName = c.server;
-        EXPECT_EQ(w->Shows(e), c.shown) << c.account << " on " << c.server;
+        e.ownName = c.giver;
+        EXPECT_EQ(w->Shows(e), c.shown) << c.account << " by " << c.giver;
     }
 }
 
