@@ -111,10 +111,13 @@ void CGameStateShortcuts::SetShortcut(int kind, int id, int count, int slot) {
             const bool same = s.id == id && s.count == static_cast<int16_t>(count) && s.kind == kind;
             if (!same && !(s.kind == kind && s.id == id && !perLevel))
                 continue;
+            // Wipes stand on the bar's display positions: on a rotated bar slot i shows 9 rows
+            // of offset earlier.
+            const int shown = (i - 9 * m_nShortcutRowOffset % kRegularSlots + kRegularSlots) % kRegularSlots;
             const uint32_t now = plat::TimeMs();
             for (RunningCooldown& c : m_cooldowns)
                 if (c.skillId == id && static_cast<int32_t>(c.endTime - now) > 0)
-                    c.shortcutTimers.remove_if([i](const CCooltimer& t) { return t.m_slotIndex == i; });
+                    c.shortcutTimers.remove_if([shown](const CCooltimer& t) { return t.m_slotIndex == shown; });
             PutSlot(m_shortcutSlots, i, 0, 0, 0);
             ReportSlot(i);
         }

@@ -126,12 +126,16 @@ void UISkillListWnd::Rebuild() {
                 SetUseLevel(s.m_nId, s.m_nLevel);
         }
     }
-    // The first list after start never flashes: there is nothing to compare it with.
-    if (count != s_shared.listedCount && s_shared.changeTimeStored)
-        s_shared.flash = 1;
-    s_shared.listedCount = count;
-    s_shared.changeTime = plat::TimeMs();
-    s_shared.changeTimeStored = true;
+    // The first list after start never flashes: there is nothing to compare it with. Only a
+    // changed count is a change: the companion's news arrive again and again with the same list,
+    // and a flash stamped anew at each would never end.
+    if (count != s_shared.listedCount || !s_shared.changeTimeStored) {
+        if (s_shared.changeTimeStored)
+            s_shared.flash = 1;
+        s_shared.listedCount = count;
+        s_shared.changeTime = plat::TimeMs();
+        s_shared.changeTimeStored = true;
+    }
     Invalidate();
     UpdateScrollBar();
     LayoutRowButtons();

@@ -2,10 +2,12 @@
 // levels and their arrows, the title flash after a list change and the raise it guards, resize
 // steps, drags from the icon column, using, the description menu, and its picture.
 #include "ItemListFixture.h"
+#include "Packets.h"
 
 #include "mkclient/GuildData.h"
 #include "mkclient/GuildTexts.h"
 
+#include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateShortcuts.h"
 #include "state/GameStateSkills.h"
@@ -207,6 +209,39 @@ TEST_F(SkillList, AChangedListFlashesAndGuardsTheRaiseForASecond) {
     EXPECT_EQ(UISkillListWnd::s_shared.flash, 0);
     w->SendMsg(nullptr, 6, 216, 0, 0, 0);
     EXPECT_EQ(Mode().m_raised.back(), kBite);
+}
+
+TEST_F(SkillList, TheHomunculusNewsArrivingAgainLetTheFlashEnd) {
+    FourSkills();
+    UISkillListWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    // 0x022e: name, rename flag, level, hunger, intimacy, accessory, eight values, HP, max HP,
+    // SP, max SP, experience, next experience, skill points, attack range.
+    const auto news = [this](uint16_t skillPoints) {
+        nettest::Wire p;
+        p.U16(0x022e).Text("Lif", 24).U8(0).U16(12).U16(50).U16(200).U16(0);
+        for (int i = 0; i < 8; ++i)
+            p.U16(10);
+        p.U16(300).U16(300).U16(40).U16(40).U32(100).U32(900).U16(skillPoints).U16(1);
+        ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(0x022e);
+        ASSERT_NE(handler, nullptr);
+        handler(Mode(), p.bytes.data(), static_cast<uint16_t>(p.bytes.size()));
+    };
+    news(2);
+    w->SendMsg(nullptr, 6, 216, 0, 0, 0); // raise Rush: remembered
+    // A new skill is listed: the title flashes.
+    g_skillState.m_homunSkillList.push_front(Skill(kBite, 0, 1, 4, 1, "homun_rush"));
+    news(2);
+    EXPECT_EQ(UISkillListWnd::s_shared.flash, 1);
+    // The news keep coming with the same list; a second after the change the flash is over.
+    plat::AdvanceTime(600);
+    news(2);
+    plat::AdvanceTime(600);
+    news(2);
+    w->OnMouseHover(100, 40);
+    EXPECT_EQ(UISkillListWnd::s_shared.flash, 0);
+    w->SendMsg(nullptr, 6, 216, 0, 0, 0); // Bite, in row 0
+    EXPECT_EQ(Mode().m_raised, (std::vector<int>{kRush, kBite}));
 }
 
 TEST_F(SkillList, GripStepsInWholeRows) {

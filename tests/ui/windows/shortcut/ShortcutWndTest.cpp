@@ -402,6 +402,43 @@ TEST_F(ShortcutTest, SlotWindowsAreDrawnAgainOnlyWhenWhatTheyShowChanges) {
     idle("the cool-down");
 }
 
+TEST_F(ShortcutTest, ASkillDroppedAgainOnATurnedRowTakesItsWipeFromTheSlotItLeaves) {
+    AddSkill(28, 5);
+    ModalAnswerMode mode;
+    UIShortCutWnd* bar = MakeBar(1);
+    ASSERT_NE(bar, nullptr);
+    // Turned by a row, the bar shows slots 9 to 17 first: Heal in slot 11 stands third.
+    bar->SendMsg(nullptr, 143, 1, 0, 0, 0);
+    PutSlot(11, 1, 28, 5);
+    bar->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    SlotFrame(g_renderer);
+    // The map server starts Heal's cool-down: its wipe goes over the slot shown.
+    const std::vector<uint8_t> cooldown = nettest::Wire().U16(0x043d).U16(28).U32(4000).bytes;
+    CGameMode game;
+    ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(0x043d);
+    ASSERT_NE(handler, nullptr);
+    handler(game, cooldown.data(), static_cast<uint16_t>(cooldown.size()));
+    const auto wipes = [] {
+        std::vector<int> out;
+        for (const RunningCooldown& c : g_shortcutState.m_cooldowns)
+            for (const CCooltimer& t : c.shortcutTimers)
+                out.push_back(t.m_slotIndex);
+        return out;
+    };
+    ASSERT_EQ(wipes(), std::vector<int>{2});
+    // Heal dragged from the skill list onto the sixth slot: the third empties and its wipe goes.
+    CDragInfo drag;
+    drag.m_kind = 2;
+    drag.m_index = 28;
+    drag.m_isSkill = 1;
+    drag.m_skillLevel = 5;
+    drag.m_extra = -1;
+    bar->OnDrop(20 + 29 * 5, 10, &drag);
+    EXPECT_EQ(g_shortcutState.GetShortcutSlot(11).id, 0);
+    EXPECT_EQ(g_shortcutState.GetShortcutSlot(14).id, 28);
+    EXPECT_EQ(wipes(), std::vector<int>{5});
+}
+
 TEST_F(ShortcutTest, DropsOnTheBarFillTheirSlotAndASkillDraggedOffTheBarLeavesIt) {
     AddItem(Item(5, 501, 0));        // a potion: always taken
     AddItem(Item(6, 2301, 4, 0, 0)); // armour that cannot be worn anywhere: not taken
