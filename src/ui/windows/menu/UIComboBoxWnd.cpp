@@ -1,7 +1,6 @@
 #include "ui/windows/menu/UIComboBoxWnd.h"
 
 #include "3dlib/DC.h"
-#include "ui/WindowMessages.h"
 #include "ui/controls/UIComboBox.h"
 
 template <class List> void UIComboHostWnd<List>::OnCreate(int cx, int cy) {
@@ -24,8 +23,6 @@ template <class List> void UIComboHostWnd<List>::OnDraw() { ClearBitmap(kDCColor
 template <class List>
 intptr_t UIComboHostWnd<List>::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                        intptr_t d) {
-    if (msg == kMsgChoice && m_owner)
-        return m_owner->SendMsg(this, msg, a, b, c, d);
     return m_list ? m_list->SendMsg(sender, msg, a, b, c, d) : 0;
 }
 

@@ -14,11 +14,10 @@ template <class List> class UIComboHostWnd : public UIFrameWnd {
     void OnCreate(int cx, int cy) override;
     void Resize(int cx, int cy) override;
     void OnDraw() override;
-    /// 39 goes to the owner when one is set; everything else goes on to the list.
+    /// Every message goes on to the list unchanged; the list answers the window message 83 named.
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
     List* m_list = nullptr;
-    UIWindow* m_owner = nullptr;
 };
 
 class UIComboBoxWnd : public UIComboHostWnd<UIComboBox> {};

@@ -65,7 +65,8 @@ void UIMinimapZoomWnd::OnCreate(int, int) {
     const std::string map = MapName();
     for (unsigned i = 0;; ++i) {
         const STownInfo entry = g_townInfoMgr->GetTownInfoList(map, i);
-        if (entry.type < 0 && entry.name.empty())
+        // The list ends at the first record without a picture.
+        if (entry.iconName.empty())
             break;
         auto* b = new UIBitmapButton();
         // The kind's icon path already starts in the interface folder.
@@ -160,7 +161,7 @@ intptr_t UIMinimapZoomWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
         const std::string map = MapName();
         const STownInfo entry =
             g_townInfoMgr->GetTownInfoList(map, static_cast<unsigned>(a - kFirstTownObject));
-        if (!entry.name.empty())
+        if (!entry.iconName.empty())
             g_navigationMgr.StartNavigation(map, 0, 5, 1, entry.x, entry.y, 1002);
         return 0;
     }

@@ -108,12 +108,14 @@ TEST_F(SmallWindows, ATownObjectButtonRoutesToItsObjectOnlyWithinTheList) {
     ASSERT_TRUE(CTownInfoMgr::CreateInstance());
     ASSERT_TRUE(g_townInfoMgr->AddTownInfo("velmor", "Healer", 50, 60, 0));
     ASSERT_TRUE(g_townInfoMgr->AddTownInfo("velmor", "Smith", 70, 80, 1));
+    // A script may leave a mark unnamed: its picture still puts it on the list.
+    ASSERT_TRUE(g_townInfoMgr->AddTownInfo("velmor", "", 90, 95, 4));
     // The smith's mark shows its kind's icon, a picture of the interface folder.
     UiBitmap("Information/Weaponshop.bmp", 14, 12, 0x808080);
     g_mapState.m_curMapName = "velmor";
     auto* strip = dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(14));
     ASSERT_NE(strip, nullptr);
-    EXPECT_EQ(strip->m_townButtons.size(), 2u);
+    EXPECT_EQ(strip->m_townButtons.size(), 3u);
     auto* smithMark = dynamic_cast<UIBitmapButton*>(strip->m_townButtons[1001]);
     ASSERT_NE(smithMark, nullptr);
     EXPECT_EQ(smithMark->m_bitmapNames[0], CTownInfoMgr::IconOfKind(1));
@@ -132,6 +134,9 @@ TEST_F(SmallWindows, ATownObjectButtonRoutesToItsObjectOnlyWithinTheList) {
     EXPECT_TRUE(navi.m_optServices && navi.m_optAirship && !navi.m_optItemRoutes);
     navi.ResetRoute(true);
     strip->SendMsg(nullptr, 6, 1002, 0, 0, 0);
+    EXPECT_EQ(navi.m_currentTarget.record, velmor) << "the unnamed mark routes too";
+    navi.ResetRoute(true);
+    strip->SendMsg(nullptr, 6, 1003, 0, 0, 0);
     EXPECT_EQ(navi.m_currentTarget.record, nullptr) << "one past the list does nothing";
     navi.ClearTables();
     navi.m_windowHidden = false;
