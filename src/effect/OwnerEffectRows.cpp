@@ -766,11 +766,11 @@ void AddRepeatRows(RowBuilder& b) {
         r.waves = std::move(waves);
         return r;
     };
-    // Most throws are heard where the owner stands now; the gifts and notes where the throw began.
-    const auto tigerFrames = [](WavePlace place = F) {
+    // The throws are heard where the owner stands now.
+    const auto tigerFrames = [] {
         std::vector<EffectWave> w;
         for (int f : {1, 11, 21, 31})
-            w.push_back(W(f, "effect\\복호격.wav", place));
+            w.push_back(W(f, "effect\\복호격.wav"));
         return w;
     };
     const auto items = [](const std::vector<std::pair<const char*, const char*>>& list, const char* last) {
@@ -855,7 +855,7 @@ void AddRepeatRows(RowBuilder& b) {
                {"상자", "4.0"},
                {"수제초콜렛", "5.0"}},
               "1"),
-        tigerFrames(E));
+        tigerFrames());
     for (int id : {836, 904})
         row(id,
             Times(4,
@@ -865,7 +865,7 @@ void AddRepeatRows(RowBuilder& b) {
         Times(
             2,
             R"(ProcessEffect495("effect\melody_a.bmp", 6.0, 1); ProcessEffect495("effect\melody_b.bmp", 6.0, 1))"),
-        tigerFrames(E));
+        tigerFrames());
     row(882, R"(40*ProcessEffect882("effect\alpha_center.tga", 0, 0))", {W(10, "effect\\LG_EXEEDBREAK.wav")});
     row(885, Range(R"(ProcessEffect366("effect\alpha_center.tga", )", 0, 7, 1, ", 6)"),
         {W(5, "effect\\mon_맹룡과강.wav")});

@@ -114,7 +114,8 @@ bool CEffectPrim::StepHomingSquare() {
     const bool darting = m_kind == 125;
     const bool positive = slot.pointFlag[2] != 0;
     uint8_t& state = slot.pointFlag[1];
-    const EffectActor* target = FindEffectActorByFloatId(m_offset.y);
+    const EffectActor* target =
+        m_linkId != 0 ? FindEffectActorByExactId(m_linkId) : FindEffectActorByFloatId(m_offset.y);
     if (!target) {
         if (darting)
             state = kFading;

@@ -9,6 +9,7 @@
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "platform/text/Codepage.h"
 #include "state/GameStateIdentity.h"
+#include "state/GameStateSkills.h"
 
 #include <cmath>
 
@@ -228,6 +229,28 @@ TEST_F(LinkMoteEffectsTest, ASkillAimedAtAnActorAboveTwoToTheTwentyFourLinksToTh
     EXPECT_EQ(links[0]->m_linkId, 16777217u);
     EXPECT_EQ(PointText(Extra(links[0]->m_ring[0], 9)), PointText(target->m_pos));
     EXPECT_NE(PointText(Extra(links[0]->m_ring[0], 9)), PointText(neighbour->m_pos));
+}
+
+TEST_F(LinkMoteEffectsTest, AKickAimedAtAnActorAboveTwoToTheTwentyFourHomesOnThatActor) {
+    // The neighbour whose float the id shares stands north of the player, the target east.
+    CNpc* neighbour = ActorAt(16777216, 0);
+    neighbour->m_pos = PlayerPos() + vector3d{0, 0, 40};
+    CNpc* target = ActorAt(16777217, 40);
+    // The kick's built-in row: the wind on the caster, told the target's id.
+    g_skillState.GetSkillEffectWaveBuiltin(469, 1, world->m_player, target);
+    CVelEffect* kick = nullptr;
+    for (CVelEffect* e : world->m_player->m_effectList)
+        if (e->m_effectId == 553)
+            kick = e;
+    ASSERT_NE(kick, nullptr);
+    const auto squares = OfKind(Frame(kick), 122);
+    ASSERT_EQ(squares.size(), 2u);
+    Ticks(2);
+    for (const CEffectPrim* p : squares) {
+        EXPECT_EQ(p->m_linkId, 16777217u);
+        // Each starts off sideways to the line toward its actor: north or south of an eastward aim.
+        EXPECT_EQ(p->m_ring[0].startAngle % 180, 90) << p->m_ring[0].startAngle;
+    }
 }
 
 TEST_F(LinkMoteEffectsTest, BoltWordsReplayFromTheSeededSourceAndWrapPast359) {

@@ -210,24 +210,20 @@ TEST_F(ThrowSlashStormEffectsTest, TheRowsSoundOnTheirFramesAndTheShieldOnlyOnce
     }
 }
 
-TEST_F(ThrowSlashStormEffectsTest, TheTigerCryIsHeardWhereTheOwnerStandsOrWhereTheGiftsWereFlung) {
-    const struct {
-        int id;
-        bool atOwner;
-    } cases[] = {{495, true}, {770, true}, {820, false}, {869, false}};
-    for (const auto& c : cases) {
+TEST_F(ThrowSlashStormEffectsTest, TheTigerCryIsHeardWhereTheOwnerStandsNow) {
+    // The shields, the swords, the gifts and the notes alike: each cry follows the owner.
+    for (int id : {495, 770, 820, 869}) {
         const vector3d start = PlayerPos();
         std::vector<vector3d> heardAt;
         CVelEffect::WaveHook() = [&](const CVelEffect& e, const char*, float, float, float) {
             heardAt.push_back(e.m_pos);
         };
-        CVelEffect* e = Start(c.id);
+        CVelEffect* e = Start(id);
         Frame(e);
         Player()->m_pos = start + vector3d{6, 0, -9};
         Frame(e);
-        ASSERT_EQ(heardAt.size(), 1u) << c.id;
-        const vector3d want = c.atOwner ? start + vector3d{6, 0, -9} : start + vector3d{0, -12, 0};
-        EXPECT_EQ(PointText(heardAt[0]), PointText(want)) << c.id;
+        ASSERT_EQ(heardAt.size(), 1u) << id;
+        EXPECT_EQ(PointText(heardAt[0]), PointText(start + vector3d{6, 0, -9})) << id;
         Player()->m_pos = start;
         CVelEffect::WaveHook() = nullptr;
     }

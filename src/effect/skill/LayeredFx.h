@@ -5,6 +5,7 @@
 /// the rows reach them through `SkillFxHandlers` under the names the rows call.
 #include "effect/EffectDispatch.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -39,6 +40,9 @@ void FloatingMark(const CVelEffect& e, RingSlot& s, float size, int16_t alpha);
 /// A number from a launch value or message as a count, a byte or whole degrees: truncated, NaN 0,
 /// held within `lo`..`hi`.
 int Clamped(float v, int lo, int hi);
+/// The exact id the launcher aimed the effect at, when it is the one `m_param` y holds roughly;
+/// 0 when the effect only has the float (or a later point replaced it).
+uint32_t ExactLinkId(const CVelEffect& e);
 
 // ---- one sprite animation per effect (SpriteAnimations.cpp) ----
 bool ProcessSpriteEffect(CVelEffect& e, const EffectCall& call);

@@ -78,4 +78,8 @@ int Clamped(float v, int lo, int hi) {
     return n < lo ? lo : n > hi ? hi : n;
 }
 
+uint32_t ExactLinkId(const CVelEffect& e) {
+    return e.m_linkId != 0 && static_cast<float>(e.m_linkId) == e.m_param.y ? e.m_linkId : 0;
+}
+
 } // namespace skill_fx

@@ -16,6 +16,7 @@ namespace newer_fx {
 
 namespace {
 
+using skill_fx::ExactLinkId;
 using skill_fx::Follow;
 using skill_fx::Rand;
 
@@ -29,12 +30,6 @@ CEffectPrim* LaunchBare(CVelEffect& e, int kind, const std::string& texture) {
     p->m_size = 0;
     p->AllSlotsOff();
     return p;
-}
-
-/// The exact id the launcher aimed the effect at, when it is the one `m_param` y holds roughly;
-/// 0 when the effect only has the float (or a later point replaced it).
-uint32_t ExactLinkId(const CVelEffect& e) {
-    return e.m_linkId != 0 && static_cast<float>(e.m_linkId) == e.m_param.y ? e.m_linkId : 0;
 }
 
 /// How one link method draws its band.

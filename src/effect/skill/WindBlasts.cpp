@@ -29,6 +29,8 @@ template <class Layer> void Blast(CVelEffect& e, CEffectPrim* p, bool jitter, La
         return;
     p->m_size = 0;
     p->m_offset = e.m_param;
+    // The homing kinds find their actor by this id; the float in the offset keeps it only roughly.
+    p->m_linkId = skill_fx::ExactLinkId(e);
     p->m_pos = e.m_pos;
     for (int k = 0; k < 4; ++k) {
         RingSlot& s = p->m_ring[k];
