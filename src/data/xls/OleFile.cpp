@@ -750,6 +750,83 @@ bool OleFile::Create(std::string_view name) {
     return true;
 }
 
+// A damaged file can pass every check of the reader and still give one sector two owners: a
+// mini FAT run over the mini stream, two streams sharing a tail, a FAT slot named twice, a table
+// sector the FAT calls free (which the allocator would hand out as data). Writing one owner's
+// sector then overwrites the other's, and the saved file no longer reads back. Every change
+// checks first, before anything moves, and refuses such a file: it stays as it was on disk.
+bool OleFile::CheckSectorOwners() {
+    if (!m_root || m_directory.empty())
+        return Fail("no file is open");
+    const uint32_t sectors = SectorCount();
+    std::vector<bool> owned(sectors, false);
+    auto claim = [&](int64_t s, const char* what) {
+        if (s < 0 || s >= sectors)
+            return Fail(std::string(what) + " lies outside the file");
+        if (owned[static_cast<size_t>(s)])
+            return Fail(std::string(what) + " shares a sector with another part of the file");
+        owned[static_cast<size_t>(s)] = true;
+        return true;
+    };
+    auto claimTable = [&](int64_t s, const char* what) {
+        if (!claim(s, what))
+            return false;
+        if (static_cast<size_t>(s) < m_fat.size() && m_fat[static_cast<size_t>(s)] == FREE)
+            return Fail(std::string(what) + " is marked free in the FAT");
+        return true;
+    };
+    for (uint32_t i = 0; i < m_header.fatSectorCount; ++i)
+        if (!claimTable(m_header.fatSectors[i], "a FAT sector"))
+            return false;
+    for (uint32_t j = 0; j < m_header.extraFatSectorCount; ++j)
+        if (!claimTable(static_cast<int64_t>(m_header.firstExtraFatSector) + j, "an extra FAT sector"))
+            return false;
+    for (uint32_t k = 0; k < m_header.miniFatSectorCount; ++k)
+        if (!claimTable(static_cast<int64_t>(m_header.firstMiniFatSector) + k, "a mini FAT sector"))
+            return false;
+    std::vector<int32_t> chain;
+    auto claimChain = [&](int32_t start, const char* what) {
+        if (!CollectChain(start, chain))
+            return Fail(std::string(what) + ": its sector chain is broken");
+        for (int32_t s : chain)
+            if (!claim(s, what))
+                return false;
+        return true;
+    };
+    if (!claimChain(m_header.firstDirectorySector, "the directory"))
+        return false;
+    const OleProperty& root = *m_directory[0];
+    if (!claimChain(root.start, "the mini stream"))
+        return false;
+    if (static_cast<uint64_t>(chain.size()) * m_header.bigBlockSize < root.size)
+        return Fail("the mini stream is longer than its sector chain");
+    std::vector<bool> ownedMini(m_miniFat.size(), false);
+    std::vector<const OlePropertyNode*> todo{m_root.get()};
+    while (!todo.empty()) {
+        const OlePropertyNode* n = todo.back();
+        todo.pop_back();
+        for (const auto& c : n->children)
+            todo.push_back(c.get());
+        const OleProperty& e = *n->property;
+        // A stream of no bytes owns no blocks, whatever start it carries (the writer ignores it).
+        if (e.type != TYPE_STREAM || e.size == 0)
+            continue;
+        if (e.size >= BIG_STREAM_LIMIT) {
+            if (!claimChain(e.start, "a stream"))
+                return false;
+            continue;
+        }
+        if (!CollectMiniChain(e.start, chain))
+            return Fail("a stream: its mini sector chain is broken");
+        for (int32_t b : chain) {
+            if (ownedMini[static_cast<size_t>(b)])
+                return Fail("two streams share a mini sector");
+            ownedMini[static_cast<size_t>(b)] = true;
+        }
+    }
+    return true;
+}
+
 void OleFile::SetFat(int32_t i, int32_t v) {
     if (i >= 0 && static_cast<size_t>(i) < m_fat.size())
         m_fat[static_cast<size_t>(i)] = v;
@@ -1224,6 +1301,8 @@ void OleFile::ShiftIndices(int32_t from, int32_t delta) {
 int OleFile::AddEntry(std::u16string_view path, uint8_t type) {
     if (!m_root)
         return OLE_STORAGE_NOT_FOUND;
+    if (!CheckSectorOwners())
+        return OLE_WRITE_FAILED;
     std::u16string_view parent, name;
     bool absolute;
     SplitPath(path, parent, name, absolute);
@@ -1267,6 +1346,8 @@ int OleFile::AddEntry(std::u16string_view path, uint8_t type) {
 }
 
 int OleFile::DropEntry(OlePropertyNode* node) {
+    if (!CheckSectorOwners())
+        return OLE_WRITE_FAILED;
     OlePropertyNode* storage = node->parent;
     const int32_t index = node->index;
     auto& ch = storage->children;
@@ -1298,7 +1379,11 @@ int OleFile::DropStream(std::u16string_view path) {
     Found f;
     if (!Find(path, f) || f.node->property->type != TYPE_STREAM)
         return OLE_STREAM_NOT_FOUND;
+    if (!CheckSectorOwners())
+        return OLE_WRITE_FAILED;
     OleProperty& e = *f.node->property;
+    if (e.size == 0)
+        e.start = END_OF_CHAIN;
     std::vector<int32_t> chain;
     bool ok;
     if (e.size >= BIG_STREAM_LIMIT) {
@@ -1342,7 +1427,11 @@ int OleFile::WriteStream(std::u16string_view path, const uint8_t* data, uint32_t
     Found f;
     if (!Find(path, f) || f.node->property->type != TYPE_STREAM)
         return OLE_STREAM_NOT_FOUND;
+    if (!CheckSectorOwners())
+        return OLE_WRITE_FAILED;
     OleProperty& e = *f.node->property;
+    if (e.size == 0)
+        e.start = END_OF_CHAIN;
     const bool wasBig = e.size >= BIG_STREAM_LIMIT;
     const bool isBig = size >= BIG_STREAM_LIMIT;
     std::vector<int32_t> chain;

@@ -216,6 +216,7 @@ class OleFile {
     static bool NameLess(std::u16string_view a, std::u16string_view b);
 
     // Writing.
+    bool CheckSectorOwners();
     int AddEntry(std::u16string_view path, uint8_t type);
     int DropEntry(OlePropertyNode* node);
     void ShiftIndices(int32_t from, int32_t delta);

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <numeric>
 
 namespace {
@@ -458,4 +461,132 @@ TEST(OleFile, UnusedEntryInsideTheDirectoryKeepsLaterIndices) {
     EXPECT_EQ(back, c);
     ASSERT_EQ(f.ListStorage(names), OLE_SUCCESS);
     EXPECT_EQ(names.size(), 3u);
+}
+
+namespace {
+// Sets a little-endian 32-bit value in a file image.
+void Poke32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
+    ASSERT_LE(at + 4, bytes.size());
+    for (int k = 0; k < 4; ++k)
+        bytes[at + k] = static_cast<uint8_t>(v >> (8 * k));
+}
+
+size_t SectorOffset(int32_t sector) { return 512 * (static_cast<size_t>(sector) + 1); }
+
+// Where a file's own structures lie, read through the container.
+struct Layout {
+    std::vector<int32_t> fatSectors;
+    std::vector<int32_t> directory;
+    std::vector<int32_t> rootChain;
+    int32_t miniFatStart = 0;
+    std::map<std::u16string, size_t> entries; // name -> directory index
+    std::map<std::u16string, int32_t> starts;
+
+    size_t FatEntry(int32_t s) const { return SectorOffset(fatSectors[static_cast<size_t>(s) / 128]) + 4 * (s % 128); }
+    size_t EntryField(const std::u16string& name, size_t field) const {
+        size_t i = entries.at(name);
+        return SectorOffset(directory[i / 4]) + 128 * (i % 4) + field;
+    }
+};
+
+Layout ReadLayout(OleFile& f) {
+    Layout l;
+    for (uint32_t i = 0; i < f.Header().fatSectorCount; ++i)
+        l.fatSectors.push_back(f.Header().fatSectors[i]);
+    f.CollectChain(f.Header().firstDirectorySector, l.directory);
+    f.CollectChain(f.Entry(0).start, l.rootChain);
+    l.miniFatStart = f.Header().firstMiniFatSector;
+    for (size_t i = 1; i < f.EntryCount(); ++i) {
+        l.entries[f.Entry(i).Name()] = i;
+        l.starts[f.Entry(i).Name()] = f.Entry(i).start;
+    }
+    return l;
+}
+} // namespace
+
+// A damaged file whose streams still read can give one sector two owners; the writer must not
+// write through one into the other. Each case loads, and every change to it is refused with the
+// file left as it was on disk.
+TEST(OleFile, WriterRefusesSectorsWithTwoOwnersAndLeavesTheFile) {
+    XlsTempDir t;
+    std::string name = t.File("a.xls");
+    const auto book = Pattern(3000, 3), small = Pattern(700, 5), bigA = Pattern(5000, 7), bigB = Pattern(6000, 9);
+    {
+        OleFile f;
+        ASSERT_TRUE(f.Create(name));
+        ASSERT_EQ(f.AddStream(u"Workbook"), OLE_SUCCESS);
+        ASSERT_EQ(f.WriteStream(u"Workbook", book.data(), 3000), OLE_SUCCESS);
+        ASSERT_EQ(f.AddStream(u"S"), OLE_SUCCESS);
+        ASSERT_EQ(f.WriteStream(u"S", small.data(), 700), OLE_SUCCESS);
+        ASSERT_EQ(f.AddStream(u"A"), OLE_SUCCESS);
+        ASSERT_EQ(f.WriteStream(u"A", bigA.data(), 5000), OLE_SUCCESS);
+        ASSERT_EQ(f.AddStream(u"B"), OLE_SUCCESS);
+        ASSERT_EQ(f.WriteStream(u"B", bigB.data(), 6000), OLE_SUCCESS);
+    }
+    const auto good = ReadDisk(name);
+    Layout l;
+    {
+        OleFile f;
+        ASSERT_TRUE(f.Open(name, OleBlockFile::READ));
+        l = ReadLayout(f);
+    }
+    // The mini FAT run reaches into the mini stream only if the sector after it holds the stream.
+    ASSERT_NE(std::find(l.rootChain.begin(), l.rootChain.end(), l.miniFatStart + 1), l.rootChain.end());
+    ASSERT_EQ(l.directory.size(), 2u);
+
+    struct Damage {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> apply;
+        const char16_t* stream; // the stream then written
+        uint32_t size;
+    };
+    const Damage cases[] = {
+        {"mini FAT run over the mini stream", [&](auto& b) { Poke32(b, 64, 2); }, u"Workbook", 730},
+        {"two FAT slots name one sector",
+         [&](auto& b) {
+             Poke32(b, 44, 2);
+             Poke32(b, 80, static_cast<uint32_t>(l.fatSectors[0]));
+         },
+         u"A", 9000},
+        {"two streams share their sectors",
+         [&](auto& b) { Poke32(b, l.EntryField(u"B", 116), static_cast<uint32_t>(l.starts.at(u"A"))); }, u"B",
+         7000},
+        {"two streams share their mini sectors",
+         [&](auto& b) { Poke32(b, l.EntryField(u"S", 116), static_cast<uint32_t>(l.starts.at(u"Workbook"))); },
+         u"S", 2000},
+        {"the directory runs on into a stream",
+         [&](auto& b) { Poke32(b, l.FatEntry(l.directory.back()), static_cast<uint32_t>(l.starts.at(u"A"))); },
+         u"Workbook", 1000},
+        {"a FAT sector is marked free", [&](auto& b) { Poke32(b, l.FatEntry(l.fatSectors[0]), 0xFFFFFFFF); },
+         u"A", 9000},
+    };
+    for (const auto& c : cases) {
+        auto bad = good;
+        c.apply(bad);
+        WriteDisk(name, bad);
+        OleFile f;
+        ASSERT_TRUE(f.Open(name)) << c.what << ": " << f.LastError();
+        std::vector<uint8_t> back;
+        ASSERT_EQ(f.ReadStream(u"Workbook", back), OLE_SUCCESS) << c.what;
+        auto fresh = Pattern(c.size, 11);
+        EXPECT_EQ(f.WriteStream(c.stream, fresh.data(), c.size), OLE_WRITE_FAILED) << c.what;
+        EXPECT_FALSE(f.LastError().empty()) << c.what;
+        EXPECT_EQ(f.AddStream(u"New"), OLE_WRITE_FAILED) << c.what;
+        EXPECT_EQ(f.DropStream(u"S"), OLE_WRITE_FAILED) << c.what;
+        f.Close();
+        EXPECT_TRUE(ReadDisk(name) == bad) << c.what;
+    }
+    // The same file undamaged takes every change and reads back.
+    WriteDisk(name, good);
+    OleFile f;
+    ASSERT_TRUE(f.Open(name));
+    auto fresh = Pattern(730, 11);
+    ASSERT_EQ(f.WriteStream(u"Workbook", fresh.data(), 730), OLE_SUCCESS);
+    f.Close();
+    ASSERT_TRUE(f.Open(name));
+    std::vector<uint8_t> back;
+    ASSERT_EQ(f.ReadStream(u"Workbook", back), OLE_SUCCESS);
+    EXPECT_EQ(back, fresh);
+    ASSERT_EQ(f.ReadStream(u"B", back), OLE_SUCCESS);
+    EXPECT_EQ(back, bigB);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -326,9 +327,65 @@ TEST(XlsBook, DamagedFilesFailWithAMessage) {
         } else {
             for (size_t i = 0; i < b.SheetCount(); ++i)
                 EXPECT_LE(b.SheetAt(i)->RowCount(), XlsSheet::MAX_ROWS);
+            // A book that loads saves to a file that loads again, or its save fails and leaves
+            // the file as it was.
+            if (b.SheetCount() > 0)
+                b.SheetAt(0)->CellAt(0, 0)->SetText("saved");
+            if (b.SaveFile()) {
+                XlsBook again;
+                EXPECT_TRUE(again.LoadFile(bad)) << "round " << round << ": " << again.LastError();
+            } else {
+                std::ifstream back(bad, std::ios::binary);
+                EXPECT_TRUE(std::vector<uint8_t>(std::istreambuf_iterator<char>(back), {}) == bytes)
+                    << "round " << round;
+            }
         }
     }
     EXPECT_GT(failed, 0);
+}
+
+// A container whose mini FAT run reaches over a sector of the mini stream loads (the stream's
+// own blocks read), but writing the stream there would come back as other bytes after its first
+// sector: the save is refused and the book on disk stays as it was.
+TEST(XlsBook, SaveIntoADamagedContainerFailsAndKeepsTheBook) {
+    XlsTempDir t;
+    std::string name = t.File("damaged.xls");
+    {
+        XlsBook b;
+        b.CreateNew(1);
+        for (int r = 0; r < 40; ++r)
+            b.SheetAt(0)->CellAt(r, 0)->SetText("row text " + std::to_string(r));
+        ASSERT_TRUE(b.SaveFileAs(name)) << b.LastError();
+    }
+    std::vector<uint8_t> bytes;
+    {
+        OleFile f;
+        ASSERT_TRUE(f.Open(name, OleBlockFile::READ));
+        uint32_t size = 0;
+        ASSERT_EQ(f.StreamSize(u"Workbook", size), OLE_SUCCESS);
+        ASSERT_LT(size, ole::BIG_STREAM_LIMIT);
+        std::vector<int32_t> root;
+        ASSERT_TRUE(f.CollectChain(f.Entry(0).start, root));
+        ASSERT_EQ(f.Header().miniFatSectorCount, 1u);
+        ASSERT_NE(std::find(root.begin(), root.end(), f.Header().firstMiniFatSector + 1), root.end());
+        std::ifstream in(name, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes[64] = 2; // two mini FAT sectors: the second is the mini stream's
+    std::ofstream(name, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    XlsBook b;
+    ASSERT_TRUE(b.LoadFile(name)) << b.LastError();
+    b.SheetAt(0)->CellAt(0, 0)->SetText("changed");
+    EXPECT_FALSE(b.SaveFile());
+    EXPECT_NE(b.LastError().find("Workbook"), std::string::npos);
+    std::ifstream back(name, std::ios::binary);
+    EXPECT_TRUE(std::vector<uint8_t>(std::istreambuf_iterator<char>(back), {}) == bytes);
+    XlsBook again;
+    ASSERT_TRUE(again.LoadFile(name)) << again.LastError();
+    std::string text;
+    ASSERT_TRUE(again.SheetAt(0)->CellAt(39, 0)->CopyText(text));
+    EXPECT_EQ(text, "row text 39");
 }
 
 namespace {
