@@ -104,6 +104,9 @@ class CEffect {
     bool m_bForceRender = false;
     /// In the manager's delete queue: no longer ticked or drawn, and never queued twice.
     bool m_queued = false;
+    /// The manager's handle for a launched effect (0 before launch). A keeper that does not own
+    /// the effect holds this and looks it up at each use: the manager frees effects on its own.
+    uint32_t m_handle = 0;
 };
 
 /// The scene object of a game id: the world's player for the player's own account id, else the

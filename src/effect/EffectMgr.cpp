@@ -145,6 +145,14 @@ CEffect* CEffectMgr::LaunchEffect(int32_t ownerId, int32_t effectId, float x, fl
 }
 
 void CEffectMgr::AddEffect(int32_t ownerId, CEffect* effect) {
+    // Handles stay unique across managers too: a window that outlived a manager must never find
+    // a later manager's effect under its old handle.
+    static uint32_t lastHandle = 0;
+    do
+        ++lastHandle;
+    while (lastHandle == 0 || m_byHandle.count(lastHandle));
+    effect->m_handle = lastHandle;
+    m_byHandle[lastHandle] = effect;
     m_ownerEffects[ownerId].push_back(effect);
     if (IsToolEffectId(effect->m_effectId))
         m_toolEffects[effect->m_effectId].push_back(effect);
@@ -158,6 +166,13 @@ CEffect* CEffectMgr::FindEffect(int32_t ownerId, int32_t effectId) const {
         if (e->m_effectId == effectId)
             return e;
     return nullptr;
+}
+
+CEffect* CEffectMgr::FindByHandle(uint32_t handle) const {
+    auto it = m_byHandle.find(handle);
+    if (handle == 0 || it == m_byHandle.end() || it->second->m_queued)
+        return nullptr;
+    return it->second;
 }
 
 CEffect* CEffectMgr::GetToolEffect(int32_t effectId, uint32_t index) const {
@@ -222,6 +237,8 @@ void CEffectMgr::FlushDeleted() {
     while (!m_deleteQueue.empty()) {
         CEffect* e = m_deleteQueue.front();
         m_deleteQueue.pop_front();
+        if (e->m_handle != 0)
+            m_byHandle.erase(e->m_handle);
         e->ReleaseParts();
         delete e;
     }

@@ -10,6 +10,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 /// Makes the effect class of one registered id.
@@ -41,6 +42,9 @@ class CEffectMgr {
                           int32_t level, bool reuse);
     bool HasEffectClass(int32_t effectId) const { return m_allocators.count(effectId) != 0; }
     CEffect* FindEffect(int32_t ownerId, int32_t effectId) const;
+    /// The launched effect of a handle while it runs; none once it ended, was cleared with the
+    /// map or queued for deletion.
+    CEffect* FindByHandle(uint32_t handle) const;
     bool HasOwnerEffect(int32_t ownerId, int32_t effectId) const { return FindEffect(ownerId, effectId); }
     void DeleteEffect(int32_t ownerId, int32_t effectId);
     /// A null effect is ignored; with unlink the effect also leaves its owner's list. Either way it
@@ -84,6 +88,7 @@ class CEffectMgr {
     std::list<CEffect*> m_deleteQueue;
     std::map<int32_t, std::vector<CEffect*>> m_toolEffects;
     std::vector<CEffect*> m_tickScratch;
+    std::unordered_map<uint32_t, CEffect*> m_byHandle;
 };
 
 extern CEffectMgr* g_effectMgr;

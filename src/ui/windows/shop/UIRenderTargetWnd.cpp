@@ -13,8 +13,8 @@ UIRenderTargetWnd::UIRenderTargetWnd() : UIFrameWnd(true) {}
 
 UIRenderTargetWnd::~UIRenderTargetWnd() {
     if (g_effectMgr)
-        for (CEffect* effect : m_effects)
-            g_effectMgr->QueueDelete(effect, true);
+        for (uint32_t handle : m_effects)
+            g_effectMgr->QueueDelete(g_effectMgr->FindByHandle(handle), true);
     m_effects.clear();
 }
 
@@ -36,7 +36,7 @@ void UIRenderTargetWnd::OnCreate(int cx, int cy) {
         return;
     if (CEffect* effect = g_effectMgr->LaunchEffect(0, kSampleEffect, r.m_pos.x, r.m_pos.y, r.m_pos.z, 0, -1, false)) {
         effect->SetRenderCallback([](RPVertices* rp, unsigned) { CollectEffectQuad(rp); });
-        m_effects.push_back(effect);
+        m_effects.push_back(effect->m_handle);
     }
 }
 

@@ -4,12 +4,12 @@
 /// of the renderer's lists.
 #include "ui/windows/frame/UIFrameWnd.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <vector>
 
 class CCharacterRender;
-class CEffect;
 struct RPVertices;
 struct RPQuad;
 
@@ -30,7 +30,10 @@ class UIRenderTargetWnd : public UIFrameWnd {
     static void CollectEffectQuad(RPVertices* primitive);
 
     std::unique_ptr<CCharacterRender> m_render;
-    std::list<CEffect*> m_effects;
+    /// Handles of the effects this window launched: the effect manager frees them on its own (a
+    /// map change clears every effect, one whose animation file fails ends at once), so the
+    /// window looks each up before it lets it go.
+    std::list<uint32_t> m_effects;
     /// Copies, so the renderer may reuse its own primitives after the scene pass.
     std::vector<std::unique_ptr<RPQuad>> m_effectQuads;
 };
