@@ -37,16 +37,19 @@ static_assert(sizeof(CSprRes::Options) == 2 * sizeof(std::function<void()>));
 /// The crash report's game lines. It runs inside the crash handler: it copies what the game state
 /// holds and allocates nothing.
 void FillCrashGameInfo(CrashGameInfo& info) {
-    const auto copy = [](char (&out)[64], const char* text) {
-        std::snprintf(out, sizeof out, "%s", text ? text : "");
+    // A plain bounded copy: printf may allocate, and the crash may have come inside malloc.
+    const auto copy = [](char (&out)[64], const char* text, size_t most) {
+        size_t n = 0;
+        for (; text && n < most && n + 1 < sizeof out && text[n]; ++n)
+            out[n] = text[n];
+        out[n] = '\0';
     };
-    copy(info.jobName, g_jobState.GetJobName(g_jobState.GetDisplayJob()));
+    copy(info.jobName, g_jobState.GetJobName(g_jobState.GetDisplayJob()), sizeof info.jobName);
     const auto* mode = dynamic_cast<const CGameMode*>(g_modeMgr.GetGameMode());
     info.inGameMode = mode != nullptr;
     if (mode) {
         // The mode's name field need not end in a zero when full.
-        std::snprintf(info.mapName, sizeof info.mapName, "%.*s", static_cast<int>(sizeof mode->m_mapName),
-                      mode->m_mapName);
+        copy(info.mapName, mode->m_mapName, sizeof mode->m_mapName);
         info.x = g_positionState.m_playerPosX;
         info.y = g_positionState.m_playerPosY;
     }

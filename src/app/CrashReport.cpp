@@ -1,40 +1,73 @@
 #include "app/CrashReport.h"
 #include "app/StringHelpers.h"
 
-#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
 #include "platform/process/Crash.h"
 #include "platform/process/Process.h"
+#include "platform/text/Codepage.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstdarg>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr size_t kReportSize = 8096;
+// Room for the deepest walk (512 frames) and every section after it: a stack overflow fills the
+// walk, and a report cut there would lose the registers, the stack and the game's lines.
+constexpr size_t kReportSize = 64 * 1024;
+constexpr char kReportFile[] = "CrashReport.txt";
 char g_report[kReportSize];
 CUnhandledExceptionHandler* g_handler = nullptr;
 std::atomic<CrashGameInfoProvider> g_gameInfo{nullptr};
 std::atomic<int> g_launchHistory[8];
 
-// Appends printf-style text, cutting at the end of the buffer.
+// Appends text and numbers, cutting at the end of the buffer. It runs inside the signal
+// handler, so it formats by hand: printf may allocate, and the crash may have come in malloc.
 struct ReportWriter {
     char* out;
     size_t size;
     size_t len = 0;
-    void Add(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
-        if (len + 1 >= size)
-            return;
-        va_list ap;
-        va_start(ap, fmt);
-        int n = std::vsnprintf(out + len, size - len, fmt, ap);
-        va_end(ap);
-        if (n > 0)
-            len = std::min(len + static_cast<size_t>(n), size - 1);
+    void Add(const char* text) {
+        while (*text && len + 1 < size)
+            out[len++] = *text++;
+        out[len] = '\0';
+    }
+    /// At least `digits` hexadecimal digits.
+    void Hex(uint64_t v, int digits, bool upper = false) {
+        const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+        char buf[17];
+        int n = 0;
+        do {
+            buf[n++] = set[v & 15];
+            v >>= 4;
+        } while (v != 0 && n < 16);
+        while (n < digits && n < 16)
+            buf[n++] = '0';
+        char text[17];
+        for (int i = 0; i < n; ++i)
+            text[i] = buf[n - 1 - i];
+        text[n] = '\0';
+        Add(text);
+    }
+    void Dec(long long v) {
+        char buf[24];
+        int n = 0;
+        unsigned long long u = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        do {
+            buf[n++] = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (v < 0)
+            buf[n++] = '-';
+        char text[24];
+        for (int i = 0; i < n; ++i)
+            text[i] = buf[n - 1 - i];
+        text[n] = '\0';
+        Add(text);
     }
 };
 
@@ -65,22 +98,25 @@ size_t BuildCrashReport(const plat::crash::Context& ctx, const CrashGameInfo& ga
     static plat::crash::Module modules[256];
     size_t moduleCount = plat::crash::ListModules(modules, 256);
 
-    std::time_t stamp = plat::crash::ProgramTimeStamp();
-    char when[64] = "\n";
-    std::tm tm{};
-    if (localtime_r(&stamp, &tm))
-        std::strftime(when, sizeof(when), "%a %b %d %H:%M:%S %Y\n", &tm);
-    w.Add("Module Name: %s\r\n", moduleCount > 0 ? modules[0].path : "");
-    w.Add("Time Stamp: 0x%08x - %s\r\n", static_cast<unsigned>(stamp), when);
-    w.Add("Exception Type: 0x%08x\r\n\r\n", ctx.code);
+    w.Add("Module Name: ");
+    w.Add(plat::crash::ProgramPath());
+    w.Add("\r\nTime Stamp: 0x");
+    w.Hex(static_cast<uint32_t>(plat::crash::ProgramTimeStamp()), 8);
+    w.Add(" - ");
+    w.Add(plat::crash::ProgramTimeStampText());
+    w.Add("\r\nException Type: 0x");
+    w.Hex(ctx.code, 8);
+    w.Add("\r\n\r\n");
 
     static uintptr_t frames[512];
     size_t frameCount = plat::crash::WalkStack(ctx, frames, 512);
     for (size_t i = 0; i < frameCount; ++i) {
-        w.Add("0x%08lx\t", static_cast<unsigned long>(frames[i]));
+        w.Add("0x");
+        w.Hex(frames[i], 8);
+        w.Add("\t");
         for (size_t m = 0; m < moduleCount; ++m) {
             if (frames[i] >= modules[m].base && frames[i] < modules[m].base + modules[m].size) {
-                w.Add("%s", modules[m].path);
+                w.Add(modules[m].path);
                 break;
             }
         }
@@ -88,41 +124,69 @@ size_t BuildCrashReport(const plat::crash::Context& ctx, const CrashGameInfo& ga
     }
 
     const uint64_t* r = ctx.regs;
+    const char* names[8] = {"rax", "rbx", "rcx", "rdx", "rsi", "rdi", "rbp", "rsp"};
     w.Add("\r\n");
-    w.Add("rax: 0x%016llx\trbx: 0x%016llx\r\n", (unsigned long long)r[0], (unsigned long long)r[1]);
-    w.Add("rcx: 0x%016llx\trdx: 0x%016llx\r\n", (unsigned long long)r[2], (unsigned long long)r[3]);
-    w.Add("rsi: 0x%016llx\trdi: 0x%016llx\r\n", (unsigned long long)r[4], (unsigned long long)r[5]);
-    w.Add("rbp: 0x%016llx\trsp: 0x%016llx\r\n", (unsigned long long)r[6], (unsigned long long)r[7]);
+    for (int i = 0; i < 8; i += 2) {
+        w.Add(names[i]);
+        w.Add(": 0x");
+        w.Hex(r[i], 16);
+        w.Add("\t");
+        w.Add(names[i + 1]);
+        w.Add(": 0x");
+        w.Hex(r[i + 1], 16);
+        w.Add("\r\n");
+    }
 
-    w.Add("\r\nstack %08lx - %08lx\r\n", static_cast<unsigned long>(ctx.sp),
-          static_cast<unsigned long>(ctx.sp + 1024));
+    w.Add("\r\nstack ");
+    w.Hex(ctx.sp, 8);
+    w.Add(" - ");
+    w.Hex(ctx.sp + 1024, 8);
+    w.Add("\r\n");
     for (int line = 0; line < 64; ++line) {
         uintptr_t addr = ctx.sp + static_cast<uintptr_t>(line) * 16;
         unsigned char bytes[16];
         bool readable = ctx.sp != 0 && plat::crash::ReadMemory(addr, bytes, sizeof(bytes));
-        w.Add("%08lX : ", static_cast<unsigned long>(addr));
+        w.Hex(addr, 8, true);
+        w.Add(" : ");
         for (unsigned char b : bytes) {
-            if (readable)
-                w.Add("%02X ", b);
-            else
+            if (readable) {
+                w.Hex(b, 2, true);
+                w.Add(" ");
+            } else {
                 w.Add("?? ");
+            }
         }
         w.Add("\r\n");
     }
 
     w.Add("\r\nLaunch Info \r\n");
     for (int row = 0; row < 4; ++row) {
-        for (int i = 0; i < 8; ++i)
-            w.Add("%04X ", row == 0 ? static_cast<unsigned>(g_launchHistory[i].load()) & 0xFFFFu : 0u);
+        for (int i = 0; i < 8; ++i) {
+            w.Hex(row == 0 ? static_cast<unsigned>(g_launchHistory[i].load()) & 0xFFFFu : 0u, 4, true);
+            w.Add(" ");
+        }
         w.Add("\r\n");
     }
 
-    w.Add("\r\nJob : %s\r\n", game.jobName);
-    if (game.inGameMode)
-        w.Add("\r\n%s %d %d\r\n", game.mapName, game.x, game.y);
+    w.Add("\r\nJob : ");
+    w.Add(game.jobName);
+    w.Add("\r\n");
+    if (game.inGameMode) {
+        w.Add("\r\n");
+        w.Add(game.mapName);
+        w.Add(" ");
+        w.Dec(game.x);
+        w.Add(" ");
+        w.Dec(game.y);
+        w.Add("\r\n");
+    }
     const char* source = plat::crash::ProgressSource();
     const char* slash = std::strrchr(source, '\\');
-    w.Add("\r\n%s %d\r\n", slash ? slash + 1 : source, plat::crash::ProgressLine());
+    w.Add("\r\n");
+    w.Add(slash ? slash + 1 : source);
+    w.Add(" ");
+    w.Dec(plat::crash::ProgressLine());
+    w.Add("\r\n");
     return w.len;
 }
 
@@ -132,11 +196,26 @@ CUnhandledExceptionHandler::CUnhandledExceptionHandler(Callback postCrash) : m_p
 CUnhandledExceptionHandler::~CUnhandledExceptionHandler() = default;
 
 int CUnhandledExceptionHandler::TopLevelFilter(const plat::crash::Context& ctx) {
+    // Inside the signal handler: only work that is safe there. The report goes to its file and to
+    // stderr with plain writes; the dialog is shown by a new process that reads the file.
     CrashGameInfo game;
     if (CrashGameInfoProvider p = g_gameInfo.load())
         p(game);
     size_t len = BuildCrashReport(ctx, game, g_report, kReportSize);
+    const bool written = plat::crash::WriteReportFile(kReportFile, g_report, len);
+    plat::crash::WriteReportFile("/dev/stderr", g_report, len);
+    if (written && plat::crash::HasDisplay())
+        plat::crash::RunReportViewer(kReportFile);
+    if (g_handler && g_handler->m_postCrash)
+        g_handler->m_postCrash();
+    return 1;
+}
 
+int ShowCrashReportFile(const char* path) {
+    std::vector<uint8_t> bytes;
+    if (!plat::fs::ReadFile(path, bytes))
+        return 1;
+    const std::string report(bytes.begin(), bytes.end());
     using plat::codepage::K;
     const bool ko = SystemLanguageIsKorean();
     static const char kNoticeEn[] =
@@ -148,15 +227,15 @@ int CUnhandledExceptionHandler::TopLevelFilter(const plat::crash::Context& ctx) 
                                   : std::string(kNoticeEn);
     const std::string copy = ko ? K("복사") : "Copy";
     const std::string exit = ko ? K("종료") : "Exit";
-    if (!plat::crash::ShowReportDialog("Quorvix(tm) Error Handler", notice.c_str(), g_report, copy.c_str(),
-                                       exit.c_str())) {
-        // No display: the report goes to a file beside the client and to stderr.
-        plat::crash::WriteReportFile("CrashReport.txt", g_report, len);
-        plat::crash::WriteReportFile("/dev/stderr", g_report, len);
+    std::string where = path;
+    if (char* full = ::realpath(path, nullptr)) {
+        where = full;
+        std::free(full);
     }
-    if (g_handler && g_handler->m_postCrash)
-        g_handler->m_postCrash();
-    return 1;
+    return plat::crash::ShowReportDialog("Quorvix(tm) Error Handler", notice.c_str(), report.c_str(),
+                                         copy.c_str(), exit.c_str(), where.c_str())
+               ? 0
+               : 1;
 }
 
 bool InstallCrashHandler(CUnhandledExceptionHandler::Callback postCrash) {

@@ -9,7 +9,8 @@ struct Context;
 }
 
 /// What the report prints of the game; filled by the game state and the game mode through
-/// `SetCrashGameInfoProvider`, read only when a crash happens.
+/// `SetCrashGameInfoProvider`, read only when a crash happens: the provider runs inside the
+/// signal handler and must neither allocate nor lock.
 struct CrashGameInfo {
     char jobName[64] = {};
     bool inGameMode = false;
@@ -31,7 +32,9 @@ class CUnhandledExceptionHandler {
     explicit CUnhandledExceptionHandler(Callback postCrash);
     virtual ~CUnhandledExceptionHandler();
 
-    /// Builds the report, shows it, then calls the post-crash callback. Returns 1.
+    /// Inside the signal handler: builds the report, writes it to "CrashReport.txt" in the working
+    /// folder and to stderr, shows it through a viewer process when there is a display, then calls
+    /// the post-crash callback (which must itself be safe in a signal handler). Returns 1.
     static int TopLevelFilter(const plat::crash::Context& ctx);
 
   private:
@@ -46,3 +49,6 @@ void RemoveCrashHandler();
 size_t BuildCrashReport(const plat::crash::Context& ctx, const CrashGameInfo& game, char* out, size_t size);
 /// The report of the last crash (the original's one global report buffer).
 const char* CrashReportText();
+/// The viewer's side, in the process the handler starts: shows the report file in the crash
+/// dialog. Returns the process's exit code (0 once the user closed the dialog).
+int ShowCrashReportFile(const char* path);

@@ -2,6 +2,7 @@
 
 #include "3dlib/Geometry.h"
 #include "app/DeviceSettings.h"
+#include "platform/process/Crash.h"
 #include "res/ResMgr.h"
 #include "res/Wave.h"
 
@@ -318,7 +319,7 @@ void CSoundMgr::StopFade() {
 void CSoundMgr::StartFade(int direction) {
     StopFade();
     m_fadeCtl = std::make_shared<FadeCtl>();
-    m_fadeThread = std::thread([this, direction, ctl = m_fadeCtl] { FadeThreadProc(direction, ctl); });
+    m_fadeThread = plat::crash::StartThread([this, direction, ctl = m_fadeCtl] { FadeThreadProc(direction, ctl); });
 }
 
 void CSoundMgr::FadeThreadProc(int direction, const std::shared_ptr<FadeCtl>& ctl) {

@@ -39,6 +39,7 @@
 #include "net/PacketIdGenerator.h"
 #include "platform/audio/Audio.h"
 #include "platform/fs/Fs.h"
+#include "platform/process/Crash.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
@@ -533,6 +534,9 @@ bool ParseCount(const char* text, int& out) {
 } // namespace
 
 int VelMain(int argc, char** argv) {
+    // Started again by the crash handler of a client that failed: show its report, nothing more.
+    if (const char* report = plat::crash::ReportToShow())
+        return ShowCrashReportFile(report);
     // The client's own words are found anywhere in the line; help, the timedemo's options and a
     // "--" option it does not know are answered here, before the client writes anything into its
     // folder.

@@ -1,6 +1,7 @@
 #include "base/Thread.h"
 
 #include "base/FailPoint.h"
+#include "platform/process/Crash.h"
 #include "platform/time/Time.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ bool NThread::Start() {
     // overwritten back to running.
     m_state.store(STATE_RUNNING);
     try {
-        m_handle = std::thread(&NThread::ThreadProc, this);
+        m_handle = plat::crash::StartThread(&NThread::ThreadProc, this);
     } catch (const std::system_error&) {
         m_state.store(STATE_IDLE);
         return false;

@@ -11,6 +11,7 @@
 #include "app/SoundMgr.h"
 #include "app/Mode.h"
 #include "base/FailPoint.h"
+#include "platform/process/Crash.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
@@ -390,7 +391,7 @@ void CWorld::Load() {
     bool started = false;
     if (!nfail::Hit("loader")) {
         try {
-            g_loaderThread = std::thread(&CWorld::LoadFarModels, this);
+            g_loaderThread = plat::crash::StartThread(&CWorld::LoadFarModels, this);
             started = true;
         } catch (const std::system_error&) {
         }

@@ -1,13 +1,25 @@
 #include "app/CrashReport.h"
+#include "base/Thread.h"
 #include "platform/process/Crash.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -98,4 +110,147 @@ TEST(CrashReportDeathTest, FatalSignalWritesTheReportAndEndsTheProcess) {
     EXPECT_GE(CountFrameLines(r), 2) << r;
     EXPECT_NE(r.find("test_app"), std::string::npos); // frames name their module
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+// Runs `crash` in a child process with the crash handler installed in `dir` as its working folder,
+// and returns the report it left there (empty when none). A child still running after a while (a
+// handler waiting for a lock the crash holds) is ended and leaves none.
+std::string ReportOfCrashingChild(const std::filesystem::path& dir, void (*crash)()) {
+    std::filesystem::create_directories(dir);
+    std::filesystem::remove(dir / "CrashReport.txt");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        if (chdir(dir.c_str()) != 0)
+            _exit(3);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 2);
+        InstallCrashHandler(nullptr);
+        crash();
+        _exit(0);
+    }
+    EXPECT_GT(pid, 0);
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 2000 && !ended; ++i) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended)
+            usleep(10000);
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the crashed child hung in its crash handler";
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the child ends by its own signal";
+    }
+    std::ifstream in(dir / "CrashReport.txt", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Faults inside malloc while malloc holds its lock: a freed chunk's bin links are overwritten, and
+// the next allocation that walks the bin follows them. With a second thread alive malloc locks.
+void CrashInsideMalloc() {
+    std::atomic<bool> started{false};
+    std::thread([&started] {
+        started = true;
+        for (;;)
+            pause();
+    }).detach();
+    while (!started)
+        std::this_thread::yield();
+    char* guard = static_cast<char*>(std::malloc(2000));
+    char* chunk = static_cast<char*>(std::malloc(2000));
+    char* after = static_cast<char*>(std::malloc(2000));
+    std::free(chunk);
+    volatile uintptr_t* links = reinterpret_cast<volatile uintptr_t*>(chunk);
+    links[0] = 0x10;
+    links[1] = 0x10;
+    void* again = std::malloc(3000);
+    std::printf("%p %p %p\n", static_cast<void*>(guard), static_cast<void*>(after), again);
+}
+
+__attribute__((noinline)) uint32_t Deeper(uint32_t depth) {
+    volatile char pad[256];
+    pad[0] = static_cast<char>(depth);
+    if (depth == UINT32_MAX)
+        return 0;
+    return Deeper(depth + 1) + static_cast<uint32_t>(pad[0]);
+}
+
+class OverflowingThread : public NThread {
+  public:
+    OverflowingThread() : NThread("overflow") {}
+
+  protected:
+    uint32_t Run() override { return Deeper(0); }
+    void RequestStop() override {}
+};
+
+void OverflowTheStackOfAWorker() {
+    static OverflowingThread worker;
+    worker.Start();
+    for (;;)
+        pause();
+}
+
+// `codes`: the exception types the crash may be reported as.
+void ExpectAWholeReport(const std::string& r, std::initializer_list<const char*> codes) {
+    bool typed = false;
+    for (const char* code : codes)
+        typed = typed || r.find(std::string("Exception Type: 0x") + code + "\r\n") != std::string::npos;
+    EXPECT_TRUE(typed) << r;
+    EXPECT_GE(CountFrameLines(r), 2) << r;
+    EXPECT_NE(r.find("test_app"), std::string::npos) << r; // frames name their module
+    EXPECT_NE(r.find("Launch Info \r\n"), std::string::npos) << r;
+}
+} // namespace
+
+TEST(CrashReport, ACrashInsideMallocStillLeavesTheReport) {
+    auto dir = std::filesystem::temp_directory_path() / ("velcrash_malloc_" + std::to_string(::getpid()));
+    // malloc faults on the broken link, or finds it first and aborts: either way inside malloc.
+    ExpectAWholeReport(ReportOfCrashingChild(dir, CrashInsideMalloc), {"c0000005", "40000015"});
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CrashReport, AStackOverflowOnAWorkerThreadLeavesTheReport) {
+    auto dir = std::filesystem::temp_directory_path() / ("velcrash_overflow_" + std::to_string(::getpid()));
+    ExpectAWholeReport(ReportOfCrashingChild(dir, OverflowTheStackOfAWorker), {"c0000005"});
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CrashReport, TheDialogFitsTheScreenAndNamesTheWholeReport) {
+    std::string report;
+    for (int i = 0; i < 120; ++i)
+        report += "line " + std::to_string(i) + "\r\n";
+    const std::string text = plat::crash::DialogText("Notice\r\nsecond", report.c_str(), 40, "/tmp/CrashReport.txt");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n') + 1, 40) << text;
+    EXPECT_EQ(text.find('\r', text.find("line 0")), std::string::npos);
+    EXPECT_EQ(text.rfind("Notice", 0), 0u);
+    EXPECT_NE(text.find("line 35\n"), std::string::npos);
+    EXPECT_EQ(text.find("line 36"), std::string::npos);
+    EXPECT_NE(text.find("(84 more lines: /tmp/CrashReport.txt)"), std::string::npos) << text;
+    // A report that fits is shown whole, with no note.
+    const std::string shortText = plat::crash::DialogText("Notice", "a\r\nb\r\n", 40, "/x");
+    EXPECT_EQ(shortText, "Notice\n\na\nb\n");
+}
+
+TEST(CrashReport, EveryThreadTheClientStartsHasItsOwnSignalStack) {
+    auto stackOfThisThread = [] {
+        stack_t ss{};
+        sigaltstack(nullptr, &ss);
+        return (ss.ss_flags & SS_DISABLE) ? nullptr : ss.ss_sp;
+    };
+    void* first = nullptr;
+    void* second = nullptr;
+    plat::crash::StartThread([&] { first = stackOfThisThread(); }).join();
+    std::thread t = plat::crash::StartThread([&](int) { second = stackOfThisThread(); }, 1);
+    t.join();
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(second, nullptr);
 }

@@ -1,5 +1,7 @@
 #include "platform/process/Process.h"
 
+#include "platform/process/Crash.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -75,7 +77,7 @@ bool OpenUrl(const std::string& url) {
     if (pid <= 0)
         return false;
     // Reaped in the background so that no zombie stays behind; the page opens on its own.
-    std::thread([pid] {
+    crash::StartThread([pid] {
         int status;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

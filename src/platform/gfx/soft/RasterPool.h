@@ -1,5 +1,7 @@
 #pragma once
 /// The rasterising threads of a software device: every worker runs the same task at once.
+#include "platform/process/Crash.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -14,7 +16,7 @@ class RasterPool {
   public:
     explicit RasterPool(int count) : m_count(count) {
         for (int i = 1; i < count; ++i)
-            m_threads.emplace_back([this, i] { Work(i); });
+            m_threads.push_back(plat::crash::StartThread([this, i] { Work(i); }));
     }
     ~RasterPool() {
         Finish();
