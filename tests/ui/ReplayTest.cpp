@@ -58,7 +58,7 @@ TEST_F(Replay, EditTextsRecordEveryChildEditInOrder) {
     win.AddChild(new UIWindow); // not an edit control
     AddEdit("");
     EXPECT_EQ(win.RecordReplayEditTexts(), 0) << "option 6 is off for the window";
-    g_windowMgr.m_replayOptions[{6, 77}] = 1;
+    g_windowMgr.m_replayOptions[77][6] = 1;
     EXPECT_EQ(win.RecordReplayEditTexts(), 24);
     ASSERT_EQ(Records().size(), 1u);
     Bytes want = Le({{2222, 2}, {902, 2}, {24, 2}, {77, 4}, {2, 4}, {2, 4}});
@@ -77,7 +77,7 @@ TEST_F(Replay, EditTextsRecordEveryChildEditInOrder) {
 }
 
 TEST_F(Replay, EditTextsStayInsideTheirBlock) {
-    g_windowMgr.m_replayOptions[{6, 77}] = 1;
+    g_windowMgr.m_replayOptions[77][6] = 1;
     for (int i = 0; i < 20; ++i) {
         UIEditCtrl* e = AddEdit("");
         e->m_maxLength = 1000;
@@ -153,9 +153,10 @@ TEST_F(Replay, ItemEventsCarryTheDragInfoAtFixedOffsets) {
     d.m_isSkill = 9;
     d.m_optionCount = 0x01020304;
     d.m_options[4][4] = 0xEE;
+    g_windowMgr.m_replayOptions[40][5] = 0;
     w.RecordReplayItemEvent(1, 2, d, -1);
     EXPECT_TRUE(Records().empty()) << "option 5 is off";
-    g_windowMgr.m_replayOptions[{5, 40}] = 1;
+    g_windowMgr.m_replayOptions[40][5] = 1;
     w.RecordReplayItemEvent(1, 2, d, -1);
     w.RecordReplayItemEvent(1, 2, d, 12);
     ASSERT_EQ(Records().size(), 2u);

@@ -21,27 +21,6 @@ namespace {
 
 enum { kControlMemberUpdate = 34, kControlMinimise = 179 };
 
-struct OptionRow {
-    std::initializer_list<int> options;
-    std::initializer_list<int> ids;
-};
-
-// The windows whose replay options differ from the default (option 3 alone).
-const OptionRow kOptionRows[] = {
-    {{}, {90, 99, 275, 315}},
-    {{7}, {16,  17,  25,  32,  35,  39,  45,  70,  73,  74,  79,  94,
-           105, 107, 109, 110, 111, 119, 157, 176, 177, 179, 209, 210}},
-    {{6}, {15, 27, 56, 88, 100, 113, 125}},
-    {{6, 7}, {28, 203}},
-    {{5}, {22}},
-    {{5, 7}, {23, 24, 44, 80, 178}},
-    {{5, 6, 7}, {31, 41, 174}},
-    {{3, 7}, {247, 307, 321, 322}},
-    {{3, 6}, {1, 4, 55, 84, 101, 116, 120, 121, 128, 130, 145, 168, 169, 181, 191}},
-    {{3, 5}, {8, 36, 40, 42, 159, 160, 175}},
-    {{3, 5, 7}, {33, 43, 161}},
-};
-
 } // namespace
 
 // The header's option bytes are the recording options: the show switches s0..s8 (basic
@@ -57,16 +36,37 @@ bool ReplayRecordsInterface() {
 }
 
 void UIWindowMgr::InitReplayOptions() {
-    m_replayOptions.clear();
-    for (int id = 0; id <= WID_MAX; ++id)
-        for (int option = 0; option <= 8; ++option)
-            m_replayOptions[{option, id}] = option == 3 ? 1 : 0;
+    struct OptionRow {
+        std::initializer_list<int> options;
+        std::initializer_list<int> ids;
+    };
+    // The windows whose replay options differ from the default (option 3 alone). Kept inside the
+    // function: the manager is a global built before this file's own globals may be.
+    static const OptionRow kOptionRows[] = {
+        {{}, {90, 99, 275, 315}},
+        {{7}, {16,  17,  25,  32,  35,  39,  45,  70,  73,  74,  79,  94,
+               105, 107, 109, 110, 111, 119, 157, 176, 177, 179, 209, 210}},
+        {{6}, {15, 27, 56, 88, 100, 113, 125}},
+        {{6, 7}, {28, 203}},
+        {{5}, {22}},
+        {{5, 7}, {23, 24, 44, 80, 178}},
+        {{5, 6, 7}, {31, 41, 174}},
+        {{3, 7}, {247, 307, 321, 322}},
+        {{3, 6}, {1, 4, 55, 84, 101, 116, 120, 121, 128, 130, 145, 168, 169, 181, 191}},
+        {{3, 5}, {8, 36, 40, 42, 159, 160, 175}},
+        {{3, 5, 7}, {33, 43, 161}},
+    };
+    static_assert(std::tuple_size_v<decltype(m_replayOptions)> == WID_MAX + 1);
+    for (auto& row : m_replayOptions) {
+        row.fill(0);
+        row[3] = 1;
+    }
     for (const OptionRow& row : kOptionRows)
         for (int id : row.ids) {
-            for (int option = 0; option <= 8; ++option)
-                m_replayOptions[{option, id}] = 0;
+            std::array<int32_t, 9>& options = m_replayOptions[static_cast<size_t>(id)];
+            options.fill(0);
             for (int option : row.options)
-                m_replayOptions[{option, id}] = 1;
+                options[static_cast<size_t>(option)] = 1;
         }
 }
 
@@ -334,8 +334,7 @@ int UIWindowMgr::GetReplayOption(int option, int id) const {
         return 1;
     if (option < 0 || option > 8 || id < 0 || id > WID_MAX)
         return 0;
-    auto it = m_replayOptions.find({option, id});
-    return it == m_replayOptions.end() ? 0 : it->second;
+    return m_replayOptions[static_cast<size_t>(id)][static_cast<size_t>(option)];
 }
 
 void UIWindowMgr::RaiseCompanionWindow(UIWindow* window) {

@@ -86,6 +86,7 @@ void SendModeMsg(int msg, intptr_t a = 0) {
 
 UIWindowMgr::UIWindowMgr() {
     ClearWindowPointers();
+    InitReplayOptions();
     m_verticalCandidate = g_fontSet == 2 ? 1 : 0;
     m_rects[UIRectInfo::NAVIGATION].extra[0] = 1;
 }
@@ -657,9 +658,12 @@ struct WindowDeleteSteps {
             {137,
              [](UIWindowMgr& m, int id) {
                  if (Open(m, id)) {
-                     g_windowState.m_instanceName.clear();
-                     g_windowState.m_memorialValues[0] = 0;
-                     g_windowState.m_memorialValues[1] = 0;
+                     // The dungeon the window showed is forgotten: a new request starts afresh.
+                     CGameStateWindows& w = g_windowState;
+                     w.m_instanceName.clear();
+                     w.m_memorialState = 0;
+                     w.m_memorialWaitPos = 0;
+                     w.m_memorialLimits[0] = w.m_memorialLimits[1] = 0;
                  }
                  return m.CloseById(id);
              }},
@@ -748,7 +752,12 @@ struct WindowDeleteSteps {
                  return m.CloseById(id);
              }},
             {276, ClearFlagAndClose<&UIWindowMgrData::m_tooltipOpen>},
-            {285, ClearFlagAndClose<&UIWindowMgrData::m_macroDetectorOpen>},
+            {285,
+             [](UIWindowMgr& m, int id) {
+                 // The answer field goes with its window: paste is no longer refused into it.
+                 m.m_macroDetectorChild = nullptr;
+                 return m.CloseById(id);
+             }},
             {286, ClearFlagAndClose<&UIWindowMgrData::m_macroReporterOpen>},
             {305,
              [](UIWindowMgr& m, int id) {
@@ -782,8 +791,6 @@ bool UIWindowMgr::DeleteWindow(int id) {
     if (m_lastActivated && m_lastActivated == GetWindow(id))
         m_lastActivated = nullptr;
     RecordWindowClose(id);
-    if (id == 285)
-        m_macroDetectorChild = nullptr;
     const WindowDeleteSteps::Step step = WindowDeleteSteps::Find(id);
     const bool closed = step ? step(*this, id) : CloseById(id);
     m_idMap.erase(id);

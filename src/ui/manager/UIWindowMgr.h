@@ -129,8 +129,8 @@ struct UIWindowMgrData {
     CWebBrowser* m_mainBrowser = nullptr;
     CWebBrowser* m_activeBrowser = nullptr;
     std::vector<const plat::browser::Frame*> m_browsersToClose;
-    /// 331 window ids × 9 switches read by `GetReplayOption`.
-    std::map<std::pair<int, int>, int> m_replayOptions;
+    /// 331 window ids × 9 switches read by `GetReplayOption`, filled by `InitReplayOptions`.
+    std::array<std::array<int32_t, 9>, 331> m_replayOptions{};
     std::map<int, UIRememberedRect> m_rememberedRects;
     int m_prevHoverSerial = 0, m_curHoverSerial = 0;
     UIWindow* m_lastMessageBox = nullptr;
@@ -141,8 +141,9 @@ struct UIWindowMgrData {
     UIWindow* m_dragWnd = nullptr;
     /// While nonzero, hot-key behaviours do nothing.
     int m_hotKeySuspended = 0;
-    /// Open values of the round-box tooltip (276), macro detector (285) and reporter (286).
-    int m_tooltipOpen = 0, m_macroDetectorOpen = 0, m_macroReporterOpen = 0;
+    /// Open values of the round-box tooltip (276) and the macro reporter (286); the macro
+    /// detector's (285) is its remembered answer field, `m_macroDetectorChild`.
+    int m_tooltipOpen = 0, m_macroReporterOpen = 0;
     /// A player the macro reporter (286) lists: kept across its openings for the program run,
     /// beside its rectangle (the "macroreporter" layout record) and its pick mode.
     struct MacroReportTarget {
@@ -163,7 +164,8 @@ struct UIWindowMgrData {
     std::vector<UIWindow*> m_messageBoxes;
     /// The NPC shops' drop option, carried in a replay's interface block.
     int32_t m_shopDropOption = 0;
-    /// The child control of the macro detector window the text input compares the focus with.
+    /// The child control of the macro detector window the text input compares the focus with;
+    /// set while window 285 is open.
     UIWindow* m_macroDetectorChild = nullptr;
     /// Where the memo editor (id 274) opens.
     int m_memoEditorX = 0, m_memoEditorY = 0;

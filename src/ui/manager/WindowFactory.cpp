@@ -563,6 +563,11 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
     case 278:
         return finish(MakeCharacterScreen(row, plan));
     case 285: {
+        // A challenge takes the screen from the Esc menu and an NPC's warp choice.
+        if (!GetWindow(285)) {
+            DeleteWindow(155);
+            DeleteWindow(39);
+        }
         UIWindow* w = MakeByRow(row, plan);
         m_macroDetectorChild = w && !w->m_children.empty() ? w->m_children.front() : nullptr;
         return finish(w);

@@ -225,6 +225,28 @@ TEST_F(FeaturePacketsTest, TheChallengePictureTakesOnlyItsKeysChunksAndDropsAnOv
     EXPECT_EQ(w->m_restarts, (std::vector<std::pair<int, uint32_t>>{{3, 60}}));
 }
 
+// A challenge takes the screen: the Esc menu and an NPC's warp choice close as it comes, the Esc
+// menu cannot open over it, and its answer field is the one paste is refused into until it goes.
+TEST_F(FeaturePacketsTest, AChallengeClosesTheEscMenuAndTheWarpChoice) {
+    ASSERT_NE(g_windowMgr.MakeWindow(155), nullptr);
+    ASSERT_NE(g_windowMgr.MakeWindow(39), nullptr);
+    Receive({MacroImageBegin(8, "KEY1")});
+    g_windowMgr.ProcessDeadWindows();
+    auto* w = Win<DetectorSpy>(285);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(155), nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(39), nullptr);
+    EXPECT_EQ(g_windowMgr.MakeWindow(155), nullptr);
+    ASSERT_FALSE(w->m_children.empty());
+    EXPECT_EQ(g_windowMgr.m_macroDetectorChild, w->m_children.front());
+    EXPECT_TRUE(g_windowMgr.DeleteWindow(285));
+    EXPECT_EQ(g_windowMgr.m_macroDetectorChild, nullptr);
+    // Without a challenge nothing else closes them.
+    ASSERT_NE(g_windowMgr.MakeWindow(39), nullptr);
+    Receive({MacroRestart(3, 60)});
+    EXPECT_NE(g_windowMgr.GetWindow(39), nullptr);
+}
+
 TEST_F(FeaturePacketsTest, APreviewFillsExactlyItsSize) {
     Receive({PreviewBegin(1, 4, "KEY2")});
     EXPECT_EQ(Texts(), std::vector<std::string>{"wrong captcha ID."});

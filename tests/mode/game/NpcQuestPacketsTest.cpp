@@ -7,6 +7,7 @@
 #include "ScopedEnv.h"
 #include "ZonePacketFixture.h"
 #include "app/SoundMgr.h"
+#include "mode/game/ModeMessages.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "platform/text/Codepage.h"
@@ -420,6 +421,14 @@ TEST_F(NpcQuestPacketsTest, TheDungeonWindowFollowsItsStates) {
     EXPECT_EQ(g_windowState.m_memorialState, 1);
     Receive({DungeonState(4, 0)});
     EXPECT_EQ(g_windowMgr.GetWindow(137), nullptr);
+    EXPECT_TRUE(TakeChat().empty());
+    // Its window closed, the dungeon is forgotten whole: state, place in the queue and times; so
+    // leaving the party afterwards warns of no dungeon.
+    EXPECT_EQ(g_windowState.m_memorialState, 0);
+    EXPECT_EQ(g_windowState.m_memorialWaitPos, 0);
+    EXPECT_EQ(g_windowState.m_memorialLimits[0], 0u);
+    EXPECT_EQ(g_windowState.m_memorialLimits[1], 0u);
+    mode->SendMsg(modemsg::kLeaveParty, 0, 0, 0);
     EXPECT_TRUE(TakeChat().empty());
     Receive({DungeonState(2, 0)});
     EXPECT_EQ(Texts(), std::vector<std::string>{Msg(1347)});

@@ -200,6 +200,8 @@ std::vector<SReplayBlock> RecordingBlocks(CGameMode& m) {
 }
 
 intptr_t StartRecordingMsg(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
+    // The snapshot and the item and edit events written below go by the windows' replay options.
+    g_windowMgr.InitReplayOptions();
     SReplayStartInfo info;
     info.charName = g_characterState.GetCharName();
     // The header keeps the map's name without its extension: playback opens the name + ".rsw".
