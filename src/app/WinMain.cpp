@@ -320,16 +320,33 @@ plat::Process StartProgram(const std::string& commandLine) {
     return plat::StartProcess(program, words);
 }
 
+namespace {
+/// Our setup program: in the current folder or beside the client program; empty when neither.
+std::string SetupProgramPath() {
+    if (plat::fs::Exists(kSetupProgram))
+        return plat::fs::Resolve(kSetupProgram);
+    if (std::string beside = Folder(plat::fs::ProgramPath()) + "/" + kSetupProgram;
+        !plat::fs::ProgramPath().empty() && plat::fs::Exists(plat::codepage::FromUtf8(beside)))
+        return beside;
+    return {};
+}
+} // namespace
+
+void CloseRunningSetupProgram() {
+    const std::string setup = SetupProgramPath();
+    const std::vector<int> running = setup.empty() ? std::vector<int>() : plat::FindProcessesOf(setup);
+    if (running.empty())
+        return;
+    // Both write the display and sound settings: the setup program gives way.
+    ErrorMsg(GetMsgString(3194));
+    for (int pid : running)
+        plat::AskProcessToEnd(pid);
+}
+
 bool EnsureDeviceSettings() {
     bool ranSetup = false;
     while (!ReadDeviceSettings()) {
-        // Our setup program lies in the current folder or beside the client program.
-        std::string setup;
-        if (plat::fs::Exists(kSetupProgram))
-            setup = plat::fs::Resolve(kSetupProgram);
-        else if (std::string beside = Folder(plat::fs::ProgramPath()) + "/" + kSetupProgram;
-                 !plat::fs::ProgramPath().empty() && plat::fs::Exists(plat::codepage::FromUtf8(beside)))
-            setup = beside;
+        std::string setup = SetupProgramPath();
         // The original waited here for ever; a setup that is missing or writes nothing ends start-up.
         if (setup.empty() || ranSetup) {
             plat::MessageBox("Error",

@@ -47,5 +47,7 @@ plat::Process StartProgram(const std::string& commandLine);
 bool InitDevice();
 /// Runs the setup program until the display settings exist; false when they cannot be made.
 bool EnsureDeviceSettings();
+/// Closes a setup program of this client folder that is running, saying so first.
+void CloseRunningSetupProgram();
 /// Resets every start-up global to its value at load (tests run start-up more than once).
 void ResetStartupState();

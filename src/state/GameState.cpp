@@ -21,6 +21,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
+#include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "ui/markup/TagCodec.h"
@@ -202,6 +203,9 @@ bool CGameState::Init() {
     CTipBoxMgr::CreateInstance();
     if (!g_tipBoxMgr || !g_tipBoxMgr->Load())
         plat::MessageBox("Error", "TipBox file Init", plat::MB_OK);
+    // The original's timer counted from the machine's start, so every start drew its own
+    // sequence; ours counts from the program's start, so the time of day goes into the seed too.
+    plat::SeedRandom(plat::TimeMs() + static_cast<uint32_t>(plat::WallClock()));
     LoadDataFiles();
     LoadOptionInfo();
     if (g_serviceType != 0)

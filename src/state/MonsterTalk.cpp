@@ -4,6 +4,7 @@
 #include "state/GameState.h"
 
 #include "app/XmlNode.h"
+#include "data/DataHooks.h"
 #include "data/tables/MsgString.h"
 #include "file/File.h"
 #include "platform/time/Random.h"
@@ -110,7 +111,10 @@ void CGameStateSkills::GetMonsterSkillInfo(const std::string& monsterName, int s
 }
 
 void CGameStateData::LoadXmlTables() {
-    m_petTalkXml = ParseFile("PetTalkTable.xml");
+    // The pet lines are the service's language: its folder's copy wins where there is one.
+    const std::string petTalk = GetDataHooks().localizedPath ? GetDataHooks().localizedPath("PetTalkTable.xml")
+                                                              : std::string("PetTalkTable.xml");
+    m_petTalkXml = ParseFile(petTalk.c_str());
     m_monsterTalkXml = ParseFile("MonsterTalkTable.xml");
     m_monsterSkillXml = ParseFile("MonsterSkillInfo.xml");
 }

@@ -4,6 +4,7 @@
 
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
+#include "app/WinMain.h"
 #include "data/DataFile.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -49,7 +50,7 @@ const ChainStep kChain[] = {
     {8, "LoadXmlTables", [](CGameState& g) { g.LoadXmlTables(); }},
     {9, "LoadMapNameTable", [](CGameState& g) { g.LoadMapNameTable(); }},
     {10, "LoadItemTables", [](CGameState&) { LoadItemTables(); }},
-    // 11: the setup program cannot run beside this client here, so there is no window to close.
+    {11, "CloseRunningSetupProgram", [](CGameState&) { CloseRunningSetupProgram(); }},
     {12, "LoadFogParameterTable", [](CGameState& g) { g.LoadFogParameterTable(); }},
     {13, "LoadLuaFiles", [](CGameState& g) { g.LoadLuaFiles(); }},
     // The attack sounds of weapons live in the weapon hit sounds' table here.

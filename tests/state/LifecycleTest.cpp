@@ -14,13 +14,22 @@
 #include "mkclient/ClientData.h"
 #include "mkclient/FeatureData.h"
 #include "mkclient/FontData.h"
+#include "data/tables/MsgString.h"
+#include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Random.h"
+#include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "state/GameState.h"
+#include "ui/windows/system/SystemMenus.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <thread>
 #include <unistd.h>
 
 namespace fsys = std::filesystem;
@@ -150,6 +159,59 @@ TEST_F(Lifecycle, InitEndsStartUpWhenAFontFileIsMissing) {
     boxes.clear();
     g_serviceType = 1; // only the home service embeds fonts
     EXPECT_TRUE(g_gameState.Init());
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Every start draws its own sequence: the first loading picture differs from start to start, and
+// two starts at the same moment draw the same.
+TEST_F(Lifecycle, InitSeedsTheRandomSourceWithTheTime) {
+    WriteClientFolder();
+    g_serviceType = 1;
+    const std::vector<std::string> screens = g_loadingScreens;
+    g_loadingScreens.clear();
+    for (const char* name : {"loading00.jpg", "loading01.jpg", "loading02.jpg"})
+        g_loadingScreens.push_back(plat::codepage::K("유저인터페이스\\") + name);
+    const bool manual = plat::IsManualClock();
+    plat::SetManualClock(true, 350);
+    auto firstPicture = [](std::time_t now) {
+        plat::SeedRandom(1); // the source as a new process finds it
+        plat::SetManualWallClock(now);
+        EXPECT_TRUE(g_gameState.Init());
+        return UILoadingWnd::ChooseLoadingPicture();
+    };
+    std::set<std::string> pictures;
+    for (std::time_t now = 1797000000; now < 1797000000 + 5 * 37; now += 37)
+        pictures.insert(firstPicture(now));
+    EXPECT_GT(pictures.size(), 1u) << "five starts showed one picture";
+    EXPECT_EQ(firstPicture(1797000111), firstPicture(1797000111));
+    plat::SetManualClock(manual);
+    g_loadingScreens = screens;
+}
+
+// A setup program of this client folder that runs as the client starts is told so and closed: both
+// write the display and sound settings.
+TEST_F(Lifecycle, InitClosesARunningSetupProgram) {
+    WriteClientFolder();
+    g_serviceType = 1;
+    const char* sleeper = fsys::exists("/usr/bin/sleep") ? "/usr/bin/sleep" : "/bin/sleep";
+    ASSERT_TRUE(fsys::exists(sleeper));
+    fsys::copy_file(sleeper, "velmeria-setup");
+    fsys::permissions("velmeria-setup", fsys::perms::owner_all);
+    plat::Process setup = plat::StartProcess("./velmeria-setup", {"60"});
+    ASSERT_TRUE(setup.IsValid());
+    // The program runs once it has replaced the starting copy of this one.
+    for (int i = 0; i < 500 && plat::FindProcessesOf("velmeria-setup").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(plat::FindProcessesOf("velmeria-setup"), std::vector<int>{setup.pid});
+    ASSERT_TRUE(g_gameState.Init());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(plat::WaitProcess(setup), -1) << "ended by the client, not by itself";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(GetMsgString(3194)), std::string::npos) << boxes[0];
+    // Without one running, nothing is said.
+    boxes.clear();
+    ASSERT_TRUE(g_gameState.Init());
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -2,11 +2,17 @@
 // lines, the seeded choice among them, and the formatting for the chat.
 #include "SocialFixture.h"
 
+#include "PakFixture.h"
+#include "app/ClientInfo.h"
 #include "app/XmlNode.h"
+#include "data/DataHooks.h"
 #include "platform/time/Random.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateData.h"
 #include "state/GameStateJobs.h"
+#include "ui/input/Language.h"
+
+#include <cstdlib>
 
 #include <set>
 
@@ -52,6 +58,45 @@ TEST_F(MonsterTalk, PetLines) {
     plat::SeedRandom(7);
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(g_companionState.GetMonsterTalk(1010, 3, 4), first[size_t(i)]);
+}
+
+// The pet lines come in the service's language: the copy in its language folder, when there is
+// one, is the document the client reads.
+TEST_F(MonsterTalk, PetLinesInTheServicesLanguage) {
+    vel::test::ScopedClientFolder folder;
+    auto table = [](const std::string& line) {
+        return El("monster_talk_table", El("wilow", El("full", Line("feeding", line))));
+    };
+    folder.Write("data/PetTalkTable.xml", table("Crunchy bark!"));
+    folder.Write("data/german/PetTalkTable.xml", table("Rinde, lecker!"));
+    const char* lang = std::getenv("LANG");
+    const std::string keptLang = lang ? lang : "";
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    ::setenv("LANG", "de_DE.UTF-8", 1);
+    const DataHooks keptHooks = GetDataHooks();
+    const int keptService = g_serviceType;
+    CLanguage german;
+    CLanguage* keptLanguage = g_language;
+    g_language = &german;
+    InstallServiceHooks();
+    struct Case {
+        int service;
+        const char* line;
+    } cases[] = {{1, "Rinde, lecker!"}, {0, "Crunchy bark!"}};
+    for (const Case& c : cases) {
+        g_serviceType = c.service;
+        g_dataState.LoadXmlTables();
+        g_serviceType = keptService; // the pet's name in the table is the home service's
+        EXPECT_EQ(g_companionState.GetMonsterTalk(1010, 3, 0), c.line) << c.service;
+    }
+    g_language = keptLanguage;
+    g_serviceType = keptService;
+    GetDataHooks() = keptHooks;
+    if (lang)
+        ::setenv("LANG", keptLang.c_str(), 1);
+    else
+        ::unsetenv("LANG");
 }
 
 TEST_F(MonsterTalk, EnemyLines) {

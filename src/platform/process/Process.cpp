@@ -6,8 +6,11 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sched.h>
@@ -57,6 +60,37 @@ int WaitProcess(Process& process) {
         return WEXITSTATUS(status);
     return -1;
 }
+
+std::vector<int> FindProcessesOf(const std::string& diskPath) {
+    std::vector<int> found;
+    char wanted[PATH_MAX];
+    if (!::realpath(diskPath.c_str(), wanted))
+        return found;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return found;
+    const pid_t self = ::getpid();
+    while (const dirent* e = ::readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(e->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0' || pid == self || pid > INT_MAX)
+            continue;
+        // Another user's programs do not show their executable: they are left alone.
+        const std::string link = std::string("/proc/") + e->d_name + "/exe";
+        char exe[PATH_MAX];
+        const ssize_t n = ::readlink(link.c_str(), exe, sizeof exe - 1);
+        if (n <= 0)
+            continue;
+        exe[n] = '\0';
+        if (std::strcmp(exe, wanted) == 0)
+            found.push_back(static_cast<int>(pid));
+    }
+    ::closedir(proc);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool AskProcessToEnd(int pid) { return pid > 0 && ::kill(pid, SIGTERM) == 0; }
 
 void SetOpenUrlHandler(std::function<bool(const std::string&)> handler) {
     std::lock_guard<std::mutex> g(g_lock);

@@ -19,6 +19,12 @@ Process StartProcess(const std::string& program, const std::vector<std::string>&
 /// Waits for the program to end; its exit code, or -1 when it could not be waited for.
 int WaitProcess(Process& process);
 
+/// The running programs of this user whose executable is the file at a disk path, this process
+/// left out; empty when none or the path names no file.
+std::vector<int> FindProcessesOf(const std::string& diskPath);
+/// Asks a program to end, as closing its window would; false when it cannot be asked.
+bool AskProcessToEnd(int pid);
+
 /// Opens an address (or a file) with the desktop's handler, without waiting. Tests install a
 /// handler that records the addresses instead; pass nullptr to restore the real one.
 bool OpenUrl(const std::string& url);
