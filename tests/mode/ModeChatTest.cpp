@@ -7,7 +7,10 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
+#include "MouseInput.h"
+#include "state/GameStateDisplay.h"
 #include "ui/controls/UIBalloonText.h"
+#include "ui/controls/UISigns.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/controls/UIEditVariants.h"
@@ -21,6 +24,7 @@ class ModeChatTest : public ChatWindowTest<CGameMode> {
   protected:
     void TearDown() override {
         g_cmdSwitches = CmdSwitchValues();
+        g_displayState.m_isEmblemFrameOn = 0;
         ChatWindowTest<CGameMode>::TearDown();
     }
 };
@@ -37,6 +41,43 @@ TEST_F(ModeChatTest, ACommandSetRunsEachOfItsCommands) {
     Enter("/q3");
     EXPECT_EQ(g_cmdSwitches.quickSpell, 1);
     EXPECT_EQ(g_cmdSwitches.quickSpell2, 1);
+}
+
+// "/shopping" is the switch the shop signs go by: with it on, a single click on another player's
+// sign asks the map server for the shop's goods.
+TEST_F(ModeChatTest, TheShoppingCommandLetsASingleClickOnAShopSignOpenTheShop) {
+    auto* sign = new UIMerchantShopTitle(0);
+    sign->Create(120, 34);
+    sign->Move(300, 200);
+    g_windowMgr.AddWindow(sign);
+    sign->SendMsg(nullptr, 28, 2000002, 0, 0, 0);
+    const Bytes request = Wire().U16(0x0130).U32(2000002).bytes;
+    struct Step {
+        const char* line; // typed first; null: none
+        bool opens;
+    } steps[] = {{nullptr, false}, {"/shopping", true}, {"/sh", false}};
+    for (const Step& s : steps) {
+        if (s.line)
+            Enter(s.line);
+        TakeSent();
+        Advance(5000); // past the wait between two shop requests
+        vel::test::ClickAt(sign, 10, 10);
+        EXPECT_EQ(TakeSent(), s.opens ? std::vector<Bytes>{request} : std::vector<Bytes>{})
+            << (s.line ? s.line : "before any command");
+    }
+}
+
+// The emblem frame of "/emblemframe" is the one the emblems over characters are drawn with.
+TEST_F(ModeChatTest, TheEmblemFrameCommandFramesTheEmblemsOverCharacters) {
+    UIEmblemWnd emblem;
+    emblem.OnProcess();
+    EXPECT_EQ(emblem.m_w, 24);
+    Enter("/emblemframe");
+    emblem.OnProcess();
+    EXPECT_EQ(emblem.m_w, 28);
+    Enter("/emblemframe");
+    emblem.OnProcess();
+    EXPECT_EQ(emblem.m_w, 24);
 }
 
 TEST_F(ModeChatTest, NameAnswersReachTheCaches) {

@@ -615,8 +615,6 @@ class CGameMode : public CMode, public CNameCaches {
     int m_auraOff = 0;
     /// When set, making the basic information window also makes the mini-map zoom window.
     int m_zoomWindowFlag = 0;
-    /// Shop signs react to clicks only while this is 1 (a chat command toggles it).
-    int m_shopSignClickable = 0;
     /// Set per map: the mini-map hot keys act only while it is set.
     int m_miniMapFlag = 0;
     /// Quest marks over NPCs: actor id → mark type (9999: none) and its second value.

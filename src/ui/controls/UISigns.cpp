@@ -6,8 +6,11 @@
 #include "app/ModeMgr.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "res/BitmapRes.h"
+#include "res/EmblemRes.h"
 #include "res/ResMgr.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateHelpers.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateMap.h"
@@ -34,10 +37,8 @@ void ModeMsg(int msg, intptr_t a) {
         mode->SendMsg(msg, a, 0, 0);
 }
 
-int ShopSignClickable() {
-    CGameMode* mode = CurrentGameMode();
-    return mode ? mode->m_shopSignClickable : 0;
-}
+/// "/shopping": a single click on a shop sign opens the shop.
+int ShopSignClickable() { return g_cmdSwitches.shopping; }
 
 bool GuildWarFrameShown() { return g_partyState.IsGuildWarMap() && !g_mapState.IsBattleMap(); }
 } // namespace
@@ -203,9 +204,10 @@ void UIHeadFollowingWnd::OnProcess() {
 }
 
 void UIEmblemWnd::OnProcess() {
-    if (g_emblemFrameSetting && m_w == 24)
+    const int framed = g_displayState.m_isEmblemFrameOn;
+    if (framed && m_w == 24)
         Resize(28, 28);
-    else if (!g_emblemFrameSetting && m_w == 28)
+    else if (!framed && m_w == 28)
         Resize(24, 24);
     UIHeadFollowingWnd::OnProcess();
 }
@@ -221,13 +223,15 @@ intptr_t UIEmblemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
 void UIEmblemWnd::OnDraw() {
     ClearBitmap(kDCColorKey);
     const bool shown = GuildWarFrameShown();
-    if (g_emblemFrameSetting && shown)
+    const int framed = g_displayState.m_isEmblemFrameOn;
+    if (framed && shown)
         DrawBitmap(0, 0, Ui("emblem_frame.bmp"), true);
     if (m_emblemName.empty() || !shown || !InstanceCResMgr().IsExist(m_emblemName.c_str()))
         return;
-    if (CBitmapRes* emblem = GetBitmapRes(m_emblemName.c_str())) {
-        const int at = g_emblemFrameSetting ? 2 : 0;
-        DrawBitmap(at, at, emblem, true);
+    // The name is a cached ".ebm" emblem: its picture is the emblem resource's bitmap.
+    if (auto* emblem = dynamic_cast<CEmblemRes*>(InstanceCResMgr().Get(m_emblemName.c_str()))) {
+        const int at = framed ? 2 : 0;
+        DrawBitmap(at, at, &emblem->m_bitmap, true);
     }
 }
 

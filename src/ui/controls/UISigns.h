@@ -10,9 +10,6 @@
 
 class UIStaticText;
 
-/// The graphics setting that frames guild emblems (the options own it; off at start).
-inline int g_emblemFrameSetting = 0;
-
 /// The room a chat-room board shows (message 34's first argument points at one).
 struct ChatRoomTitleInfo {
     std::string title;

@@ -5,12 +5,20 @@
 #include "ControlsFixture.h"
 #include "TestActor.h"
 #include "actor/GameActor.h"
+#include "ImageFiles.h"
+#include "Packets.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/chat/CmdSwitches.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateIdentity.h"
+#include "state/GameStateParty.h"
 #include "ui/controls/UIStaticText.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 namespace {
 
@@ -24,7 +32,8 @@ class Signs : public ControlsTest {
     }
     void TearDown() override {
         g_modeMgr.m_modeType = CModeMgr::MODE_LOGIN;
-        g_emblemFrameSetting = 0;
+        g_displayState.m_isEmblemFrameOn = 0;
+        g_cmdSwitches.shopping = 0;
         g_identityState.m_accountId = 0;
         for (CGameActor* a : m_game.m_world->m_actorList)
             delete a;
@@ -122,11 +131,11 @@ TEST_F(Signs, ShopSignFillsTheOwnShopInItsOwnColourAndOpensOnClicks) {
         sign.OnDraw();
         EXPECT_EQ(Rgb(sign, 60, 26), c.fill) << c.owner;
         // A press opens the shop only while the click setting is on; a double click always.
-        m_game.m_shopSignClickable = 0;
+        g_cmdSwitches.shopping = 0;
         sign.OnLBtnDown(5, 5);
         sign.OnRBtnDown(5, 5);
         EXPECT_TRUE(m_game.got.empty());
-        m_game.m_shopSignClickable = 1;
+        g_cmdSwitches.shopping = 1;
         sign.OnLBtnDown(5, 5);
         sign.OnRBtnDown(5, 5);
         sign.OnLBtnDblClk(5, 5);
@@ -162,11 +171,11 @@ TEST_F(Signs, EmblemGrowsWithItsFrameAndFollowsTheActorOncePerFrame) {
     EXPECT_EQ(emblem.m_x, 303 - 5);
     EXPECT_EQ(emblem.m_y, 198 - 50);
 
-    g_emblemFrameSetting = 1;
+    g_displayState.m_isEmblemFrameOn = 1;
     emblem.OnProcess();
     EXPECT_EQ(emblem.m_w, 28);
     EXPECT_EQ(emblem.m_h, 28);
-    g_emblemFrameSetting = 0;
+    g_displayState.m_isEmblemFrameOn = 0;
     emblem.OnProcess();
     EXPECT_EQ(emblem.m_w, 24);
 
@@ -184,14 +193,22 @@ TEST_F(Signs, EmblemGrowsWithItsFrameAndFollowsTheActorOncePerFrame) {
     EXPECT_EQ(marker.m_x, 0);
 }
 
+// The emblem is the one the guild's emblem packet left in the cache, under the name the client
+// builds from the guild id and the emblem version.
 TEST_F(Signs, EmblemFrameAndPictureOnGuildWarMapsOnly) {
     UiBitmap("emblem_frame.bmp", 28, 28, 0x00AA00);
-    m_folder.Write("data/texture/emblem/guild.bmp", [] {
-        auto b = imagefiles::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, 0x0000CC));
-        return std::string(b.begin(), b.end());
-    }());
+    const imagefiles::Bytes bmp = imagefiles::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, 0x0000CC));
+    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(bmp.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    ASSERT_EQ(compress(packed.data(), &packedSize, bmp.data(), static_cast<uLong>(bmp.size())), Z_OK);
+    packed.resize(packedSize);
+    const std::vector<uint8_t> emblemPacket =
+        nettest::Wire().U16(0x0152).U16(static_cast<uint32_t>(12 + packed.size())).U32(77).U32(3).Raw(packed).bytes;
+    ZonePacketTable::Get().HandlerOf(0x0152)(m_game, emblemPacket.data(), static_cast<uint16_t>(emblemPacket.size()));
+
     UIEmblemWnd emblem;
-    emblem.m_emblemName = "emblem\\guild.bmp";
+    emblem.SendMsg(nullptr, 34, 500, 77, 3, 0);
+    EXPECT_EQ(emblem.m_emblemName.substr(emblem.m_emblemName.size() - 4), ".ebm");
     struct Case {
         int war, battle, frame;
         uint32_t at0, at2; // pixels (0, 0) and (2, 2), 0 for the colour key
@@ -200,7 +217,7 @@ TEST_F(Signs, EmblemFrameAndPictureOnGuildWarMapsOnly) {
     for (const Case& c : cases) {
         m_game.m_world->m_isGuildWarMap = c.war;
         m_game.m_world->m_isBattleMap = c.battle;
-        g_emblemFrameSetting = c.frame;
+        g_displayState.m_isEmblemFrameOn = c.frame;
         emblem.OnProcess();
         emblem.OnDraw();
         auto px = [&](int x, int y) {

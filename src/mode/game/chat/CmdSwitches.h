@@ -21,7 +21,7 @@ struct CmdSwitchValues {
     int noTrade = 0;       ///< "/notrade"
     int homunUserAI = 0;   ///< "/hoai"
     int mercUserAI = 0;    ///< "/merai"
-    int shopping = 0;      ///< "/shopping"
+    int shopping = 0;      ///< "/shopping": a single click on a shop sign opens the shop
     int stateInfo = 0;     ///< "/stateinfo": status-icon descriptions
     int monsterHp = 0;     ///< "/monsterhp"
     int quake = 0;         ///< "/quake": screen shake
