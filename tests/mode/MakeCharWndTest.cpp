@@ -4,7 +4,14 @@
 #include "MouseInput.h"
 #include "WindowPicture.h"
 
+#include "3dlib/3dDevice.h"
+#include "3dlib/Renderer.h"
+#include "3dlib/Texture.h"
+#include "ImageFiles.h"
+#include "Sprites.h"
 #include "data/tables/WordFilter.h"
+#include "res/ResMgr.h"
+#include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "state/GameStateLevels.h"
 #include "ui/controls/UIButton.h"
@@ -12,6 +19,7 @@
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/select/UINewMakeCharWnd.h"
 
+#include <filesystem>
 #include <fstream>
 
 class MakeWnd : public LoginTest {
@@ -149,4 +157,110 @@ TEST_F(MakeWnd, TheTitleIsDrawnInItsGrey) {
     EXPECT_GT(grey, 10);
     EXPECT_EQ(picture.pixels[static_cast<size_t>(5 * picture.width + 5)] & 0xFFFFFF, 0xFF00FFu)
         << "the colour key where the background picture is missing";
+}
+
+namespace {
+
+void WriteFile(const std::string& rel, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(rel).parent_path());
+    std::ofstream(rel, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+// The back button wears the create button's pictures under its own caption: the close button's
+// cross is the window's corner button alone.
+TEST_F(MakeWnd, TheBackButtonShowsTheCreateButtonsPicture) {
+    const std::string folder = "data/texture/유저인터페이스/make_character_ver2/";
+    for (const char* state : {"normal", "over", "press"}) {
+        WriteFile(folder + "bt_make_" + state + ".bmp",
+                  imagefiles::Bmp24(60, 24, std::vector<uint32_t>(60 * 24, 0x3060C0)));
+        WriteFile(folder + "bt_close_" + state + ".bmp",
+                  imagefiles::Bmp24(16, 16, std::vector<uint32_t>(16 * 16, 0xC03030)));
+    }
+    // Written past the file layer: the resources learn of them as of another program's files.
+    plat::fs::NoteFolderChange();
+    UINewMakeCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    w->InvalidateAll();
+    w->DrawTree(false);
+    auto at = [&](int x, int y) { return w->m_dc->GetPixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(616 + 1, 379 + 1), 0x3060C0u) << "the create button";
+    EXPECT_EQ(at(25 + 1, 379 + 1), 0x3060C0u) << "the back button";
+    EXPECT_EQ(at(25 + 58, 379 + 22), 0x3060C0u) << "the back button is as large as its picture";
+    EXPECT_EQ(at(768 + 1, 9 + 1), 0xC03030u) << "the close button";
+}
+
+// The preview stands body and head where the character's layer file puts them for the facing
+// shown, as the compact creation dialog does.
+TEST_F(MakeWnd, ThePreviewTakesTheLayerFilesOffsets) {
+    plat::gfx::MemoryOutput output{1024, 768};
+    const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
+    ASSERT_EQ(g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
+    CRenderer* renderer = g_3dDevice.CreateRenderer();
+    g_renderer = renderer;
+    // Body 8 x 8 and head 4 x 4 (its clip 1), each centred on the standing point.
+    auto layer = [](const char* name, int size, int clips) {
+        vel::test::SprFile spr;
+        vel::test::SprIndexedImage image;
+        image.width = image.height = size;
+        image.indices.assign(size_t(size * size), 1);
+        spr.indexed.push_back(image);
+        WriteFile(std::string("data/sprite/") + name + ".spr", spr.Bytes());
+        vel::test::ActFile act;
+        vel::test::ActMotionDef motion;
+        for (int i = 0; i < clips; ++i) {
+            vel::test::ActClip c;
+            c.width = c.height = size;
+            c.sprIndex = i + 1 == clips ? 0 : -1;
+            motion.clips.push_back(c);
+        }
+        for (int d = 0; d < 8; ++d)
+            act.actions.push_back({motion});
+        WriteFile(std::string("data/sprite/") + name + ".act", act.Bytes());
+    };
+    layer("preview_body", 8, 1);
+    layer("preview_head", 4, 2);
+    // Facing 0, motion 0: the body moved by (2, -1), the head by (-3, 4).
+    vel::test::ImfFile imf;
+    imf.layers.push_back({{{0, 2, -1}}});
+    imf.layers.push_back({{{1, -3, 4}}});
+    WriteFile("data/imf/preview.imf", imf.Bytes());
+
+    UINewMakeCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->m_preview.imfName.empty()) << "the look names its layer file";
+    w->m_preview.actName[CharLook::BODY] = "preview_body.act";
+    w->m_preview.sprName[CharLook::BODY] = "preview_body.spr";
+    w->m_preview.actName[CharLook::HEAD] = "preview_head.act";
+    w->m_preview.sprName[CharLook::HEAD] = "preview_head.spr";
+    w->m_preview.action = 0;
+    // The corners of the body's and the head's quads, relative to the window: x, x, y, y.
+    auto lefts = [&](const char* imfName) {
+        w->m_preview.imfName = imfName;
+        w->m_renderItems.clear();
+        w->OnDraw();
+        std::vector<float> out;
+        for (const RPQuad* q : w->m_renderItems)
+            out.push_back(q->verts[0].x - static_cast<float>(w->m_x));
+        for (const RPQuad* q : w->m_renderItems)
+            out.push_back(q->verts[0].y - static_cast<float>(w->m_y));
+        return out;
+    };
+    const std::vector<float> plain = lefts("");
+    const std::vector<float> moved = lefts("preview.imf");
+    ASSERT_EQ(plain.size(), 4u) << "body and head, x then y";
+    ASSERT_EQ(moved.size(), 4u);
+    EXPECT_EQ(moved[0] - plain[0], 2.0f) << "body x";
+    EXPECT_EQ(moved[1] - plain[1], -3.0f) << "head x";
+    EXPECT_EQ(moved[2] - plain[2], -1.0f) << "body y";
+    EXPECT_EQ(moved[3] - plain[3], 4.0f) << "head y";
+    w->m_renderItems.clear();
+    g_windowMgr.RemoveAllWindows();
+    InstanceCResMgr().UnloadAll();
+    g_texMgr.DestroyAll();
+    g_3dDevice.DestroyRenderer(renderer);
+    g_renderer = nullptr;
+    g_3dDevice.Release();
 }

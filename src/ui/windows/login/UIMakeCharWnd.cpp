@@ -277,6 +277,8 @@ int UIMakeCharWnd::MoveBar(UIScrollBar* bar, int msg, int a) {
     if (style) {
         m_hairStyle = static_cast<int16_t>(pos + 1);
         LookUpHead();
+        // The record carries the style to the creation request, as it does the colour.
+        Put16(m_newChar.data() + kOffHairStyle, m_hairStyle);
     } else {
         m_hairColor = static_cast<int16_t>(pos);
         if (m_hairColor != 0)

@@ -4,6 +4,7 @@
 #include "data/lua/LuaScript.h"
 #include "mode/CharacterInfo.h"
 #include "res/ActRes.h"
+#include "res/ImfRes.h"
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
@@ -153,6 +154,7 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
     const CMotion* bodyMotion = MotionOf(bodyAct, look.action, look.motion);
     const int headFrame = paint.headMotion >= 0 ? paint.headMotion : look.motion;
     const CMotion* headMotion = MotionOf(headAct, look.action, headFrame);
+    const CImfRes* imf = paint.imfOffsets ? Fetch<CImfRes>(look.imfName) : nullptr;
     int headDx = 0, headDy = 0;
     const float scale = CGameStateJobs::GetJobSpriteScale(look.job);
     for (CharLook::Layer layer : order) {
@@ -164,6 +166,8 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
         if (!act || !spr || !motion)
             continue;
         int dx = 0, dy = 0;
+        if (imf && (layer == CharLook::BODY || layer == CharLook::HEAD))
+            imf->GetOffset(layer, look.action, layer == CharLook::HEAD ? headFrame : look.motion, dx, dy);
         if (lua)
             LuaCallFunction(lua, "OffsetItemPos_GetOffsetForDoram", "ddd>dd", look.view[layer], direction, look.sex,
                             &dx, &dy);

@@ -18,6 +18,8 @@ struct CharLook {
     int view[LAYER_COUNT] = {};
     int headPalette = 0, bodyPalette = 0;
     std::string headPaletteName, bodyPaletteName;
+    /// The layer file that places body and head per action and motion; empty: none.
+    std::string imfName;
     int baseAction = 0, action = 0, motion = 0;
     int baseDirection = 0;
     int job = 0;
@@ -32,6 +34,8 @@ struct CharLookPaint {
     /// The head's own motion when its act counts its frames apart from the body's; -1: the look's.
     int headMotion = -1;
     bool withHeadgear = true;
+    /// Body and head are moved by the look's layer file.
+    bool imfOffsets = false;
     /// Headgears in their stored order rather than by the layer codes' priority.
     bool storedOrder = false;
     /// Doram figures take the item-position script's offset per layer.

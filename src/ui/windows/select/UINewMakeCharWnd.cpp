@@ -177,6 +177,7 @@ void UINewMakeCharWnd::RefreshLook() {
     m_preview.actName[CharLook::HEAD] = g_spriteState.GetHeadActName(job, sex, head);
     m_preview.sprName[CharLook::HEAD] = g_spriteState.GetHeadSprName(job, sex, head);
     m_newChar.Set(F::HEAD, head);
+    m_preview.imfName = g_spriteState.GetImfName(job, sex, head);
     m_preview.bodyPalette = static_cast<int>(m_newChar.Get(F::BODYPALETTE));
     m_preview.bodyPaletteName =
         m_preview.bodyPalette > 0 ? g_spriteState.GetBodyPaletteName(job, sex, m_preview.bodyPalette, 0) : std::string();
@@ -218,7 +219,7 @@ void UINewMakeCharWnd::OnCreate(int, int) {
     m_nameEdit->Move(435, 268);
     m_nameEdit->SetMaxLength(23);
     AddChild(m_nameEdit);
-    textButton(25, 379, ID_CLOSE, 3351, "bt_close_normal.bmp", "bt_close_over.bmp", "bt_close_press.bmp");
+    textButton(25, 379, ID_CLOSE, 3351, "bt_make_normal.bmp", "bt_make_over.bmp", "bt_make_press.bmp");
 
     auto* human = new UIDescriptRace(0);
     human->m_id = ID_RACE;
@@ -315,7 +316,10 @@ void UINewMakeCharWnd::OnDraw() {
     ClearBitmap(0xFFFF00FF);
     DrawBitmap(0, 0, GetUiBitmap(Bmp("bg_makeBg.bmp")), false);
     TextOut(44, 17, GetMsgString(3355), 0, 0, 12, 6250335, 700);
-    DrawCharLook(*this, m_preview, 1, false);
+    CharLookPaint paint;
+    paint.withHeadgear = false;
+    paint.imfOffsets = true;
+    DrawCharLook(*this, m_preview, paint);
 }
 
 void UINewMakeCharWnd::Remember(const std::string& name) {

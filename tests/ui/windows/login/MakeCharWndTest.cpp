@@ -1,6 +1,7 @@
 // The character creation dialog made by id: the naming rules and silent refusals, the hair bars,
 // turning the preview and the messages the login mode receives.
 #include "LoginFixture.h"
+#include "MouseInput.h"
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Texture.h"
@@ -127,6 +128,24 @@ TEST_F(MakeChar, TheRecordAndTheCreationValuesGoBack) {
     EXPECT_EQ(request[26], 2) << "created in the chosen slot";
     EXPECT_EQ(request[29] | request[30] << 8, 14);
     EXPECT_EQ(request[35], 1);
+}
+
+// The style chosen on the bar is the one the creation request carries.
+TEST_F(MakeChar, TheStyleBarsChoiceGoesIntoTheCreationRequest) {
+    UIMakeCharWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    UIScrollBar* bar = w->m_styleBar;
+    ASSERT_NE(bar, nullptr);
+    // Two presses on the bar's right arrow: style 14 becomes 16.
+    for (int i = 0; i < 2; ++i)
+        vel::test::ClickAt(bar, bar->m_w - 3, bar->m_h / 2);
+    EXPECT_EQ(w->m_stylePos, 15);
+    Type("Velmor");
+    w->SendMsg(nullptr, 6, 161, 0, 0, 0);
+    const std::vector<uint8_t> request = loginpkt::MakeChar(g_curCharInfo);
+    ASSERT_EQ(request.size(), 36u);
+    EXPECT_EQ(request[29] | request[30] << 8, 16);
+    EXPECT_EQ(m_mode->m_values.back(), 16) << "the login mode keeps the style for the next dialog";
 }
 
 TEST_F(MakeChar, HairBarsTurnsAndCancel) {
