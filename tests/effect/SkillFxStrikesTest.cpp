@@ -224,6 +224,126 @@ TEST_F(SkillFxStrikesTest, TravellingLines) {
     EXPECT_NEAR(std::hypot(b.x - a.x, b.z - a.z), 6.0f, 1e-3f);
 }
 
+TEST_F(SkillFxStrikesTest, TheFrostHitThrowsEightShardsOnItsFirstTick) {
+    CVelEffect* e = Start(28);
+    EXPECT_EQ(e->m_duration, 100);
+    const auto shards = Frame(e);
+    EXPECT_EQ(WaveNames(), std::vector<std::string>{"effect\\EF_FrostDiver2.wav"});
+    ASSERT_EQ(shards.size(), 8u);
+    // Each shard draws its radius, its angle round the centre, size, height, yaw and pitch.
+    plat::SeedRandom(1);
+    for (size_t i = 0; i < shards.size(); ++i) {
+        const CEffectPrim& s = *shards[i];
+        const float r = static_cast<float>(1 + R() % 4) / 10;
+        const int a = R() % 360;
+        const float size = static_cast<float>(100 + R() % 250) / 100;
+        const float height = static_cast<float>(200 + R() % 100) / 10;
+        const int yaw = R() % 360;
+        const int pitch = 80 + R() % 20;
+        EXPECT_EQ(s.m_kind, 9);
+        EXPECT_EQ(PointText(s.m_anchorOffset), PointText({GetSin(a) * r, 30, -GetCos(a) * r})) << i;
+        EXPECT_FLOAT_EQ(s.m_size, size) << i;
+        EXPECT_FLOAT_EQ(s.m_height, height) << i;
+        EXPECT_FLOAT_EQ(s.m_angleYaw, static_cast<float>(yaw)) << i;
+        EXPECT_FLOAT_EQ(s.m_anglePitch, static_cast<float>(pitch)) << i;
+        EXPECT_EQ(s.m_duration, 40) << i;
+        EXPECT_EQ(s.m_period, 20) << i;
+        EXPECT_FLOAT_EQ(s.m_alpha, 200.0f) << i;
+        EXPECT_EQ(s.m_fadeOutFrame, 30) << i;
+        EXPECT_FLOAT_EQ(s.m_speed, 3.0f) << i;
+        EXPECT_FLOAT_EQ(s.m_speedAccel, -0.15f) << i;
+        EXPECT_EQ(s.m_flags & 1u, 1u) << i;
+        EXPECT_EQ(TextureOf(s), "effect\\ice.tga") << i;
+    }
+    EXPECT_TRUE(Frame(e).empty()) << "only the first tick throws shards";
+}
+
+TEST_F(SkillFxStrikesTest, TheIceWallRaisesThreeBlocksThatStandUntilRemoved) {
+    CVelEffect* e = Start(74);
+    EXPECT_EQ(e->m_duration, 250);
+    const auto blocks = Frame(e);
+    EXPECT_EQ(e->m_duration, 9999);
+    EXPECT_EQ(WaveNames(), std::vector<std::string>{"effect\\wizard_icewall.wav"});
+    ASSERT_EQ(blocks.size(), 3u);
+    // Each block: its angle, a size draw that changes nothing, height, yaw and pitch.
+    plat::SeedRandom(1);
+    const int along[] = {-2, 0, 2};
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const CEffectPrim& b = *blocks[i];
+        const int a = R() % 360;
+        R();
+        const float height = static_cast<float>(300 + R() % 100) / 10;
+        const int yaw = R() % 360;
+        const int pitch = 87 + R() % 6;
+        EXPECT_EQ(PointText(b.m_anchorOffset), PointText({0, 30, -static_cast<float>(along[i]) * GetCos(a)}))
+            << i;
+        EXPECT_FLOAT_EQ(b.m_size, 2.5f) << i;
+        EXPECT_FLOAT_EQ(b.m_height, height) << i;
+        EXPECT_FLOAT_EQ(b.m_angleYaw, static_cast<float>(yaw)) << i;
+        EXPECT_FLOAT_EQ(b.m_anglePitch, static_cast<float>(pitch)) << i;
+        EXPECT_EQ(b.m_duration, 9999) << i;
+        EXPECT_EQ(b.m_fadeOutFrame, 9989) << i;
+        EXPECT_EQ(b.m_period, 20) << i;
+        EXPECT_FLOAT_EQ(b.m_alpha, 200.0f) << i;
+        EXPECT_EQ(TextureOf(b), "effect\\ice.tga") << i;
+    }
+    // Far past the table's 250 ticks the wall still stands, and raises nothing more.
+    const auto later = Frames(e, 600);
+    EXPECT_TRUE(later.empty());
+    EXPECT_TRUE(alive);
+}
+
+TEST_F(SkillFxStrikesTest, TheStoneTrioSetsThreeStonesRoundTheEffect) {
+    CVelEffect* e = Start(132);
+    EXPECT_EQ(e->m_duration, 250);
+    const auto stones = Frame(e);
+    EXPECT_EQ(e->m_duration, 1000);
+    EXPECT_TRUE(waves.empty());
+    ASSERT_EQ(stones.size(), 3u);
+    const vector3d offsets[] = {{0, 40, -12}, {12, 40, 6}, {-12, 40, 6}};
+    const float yaws[] = {720, 600, 480};
+    for (size_t i = 0; i < stones.size(); ++i) {
+        const CEffectPrim& s = *stones[i];
+        EXPECT_EQ(s.m_kind, 9);
+        EXPECT_EQ(PointText(s.m_anchorOffset), PointText(offsets[i])) << i;
+        EXPECT_FLOAT_EQ(s.m_angleYaw, yaws[i]) << i;
+        EXPECT_FLOAT_EQ(s.m_anglePitch, 75.0f) << i;
+        EXPECT_FLOAT_EQ(s.m_size, 0.9f) << i;
+        EXPECT_FLOAT_EQ(s.m_height, 25.0f) << i;
+        EXPECT_FLOAT_EQ(s.m_speed, 3.5f) << i;
+        EXPECT_FLOAT_EQ(s.m_speedAccel, 0.001f) << i;
+        EXPECT_EQ(s.m_period, 10) << i;
+        EXPECT_EQ(s.m_duration, 1000) << i;
+        EXPECT_EQ(s.m_fadeOutFrame, 990) << i;
+        EXPECT_EQ(s.m_renderFlags & 0x200u, 0x200u) << i;
+        EXPECT_EQ(TextureOf(s), "effect\\stone.bmp") << i;
+    }
+    EXPECT_TRUE(Frame(e).empty()) << "only the first tick sets stones";
+}
+
+TEST_F(SkillFxStrikesTest, UnderTheMinimalOptionOnlyTheFrostLinesShowNothing) {
+    const struct {
+        int id;
+        bool hiddenWhenMinimal;
+        int tint; ///< the first point flag of each piece, -1: not a frost line
+    } cases[] = {{27, true, 0}, {801, true, 3}, {28, false, -1}, {123, false, -1}};
+    for (bool minimal : {false, true})
+        for (const auto& c : cases) {
+            g_displayState.m_isMinEffect = minimal;
+            waves.clear();
+            CVelEffect* e = Start(c.id);
+            e->m_param = e->m_pos + vector3d{0, 0, 60};
+            const auto by = Frames(e, 20);
+            const bool shown = !by.empty();
+            EXPECT_EQ(shown, !(minimal && c.hiddenWhenMinimal)) << c.id << (minimal ? " minimal" : "");
+            if (c.tint >= 0 && shown)
+                for (const auto& [f, prims] : by)
+                    for (const CEffectPrim* p : prims)
+                        EXPECT_EQ(p->m_ring[0].pointFlag[0], c.tint) << c.id;
+        }
+    g_displayState.m_isMinEffect = false;
+}
+
 TEST_F(SkillFxStrikesTest, CrossesFaceAwayFromTheOwner) {
     for (const auto& [facing, a] : {std::pair{0.0f, 180}, {270.0f, 270}})
         for (const auto& [id, spread] : {std::pair{137, 2.5f}, {114, 5.0f}}) {

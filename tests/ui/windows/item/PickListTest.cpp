@@ -4,7 +4,10 @@
 #include "ItemWinFixture.h"
 
 #include "ModalAnswer.h"
+#include "Packets.h"
 #include "Sprites.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateItems.h"
@@ -344,6 +347,64 @@ TEST_F(PickList, TamingClosesTwoSecondsAfterTheReelsStand) {
     w->OnProcess();
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.GetWindow(91), nullptr);
+}
+
+TEST_F(PickList, TheCaptureResultSlowsTheReelsOntoItsFrameAndTheyCloseTwoSecondsAfterTheFirstStop) {
+    // 0x01a0: a caught monster stops the reels on frame 7, a miss on frame 3.
+    const struct {
+        uint8_t result;
+        int frame;
+    } cases[] = {{1, 7}, {0, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        ModalAnswerMode mode;
+        auto* w = Make<UIPetTamingDeceiveWnd>(91);
+        ASSERT_NE(w, nullptr);
+        w->SendMsg(nullptr, 80, 0, 1002, 0, 0);
+        const auto step = [w] {
+            w->OnDraw();
+            w->OnProcess();
+            plat::AdvanceTime(16);
+            return w->m_tick / w->m_divisor;
+        };
+        // Spinning: the eight frames of action 0, one a drawing, round and round at full speed.
+        for (int i = 0; i < 20; ++i)
+            step();
+        EXPECT_EQ(w->m_tick, 20 % 8);
+        EXPECT_EQ(w->m_divisor, 1);
+        // The click runs the stopping action to frame 7 at full speed, where the reels stand.
+        w->OnLBtnDown(10, 10);
+        for (int i = 0; i < 10; ++i)
+            step();
+        ASSERT_EQ(w->m_tick, 7);
+        const uint32_t stood = w->m_stopTime;
+        ASSERT_NE(stood, 0xFFFFFFFFu);
+        // The answer: frames now take seven drawings each, and the reels stand on its frame.
+        const std::vector<uint8_t> answer = nettest::Wire().U16(0x01a0).U8(c.result).bytes;
+        CGameMode game;
+        ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(0x01a0);
+        ASSERT_NE(handler, nullptr);
+        handler(game, answer.data(), static_cast<uint16_t>(answer.size()));
+        EXPECT_EQ(w->m_divisor, 7);
+        std::vector<int> shown;
+        for (int i = 0; i < 7 * c.frame - 7 + 10; ++i)
+            shown.push_back(step());
+        std::vector<int> expected;
+        for (int tick = 8; tick <= 7 * c.frame; ++tick)
+            expected.push_back(tick / 7);
+        expected.resize(shown.size(), c.frame);
+        EXPECT_EQ(shown, expected);
+        // Two seconds after the first stop, not after the answer's.
+        EXPECT_EQ(w->m_stopTime, stood);
+        plat::AdvanceTime(stood + 1999 - plat::TimeMs());
+        w->OnProcess();
+        g_windowMgr.ProcessInput();
+        ASSERT_NE(g_windowMgr.GetWindow(91), nullptr);
+        plat::AdvanceTime(1);
+        w->OnProcess();
+        g_windowMgr.ProcessInput();
+        EXPECT_EQ(g_windowMgr.GetWindow(91), nullptr);
+    }
 }
 
 } // namespace
