@@ -733,6 +733,7 @@ TEST_F(ActorLookPacketsTest, ACharacterKnownByItsLooksOnlyIsMadeUnpickableAndNam
     EXPECT_EQ(Find(2000001), nullptr);
     EXPECT_EQ(player->m_cell[0], 20);
     EXPECT_EQ(player->m_cell[1], 30);
+    EXPECT_EQ(player->m_noPick, 0) << "the player can still be clicked";
 }
 
 TEST_F(ActorLookPacketsTest, TheNameTextKeepsAtMostItsTwentyFourBytes) {

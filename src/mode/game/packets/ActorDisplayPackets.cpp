@@ -223,7 +223,9 @@ void OnLookOnlyEntry(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         mode.m_world->m_actorList.push_back(actor);
         actor->SendMsg(nullptr, 121, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
     }
-    actor->m_noPick = 1;
+    // The player is known whole, not by its looks only: the mouse still picks it.
+    if (actor != mode.m_world->m_player)
+        actor->m_noPick = 1;
 }
 
 void OnActorRemoved(CGameMode& mode, const uint8_t* packet, uint16_t length) {
