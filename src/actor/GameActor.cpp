@@ -15,6 +15,7 @@
 #include "res/ActRes.h"
 #include "res/Attr.h"
 #include "state/GameStateClock.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateJobs.h"
 #include "state/GameStateLevels.h"
@@ -555,8 +556,7 @@ void CGameActor::SetHatEffectOf(int gameId, int hatId, bool on) {
 }
 
 void CGameActor::RefreshJobStateEffect() {
-    CGameMode* mode = Mode();
-    if (mode && mode->m_auraOff)
+    if (g_displayState.m_isAuraOff)
         return;
     const int j = GetDisplayJob();
     const int level = m_level;

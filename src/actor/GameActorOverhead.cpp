@@ -281,6 +281,8 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
         const uint32_t now = plat::TimeMs();
         m_progressEnd = now + static_cast<uint32_t>(p1);
         m_progressStart = now;
+        // A timed pose lasts as long as the gauge it is shown with.
+        m_poseEndTime = m_progressEnd;
         return;
     }
     case 83:

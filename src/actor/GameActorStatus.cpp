@@ -2,6 +2,7 @@
 #include "actor/GameActorInternal.h"
 #include "actor/Player.h"
 #include "effect/EffectMgr.h"
+#include "effect/classes/QuadEffects.h"
 #include "mode/game/GameMode.h"
 #include "state/GameStateLogin.h"
 #include "state/GameStateParty.h"
@@ -297,8 +298,10 @@ void CGameActor::ShowSpheres(int kind, int count) {
     if (mgr && mgr->HasEffectClass(228)) {
         if (kind < 1 || kind > 5)
             return;
-        // The manager's sphere effect takes the count through its own setter.
-        mgr->LaunchEffect(m_gid, kByKind[kind], m_pos.x, m_pos.y, m_pos.z, 0, -1, false);
+        // An orb effect starts with no orbs: it shows only the count it is given.
+        if (auto* orbs = dynamic_cast<CEnergyOrbEffect*>(
+                mgr->LaunchEffect(m_gid, kByKind[kind], m_pos.x, m_pos.y, m_pos.z, 0, -1, false)))
+            orbs->SetOrbCount(count);
         return;
     }
     const int id = kind >= 1 && kind <= 4 ? kByKind[kind] : 228;

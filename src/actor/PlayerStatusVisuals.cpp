@@ -5,6 +5,7 @@
 
 #include "actor/GameActorInternal.h"
 #include "effect/EffectMgr.h"
+#include "effect/classes/QuadEffects.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "state/GameStateItems.h"
@@ -282,8 +283,9 @@ bool CPlayer::RestoreStatus(const PlayerRestoreRow& row, int s, int v, bool danc
     case RULE_659:
         DeleteManagerEffect(1005);
         if (HasManagerEffectClass(1005) && g_effectMgr)
-            if (CEffect* e = g_effectMgr->LaunchEffect(m_gid, 1005, 0, 0, 0, 0, -1, false))
-                e->SetEmitterValue(10);
+            if (auto* orbs = dynamic_cast<CEnergyOrbEffect*>(
+                    g_effectMgr->LaunchEffect(m_gid, 1005, 0, 0, 0, 0, -1, false)))
+                orbs->SetOrbCount(10);
         RemoveEveryEffect(963);
         LaunchEffect(963, 0, 0, 0, 0);
         return true;

@@ -8,6 +8,7 @@
 #include "actor/Player.h"
 #include "actor/StatusChange.h"
 #include "effect/EffectMgr.h"
+#include "effect/classes/QuadEffects.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "state/GameStateHelpers.h"
@@ -603,8 +604,9 @@ void CGameActor::OnStatusRule(const StatusRow& row, int status, intptr_t onValue
     case RULE_MANAGER_THEN_S:
         DeleteManagerEffect(e0);
         if (on && HasManagerEffectClass(e0) && g_effectMgr)
-            if (CEffect* e = g_effectMgr->LaunchEffect(m_gid, e0, m_pos.x, m_pos.y, m_pos.z, 0, -1, false))
-                e->SetEmitterValue(10);
+            if (auto* orbs = dynamic_cast<CEnergyOrbEffect*>(
+                    g_effectMgr->LaunchEffect(m_gid, e0, m_pos.x, m_pos.y, m_pos.z, 0, -1, false)))
+                orbs->SetOrbCount(10);
         RemoveEveryEffect(e1);
         if (on)
             LaunchEffect(e1, 0, 0, 0, 0);

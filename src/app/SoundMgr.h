@@ -71,9 +71,9 @@ class CSoundMgr {
 
     int m_isBGMOn = 1;
     int m_isWaveOn = 1;
-    int m_isEventBGM = 0;
-    /// Asks the game mode to start the map's music again once the stream has played to its end.
-    int m_repeatRequest = 0;
+    /// A track the map server chose plays once; the game mode starts the map's music again when
+    /// the stream has played to its end.
+    int m_isServerBgm = 0;
 
   private:
     CSoundMgr();

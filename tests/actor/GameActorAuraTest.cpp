@@ -2,6 +2,7 @@
 
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateLevels.h"
 
 #include <utility>
@@ -58,11 +59,12 @@ TEST_F(GameActorTest, TheMaximumLevelAuraByJobGroup) {
             EXPECT_EQ(a->m_auraShown, 0) << c.job << " " << c.level;
         }
     }
-    mode->m_auraOff = 1;
+    g_displayState.m_isAuraOff = 1;
     TestActor* off = Spawn(7002, 4, 4, 4);
     off->m_level = 99;
     off->m_auraShown = 1;
     off->RefreshJobStateEffect();
+    g_displayState.m_isAuraOff = 0;
     EXPECT_TRUE(off->Messages().empty()) << "the aura-off switch";
     EXPECT_EQ(off->m_auraShown, 1);
 }

@@ -423,8 +423,8 @@ void CGameMode::OnUpdate() {
         ProcessFollow();
         MarkFramePhase(FramePhase::Logic);
         ProcessSoundLoops();
-        if (g_soundMgr && g_soundMgr->m_repeatRequest && g_soundMgr->IsBGMDone()) {
-            g_soundMgr->m_repeatRequest = 0;
+        if (g_soundMgr && g_soundMgr->m_isServerBgm && g_soundMgr->IsBGMDone()) {
+            g_soundMgr->m_isServerBgm = 0;
             g_soundMgr->SetMapBGM(g_mapState.GetMapBgmName(m_mapName).c_str());
         }
         if (g_frameTicks > 0) {

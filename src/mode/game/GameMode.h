@@ -207,7 +207,7 @@ class CGameMode : public CMode, public CNameCaches {
     /// Pet talk of an action (mode message 148 with the talk key, then with the emotion).
     void PetTalk(int action);
     /// Actors' effects that the level shows are made again (1: the player's too).
-    void ResetActorEffects(int which);
+    void ResetActorEffects(int onlyPlayer);
 
     // ---- player status and companion status
     /// 0x011a, 0x09cb: an actor's skill use (the dispatch table in SkillUseDispatch.cpp).
@@ -611,8 +611,6 @@ class CGameMode : public CMode, public CNameCaches {
     int m_followTimers[2] = {};
     /// Set while one of the mode's requests waits for its answer.
     int m_requestWait = 0;
-    /// The chat command's switch that turns the level auras off.
-    int m_auraOff = 0;
     /// When set, making the basic information window also makes the mini-map zoom window.
     int m_zoomWindowFlag = 0;
     /// Set per map: the mini-map hot keys act only while it is set.

@@ -258,11 +258,11 @@ TEST_F(SoundTest, MapMusicAndTheOneTimeTrackCycle) {
     EXPECT_EQ(audio::Music().loops, 0);
     // A packet handler plays a one-time track; the game mode restores the map's music after it.
     s.PlayBGM("bgm\\02.wav", 1);
-    s.m_isEventBGM = 1;
+    s.m_isServerBgm = 1;
     EXPECT_EQ(s.GetMapBGM(), "bgm\\01.wav");
     plat::AdvanceTime(500);
     ASSERT_TRUE(s.IsBGMDone());
-    s.m_isEventBGM = 0;
+    s.m_isServerBgm = 0;
     s.SetMapBGM(s.GetMapBGM().c_str());
     EXPECT_EQ(audio::Music().path, "bgm\\01.wav");
     EXPECT_TRUE(audio::Music().playing);

@@ -2,6 +2,7 @@
 // actor's effect-state bits hang on it.
 #include "ActorWire.h"
 #include "EffectSpies.h"
+#include "SkillWire.h"
 #include "Sprites.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
@@ -17,6 +18,7 @@
 #include "effect/EffectMgr.h"
 #include "effect/Particle.h"
 #include "effect/classes/PlaneEffects.h"
+#include "effect/classes/QuadEffects.h"
 #include "platform/time/Random.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateCompanions.h"
@@ -390,6 +392,57 @@ TEST_F(ActorPacketsTest, DevotionLinksTheSourceToEachTargetAnew) {
     const std::vector<std::pair<float, float>> expected = {{2000002.0f, 2000001.0f}, {2000002.0f, 110001.0f}};
     EXPECT_EQ(ends, expected);
     CVelEffect::MessageHook() = nullptr;
+}
+
+// ---- spheres and orbs
+
+/// The orb effects registered under their class, as the effect tables register them.
+class OrbPacketsTest : public ActorPacketsTest {
+  protected:
+    void SetUp() override {
+        ActorPacketsTest::SetUp();
+        ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+        ASSERT_TRUE(CEffectMgr::CreateInstance());
+        for (int id : {228, 735, 736, 737, 738, 1005})
+            g_effectMgr->RegisterAllocator(id, new CEffectAllocator<CEnergyOrbEffect>);
+    }
+    void TearDown() override {
+        CEffectMgr::DestroyInstance();
+        CEffectMemoryMgr::DestroyInstance();
+        ActorPacketsTest::TearDown();
+    }
+    static int Orbs(uint32_t owner, int effect) {
+        const auto* e = dynamic_cast<const CEnergyOrbEffect*>(g_effectMgr->FindEffect(static_cast<int>(owner), effect));
+        return e ? e->orbCount : -1;
+    }
+};
+
+TEST_F(OrbPacketsTest, AKindEffectShowsItsSpheresWithTheCountSent) {
+    ActingActor* monk = Place(110900, 15);
+    struct Case {
+        int16_t kind, count;
+        int effect;
+    } cases[] = {{1, 3, 737}, {2, 4, 738}, {4, 1, 736}, {5, 5, 228}};
+    for (const Case& c : cases) {
+        Receive({KindEffect(110900, c.kind, c.count)});
+        EXPECT_EQ(Orbs(110900, c.effect), c.count) << c.kind;
+        EXPECT_EQ(std::make_pair(monk->m_sphereKind, monk->m_sphereCount), std::make_pair(int{c.kind}, int{c.count}));
+    }
+    // The player's own spheres, by the account id.
+    Receive({KindEffect(2000001, 3, 2)});
+    EXPECT_EQ(Orbs(2000001, 735), 2);
+}
+
+TEST_F(OrbPacketsTest, ThePlayersStatus659CirclesItWithTenOrbsAndTheMapsStateBringsThemBack) {
+    g_statusChangeCount = 0;
+    Receive({skillwire::StatusChange1(659, 2000001, 1, 60000, 0)});
+    EXPECT_EQ(Orbs(2000001, 1005), 10);
+    g_effectMgr->DeleteEffect(2000001, 1005);
+    g_effectMgr->FlushDeleted();
+    ASSERT_EQ(Orbs(2000001, 1005), -1);
+    // The map's type restores the player's status effects.
+    Receive({Wire().U16(0x01d6).U16(0).bytes});
+    EXPECT_EQ(Orbs(2000001, 1005), 10);
 }
 
 // ---- effect states

@@ -62,6 +62,10 @@ inline Bytes Group(uint32_t id, uint8_t value) {
 }
 
 /// 0x01d2: id, value.
+/// 0x08cf: actor id, kind, count (both signed).
+inline Bytes KindEffect(uint32_t id, int16_t kind, int16_t count) {
+    return Wire().U16(0x08cf).U32(id).U16(static_cast<uint16_t>(kind)).U16(static_cast<uint16_t>(count)).bytes;
+}
 inline Bytes TimedValue(uint32_t id, uint32_t value) { return Wire().U16(0x01d2).U32(id).U32(value).bytes; }
 
 /// 0x01cf: the source, five target ids, two bytes not read.

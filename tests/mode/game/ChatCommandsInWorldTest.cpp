@@ -1,6 +1,7 @@
 // Chat commands typed into the chat window on an entered map: what they read of the map, the
 // player, the camera and the name caches through the game mode itself, and what they send or print.
 #include "ChatWindowSetup.h"
+#include "TestActor.h"
 #include "ZonePacketFixture.h"
 
 #include "data/tables/MsgString.h"
@@ -8,6 +9,7 @@
 #include "actor/Player.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "state/GameStateChat.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateLevels.h"
 #include "state/GameStatePlayer.h"
 #include "world/View.h"
@@ -42,6 +44,30 @@ class ChatCommandsInWorldTest : public ZonePacketTest {
 
     UINewChatWnd* chat = nullptr;
 };
+
+TEST_F(ChatCommandsInWorldTest, Aura2TakesTheMaximumLevelAurasAwayAndBringsThemBack) {
+    g_levelState.m_maxLevelTable[CGameStateLevels::kBaseLevel] = 99;
+    auto* knight = PutActor<vel::test::TestActor>(110950, 4);
+    knight->m_level = 99;
+    knight->RefreshJobStateEffect();
+    ASSERT_EQ(knight->m_auraShown, 1);
+    const auto removedAndShown = [knight] {
+        bool removed = false, shown = false;
+        for (const auto& r : knight->received) {
+            removed |= r.message == 109 && r.p1 == 200;
+            shown |= r.message == 125;
+        }
+        knight->received.clear();
+        return std::make_pair(removed, shown);
+    };
+    knight->received.clear();
+    Type("/aura2");
+    EXPECT_EQ(g_displayState.m_isAuraOff, 1);
+    EXPECT_EQ(removedAndShown(), std::make_pair(true, false)) << "the aura goes and stays away";
+    Type("/aura2");
+    EXPECT_EQ(g_displayState.m_isAuraOff, 0);
+    EXPECT_EQ(removedAndShown(), std::make_pair(true, true)) << "and comes back";
+}
 
 TEST_F(ChatCommandsInWorldTest, WhereNamesTheMapAndThePlayersCell) {
     Type("/where");

@@ -4,13 +4,17 @@
 #include "FeatureWire.h"
 #include "NaviTables.h"
 #include "StandInSpies.h"
+#include "SoundFiles.h"
 #include "ZonePacketFixture.h"
+#include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/ItemRecord.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/NoticeStatePackets.h"
 #include "navi/NavigationMgr.h"
+#include "platform/audio/Audio.h"
+#include "platform/time/Time.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStatePlayer.h"
 #include "state/GameStateShops.h"
@@ -383,18 +387,33 @@ TEST_F(MailNoticePacketsTest, AClosedDungeonWindowStaysClosedForTheQueuesNextPla
     EXPECT_EQ(g_windowMgr.GetWindow(137), nullptr);
 }
 
-TEST_F(MailNoticePacketsTest, TheServersMusicPlaysOnlyWithMusicOn) {
+TEST_F(MailNoticePacketsTest, TheServersMusicPlaysOnceWithMusicOnAndTheMapsMusicComesBack) {
+    // Tracks of 0.5 s; the map's music is the default one.
+    folder.Write("bgm/festival.mp3", vel::test::PcmWave(11025, 1, 22050));
+    folder.Write("bgm/01.mp3", vel::test::PcmWave(22050, 1, 22050));
+    plat::SetManualClock(true, 20000);
+    g_soundMode = 1;
+    plat::audio::UseNullOutput({});
     ASSERT_TRUE(CSoundMgr::CreateInstance());
     CSoundMgr* sound = CSoundMgr::GetInstance();
     sound->m_isBGMOn = 0;
     Receive({Wire().U16(0x07fe).Text("festival", 24).bytes});
-    EXPECT_EQ(sound->m_isEventBGM, 0);
+    EXPECT_EQ(sound->m_isServerBgm, 0);
     sound->m_isBGMOn = 1;
     Receive({Wire().U16(0x07fe).Text("", 24).bytes});
-    EXPECT_EQ(sound->m_isEventBGM, 0) << "no name, no music";
+    EXPECT_EQ(sound->m_isServerBgm, 0) << "no name, no music";
     Receive({Wire().U16(0x07fe).Text("festival", 24).bytes});
-    EXPECT_EQ(sound->m_isEventBGM, 1);
+    EXPECT_EQ(sound->m_isServerBgm, 1);
+    EXPECT_EQ(plat::audio::Music().path, "bgm\\festival.mp3");
+    Frame(100);
+    EXPECT_EQ(plat::audio::Music().path, "bgm\\festival.mp3") << "still playing";
+    Frame(600);
+    EXPECT_EQ(plat::audio::Music().path, "bgm\\01.mp3");
+    EXPECT_TRUE(plat::audio::Music().playing);
+    EXPECT_EQ(sound->m_isServerBgm, 0);
     CSoundMgr::DestroyInstance();
+    g_soundMode = 0;
+    plat::SetManualClock(false);
 }
 
 TEST_F(MailNoticePacketsTest, MoneyWhileTradingCancelsTheTradeFirst) {

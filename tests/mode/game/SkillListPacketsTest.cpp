@@ -113,6 +113,38 @@ TEST_F(SkillListPacketsTest, AnAddedSkillAndAnItemsSkill) {
     EXPECT_EQ(std::make_pair(used->b, used->c), std::make_pair(intptr_t{3}, intptr_t{1}));
 }
 
+TEST_F(SkillListPacketsTest, AServersLevelReportFinishesOrKeepsTheLevelUpAskedFor) {
+    using skillwire::OneSkill;
+    using skillwire::SkillInfoUpdate;
+    using skillwire::SkillUpdate;
+    // The skill tree as the job's script lays it out; then the list, and the skill raised to 5.
+    for (int id : {28, 29})
+        g_skillState.AddSkillTreeEntry(0, id, id == 28 ? "AL_HEAL" : "AL_INCAGI", 1, 1, 0);
+    Receive({SkillList(0x010f, {{28, 16, 3, 10, 9, 1}, {29, 16, 1, 10, 9, 1}}),
+             OneSkill(0x0111, {28, 16, 5, 10, 9, 1}), OneSkill(0x0111, {29, 16, 4, 10, 9, 1})});
+    ASSERT_EQ(g_skillState.m_skillLevelUps.count(28), 1u);
+    EXPECT_EQ(g_skillState.m_skillLevelUps[28].oldLevel, 3);
+
+    // A report between the two levels keeps the level asked for on show.
+    Receive({SkillUpdate(0x010e, 28, 4, 10, 9, 1)});
+    CSkillInfo s;
+    g_skillState.GetPlayerSkillInfo(s, 28);
+    EXPECT_EQ(s.m_nLevel, 5);
+    ASSERT_EQ(g_skillState.m_skillLevelUps.count(28), 1u);
+    EXPECT_EQ(std::make_pair(g_skillState.m_skillLevelUps[28].oldLevel, g_skillState.m_skillLevelUps[28].newLevel),
+              std::make_pair(4, 5));
+
+    // The level granted, by an update and by a whole list, ends the level-up and its pending mark.
+    Receive({SkillInfoUpdate({28, 16, 5, 10, 9, 1})});
+    EXPECT_EQ(g_skillState.m_skillLevelUps.count(28), 0u);
+    EXPECT_EQ(g_skillState.m_skillLevelUpPending.count(28), 0u);
+    Receive({SkillList(0x010f, {{28, 16, 5, 10, 9, 1}, {29, 16, 4, 10, 9, 1}})});
+    EXPECT_TRUE(g_skillState.m_skillLevelUps.empty());
+    EXPECT_TRUE(g_skillState.m_skillLevelUpPending.empty());
+    for (auto& tab : g_skillState.m_skillTreeTabs)
+        tab.clear();
+}
+
 TEST_F(SkillListPacketsTest, ACooldownListAddsToTheRunningOnes) {
     RunningCooldown running;
     running.skillId = 27;

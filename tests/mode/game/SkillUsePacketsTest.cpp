@@ -8,6 +8,7 @@
 #include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
 #include "platform/audio/Audio.h"
+#include "platform/time/Time.h"
 #include "res/ResMgr.h"
 #include "actor/GameActor.h"
 #include "actor/Player.h"
@@ -247,6 +248,23 @@ TEST_F(SkillUsePacketsTest, AnAmountTooLargeForTheSpiritSpheresPlaysNothing) {
     bryn->received.clear();
     Receive({SkillUseWide(61, 6000000, kMonster, kBryn)});
     EXPECT_TRUE(Of(bryn, 82).empty()) << "6,000,000 x 400 leaves 32 bits";
+}
+
+TEST_F(SkillUsePacketsTest, ThePlayersSpiritSpheresHoldItsPoseAndGaugeForTheirTime) {
+    plat::SetManualClock(true, 50000);
+    CPlayer* player = mode->m_world->m_player;
+    Receive({SkillUseWide(61, 5, kMonster, 2000001)});
+    EXPECT_EQ(player->m_stateId, ACTOR_TIMED_POSE);
+    // 5 x 400 ms: the pose and the gauge stay to the end, then the player stands.
+    for (int i = 0; i < 6; ++i)
+        Frame(300);
+    EXPECT_EQ(player->m_stateId, ACTOR_TIMED_POSE);
+    EXPECT_NE(player->m_overheadWnds[3], nullptr);
+    Frame(300);
+    Frame(16);
+    EXPECT_EQ(player->m_stateId, 0);
+    EXPECT_EQ(player->m_overheadWnds[3], nullptr);
+    plat::SetManualClock(false);
 }
 
 TEST_F(SkillUsePacketsTest, HealRingsAreNewerEffectsOnBothActors) {

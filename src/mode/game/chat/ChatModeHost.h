@@ -36,7 +36,8 @@ class ChatModeHost {
     /// The id of the actor of that name; 0 when none is in sight.
     virtual int FindActorIdByName(const std::string& /*name*/) { return 0; }
     virtual void ApplyMapFog(int /*on*/) {}
-    virtual void ResetActorEffects(bool /*all*/) {}
+    /// The maximum-level auras shown again: the player's, and unless `onlyPlayer` every actor's that shows one.
+    virtual void ResetActorEffects(bool /*onlyPlayer*/) {}
     /// The status-icon description balloon, or null.
     virtual UIWindow* GetStateInfoBalloon() { return nullptr; }
 };

@@ -105,25 +105,10 @@ void OnActorEffect228(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     }
 }
 
-/// `CGameActor::SetKindEffect`: the effect of a kind with its count, one at a time.
-void SetKindEffect(CGameActor& a, int kind, int count) {
-    for (int e : {737, 738, 735, 736})
-        a.SendMsg(nullptr, EOM_REMOVE_ONE, e, 0, 0, 0);
-    if (count < 1 || Hidden(a))
-        return;
-    a.m_sphereKind = kind;
-    a.m_sphereCount = count;
-    if (!g_effectMgr || !g_effectMgr->HasEffectClass(228))
-        return;
-    constexpr int kEffects[] = {0, 737, 738, 735, 736, 228};
-    if (kind >= 1 && kind <= 5)
-        a.LaunchEffect(kEffects[kind], 0, 0, 0, 0);
-}
-
 void OnActorKindEffect(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     if (CGameActor* a = ActorOrPlayer(mode, p.U32(2)))
-        SetKindEffect(*a, p.I16(6), p.I16(8));
+        a->ShowSpheres(p.I16(6), p.I16(8));
 }
 
 void OnActorMessage144(CGameMode& mode, const uint8_t* packet, uint16_t length) {

@@ -209,7 +209,7 @@ void OnPlayBgm(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (name.empty())
         return;
     sound->PlayBGM(("bgm\\" + name + ".mp3").c_str(), 1);
-    sound->m_isEventBGM = 1;
+    sound->m_isServerBgm = 1;
 }
 
 // ---- the memorial dungeon

@@ -83,10 +83,11 @@ void SkillList(const PacketView& p, Owner owner) {
         const int id = p.U16(at);
         if (!IsListedSkill(id))
             continue;
-        Store(owner,
-              Record(id, static_cast<int>(p.U32(at + 2)), p.I16(at + 6), p.I16(at + 8), p.I16(at + 10),
-                     p.U8(at + 36)),
-              false);
+        CSkillInfo r = Record(id, static_cast<int>(p.U32(at + 2)), p.I16(at + 6), p.I16(at + 8), p.I16(at + 10),
+                              p.U8(at + 36));
+        // A level the player asked for and the server has not yet granted stays on show.
+        g_skillState.OnSkillLevelReported(r);
+        Store(owner, r, false);
     }
     switch (owner) {
     case Owner::Player:
@@ -131,6 +132,7 @@ void SkillUpdate(CGameMode& mode, const PacketView& p, Owner owner) {
     r.m_nSpCost = p.I16(6);
     r.m_nRange = p.I16(8);
     r.m_bUpgradable = p.U8(10);
+    g_skillState.OnSkillLevelReported(r);
     Store(owner, r, true);
 }
 
@@ -156,6 +158,7 @@ void OnSkillInfoUpdate(CGameMode& mode, const uint8_t* packet, uint16_t length) 
     r.m_nSpCost = p.I16(10);
     r.m_nRange = p.I16(12);
     r.m_bUpgradable = p.U8(14);
+    g_skillState.OnSkillLevelReported(r);
     if (CGameStateSkills::IsHomunSkill(id))
         g_skillState.AddHomunSkill(r, true);
     else if (CGameStateSkills::IsMercSkill(id))

@@ -118,14 +118,21 @@ void CGameMode::PetTalk(int action) {
     SendMsg(modemsg::kRequest01A9, emotion, 0, 0);
 }
 
-void CGameMode::ResetActorEffects(int which) {
+void CGameMode::ResetActorEffects(int onlyPlayer) {
     if (!m_world)
         return;
+    // An aura shown at the current level is not launched again: it goes first.
+    const auto reset = [](CGameActor& actor) {
+        actor.RemoveAuraEffects();
+        actor.RefreshJobStateEffect();
+    };
+    if (m_world->m_player)
+        reset(*m_world->m_player);
+    if (onlyPlayer)
+        return;
     for (CGameActor* actor : m_world->m_actorList)
-        if (actor)
-            actor->RefreshJobStateEffect();
-    if (which && m_world->m_player)
-        m_world->m_player->RefreshJobStateEffect();
+        if (actor && actor != m_world->m_player && actor->m_auraShown)
+            reset(*actor);
 }
 
 void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
