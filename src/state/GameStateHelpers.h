@@ -9,7 +9,6 @@ struct CGameStateHelpers {
     CGameStateHelpers(const CGameStateHelpers&) = delete;
     CGameStateHelpers& operator=(const CGameStateHelpers&) = delete;
 
-    static bool IsZeroOrFour(int value) { return value == 0 || value == 4; }
     static bool GetFixedNpcName(int /*job*/, char* /*out*/) { return false; }
     void SetActorValue(int actorId, int value);
     // ---- small helpers (Helpers.cpp)

@@ -39,9 +39,10 @@ TEST_F(ActorLookups, PredicatesOfIdsAndValues) {
         EXPECT_TRUE(CGameStateSkills::IsHiddenNameSkill(id)) << id;
     for (int id : {290, 304, 10000})
         EXPECT_FALSE(CGameStateSkills::IsHiddenNameSkill(id)) << id;
-    EXPECT_TRUE(CGameStateHelpers::IsZeroOrFour(0));
-    EXPECT_TRUE(CGameStateHelpers::IsZeroOrFour(4));
-    EXPECT_FALSE(CGameStateHelpers::IsZeroOrFour(2));
+    for (int action : {0, 4})
+        EXPECT_TRUE(CGameStateJobs::IsAttackAction(action)) << action;
+    for (int action : {1, 2, 8, 10})
+        EXPECT_FALSE(CGameStateJobs::IsAttackAction(action)) << action;
     char name[8] = "keep";
     EXPECT_FALSE(CGameStateHelpers::GetFixedNpcName(46, name));
     EXPECT_STREQ(name, "keep");

@@ -9,6 +9,7 @@
 #include "mode/game/chat/ModeChat.h"
 #include "platform/time/Time.h"
 #include "state/GameStatePlayer.h"
+#include "state/GameStateSkills.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -31,7 +32,7 @@ std::string AimedSkillText(int skillId) {
         return "Please Marry Me";
     if (skillId == 20001)
         return "Be my Baby";
-    if (skillId >= 291 && skillId <= 303)
+    if (CGameStateSkills::IsHiddenNameSkill(skillId))
         return "????";
     const char* name = GetSkillName(skillId);
     return name ? name : "";

@@ -581,6 +581,9 @@ void CGameMode::ProcessInput() {
     ProcessCameraDrag();
     ProcessWheel(r);
     ProcessTimedRequests();
+    // Ids marked for the companion go once their actor has left sight.
+    if (m_world)
+        m_world->PruneIdList();
     if (r == 2)
         r = 0;
     if (m_targetMode != 0) {
@@ -599,7 +602,6 @@ void CGameMode::ProcessInput() {
         m_canRepeatWalk = 1;
     }
     g_isShiftHeld = KeyHeld(plat::VK_SHIFT) ? 1 : 0;
-    m_isShiftHeld = g_isShiftHeld;
     // A failed world load leaves no player and no grid: the world takes no input.
     const bool haveWorld = m_world && m_world->m_player && m_world->m_attr;
     const CPickArea* pick = haveWorld ? g_actorPickNode.Find(static_cast<float>(g_mouse.GetX()),

@@ -543,8 +543,6 @@ class CGameMode : public CMode, public CNameCaches {
     uint32_t m_noticeBalloonTime = 0;
     int32_t m_isItemUseReplyPending = 0;
     int32_t m_isItemDropPending = 0;
-    /// Set when a server packet took an item's mark off the item lists.
-    int32_t m_isItemChanged = 0;
     int32_t m_isStatusUpPending = 0;
     int32_t m_lastOpenedItemIndex = 0;
     CDragInfo m_dragInfo;
@@ -605,8 +603,7 @@ class CGameMode : public CMode, public CNameCaches {
     /// as the models. Off at start: ground marks are never cleared, so ground once seen through
     /// stays half drawn.
     int m_seeThroughGround = 0;
-    /// The pick switches: Shift held, and the aimed skill belongs to the target set.
-    int m_isShiftHeld = 0;
+    /// The pick switch: the aimed skill belongs to the target set.
     int m_isSkillInTargetSet = 0;
     int m_followTimers[2] = {};
     /// Set while one of the mode's requests waits for its answer.

@@ -218,6 +218,32 @@ TEST_F(ActorEntryPacketsTest, ThePlayersHomunculusInSightLetsTheWorldKeepMarkedI
     g_companionState.m_homunId = -1;
 }
 
+// A marked id lasts while its actor is in sight: each frame forgets the ids of those that left.
+TEST_F(ActorEntryPacketsTest, MarkedIdsOfActorsThatLeftAreForgottenOnTheNextFrame) {
+    Values v;
+    v.gameId = 110300;
+    v.kind = 8;
+    v.effect = 0;
+    g_companionState.m_homunId = static_cast<int>(v.gameId);
+    Receive({Image(Of(0x09FF), v)});
+    Place(110401, 1002);
+    Place(110402, 1002);
+    mode->m_world->AddToIdList(110401);
+    mode->m_world->AddToIdList(110402);
+    Frame();
+    EXPECT_TRUE(mode->m_world->IsInIdList(110401));
+    Receive({Wire().U16(0x0080).U32(110401).U8(0).bytes});
+    Frame();
+    EXPECT_FALSE(mode->m_world->IsInIdList(110401)) << "out of sight";
+    EXPECT_TRUE(mode->m_world->IsInIdList(110402));
+    // The player rests the homunculus (skill 244): without it the list empties.
+    Receive({Wire().U16(0x011a).U16(244).U16(1).U32(2000001).U32(2000001).U8(1).bytes});
+    ASSERT_EQ(g_companionState.m_isHomunPresent, 0);
+    Frame();
+    EXPECT_TRUE(mode->m_world->m_markedIds.empty());
+    g_companionState.m_homunId = -1;
+}
+
 TEST_F(ActorEntryPacketsTest, NamesAMoveKeepsAStandReplacesAndPlaybackDropsAnEmptyOne) {
     Values v;
     v.kind = 0;

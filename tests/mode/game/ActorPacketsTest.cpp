@@ -24,6 +24,7 @@
 #include "state/GameStateCompanions.h"
 #include "state/GameStateData.h"
 #include "state/GameStateDisplay.h"
+#include "state/GameStateHelpers.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateJobs.h"
 #include "state/GameStateMap.h"
@@ -297,6 +298,11 @@ TEST_F(ActorPacketsTest, TimedValuesGoToTheActor) {
     Receive({TimedValue(110801, 900), TimedValue(4242, 5)});
     EXPECT_EQ(slime->m_timedValue, 900u);
     EXPECT_EQ(slime->m_timedValueStart, 7000u);
+    // The game state keeps each id's last value, whether or not its actor is in sight.
+    Receive({TimedValue(110801, 901)});
+    EXPECT_EQ(g_helperState.GetActorValue(110801), 901);
+    EXPECT_EQ(g_helperState.GetActorValue(4242), 5);
+    EXPECT_EQ(g_helperState.GetActorValue(4243), -1);
     plat::SetManualClock(false);
 }
 

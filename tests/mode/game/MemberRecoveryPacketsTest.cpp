@@ -139,7 +139,6 @@ TEST_F(MemberRecoveryPacketsTest, AnItemsMarkLeavesTheInventoryCartAndStorage) {
             state::MarkFlag(r) = 1;
             list->push_back(r);
         }
-    mode->m_isItemChanged = 0;
     Receive({ItemFlagClear(5)});
     for (ItemList* list :
          {&g_itemState.m_inventoryList, &g_itemState.m_cartList, &g_itemState.m_storageList}) {
@@ -147,7 +146,6 @@ TEST_F(MemberRecoveryPacketsTest, AnItemsMarkLeavesTheInventoryCartAndStorage) {
         EXPECT_EQ(state::MarkFlag(list->front()), 0);
         EXPECT_EQ(state::MarkFlag(list->back()), 1) << "another index keeps its mark";
     }
-    EXPECT_EQ(mode->m_isItemChanged, 1);
 }
 
 TEST_F(MemberRecoveryPacketsTest, WornOutEquipmentIsNamedForThePlayerAndForPartyMembers) {

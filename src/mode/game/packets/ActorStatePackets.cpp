@@ -12,6 +12,7 @@
 #include "state/GameStateChat.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateDisplay.h"
+#include "state/GameStateHelpers.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateMap.h"
 #include "state/GameStatePosition.h"
@@ -106,6 +107,7 @@ void OnActorTimedValue(CGameMode& mode, const uint8_t* packet, uint16_t length) 
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
     const uint32_t value = p.U32(6);
+    g_helperState.SetActorValue(static_cast<int>(id), static_cast<int>(value));
     if (CGameActor* a = ActorOrPlayer(mode, id))
         a->StartTimedValue(value);
 }

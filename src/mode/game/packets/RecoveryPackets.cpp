@@ -58,10 +58,9 @@ void OnRecovery32(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 }
 
 /// 0x0aa7: the index's mark leaves the three item lists, each list's window redrawn after it.
-void OnItemFlagClear(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+void OnItemFlagClear(CGameMode&, const uint8_t* packet, uint16_t length) {
     const int index = PacketView(packet, length).U16(2);
     g_itemState.UnmarkInventoryItem(index);
-    mode.m_isItemChanged = 1;
     g_windowMgr.NotifyItemListChanged();
     g_itemState.UnmarkCartItem(index);
     g_itemState.RefreshCartWnd();

@@ -109,8 +109,7 @@ void OnRouletteSpin(CGameMode&, const uint8_t* packet, uint16_t length) {
     for (const auto& f : kFailures)
         if (f.result == result) {
             ShowPacketChatMsg(f.msgId, {}, kNoticeColour);
-            if (auto* w = dynamic_cast<UIRoulletteWnd*>(g_windowMgr.GetWindow(kWndRoullette)))
-                w->SetReady(true);
+            g_windowMgr.SetRoulletteFlag();
         }
 }
 

@@ -9,6 +9,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/PacketChat.h"
+#include "mode/game/requests/ItemIdSets.h"
 #include "mode/game/packets/StatusChange.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
@@ -130,7 +131,7 @@ void MaterialList(CGameMode&, const uint8_t* packet, uint16_t length) {
         const int id = std::atoi(item.m_itemName.c_str());
         if (id == 0)
             continue;
-        if ((kind == 1 && (id < 994 || id > 997)) || (kind == 2 && (id < 990 || id > 993)))
+        if ((kind == 1 && !IsItemIdInSecondSet(id)) || (kind == 2 && !IsItemIdInFirstSet(id)))
             continue;
         if (item.m_index == g_itemState.m_excludedItemIndex)
             continue;

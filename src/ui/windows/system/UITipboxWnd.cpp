@@ -414,7 +414,7 @@ intptr_t UITipboxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
             mgr->SelectTip(m_resultList->KeyOf(m_resultList->m_selected));
         [[fallthrough]];
     case kCtlRefresh:
-        Enable(m_rightArrow, mgr && mgr->m_page < PageCount() - 1);
+        Enable(m_rightArrow, mgr && !mgr->m_current.pages.empty() && !mgr->IsLastPage());
         Enable(m_leftArrow, false);
         RefreshTip();
         BuildMarks();
@@ -423,7 +423,7 @@ intptr_t UITipboxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
         // The arrow never goes past the last page, whatever state it was left in.
         if (mgr && mgr->m_page < PageCount() - 1) {
             mgr->m_page = std::max(mgr->m_page, 0) + 1;
-            Enable(m_rightArrow, mgr->m_page < PageCount() - 1);
+            Enable(m_rightArrow, !mgr->IsLastPage());
             Enable(m_leftArrow, true);
             RefreshTip();
         }
