@@ -311,14 +311,19 @@ TEST_F(GraphicSettingTest, TheAuraBoxesRefreshTheAurasOfTheActorsAround) {
     using W = UIGraphicSettingWnd;
     for (W::Box box : {W::kAura, W::kAura2}) {
         // An actor below any maximum level that still shows an aura: the refresh takes it away.
+        // Unchecking the second box turns the auras off: they go, but the actor keeps its flag
+        // so that they come back with the box.
         auto* actor = new CPc();
         actor->m_level = 1;
         actor->m_auraShown = 1;
+        actor->m_auraLevel = 3;
         m_mode->m_world->m_actorList.push_back(actor);
         UIGraphicSettingWnd* w = Make();
         ASSERT_NE(w, nullptr);
         ClickChild(w->m_boxes[box]);
-        EXPECT_EQ(actor->m_auraShown, 0) << "box " << box;
+        EXPECT_EQ(actor->m_auraLevel, 0) << "box " << box;
+        EXPECT_EQ(actor->m_auraShown, box == W::kAura2 ? 1 : 0) << "box " << box;
+        EXPECT_EQ(g_displayState.m_isAuraOff, box == W::kAura2 ? 1 : 0);
         m_mode->m_world->m_actorList.remove(actor);
         delete actor;
         g_windowMgr.DeleteWindow(305);
