@@ -333,8 +333,10 @@ std::string SetupProgramPath() {
 } // namespace
 
 void CloseRunningSetupProgram() {
-    const std::string setup = SetupProgramPath();
-    const std::vector<int> running = setup.empty() ? std::vector<int>() : plat::FindProcessesOf(setup);
+    // Only the client folder's own copy: the copy beside the program is the build's or the
+    // installation's tool, which other clients and scripts run with their own folders.
+    const std::vector<int> running =
+        plat::fs::Exists(kSetupProgram) ? plat::FindProcessesOf(plat::fs::Resolve(kSetupProgram)) : std::vector<int>();
     if (running.empty())
         return;
     // Both write the display and sound settings: the setup program gives way.

@@ -15,6 +15,7 @@
 #include "mkclient/FeatureData.h"
 #include "mkclient/FontData.h"
 #include "data/tables/MsgString.h"
+#include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
@@ -213,6 +214,31 @@ TEST_F(Lifecycle, InitClosesARunningSetupProgram) {
     boxes.clear();
     ASSERT_TRUE(g_gameState.Init());
     EXPECT_TRUE(boxes.empty());
+}
+
+// The setup program beside the client program is the build's or the installation's tool, which
+// other folders' clients and scripts run: a client leaves it running.
+TEST_F(Lifecycle, InitLeavesTheSetupProgramBesideTheClientProgramRunning) {
+    WriteClientFolder();
+    g_serviceType = 1;
+    const char* sleeper = fsys::exists("/usr/bin/sleep") ? "/usr/bin/sleep" : "/bin/sleep";
+    ASSERT_TRUE(fsys::exists(sleeper));
+    const fsys::path beside = fsys::path(plat::fs::ProgramPath()).parent_path() / "velmeria-setup";
+    ASSERT_FALSE(fsys::exists(beside)) << beside;
+    fsys::copy_file(sleeper, beside);
+    fsys::permissions(beside, fsys::perms::owner_all);
+    plat::Process setup = plat::StartProcess(beside.string(), {"60"});
+    ASSERT_TRUE(setup.IsValid());
+    for (int i = 0; i < 500 && plat::FindProcessesOf(beside.string()).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(plat::FindProcessesOf(beside.string()), std::vector<int>{setup.pid});
+    ASSERT_FALSE(fsys::exists("velmeria-setup"));
+    EXPECT_TRUE(g_gameState.Init());
+    EXPECT_EQ(plat::FindProcessesOf(beside.string()), std::vector<int>{setup.pid}) << "closed by the client";
+    EXPECT_TRUE(boxes.empty());
+    plat::AskProcessToEnd(setup.pid);
+    plat::WaitProcess(setup);
+    fsys::remove(beside);
 }
 
 // The record is built before the program runs in its client folder: building it reads nothing,
