@@ -4,6 +4,7 @@
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
 
+#include "3dlib/Renderer.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "actor/Player.h"
@@ -11,6 +12,7 @@
 #include "state/GameStateChat.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateLevels.h"
+#include "state/GameStateMap.h"
 #include "state/GameStatePlayer.h"
 #include "world/View.h"
 
@@ -44,6 +46,20 @@ class ChatCommandsInWorldTest : public ZonePacketTest {
 
     UINewChatWnd* chat = nullptr;
 };
+
+TEST_F(ChatCommandsInWorldTest, FogSwitchesTheMapsFogOffAndOn) {
+    g_mapState.m_fogParameterTable.push_back({"velmor.rsw", {"0.1", "0.9", "0xff9090a0", "0.3"}});
+    ASSERT_NE(g_renderer, nullptr);
+    g_renderer->SetFog(true);
+    Type("/fog");
+    EXPECT_EQ(g_displayState.m_isFogOn, 0);
+    EXPECT_EQ(g_renderer->m_isFoggy, 0);
+    Type("/fog");
+    EXPECT_EQ(g_displayState.m_isFogOn, 1);
+    EXPECT_NE(g_renderer->m_isFoggy, 0);
+    EXPECT_EQ(g_fogColor, 0xff9090a0u);
+    g_mapState.m_fogParameterTable.clear();
+}
 
 TEST_F(ChatCommandsInWorldTest, Aura2TakesTheMaximumLevelAurasAwayAndBringsThemBack) {
     g_levelState.m_maxLevelTable[CGameStateLevels::kBaseLevel] = 99;

@@ -170,6 +170,7 @@ bool CModeChat::MayInviteToGuild() const { return g_guildInfo.m_bCanInvite != 0;
 bool CModeChat::IsGuildMaster() const { return g_guildInfo.m_bIsMaster != 0; }
 int CModeChat::GetChatBanCount(int id) const { return g_chatState.CountChatBanEntries(id); }
 
+void CModeChat::ApplyMapFog(int on) { m_mode.ApplyMapFog(on); }
 void CModeChat::ResetActorEffects(bool onlyPlayer) { m_mode.ResetActorEffects(onlyPlayer ? 1 : 0); }
 
 void CModeChat::CompanionStandBy(bool mercenary) {

@@ -43,6 +43,7 @@ class CModeChat : public ChatModeHost, public ActorBalloonHost, public ActorMenu
     bool IsGuildMaster() const override;
     int GetChatBanCount(int id) const override;
     void CompanionStandBy(bool mercenary) override;
+    void ApplyMapFog(int on) override;
     void ResetActorEffects(bool onlyPlayer) override;
     int ScreenWidth() const override { return ActorBalloonHost::ScreenWidth(); }
     int ScreenHeight() const override { return ActorBalloonHost::ScreenHeight(); }
