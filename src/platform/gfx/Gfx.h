@@ -478,13 +478,12 @@ class MemoryOutput : public Output {
     int FrameHeight() const { return m_frameHeight; }
     /// Frames shown, those shown again among them.
     int PresentCount() const { return m_presents; }
-    int ShownAgainCount() const { return m_shownAgain; }
     uint32_t At(int x, int y) const { return m_frame[static_cast<size_t>(y) * m_frameWidth + x]; }
 
   private:
     int m_width, m_height;
     std::vector<uint32_t> m_frame;
-    int m_frameWidth = 0, m_frameHeight = 0, m_presents = 0, m_shownAgain = 0;
+    int m_frameWidth = 0, m_frameHeight = 0, m_presents = 0;
 };
 
 /// Presentation into the client's window.

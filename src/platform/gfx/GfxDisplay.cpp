@@ -74,7 +74,6 @@ bool MemoryOutput::ShowAgain(bool) {
     if (m_frame.empty())
         return false;
     ++m_presents;
-    ++m_shownAgain;
     return true;
 }
 

@@ -164,7 +164,6 @@ void UITransBalloonText::OnCreate(int, int) {
     m_boxY = m_y;
     m_boxW = m_w;
     m_boxH = m_h;
-    m_boxReserved0 = m_boxReserved1 = 0;
     m_boxColor = 0x66000000u;
     m_fontStyle = 0;
 }

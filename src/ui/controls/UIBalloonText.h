@@ -62,9 +62,7 @@ class UITransBalloonText : public UIBalloonText {
     void OnDraw() override;
 
     int m_boxX = 0, m_boxY = 0, m_boxW = 0, m_boxH = 0;
-    int m_boxReserved0 = 0;
     uint32_t m_boxColor = 0;
-    int m_boxReserved1 = 0;
     std::vector<uint32_t> m_lineColors;
     uint32_t m_frameColor = 0x5C5C5C;
 

@@ -229,7 +229,7 @@ void UICompanionFrameWnd::OpenFeedBox() {
 void UIPetInfoWnd::OnCreate(int, int) {
     AddCloseButton("", 0);
     AddNameField(135, 24, g_companionState.m_szPetName, g_companionState.m_petJob);
-    m_renameButton = AddInterfaceButton(kRenameId, 230, 21, "btn_rewrite");
+    AddInterfaceButton(kRenameId, 230, 21, "btn_rewrite");
     m_commandArea = new UINoneVisibleButton();
     m_commandArea->Create(120, 18);
     m_commandArea->Move(150, 44);
@@ -418,8 +418,8 @@ void UIHomunInfoWnd::OnCreate(int, int) {
     AddChild(m_autoFeed);
     m_hpBar = AddBar<UIBarGraphPlayerHp>(this, 117, 73, 85, 9, &h.hp, &h.maxHp);
     m_spBar = AddBar<UIBarGraphPlayerSp>(this, 117, 88, 85, 9, &h.sp, &h.maxSp);
-    m_expBar = AddBar<UIBarGraph4>(this, 101, 119, 102, 6, &h.exp, &h.nextExp);
-    m_fullnessBar = AddBar<UIBarGraph4>(this, 101, 145, 102, 6, &h.fullness, &m_fullnessMax);
+    AddBar<UIBarGraph4>(this, 101, 119, 102, 6, &h.exp, &h.nextExp);
+    AddBar<UIBarGraph4>(this, 101, 145, 102, 6, &h.fullness, &m_fullnessMax);
     m_enterControlId = kCtlClose;
 }
 

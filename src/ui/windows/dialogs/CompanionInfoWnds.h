@@ -74,7 +74,6 @@ class UIPetInfoWnd : public UICompanionFrameWnd {
     void OpenCommandList();
     void RunCommand(int id, int data);
 
-    UIBitmapButton* m_renameButton = nullptr;
     UINoneVisibleButton* m_commandArea = nullptr;
 };
 
@@ -88,8 +87,6 @@ class UIHomunInfoWnd : public UICompanionFrameWnd {
 
     UIBarGraphPlayerHp* m_hpBar = nullptr;
     UIBarGraphPlayerSp* m_spBar = nullptr;
-    UIBarGraph4* m_expBar = nullptr;
-    UIBarGraph4* m_fullnessBar = nullptr;
     UICheckBox* m_autoFeed = nullptr;
     /// The fullness bar's maximum.
     int m_fullnessMax = 100;

@@ -94,9 +94,9 @@ void UIEntryQueueWnd::OnCreate(int, int) {
 
     const int y = m_h - 24;
     const std::string folder = BattlefieldFolder();
-    m_applyButtons[0] = AddButton(this, folder + "apply_individual", kApplyAlone, 8, y);
-    m_applyButtons[1] = AddButton(this, folder + "apply_party", kApplyParty, 101, y);
-    m_applyButtons[2] = AddButton(this, folder + "apply_guild", kApplyGuild, 194, y);
+    AddButton(this, folder + "apply_individual", kApplyAlone, 8, y);
+    AddButton(this, folder + "apply_party", kApplyParty, 101, y);
+    AddButton(this, folder + "apply_guild", kApplyGuild, 194, y);
     m_helpButton = AddButton(this, folder + "btn_help", kHelp, m_w - 62, y);
 }
 

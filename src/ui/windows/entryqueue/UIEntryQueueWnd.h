@@ -28,7 +28,6 @@ class UIEntryQueueWnd : public UIFrameWnd {
     /// The list's selected line.
     int GetSelectedLine() const;
 
-    UIBitmapButton* m_applyButtons[3] = {};
     UIBitmapButton* m_helpButton = nullptr;
     UIStaticText* m_labels[kRowCount] = {};
     UIStaticText* m_values[kRowCount] = {};

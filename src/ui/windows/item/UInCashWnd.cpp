@@ -309,7 +309,6 @@ void UInCashWnd::OnLBtnDown(int x, int y) {
         if (mode)
             mode->BeginDragItem(kCashDragCart, r, 1, -1);
     } else {
-        m_dragValue = itemfield::BindType(r);
         if (mode)
             mode->BeginDragItem(kDragGrid, r, 1, -1);
     }

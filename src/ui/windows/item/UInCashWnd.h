@@ -61,7 +61,6 @@ class UInCashWnd : public UIItemBaseWnd {
     uint32_t m_itemCount = 0;
     int32_t m_cash = 0;
     int64_t m_total = 0;
-    int32_t m_dragValue = 0;
     int32_t m_freeCash = 0;
     int m_rowHeight = 106;
     int m_gridTop = 56;

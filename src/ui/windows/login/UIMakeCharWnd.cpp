@@ -145,9 +145,9 @@ void UIMakeCharWnd::OnCreate(int, int cy) {
     cancel->Move(104, cy - cancel->m_h - 5);
     m_turnLeft = AddSingleBitmapButton(this, "scroll1left.bmp", kCtlTurnLeft, 20, 80, 0, 0);
     m_turnLeft->SetToolTip(GetMsgString(2174));
-    m_turnRight = AddSingleBitmapButton(this, "scroll1right.bmp", kCtlTurnRight, 110, 80, m_turnLeft->m_w,
-                                        m_turnLeft->m_h);
-    m_turnRight->SetToolTip(GetMsgString(2175));
+    UIBitmapButton* turnRight = AddSingleBitmapButton(this, "scroll1right.bmp", kCtlTurnRight, 110, 80,
+                                                      m_turnLeft->m_w, m_turnLeft->m_h);
+    turnRight->SetToolTip(GetMsgString(2175));
     m_stylePos = std::max(m_hairStyle - 1, 0);
     m_styleBar = AddHorizontalBar(this, 10, 190, kStyleMax, m_stylePos);
     m_colourPos = m_hairColor;

@@ -47,7 +47,6 @@ class UIMakeCharWnd : public UIFrameWnd {
     int32_t m_previewX = 70, m_previewY = 123;
     int32_t m_dirBase = 0, m_direction = 0, m_frame = 0;
     UIBitmapButton* m_turnLeft = nullptr;
-    UIBitmapButton* m_turnRight = nullptr;
     UIScrollBar* m_styleBar = nullptr;
     UIScrollBar* m_colourBar = nullptr;
     int32_t m_stylePos = 0, m_colourPos = 0;

@@ -49,14 +49,13 @@ void UISeekPartyListWnd::OnCreate(int, int) {
     m_title = AddLabel(this, w - 32, 15, 16, 2, GetMsgString(1689), 0, 1);
     AddCloseButton("", 0);
     AddMiniButton("", 0);
-    m_levelLabel = AddLabel(this, w - 10, 30, 10, 23, "LEVEL", 1, 1);
+    AddLabel(this, w - 10, 30, 10, 23, "LEVEL", 1, 1);
     m_levelEdit = AddLevelEdit(this);
-    m_mapLabel = AddLabel(this, w - 10, 30, 10, 45, "MAP", 1, 1);
-    m_jobLabel = AddLabel(this, w - 10, 30, 10, 70, "JOB", 1, 1);
-    m_chatCaption = AddLabel(this, w - 10, 30, 100, h - 20, GetMsgString(1834), 0, 0);
+    AddLabel(this, w - 10, 30, 10, 45, "MAP", 1, 1);
+    AddLabel(this, w - 10, 30, 10, 70, "JOB", 1, 1);
+    AddLabel(this, w - 10, 30, 100, h - 20, GetMsgString(1834), 0, 0);
     for (int i = 0; i < 4; ++i)
-        m_columnHeaders[i] =
-            AddLabel(this, 50, 20, kHeaders[i].x, kHeaders[i].y, GetMsgString(kHeaders[i].msg), 0, 0);
+        AddLabel(this, 50, 20, kHeaders[i].x, kHeaders[i].y, GetMsgString(kHeaders[i].msg), 0, 0);
     m_scrollBar = new UIScrollBar();
     m_scrollBar->Create(515, 120, 1, 200);
     AddChild(m_scrollBar);
@@ -75,7 +74,7 @@ void UISeekPartyListWnd::OnCreate(int, int) {
     m_closeButton = AddButton(this, "btn_ok", kClose, w - 45, h - 24);
     m_findButton = AddButton(this, "btn_find", kFind, 480, 37);
     // One picture serves every state of the chat button.
-    m_chatButton = login_wnd::AddButton(this, "basic_interface\\direct_chat", "", "", kChat, 70, h - 24);
+    login_wnd::AddButton(this, "basic_interface\\direct_chat", "", "", kChat, 70, h - 24);
     m_recruitButton = new UITextButton();
     m_recruitButton->SetText(GetMsgString(1763), 0, 0, 12, 0, 0);
     m_recruitButton->m_hoverColor = 0xEFB700;

@@ -42,11 +42,6 @@ class UISeekPartyListWnd : public UIFrameWnd {
     int ResultAt(int x, int y) const;
 
     UIStaticText* m_title = nullptr;
-    UIStaticText* m_levelLabel = nullptr;
-    UIStaticText* m_mapLabel = nullptr;
-    UIStaticText* m_jobLabel = nullptr;
-    UIStaticText* m_columnHeaders[4] = {};
-    UIStaticText* m_chatCaption = nullptr;
     UIEditCtrl* m_levelEdit = nullptr;
     UIComboBoxDefWnd* m_regionCombo = nullptr;
     UIComboBoxDefWnd* m_mapCombo = nullptr;
@@ -55,7 +50,6 @@ class UISeekPartyListWnd : public UIFrameWnd {
     UICheckBox* m_alarmCheckBox = nullptr;
     UIBitmapButton* m_findButton = nullptr;
     UIBitmapButton* m_closeButton = nullptr;
-    UIBitmapButton* m_chatButton = nullptr;
     UITextButton* m_recruitButton = nullptr;
     UIBitmapButton* m_helpButton = nullptr;
     UIScrollBar* m_scrollBar = nullptr;

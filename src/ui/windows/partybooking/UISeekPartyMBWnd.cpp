@@ -29,9 +29,9 @@ void UISeekPartyMBWnd::OnCreate(int, int) {
     m_title = AddLabel(this, w - 32, 15, 16, 2, GetMsgString(1688), 0, 1);
     AddCloseButton("", 0);
     AddMiniButton("", 0);
-    m_levelLabel = AddLabel(this, w - 10, 30, 10, 23, "LEVEL", 1, 1);
-    m_mapLabel = AddLabel(this, w - 10, 30, 10, 45, "MAP", 1, 1);
-    m_jobLabel = AddLabel(this, w - 10, 30, 10, 70, "JOB", 1, 1);
+    AddLabel(this, w - 10, 30, 10, 23, "LEVEL", 1, 1);
+    AddLabel(this, w - 10, 30, 10, 45, "MAP", 1, 1);
+    AddLabel(this, w - 10, 30, 10, 70, "JOB", 1, 1);
     m_okButton = AddButton(this, "btn_ok", kOk, w - 93, h - 24);
     m_cancelButton = AddButton(this, "btn_cancel", kCancel, w - 46, h - 24);
 

@@ -30,9 +30,6 @@ class UISeekPartyMBWnd : public UIFrameWnd {
     void RequestJobs(int16_t (&codes)[6]) const;
 
     UIStaticText* m_title = nullptr;
-    UIStaticText* m_levelLabel = nullptr;
-    UIStaticText* m_mapLabel = nullptr;
-    UIStaticText* m_jobLabel = nullptr;
     UIEditCtrl* m_levelEdit = nullptr;
     UIComboBoxDefWnd* m_regionCombo = nullptr;
     UIComboBoxDefWnd* m_mapCombo = nullptr;

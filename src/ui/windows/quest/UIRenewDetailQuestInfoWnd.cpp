@@ -346,7 +346,7 @@ void UIRenewDetailQuestInfoWnd::OnCreate(int, int) {
     m_recommended = new UIRecommededQuestScrollWnd(342, 322);
     m_recommended->Move(0, 62);
     AddChild(m_recommended);
-    m_closeBtn = questwnd::AddCloseButton(this, 288, 388);
+    questwnd::AddCloseButton(this, 288, 388);
 }
 
 void UIRenewDetailQuestInfoWnd::ShowQuest(uint32_t questId, bool recommended) {

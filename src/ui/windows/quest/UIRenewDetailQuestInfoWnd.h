@@ -82,7 +82,6 @@ class UIRenewDetailQuestInfoWnd : public UIFrameWnd {
 
     UIOngoingQuestScrollWnd* m_ongoing = nullptr;
     UIRecommededQuestScrollWnd* m_recommended = nullptr;
-    UIBitmapButton* m_closeBtn = nullptr;
     uint32_t m_questId = 0;
     std::string m_deadline;
     std::string m_pictureName;

@@ -103,7 +103,7 @@ void UIRenewQuestWnd::OnCreate(int, int) {
     m_displayCheck->SetCheckSilent(display && display->m_show ? 1 : 0);
     AddChild(m_displayCheck);
 
-    m_closeBtn = questwnd::AddCloseButton(this, 327, 442);
+    questwnd::AddCloseButton(this, 327, 442);
 
     m_scrollBar = new UIRenewQuestScrollBar();
     m_scrollBar->Create(374, 17, 1, 422);

@@ -61,7 +61,6 @@ class UIRenewQuestWnd : public UIFrameWnd {
     UITab* m_tab = nullptr;
     UIRenewQuestScrollBar* m_scrollBar = nullptr;
     UICheckBox* m_displayCheck = nullptr;
-    UIBitmapButton* m_closeBtn = nullptr;
     UIRenewQuestCheckBox* m_viewChecks[kRows] = {};
     UIRenewQuestCheckBox* m_lockChecks[kRows] = {};
     UIStaticBitmap* m_icons[kRows] = {};

@@ -119,8 +119,6 @@ CCharacterRender::QuadList& CCharacterRender::Build(QuadList& out, const CMatrix
     if (!g_renderer)
         return out;
     m_out = &out;
-    m_worldBuild = world;
-    m_buildView = view;
 
     // 1-3. Where the feet stand on the screen and how large one sprite pixel is there.
     m_vz = ViewDepth(m_pos, view);

@@ -91,6 +91,4 @@ class CCharacterRender {
     // The working values of the build in progress.
     QuadList* m_out = nullptr;
     float m_sx = 0, m_sy = 0, m_rhw = 0, m_vz = 0, m_scale = 0;
-    CMatrix m_buildView;
-    bool m_worldBuild = false;
 };

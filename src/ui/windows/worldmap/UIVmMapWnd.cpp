@@ -88,8 +88,8 @@ void UIVmMapWnd::OnCreate(int w, int) {
     ShowNavigationRoute();
 
     const std::string basic = Ui("basic_interface\\");
-    m_closeBtn = AddButton(this, kCtlClose, basic + "world_close_off.bmp", basic + "world_close_on.bmp",
-                           basic + "world_close_on.bmp", "ctrl+`", w - 18, 0);
+    AddButton(this, kCtlClose, basic + "world_close_off.bmp", basic + "world_close_on.bmp",
+              basic + "world_close_on.bmp", "ctrl+`", w - 18, 0);
 
     m_monsterCheck = new UICheckBox();
     m_monsterCheck->Create(80, 12);

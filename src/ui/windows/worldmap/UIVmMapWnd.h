@@ -108,7 +108,6 @@ class UIVmMapWnd : public UIFrameWnd {
     int m_clickedField = 0;
     /// The world of the last click popup: a pick after a world change finds no field.
     int m_clickedWorld = -1;
-    UIBitmapButton* m_closeBtn = nullptr;
     UIBitmapButton* m_searchButton = nullptr;
     UIBitmapButton* m_undockButton = nullptr;
     UIEditCtrl* m_searchEdit = nullptr;
