@@ -346,8 +346,6 @@ class CGameActor : public CAbleToMakeEffect {
     int32_t m_lastPlayerDamage = 0;
     /// 1 for the copies that never enter the pick tree.
     uint8_t m_noPick = 0;
-    /// The name the game state matches against party and guild lists.
-    std::string m_name;
     /// The mark the entry packets give beside the name: set once, never changed after.
     uint8_t m_nameMark = 0;
     /// The style of the actor's name balloon, as the entry packets give it.

@@ -151,9 +151,10 @@ bool CGameStateHelpers::CanOfferToActor(int actorId) const {
     const CGameActor* actor = CurrentWorld()->FindActor(actorId);
     if (!actor)
         return false;
-    const bool inParty =
-        std::any_of(Self().m_partyList.begin(), Self().m_partyList.end(),
-                    [actor](const CPartyMemberInfo& m) { return m.m_strName == actor->m_name; });
+    // The actor's name is the one the map server told the mode (0x0095, 0x0195).
+    const std::string name = CurrentGameMode()->GetActorName(actorId);
+    const bool inParty = !name.empty() && std::any_of(Self().m_partyList.begin(), Self().m_partyList.end(),
+                                                      [&name](const CPartyMemberInfo& m) { return m.m_strName == name; });
     if (!inParty || actor->m_level > 50)
         return false;
     return !CGameStateJobs::IsBabyJob(actorId) && (actorId < 4001 || actorId > 4021);

@@ -366,14 +366,14 @@ TEST_F(ChatCommandsTest, PacketsOfTheCommands) {
         {"/call", {Wire().U16(0x02D8).U32(1).U32(1).bytes}},
     };
     for (const Case& c : cases) {
-        commands.m_whisperBlockRequested = 0;
+        whisperBlockRequested = 0;
         Enter(c.line);
         EXPECT_EQ(TakeSent(), c.packets) << c.line;
     }
-    commands.m_whisperBlockRequested = 0;
+    whisperBlockRequested = 0;
     Enter("/ex " + std::string(25, 'N'));
-    EXPECT_EQ(commands.m_whisperBlockName, std::string(25, 'N'));
-    EXPECT_EQ(commands.m_whisperBlockRequested, 1) << "also for a name too long to send";
+    EXPECT_EQ(whisperBlockName, std::string(25, 'N'));
+    EXPECT_EQ(whisperBlockRequested, 1) << "also for a name too long to send";
 }
 
 TEST_F(ChatCommandsTest, WhereNeedsThePlayerAndShortensTheMapName) {

@@ -122,6 +122,9 @@ class ChatTest : public ::testing::Test, public ChatModeHost {
     int GetPlayerGuildId() const override { return guildId; }
     bool IsClanMember() const override { return clanMember; }
     bool HasPartyMembers() const override { return partyMembers; }
+    int32_t& WhisperBlockRequested() override { return whisperBlockRequested; }
+    std::string& WhisperBlockName() override { return whisperBlockName; }
+    uint32_t* HeadShakeTimes() override { return headShakeTimes; }
 
   public:
     struct ModeMsg {
@@ -134,6 +137,9 @@ class ChatTest : public ::testing::Test, public ChatModeHost {
     int guildId = 0;
     bool clanMember = false;
     bool partyMembers = false;
+    int32_t whisperBlockRequested = 0;
+    std::string whisperBlockName;
+    uint32_t headShakeTimes[6] = {};
 
     WindowMgrSpy spy;
     nettest::Peer peer;

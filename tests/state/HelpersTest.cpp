@@ -3,6 +3,7 @@
 #include "3dlib/Renderer.h"
 #include "StateFixture.h"
 #include "TestActor.h"
+#include "mode/game/GameMode.h"
 #include "state/GameStateCharacter.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateClock.h"
@@ -17,6 +18,7 @@
 #include "state/GameStateWindows.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -205,16 +207,17 @@ TEST_F(Helpers, DatePartsOfATimeInSeconds) {
 }
 
 TEST_F(Helpers, OffersNeedTheSkillAPartyMemberOfLowLevelAndAPlainJobId) {
-    auto actor = [](int gid, const char* name, int level) {
+    std::map<int, std::string> names;
+    auto actor = [&names](int gid, const char* name, int level) {
         auto a = std::make_unique<vel::test::TestActor>();
         a->m_gid = gid;
-        a->m_name = name;
+        names[gid] = name;
         a->m_level = level;
         return a;
     };
     std::unique_ptr<vel::test::TestActor> actors[] = {actor(150001, "Tamsin", 50),
                                                       actor(150002, "Tamsin", 51), actor(150003, "Orrin", 50),
-                                                      actor(4010, "Tamsin", 50)};
+                                                      actor(4010, "Tamsin", 50), actor(150004, "", 50)};
     CPartyMemberInfo member;
     member.m_strName = "Tamsin";
     g_partyState.m_partyList.push_back(member);
@@ -224,7 +227,10 @@ TEST_F(Helpers, OffersNeedTheSkillAPartyMemberOfLowLevelAndAPlainJobId) {
     CWorld& world = EnterGameMode();
     for (auto& a : actors)
         world.m_actorList.push_back(a.get());
+    // The names as the map server's name answers leave them with the mode.
+    CurrentGameMode()->m_actorNames = names;
     EXPECT_TRUE(g_helperState.CanOfferToActor(150001));
+    EXPECT_FALSE(g_helperState.CanOfferToActor(150004)) << "a name not yet told matches no member";
     EXPECT_FALSE(g_helperState.CanOfferToActor(150002)) << "above level 50";
     EXPECT_FALSE(g_helperState.CanOfferToActor(150003)) << "not in the party";
     EXPECT_FALSE(g_helperState.CanOfferToActor(4010)) << "id inside 4001-4021";

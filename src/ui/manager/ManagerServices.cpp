@@ -1,5 +1,6 @@
 // The manager's smaller services: replay options, broadcasts to groups of windows, detached chat
 // windows and the focus tests of the keyboard routing.
+#include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "app/WebBrowser.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameStateParty.h"
@@ -322,6 +323,11 @@ void UIWindowMgr::SetRoulletteFlag() {
 }
 
 bool UIWindowMgr::IsFriendName(const std::string& name) const { return g_partyState.IsFriendNameExact(name); }
+
+bool UIWindowMgr::IsNameInIgnoreList(const std::string& name) const {
+    const CWhisperBlockMgr* blocks = CWhisperBlockMgr::GetInstance();
+    return blocks && blocks->IsBlocked(name);
+}
 
 void UIWindowMgr::CollapseNavigationWindow() {
     auto* navigation = dynamic_cast<UINavigationV4Wnd*>(GetWindow(WID_NAVIGATION));

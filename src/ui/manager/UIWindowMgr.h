@@ -414,6 +414,8 @@ class UIWindowMgr : public UIWindowMgrData {
     bool AddWebBrowser(const plat::browser::Frame* frame, CWebBrowser* browser);
     void SetRoulletteFlag();
     bool IsFriendName(const std::string& name) const;
+    /// The player's ignore list is the list of names whose whispers the player refuses.
+    bool IsNameInIgnoreList(const std::string& name) const;
     /// The navigation window folds its result panel while no route is being searched.
     void CollapseNavigationWindow();
 

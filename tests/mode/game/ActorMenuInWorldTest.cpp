@@ -1,7 +1,12 @@
 // The menu a right click on another character opens in the world, through the game mode itself:
-// the entries the player's guild rights allow, and an entry chosen with a click on the menu.
+// the entries the player's guild rights, skills, party and refusals allow, and an entry chosen with
+// a click on the menu.
+#include "ChatWire.h"
 #include "RealWindow.h"
+#include "SkillWire.h"
 #include "ZonePacketFixture.h"
+
+#include "Contents/WhisperBlock/WhisperBlockMgr.h"
 
 #include "actor/Pc.h"
 #include "app/ClientInfo.h"
@@ -148,6 +153,34 @@ TEST_F(ActorMenuInWorldTest, ABanGivenFromTheMenuIsListedByTheChatBanList) {
     // Another character of the account did not give it.
     g_characterState.m_charName = "Bryn";
     EXPECT_FALSE(list->Shows(g_chatState.m_prohibitionLog.back()));
+}
+
+TEST_F(ActorMenuInWorldTest, TheAdoptionEntryComesWithTheSkillTheLevelAndALowPartyMember) {
+    // Mira (no level above 50) is in the player's party; the player is level 70.
+    Receive({chatwire::PartyList(true, "Hearth",
+                                 {{2000001, 150001, "Aldric", "velmor.gat", 0, 0},
+                                  {kMira, 150002, "Mira", "velmor.gat", 1, 0}})});
+    Receive({zonewire::StatusValue(11, 70)});
+    RightClickMira();
+    EXPECT_FALSE(Has(Commands(), 36)) << "not without the skill";
+    g_windowMgr.DeleteWindow(18);
+    Frame(1000);
+    Receive({skillwire::OneSkill(0x0111, {336, 4, 1, 10, 1, 0})});
+    RightClickMira();
+    EXPECT_TRUE(Has(Commands(), 36));
+}
+
+TEST_F(ActorMenuInWorldTest, ARefusedNameIsNotOfferedAsAFriend) {
+    ASSERT_TRUE(CWhisperBlockMgr::CreateInstance());
+    RightClickMira();
+    EXPECT_TRUE(Has(Commands(), 10)) << "a name not refused can be a friend";
+    // Refusing Mira's whispers from the menu puts her on the ignore list.
+    Choose(12);
+    Frame(1000);
+    RightClickMira();
+    EXPECT_FALSE(Has(Commands(), 10));
+    EXPECT_TRUE(Has(Commands(), 13)) << "the menu offers to take the refusal back";
+    CWhisperBlockMgr::DestroyInstance();
 }
 
 } // namespace

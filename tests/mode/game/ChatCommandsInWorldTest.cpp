@@ -159,4 +159,28 @@ TEST_F(ChatCommandsInWorldTest, StateInfoTurnsOnAndOffAndSaysSo) {
     EXPECT_EQ(Texts(), std::vector<std::string>{GetMsgString(1703)});
 }
 
+TEST_F(ChatCommandsInWorldTest, TheWhisperBlockAnswerNamesTheNameGivenToTheCommand) {
+    Type("/ex Bryn");
+    EXPECT_EQ(mode->m_whisperBlockRequested, 1);
+    EXPECT_EQ(mode->m_whisperBlockName, "Bryn");
+    TakeChat();
+    Receive({nettest::Wire().U16(0x00d1).U8(0).U8(1).bytes});
+    EXPECT_EQ(Texts(), std::vector<std::string>{std::string("Bryn") + GetMsgString(194)});
+    EXPECT_EQ(mode->m_whisperBlockRequested, 0) << "the answer clears the mode's request";
+    Type("/in Tova");
+    Receive({nettest::Wire().U16(0x00d1).U8(1).U8(0).bytes});
+    EXPECT_EQ(Texts(), std::vector<std::string>{std::string("Tova") + GetMsgString(196)});
+}
+
+TEST_F(ChatCommandsInWorldTest, HeadShakesAreCountedInTheModesRecordThatItsStartClears) {
+    ASSERT_NE(mode->m_world->m_player, nullptr);
+    mode->m_world->m_player->m_stateId = 6;
+    for (int i = 0; i < 5; ++i) {
+        Type("/doridori");
+        plat::SetManualClock(true, plat::TimeMs() + 400);
+    }
+    EXPECT_NE(mode->m_headShakeTimes[5], 0u) << "the commands count in the mode's own record";
+    EXPECT_EQ(mode->m_headShakeTimes[0], 0u);
+}
+
 } // namespace

@@ -362,12 +362,12 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         return;
     case 15:
         Packet(0x00D3).Send();
-        m_whisperBlockRequested = 1;
+        m_host.WhisperBlockRequested() = 1;
         return;
     case 16:
     case 17:
         Packet(0x00D0).U8(code == 16 ? 0 : 1).Send();
-        m_whisperBlockRequested = 1;
+        m_host.WhisperBlockRequested() = 1;
         if (code == 17) {
             if (CWhisperBlockMgr* mgr = CWhisperBlockMgr::GetInstance())
                 mgr->ClearAll();
@@ -375,12 +375,14 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         }
         return;
     case 18:
-    case 19:
-        m_whisperBlockName = args[0];
-        m_whisperBlockRequested = 1;
-        if (m_whisperBlockName.size() <= 24)
-            Packet(0x00CF).Text(m_whisperBlockName, 24).U8(code == 18 ? 0 : 1).Send();
+    case 19: {
+        std::string& name = m_host.WhisperBlockName();
+        name = args[0];
+        m_host.WhisperBlockRequested() = 1;
+        if (name.size() <= 24)
+            Packet(0x00CF).Text(name, 24).U8(code == 18 ? 0 : 1).Send();
         return;
+    }
     case 21:
     case 22:
         if (CPlayer* player = m_host.GetPlayer())
@@ -729,12 +731,13 @@ void CChatCommands::Turn(int code) {
         player->m_rotation = std::ceil(player->m_rotation);
         Mode(139, Dir8(player->m_rotation), player->m_headDir);
         if (player->m_stateId == 6) {
-            std::copy(m_headShakeTimes + 1, m_headShakeTimes + 6, m_headShakeTimes);
-            m_headShakeTimes[5] = plat::TimeMs();
-            const uint32_t span = m_headShakeTimes[5] - m_headShakeTimes[0];
+            uint32_t* times = m_host.HeadShakeTimes();
+            std::copy(times + 1, times + 6, times);
+            times[5] = plat::TimeMs();
+            const uint32_t span = times[5] - times[0];
             if (span > 1500 && span < 3000) {
                 Mode(170);
-                std::fill(std::begin(m_headShakeTimes), std::end(m_headShakeTimes), 0u);
+                std::fill(times, times + 6, 0u);
             }
         }
         return;

@@ -13,15 +13,9 @@ class CChatCommands {
     /// Codes above 243 (and below 0) do nothing.
     void ProcessChatCommand(int code, const std::string args[3]);
 
-    /// Set whenever a whisper-block packet is sent.
-    int m_whisperBlockRequested = 0;
-    /// The last name given to "/ex" or "/in".
-    std::string m_whisperBlockName;
     /// The name balloon's position, 0-3.
     int m_nameBalloonPos = 0;
     uint8_t m_copyNameOn = 0;
-    /// Times of the last six head shakes, oldest first.
-    uint32_t m_headShakeTimes[6] = {};
 
   private:
     bool RunPassRow(int code, const std::string args[3]);

@@ -24,6 +24,15 @@ class ChatModeHost {
     /// Whether the party has members.
     virtual bool HasPartyMembers() const = 0;
 
+    // The mode's own records that the commands keep: the packet answers and the mode's start
+    // read and clear the same fields, so the commands hold no copies of them.
+    /// Set whenever a whisper-block packet is sent; the answer clears it.
+    virtual int32_t& WhisperBlockRequested() = 0;
+    /// The last name given to "/ex" or "/in"; the answer names it.
+    virtual std::string& WhisperBlockName() = 0;
+    /// Times of the last six head shakes, oldest first.
+    virtual uint32_t* HeadShakeTimes() = 0;
+
     // What the chat commands reach in the world; none of it exists without a world.
     /// The world's player, or null.
     virtual CPlayer* GetPlayer() { return nullptr; }

@@ -8,6 +8,7 @@
 #include "platform/time/Time.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateCompanions.h"
+#include "state/GameStateHelpers.h"
 #include "state/GameStateParty.h"
 #include "state/GuildInfo.h"
 #include "ui/WindowIds.h"
@@ -93,6 +94,9 @@ int CModeChat::GetPlayerGuildId() const {
 }
 
 bool CModeChat::HasPartyMembers() const { return !g_partyState.m_partyList.empty(); }
+int32_t& CModeChat::WhisperBlockRequested() { return m_mode.m_whisperBlockRequested; }
+std::string& CModeChat::WhisperBlockName() { return m_mode.m_whisperBlockName; }
+uint32_t* CModeChat::HeadShakeTimes() { return m_mode.m_headShakeTimes; }
 bool CModeChat::IsClanMember() const { return g_clanInfoMgr && g_clanInfoMgr->isMember; }
 
 CPlayer* CModeChat::GetPlayer() { return m_mode.m_world ? m_mode.m_world->m_player : nullptr; }
@@ -168,6 +172,8 @@ uint32_t CModeChat::PlayerOption() const {
 int CModeChat::MyGuildId() const { return g_guildInfo.m_nGuildId; }
 bool CModeChat::MayInviteToGuild() const { return g_guildInfo.m_bCanInvite != 0; }
 bool CModeChat::IsGuildMaster() const { return g_guildInfo.m_bIsMaster != 0; }
+bool CModeChat::CanAdopt(int id) const { return g_helperState.CanOfferToActor(id); }
+bool CModeChat::IsIgnoredName(const std::string& name) const { return g_windowMgr.IsNameInIgnoreList(name); }
 int CModeChat::GetChatBanCount(int id) const { return g_chatState.CountChatBanEntries(id); }
 
 void CModeChat::ApplyMapFog(int on) { m_mode.ApplyMapFog(on); }

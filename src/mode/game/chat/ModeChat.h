@@ -22,6 +22,9 @@ class CModeChat : public ChatModeHost, public ActorBalloonHost, public ActorMenu
     int GetPlayerGuildId() const override;
     bool IsClanMember() const override;
     bool HasPartyMembers() const override;
+    int32_t& WhisperBlockRequested() override;
+    std::string& WhisperBlockName() override;
+    uint32_t* HeadShakeTimes() override;
     CPlayer* GetPlayer() override;
     CView* GetView() override;
     std::string GetMapName() const override;
@@ -41,6 +44,8 @@ class CModeChat : public ChatModeHost, public ActorBalloonHost, public ActorMenu
     int MyGuildId() const override;
     bool MayInviteToGuild() const override;
     bool IsGuildMaster() const override;
+    bool CanAdopt(int id) const override;
+    bool IsIgnoredName(const std::string& name) const override;
     int GetChatBanCount(int id) const override;
     void CompanionStandBy(bool mercenary) override;
     void ApplyMapFog(int on) override;

@@ -55,9 +55,6 @@ constexpr const char* kLogFolder = "Chat";
 
 CMode* GameMode() { return g_modeMgr.GetGameMode(); }
 
-/// Nothing fills an ignore list of names yet: no name is on it.
-bool IsNameInIgnoreList(const std::string&) { return false; }
-
 intptr_t ToMode(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
     CMode* mode = GameMode();
     return mode ? mode->SendMsg(msg, a, b, c) : 0;
@@ -285,7 +282,7 @@ void UIChatRoomWnd::OpenMenu() {
         if (it == m_members.end() || it->second == -1)
             return;
         const bool mayBefriend =
-            g_serverType != kServerNoFriends && !IsNameInIgnoreList(selected) && selected != self;
+            g_serverType != kServerNoFriends && !g_windowMgr.IsNameInIgnoreList(selected) && selected != self;
         if (owner && selected != self) {
             add(127, kActExpel);
             add(128, kActGiveOwner);
