@@ -617,8 +617,11 @@ void CGameMode::ProcessInput() {
         r = ProcessPick(r, pick);
         r = ProcessGroundClick(r);
         UpdateTargetMarker();
-        if (r != 1 && left == CMouse::BUTTON_PRESSED)
+        if (r != 1 && left == CMouse::BUTTON_PRESSED) {
             g_windowMgr.SetFocus(nullptr);
+            // Back in the world, the navigation's result panel folds out of the way.
+            g_windowMgr.CollapseNavigationWindow();
+        }
     } else if (r == 0 && pick) {
         Chat().balloons.ShowNameBalloon(pick->gameId);
     }

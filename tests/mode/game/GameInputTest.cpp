@@ -3,6 +3,7 @@
 #include "GameModeFixture.h"
 
 #include "PlaceWindow.h"
+#include "RealWindow.h"
 #include "StandInSpies.h"
 #include "actor/Npc.h"
 #include "actor/Pc.h"
@@ -10,11 +11,16 @@
 #include "mode/game/GameCamera.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
+#include "navi/NavigationMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/WindowImpl.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateLogin.h"
 #include "state/GameStatePlayer.h"
+#include "state/GameStateWindows.h"
+#include "ui/ControlIds.h"
+#include "ui/WindowMessages.h"
+#include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "world/ActorPickNode.h"
@@ -112,6 +118,35 @@ TEST_F(GameModeTest, AWalkDropsThePendingWindowDrag) {
     EXPECT_EQ(g_windowMgr.m_dragWnd, nullptr);
     Left(false);
     Frame();
+}
+
+TEST_F(GameModeTest, APressOnTheGroundFoldsTheNavigationResultPanelUnlessASearchRuns) {
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == 203 ? MakeRealWindow(203) : nullptr; };
+    Enter();
+    Frame();
+    g_navigationMgr.m_compactView = false;
+    g_navigationMgr.m_listView = 0;
+    auto* navigation = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.MakeWindow(203));
+    ASSERT_NE(navigation, nullptr);
+    navigation->Move(500, 300);
+    ASSERT_TRUE(navigation->IsResultPanelOpen());
+    PointAt(7, 12);
+    g_windowState.m_navigationBusy = 1;
+    Left(true);
+    Frame();
+    Left(false);
+    Frame();
+    EXPECT_FALSE(g_navigationMgr.m_compactView) << "a search running keeps the panel";
+    g_windowState.m_navigationBusy = 0;
+    Frame(1000); // not a double click
+    Left(true);
+    Frame();
+    Left(false);
+    Frame();
+    EXPECT_TRUE(g_navigationMgr.m_compactView);
+    windowMgr.m_makeWindow = nullptr;
+    g_navigationMgr.m_compactView = false;
 }
 
 TEST_F(GameModeTest, NoWalkRepeatsAfterAPressThatAttackedUntilRelease) {
