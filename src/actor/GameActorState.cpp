@@ -361,8 +361,9 @@ void CGameActor::WalkStep(uint32_t tick, bool& changed) {
             m_keepActionOnMove = 0;
             StartTimedMotion(96, 2, 2, 96, 2, 1, 3000, 0);
         }
-        if (CGameMode* mode = Mode())
-            mode->SetFollowTimers(0, 0);
+        // The follow logic may walk again at once: the player stands where its last walk led.
+        if (Mode())
+            CGameMode::SetFollowTimes(0, 0);
     }
 }
 

@@ -60,9 +60,11 @@ bool Changed(uint32_t a, uint32_t b, int bit) { return Bit(a, bit) != Bit(b, bit
 
 bool IsHidingAdmin() { return g_loginState.IsAdminAccount(7); }
 
+/// An item use that was waiting for its answer when the player froze or turned to stone may be
+/// asked again once it is free.
 void ClearRequestWait() {
     if (CGameMode* mode = Mode())
-        mode->m_requestWait = 0;
+        mode->m_isItemUseReplyPending = 0;
 }
 
 } // namespace

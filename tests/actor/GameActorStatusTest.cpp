@@ -110,7 +110,7 @@ TEST_P(StatusStateTest, MessagesColoursAndSounds) {
     a->SetStatusState(c.from.body, c.from.option, c.from.health, 0);
     a->received.clear();
     waves.clear();
-    mode->m_requestWait = 1;
+    mode->m_isItemUseReplyPending = 1;
     a->SetStatusState(c.to.body, c.to.option, c.to.health, c.withSounds);
     EXPECT_EQ(WithoutRemovals(*a), c.messages);
     EXPECT_EQ(waves, c.waves);
@@ -134,9 +134,9 @@ TEST_F(GameActorTest, HidingAndShowingSwitchTheVisibilityFlagsAndTheShadow) {
     EXPECT_TRUE(a->HasEffect(16)) << "the hiding effect";
     a->SetStatusState(0, Bit(1) | Bit(2), 0, 1);
     EXPECT_EQ(a->m_isVisible, 0);
-    mode->m_requestWait = 1;
+    mode->m_isItemUseReplyPending = 1;
     a->SetStatusState(0, 0, 0, 1);
-    EXPECT_EQ(mode->m_requestWait, 0) << "shown again with sounds";
+    EXPECT_EQ(mode->m_isItemUseReplyPending, 0) << "shown again with sounds";
     EXPECT_EQ(a->m_isShown, 1);
     EXPECT_EQ(a->m_isVisible, 1);
     EXPECT_EQ(a->m_isShadowOn, 1);

@@ -192,6 +192,28 @@ TEST_F(PlayerTest, TheServersMoveAnswerWalksThePlayer) {
     EXPECT_EQ(cy, 8);
 }
 
+TEST_F(PlayerTest, ReachingThePathsEndLetsTheFollowLogicWalkAgainAtOnce) {
+    // A follow walk went out a moment ago and the target had been lost once.
+    Advance(2000);
+    g_followWalkTime = plat::TimeMs();
+    g_followLostTime = plat::TimeMs() - 500;
+    player->SendMsg(nullptr, 91, 9, 8, 0, 0);
+    const uint8_t path[6] = {8 >> 2, ((8 & 3) << 6) | (8 >> 4), ((8 & 15) << 4) | (9 >> 6), (9 & 0x3f) << 2, 8,
+                             0x88};
+    mode->OnPlayerMove(g_clockState.GetServerTick(), path);
+    ASSERT_EQ(player->m_stateId, ACTOR_MOVE);
+    for (int t = 0; t < 100 && player->m_stateId == ACTOR_MOVE; ++t)
+        Tick(16);
+    EXPECT_EQ(player->m_stateId, ACTOR_STAND);
+    EXPECT_EQ(g_followWalkTime, 0u);
+    EXPECT_EQ(g_followLostTime, 0u);
+    // A time of 0xFFFFFFFF keeps the one it stands for.
+    CGameMode::SetFollowTimes(0xFFFFFFFFu, 77);
+    EXPECT_EQ(g_followWalkTime, 0u);
+    EXPECT_EQ(g_followLostTime, 77u);
+    g_followLostTime = 0;
+}
+
 TEST_F(PlayerTest, TheCameraInformationWindowIsRefreshedEachTickWhileItIsOn) {
     struct RefreshCount : UIWindow {
         int refreshed = 0;

@@ -38,6 +38,13 @@ uint32_t g_followWalkTime = 0;
 uint32_t g_followLostTime = 0;
 int g_isShiftHeld = 0;
 
+void CGameMode::SetFollowTimes(uint32_t walk, uint32_t lost) {
+    if (walk != 0xFFFFFFFFu)
+        g_followWalkTime = walk;
+    if (lost != 0xFFFFFFFFu)
+        g_followLostTime = lost;
+}
+
 namespace {
 
 constexpr int kMsgSetUpShopHere = 2915;

@@ -432,13 +432,9 @@ class CGameMode : public CMode, public CNameCaches {
     void ProcessCameraDrag();
     /// The wheel changes the distance (the pitch with Shift); overWindow as the window pass said.
     void ProcessWheel(int overWindow);
-    /// The two timers of the follow logic; −1 keeps one.
-    void SetFollowTimers(int a, int b) {
-        if (a != -1)
-            m_followTimers[0] = a;
-        if (b != -1)
-            m_followTimers[1] = b;
-    }
+    /// The follow logic's last walk and lost times (`g_followWalkTime`, `g_followLostTime`);
+    /// 0xFFFFFFFF keeps one.
+    static void SetFollowTimes(uint32_t walk, uint32_t lost);
     /// The logic ticks of one frame: the world, the water, the camera.
     void ProcessTick();
     /// One drawn frame of the scene (without presenting it).
@@ -605,9 +601,6 @@ class CGameMode : public CMode, public CNameCaches {
     int m_seeThroughGround = 0;
     /// The pick switch: the aimed skill belongs to the target set.
     int m_isSkillInTargetSet = 0;
-    int m_followTimers[2] = {};
-    /// Set while one of the mode's requests waits for its answer.
-    int m_requestWait = 0;
     /// When set, making the basic information window also makes the mini-map zoom window.
     int m_zoomWindowFlag = 0;
     /// Set per map: the mini-map hot keys act only while it is set.

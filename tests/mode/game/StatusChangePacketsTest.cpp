@@ -18,6 +18,7 @@
 #include "state/GameStateChat.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateEquip.h"
+#include "state/GameStateItems.h"
 #include "state/GameStateParty.h"
 #include "state/StateTypes.h"
 #include "ui/WindowIds.h"
@@ -85,6 +86,25 @@ TEST_F(StatusChangePacketsTest, StatusListKeepsOneRecordPerValueOf895) {
     Receive({Change2(895, kPlayer, 0, 0, 0, 5)});
     EXPECT_TRUE(Records().empty());
     EXPECT_TRUE(CGameMode::s_statusIds.empty());
+}
+
+TEST_F(StatusChangePacketsTest, AnItemUseWaitingWhenThePlayerFrozeMayBeAskedAgainOnceThawed) {
+    CItemRecord potion;
+    potion.m_index = 7;
+    potion.SetItemId(501);
+    potion.m_type = 0;
+    potion.m_count = 3;
+    g_itemState.m_inventoryList.push_back(potion);
+    const Bytes use = nettest::Wire().U16(0x0439).U16(7).U32(kPlayer).bytes;
+    mode->SendMsg(modemsg::kUseItem, 7, 0, 0);
+    ASSERT_EQ(Sent(use.size()), use);
+    mode->SendMsg(modemsg::kUseItem, 7, 0, 0);
+    EXPECT_TRUE(Sent().empty()) << "the first use still waits for its answer";
+    Receive({actorwire::ActorStateOld(kPlayer, 2, 0, 0, 0)});
+    Receive({actorwire::ActorStateOld(kPlayer, 0, 0, 0, 0)});
+    mode->SendMsg(modemsg::kUseItem, 7, 0, 0);
+    EXPECT_EQ(Sent(use.size()), use);
+    g_itemState.m_inventoryList.clear();
 }
 
 TEST_F(StatusChangePacketsTest, ValueListCarriesAsManyValuesAsItsLength) {
