@@ -174,6 +174,8 @@ int CMode::ShowHelpBalloon(const char* text, int x, int y, uint32_t colour, int 
         g_windowMgr.BringToFront(m_helpBalloon);
     } else {
         m_helpBalloon = new UITransBalloonText;
+        // Tooltips colour their words with in-text codes; the codes take no room in a line.
+        m_helpBalloon->m_colorCodes = 1;
         m_helpBalloon->Create(8, 8);
         g_windowMgr.AddWindow(m_helpBalloon);
     }

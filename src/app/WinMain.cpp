@@ -487,6 +487,8 @@ int WinMain(const char* commandLine) {
     if (g_3dDevice.IsFullScreen())
         g_mainWnd->ShowCursor(false);
     g_windowMgr.SetScreenSize(g_renderer->GetWidth(), g_renderer->GetHeight());
+    // The age-rating marks start from the service's own offsets.
+    g_windowMgr.m_loginRating.Reset(g_serviceType);
     RegisterWindowClasses();
     // Failed resource loads are told in the chat window from now on (before, the debug log has
     // them: the start-up's own would wait for the chat window otherwise).

@@ -280,6 +280,17 @@ TEST_F(ModeLoop, HelpBalloonPlacementAndLifetime) {
     EXPECT_EQ(std::count(g_windowMgr.m_deadList.begin(), g_windowMgr.m_deadList.end(), b), 1);
 }
 
+TEST_F(ModeLoop, HelpBalloonColourCodesTakeNoRoomInALine) {
+    OpenWindow();
+    CMode mode;
+    // 33 shown bytes fit the 35 of a line once the two 7-byte codes are left out.
+    ASSERT_EQ(mode.ShowHelpBalloon("^FF0000Healing^000000 draught restores hp", 10, 10, 0xFFFFFF, 0), 1);
+    ASSERT_NE(mode.m_helpBalloon, nullptr);
+    EXPECT_EQ(mode.m_helpBalloon->m_lines.size(), 1u);
+    EXPECT_EQ(mode.m_helpBalloon->m_colorCodes, 1);
+    mode.HideHelpBalloon();
+}
+
 TEST_F(ModeLoop, ScreenshotNamesCountPastExistingFiles) {
     OpenWindow();
     g_serviceType = 15;

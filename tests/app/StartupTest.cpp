@@ -8,6 +8,7 @@
 #include "Contents/Twitter/TwitterDataMgr.h"
 #include "app/CURLMgr.h"
 #include "app/ClientHooks.h"
+#include "app/ClientInfo.h"
 #include "app/CrashReport.h"
 #include "base/MessageMgr.h"
 #include "data/tables/ClanInfoMgr.h"
@@ -20,6 +21,7 @@
 #include "net/PacketIdGenerator.h"
 #include "res/UIResourceMgr.h"
 #include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/mail/ZizozSystemMgr.h"
 #include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/shop/CooltimerMgr.h"
@@ -221,6 +223,19 @@ TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {
     const std::string options(saved.begin(), saved.end());
     EXPECT_EQ(options.rfind("-- saved options", 0), 0u) << options;
     EXPECT_GT(options.size(), std::string("-- saved options\r\n").size()) << options;
+}
+
+TEST_F(StartupOrder, TheAgeRatingMarksStartFromTheServicesOffsets) {
+    WriteSetupSettings();
+    int service = -1, leftY = 99;
+    CLoginMode::s_onFrame = [&](CLoginMode&) {
+        service = g_serviceType;
+        leftY = g_windowMgr.m_loginRating.m_leftY;
+        g_mainWnd->InjectClose();
+    };
+    EXPECT_EQ(WinMain("pc"), 0);
+    ASSERT_EQ(service, 0) << "the home service";
+    EXPECT_EQ(leftY, -25) << "the left block starts 25 px higher on the home service";
 }
 
 TEST_F(StartupOrder, TheOpeningMovieIsCheckedBeforeTheLoginMode) {

@@ -1,5 +1,6 @@
 // The window manager's data and bookkeeping: adding, finding, closing and destroying windows.
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/core/UIEquipWnd.h"
 
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
@@ -842,7 +843,7 @@ UIRectInfo::Context UIWindowMgr::RectContext() const {
     UIRectInfo::Context c;
     c.screenWidth = m_screenWidth;
     c.screenHeight = m_screenHeight;
-    c.equipExpanded = m_equipExpanded;
+    c.equipExpanded = g_equipSetPanelOpen != 0;
     return c;
 }
 

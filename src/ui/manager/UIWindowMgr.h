@@ -153,8 +153,6 @@ struct UIWindowMgrData {
     };
     uint8_t m_macroReportPick = 0;
     std::vector<MacroReportTarget> m_macroReportTargets;
-    /// The equipment window's expanded view (its record's usability depends on it).
-    bool m_equipExpanded = false;
     // ---- the factory, frame pass and messages ----
     /// The background picture, stretched behind every window; owned.
     std::unique_ptr<CSurface> m_background;

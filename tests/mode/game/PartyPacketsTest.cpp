@@ -1,6 +1,7 @@
 // The party list and its members, the guild record and guild chat, and the clan, from the
 // loopback map server through the real pump; and the test server's "~party", "~guild" and "~clan".
 #include "ChatWire.h"
+#include "ImageFiles.h"
 #include "LoginService.h"
 #include "ZonePacketFixture.h"
 #include "actor/Pc.h"
@@ -15,7 +16,10 @@
 #include "state/GameStateParty.h"
 #include "state/GameStateSkills.h"
 #include "state/GuildInfo.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIGage.h"
+#include "world/World.h"
+#include "actor/Player.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
 
 #include <array>
@@ -271,6 +275,23 @@ TEST_F(PartyPacketsTest, ClanNamesAreOnlyThosePresentAndMessagesEndAt248Bytes) {
     EXPECT_EQ(Texts().size(), 1u);
     Receive({ClanMessage(std::string(221, 'c'))});
     EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(PartyPacketsTest, TheClanMarkOverThePlayersNameGoesWhenThePlayerLeavesTheClan) {
+    const auto bmp = imagefiles::Bmp24(4, 4, std::vector<uint32_t>(16, 0x00FF00));
+    folder.Write("data/texture/유저인터페이스/clan_system/clan_emblem07.bmp", std::string(bmp.begin(), bmp.end()));
+    // The map server named the player; the player's actor carries clan 3 with emblem 7.
+    Receive({Wire().U16(0x0195).U32(2000001).Text("Aldric", 24).Text("", 24).Text("", 24).Text("", 24).bytes});
+    mode->m_world->m_player->SetClanInfo(3, 7);
+    CActorBalloons& balloons = mode->Chat().balloons;
+    balloons.ShowNameBalloon(2000001);
+    ASSERT_NE(balloons.m_hoverBalloon.Get(), nullptr);
+    const std::string icon = balloons.m_hoverBalloon.Get()->m_iconName;
+    EXPECT_NE(icon.find("clan_emblem07.bmp"), std::string::npos) << icon;
+    Receive({Wire().U16(0x0989).bytes});
+    balloons.ShowNameBalloon(2000001);
+    ASSERT_NE(balloons.m_hoverBalloon.Get(), nullptr);
+    EXPECT_EQ(balloons.m_hoverBalloon.Get()->m_iconName, "");
 }
 
 TEST_F(PartyPacketsTest, ClanTextsFillingTheirWholeFieldsKeepAllButTheLastByte) {

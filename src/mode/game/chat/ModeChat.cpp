@@ -122,6 +122,8 @@ bool CModeChat::FindActor(int id, BalloonActor* out) {
     out->option = actor->m_option;
     out->guildId = actor->GetGuildId();
     out->emblemVersion = actor->GetEmblemVersion();
+    // The clan mark shows only while the actor belongs to a clan.
+    out->clanEmblem = actor->m_clanId != 0 ? actor->m_clanEmblemId : 0;
     out->isPlayerCharacter = actor->m_isPc != 0;
     out->screenX = actor->m_screenX;
     out->screenY = actor->m_screenY;

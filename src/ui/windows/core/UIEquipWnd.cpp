@@ -560,9 +560,7 @@ intptr_t UIEquipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
         auto* record = reinterpret_cast<UIRectInfo*>(a);
         if (!record)
             return 0;
-        UIRectInfo::Context context = g_windowMgr.RectContext();
-        context.equipExpanded = g_equipSetPanelOpen != 0;
-        UIRectInfo::Validate(UIRectInfo::EQUIP, *record, context);
+        UIRectInfo::Validate(UIRectInfo::EQUIP, *record, g_windowMgr.RectContext());
         m_layout = record;
         if (record->h != record->extra[UIRectInfo::ORGHEIGHT] && g_equipSetPanelOpen == 0) {
             SendMsg(this, kMsgControl, kCtlFold, 0, 0, 0);

@@ -119,6 +119,8 @@ void UITipboxWnd::OnCreate(int cx, int) {
 
     m_viewer = AddViewer(this, 250, 70, 226, 245);
     m_viewer->m_selectionColor = 0x38302E;
+    // A link to another tip may run over several lines: each line gets its own piece.
+    m_viewer->m_bSplitTipLinks = 1;
     for (int i = 0; i < 2; ++i)
         m_titleLines[i] = AddText(this, 220, 18, 254, 50 + 20 * i, 13, 1);
     m_pageNumber = AddText(this, 150, 20, 0, 0, 12, 1);

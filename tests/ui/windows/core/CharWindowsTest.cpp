@@ -204,6 +204,10 @@ TEST_F(CharWindowTest, SwapPanelKeepsTheSavedPlaceAcrossReopening) {
     equip->SendMsg(equip->m_setButton, 6, 485, 0, 0, 0);
     ASSERT_EQ(equip->m_h, 345);
     ASSERT_EQ(g_equipSetPanelOpen, 1);
+    // Every layout check of the manager sees the open panel: a record of the panel's height holds.
+    UIRectInfo open = record;
+    open.h = 345;
+    EXPECT_TRUE(UIRectInfo::Validate(UIRectInfo::EQUIP, open, g_windowMgr.RectContext()));
     equip->StoreInfo();
     EXPECT_TRUE(UIRectInfo::Validate(UIRectInfo::EQUIP, record, g_windowMgr.RectContext()))
         << "the record without the panel passes even when the panel flag is gone";

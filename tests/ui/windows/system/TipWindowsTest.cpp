@@ -11,6 +11,7 @@
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIListBoxVariants.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/controls/UITextButton.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/windows/system/UITipOfTheDayWnd.h"
 #include "ui/windows/system/UITipboxWnd.h"
@@ -245,6 +246,20 @@ TEST_F(SystemWndTest, PageArrowsStayWithinThePages) {
     EXPECT_TRUE(w->m_rightArrow->m_disabled);
     w->SendMsg(nullptr, 6, 195, 0, 0, 0);
     EXPECT_EQ(Tips().m_page, 0);
+}
+
+TEST_F(SystemWndTest, ALongLinkToAnotherTipIsCutIntoOneButtonPerPiece) {
+    Tips().AddTipInfo(1, "Moving around", true, "");
+    Tips().AddPageText(1, "abcdefghij <TIPBOX>one two three four five six seven<INFO>3</INFO></TIPBOX>");
+    UITipboxWnd* w = MakeTipbox();
+    ASSERT_NE(w, nullptr);
+    w->ShowTip(1);
+    w->OnProcess();
+    std::string joined;
+    for (UITextButton* b : w->m_viewer->m_linkButtons)
+        joined += b->m_caption;
+    EXPECT_GE(w->m_viewer->m_linkButtons.size(), 2u);
+    EXPECT_EQ(joined, "one two three four five six seven");
 }
 
 TEST_F(SystemWndTest, ASearchListsTitlesAndAResultOpensItsTip) {
