@@ -8,6 +8,7 @@
 #include "state/GameStateWindows.h"
 #include "ui/UIRedrawCount.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIEditVariants.h"
 
 #include <lauxlib.h>
 
@@ -260,7 +261,14 @@ TEST_F(MainWindow, CharactersAreIgnoredWhileTheVideoWindowExists) {
 TEST_F(MainWindow, LetterShortcutsFromTheChatEditByScanCode) {
     OpenWindow();
     s_language.SetText("ab");
-    g_windowMgr.m_chatEditFocused = true;
+    // The input line of a whisper window has the focus.
+    auto* whisper = new UIWindow;
+    whisper->Create(200, 120);
+    g_windowMgr.AddWindow(whisper);
+    auto* edit = new UIChatEditCtrl();
+    edit->Create(170, 16);
+    whisper->AddChild(edit);
+    g_windowMgr.SetFocus(edit);
     g_optionState.m_letterShortcutOn = 1;
     g_windowMgr.MakeWindow(36);
     SpyWindow* bar = WindowMgrSpy::Window(36);

@@ -173,8 +173,6 @@ struct UIWindowMgrData {
     /// window is built).
     std::vector<std::string> m_whisperNames;
     int m_whisperNameIndex = 0;
-    /// Stand-in of the chat window's input test until the chat window is built.
-    bool m_chatEditFocused = false;
     // ---- keyboard routing ----
     /// While set, every key combination goes to it.
     UIKeyCapture* m_keyCaptureWnd = nullptr;
@@ -436,7 +434,7 @@ class UIWindowMgr : public UIWindowMgrData {
     /// The chat input line forgets a key that was not typed.
     void ResetChatInputText();
     const std::string& GetLastChatInput() const { return m_lastChatInput; }
-    bool IsChatEditFocused() const { return m_chatEditFocused || IsChatInputFocused(); }
+    bool IsChatEditFocused() const;
 
   private:
     // The factory's steps (WindowFactory.cpp).

@@ -6,6 +6,7 @@
 #include "state/GameStateShortcuts.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/controls/UIEditVariants.h"
 
 #include "replay/ReplayMgr.h"
 #include "ui/WindowMessages.h"
@@ -59,6 +60,11 @@ void UIWindowMgr::SetFocus(UIWindow* window) {
 bool UIWindowMgr::IsChatInputFocused() const {
     UIWindow* chat = m_members[WID_CHAT];
     return chat && m_focus && m_focus->m_parent == chat && m_focus->GetWindowType() == 2;
+}
+
+bool UIWindowMgr::IsChatEditFocused() const {
+    // Any chat input line counts: the chat window's, a whisper window's, a chat room's.
+    return dynamic_cast<const UIChatEditCtrl*>(m_focus) != nullptr || IsChatInputFocused();
 }
 
 void UIWindowMgr::FocusChatInput() {
