@@ -437,7 +437,7 @@ void UIChatHisBox2::Create(int x, int y, int width, int height, int) {
 UIScrollBar* UIChatHisBox2::MakeVertBar() { return new UIScrollBar(); }
 
 void UIChatHisBox2::OnDraw() {
-    ClearBitmap(0xFF000000u | (m_bgRed & 0xFF) | (m_bgGreen & 0xFF) << 8 | (m_bgBlue & 0xFF) << 16);
+    ClearBitmap(BackColour());
     DrawLines(false);
 }
 

@@ -89,7 +89,6 @@ class UIChatHisBox2 : public UIChatHisBox {
     void OnDraw() override;
     void OnRBtnUp(int x, int y) override;
 
-    uint32_t m_bgRed = 255, m_bgGreen = 255, m_bgBlue = 255;
 
   protected:
     UIScrollBar* MakeVertBar() override;

@@ -387,7 +387,7 @@ bool UIItemTagOnMegaPhone::AcceptTag(const std::string& name, int width) {
     if (!AcceptFor(TargetEdit(), name, width))
         return false;
     const std::string link = "<" + CutName(name) + ">";
-    m_linkPixelWidth = GetTextWidth(link.c_str(), static_cast<int>(link.size()), 0, 12, 0);
+    m_linkPixelWidth = GetStringPrefixWidth(link.c_str(), static_cast<int>(link.size()));
     return true;
 }
 
@@ -402,7 +402,7 @@ void UIItemTagOnMegaPhone::OnTagHook(UIItemTagButton* button, const std::string&
     UIEditCtrl* edit = TargetEdit();
     if (!g_windowMgr.GetWindow(kWndNpcTextEditDialog) || !edit)
         return;
-    const int w = GetTextWidth(before.c_str(), static_cast<int>(before.size()), 0, 12, 0);
+    const int w = GetStringPrefixWidth(before.c_str(), static_cast<int>(before.size()));
     int x;
     if (edit->m_w < w + m_linkPixelWidth)
         x = 1000;

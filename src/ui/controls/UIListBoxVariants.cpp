@@ -193,7 +193,7 @@ void UIServerListBox::OnMouseHover(int x, int y) {
 // ---- UIMemberListBox ---------------------------------------------------------------------------
 
 void UIMemberListBox::OnDraw() {
-    ClearBitmap(0xFF000000u | (m_bgRed & 0xFF) | (m_bgGreen & 0xFF) << 8 | (m_bgBlue & 0xFF) << 16);
+    ClearBitmap(BackColour());
     const int last = std::min(Visible() + m_firstVisible - m_extraLines, Count());
     for (int i = std::max(m_firstVisible, 0); i < last; ++i) {
         const int r = i - m_firstVisible;

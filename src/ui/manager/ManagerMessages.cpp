@@ -174,7 +174,7 @@ bool UIWindowMgr::OpenWhisperWindow(const char* partner, const char* title, cons
         else if (k + layout.w < W - 17 && k + layout.h < H - 17)
             w->Move(k, k);
     }
-    m_whisperWnds[name] = w;
+    RegisterWhisperWindow(name, w);
     AddWhisperName(name.c_str());
     return true;
 }

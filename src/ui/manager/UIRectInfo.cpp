@@ -41,18 +41,6 @@ void Set(UIRectInfo& r, int x, int y, int w, int h, std::initializer_list<int> e
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
-const char* const kNone[] = {nullptr};
-const char* const kIsShow[] = {"ISSHOW", nullptr};
-const char* const kItem[] = {"ORGHEIGHT", "CURTAB", "CURRADIO1", "CURRADIO2", "CURRADIO3", "SHOW", nullptr};
-const char* const kQuest[] = {"ORGHEIGHT", "CURTAB", "SHOW", nullptr};
-const char* const kQuestDisp[] = {"QUESTDISPLAY", nullptr};
-const char* const kOrgShow[] = {"ORGHEIGHT", "SHOW", nullptr};
-const char* const kShow[] = {"SHOW", nullptr};
-const char* const kStore[] = {"subWnd", nullptr};
-const char* const kMessenger[] = {"SHOW", "RADIO", "SIZEMODE", nullptr};
-const char* const kNavigation[] = {"ISSCREEN", nullptr};
-const char* const kMinimap[] = {"SHOWQUEST", "WHOWNPC", "WHOWMEMBER", nullptr};
-
 } // namespace
 
 const char* UIRectInfo::Name(Kind kind) {
@@ -176,38 +164,6 @@ const char* UIRectInfo::Name(Kind kind) {
         return "SWAPEQUIPMENTWNDINFO";
     default:
         return nullptr;
-    }
-}
-
-const char* const* UIRectInfo::ExtraNames(Kind kind) {
-    switch (kind) {
-    case BASICINFO:
-        return kIsShow;
-    case ITEM:
-        return kItem;
-    case QUEST:
-        return kQuest;
-    case QUESTDISP:
-        return kQuestDisp;
-    case STATUS:
-    case EQUIP:
-    case OPTION:
-        return kOrgShow;
-    case SHORTENITEM:
-    case SHORTCUT:
-    case SKILLLIST:
-    case MERCHANTITEM:
-        return kShow;
-    case ITEMSTORE:
-        return kStore;
-    case MESSENGERGROUP:
-        return kMessenger;
-    case NAVIGATION:
-        return kNavigation;
-    case MINIMAP:
-        return kMinimap;
-    default:
-        return kNone;
     }
 }
 

@@ -107,8 +107,6 @@ struct UIRectInfo {
 
     /// The registry name of a kind ("ITEMWNDINFO"), null for records kept only while running.
     static const char* Name(Kind kind);
-    /// The registry names of the kind's extra values, in order, ending with null.
-    static const char* const* ExtraNames(Kind kind);
     /// The kind's usability test; kinds without a test answer true.
     static bool IsUsable(Kind kind, const UIRectInfo& r, const Context& ctx);
     /// Rewrites the record with the kind's default.

@@ -122,7 +122,6 @@ TEST(RequestPackets, FixedPacketsMatchTheLengthTable) {
         gamereq::GuildExpel(ids, "t", ""),
         gamereq::GuildCreate(1, "g"),
         gamereq::GuildNotice(1, "s", "n", ""),
-        gamereq::TwoU32(0x016b, 1, 2),
         gamereq::MailRequest(0x09ea, 1, 2),
         gamereq::TwoU16(0x0a04, 1, 2),
         gamereq::MailText(1, "x"),

@@ -136,7 +136,6 @@ TEST(RectInfo, TheNavigationRecordIsClampedNotReset) {
 TEST(RectInfo, RegistryNamesAndAStoredZoom) {
     EXPECT_STREQ(UIRectInfo::Name(UIRectInfo::ITEM), "ITEMWNDINFO");
     EXPECT_STREQ(UIRectInfo::Name(UIRectInfo::Kind(UIRectInfo::ITEMSTORESUB0 + 7)), "ITEMSTOREWNDINFO_7");
-    EXPECT_STREQ(UIRectInfo::ExtraNames(UIRectInfo::ITEM)[1], "CURTAB");
     EXPECT_EQ(UIRectInfo::Name(UIRectInfo::GUILD), nullptr) << "kept only while running";
     struct Case {
         float stored, kept;

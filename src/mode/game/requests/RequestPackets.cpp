@@ -384,9 +384,6 @@ std::vector<uint8_t> GuildNotice(uint32_t a, const std::string& subject, const s
     PutTaggedText(out, 66, 120, notice, tag);
     return out;
 }
-std::vector<uint8_t> TwoU32(uint16_t id, uint32_t a, uint32_t b) {
-    return Fixed(id, 10).U32(2, a).U32(6, b).Get();
-}
 std::vector<uint8_t> SendMail(const SMailDraft& mail, const std::string& ownName) {
     const size_t t = strnlen(mail.title.c_str(), mail.title.size());
     const size_t d = strnlen(mail.body.c_str(), mail.body.size());

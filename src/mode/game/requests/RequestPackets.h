@@ -134,7 +134,6 @@ std::vector<uint8_t> GuildExpel(const uint32_t ids[3], const std::string& text,
 std::vector<uint8_t> GuildCreate(uint32_t charId, const std::string& name); // 0x0165
 std::vector<uint8_t> GuildNotice(uint32_t a, const std::string& subject, const std::string& notice,
                                  const std::string& tag); // 0x016e
-std::vector<uint8_t> TwoU32(uint16_t id, uint32_t a, uint32_t b);
 struct SMailDraft {
     std::string recipient, title, body;
     int32_t money = 0;

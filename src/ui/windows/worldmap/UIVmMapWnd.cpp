@@ -79,7 +79,7 @@ void UIVmMapWnd::OnCreate(int w, int) {
     AddChild(m_worldCombo);
     for (const auto& world : data.m_worlds)
         m_worldCombo->AddItem(world->name.c_str(), 0);
-    data.m_currentWorld = data.FindWorldOfCurrentMap();
+    data.SelectWorldOfCurrentMap();
     m_worldCombo->Select(data.m_currentWorld);
     data.PrepareForScreen();
 
