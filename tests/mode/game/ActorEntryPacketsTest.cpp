@@ -232,12 +232,12 @@ TEST_F(ActorEntryPacketsTest, MarkedIdsOfActorsThatLeftAreForgottenOnTheNextFram
     mode->m_world->AddToIdList(110402);
     Frame();
     EXPECT_TRUE(mode->m_world->IsInIdList(110401));
-    Receive({Wire().U16(0x0080).U32(110401).U8(0).bytes});
+    Receive({nettest::Wire().U16(0x0080).U32(110401).U8(0).bytes});
     Frame();
     EXPECT_FALSE(mode->m_world->IsInIdList(110401)) << "out of sight";
     EXPECT_TRUE(mode->m_world->IsInIdList(110402));
     // The player rests the homunculus (skill 244): without it the list empties.
-    Receive({Wire().U16(0x011a).U16(244).U16(1).U32(2000001).U32(2000001).U8(1).bytes});
+    Receive({nettest::Wire().U16(0x011a).U16(244).U16(1).U32(2000001).U32(2000001).U8(1).bytes});
     ASSERT_EQ(g_companionState.m_isHomunPresent, 0);
     Frame();
     EXPECT_TRUE(mode->m_world->m_markedIds.empty());
