@@ -1,12 +1,17 @@
 #include "app/OpeningMovie.h"
 
+#include "3dlib/3dDevice.h"
 #include "app/ClientInfo.h"
 #include "app/MainWnd.h"
+#include "app/VideoWnd.h"
+#include "platform/gfx/Gfx.h"
 #include "platform/registry/Registry.h"
 #include "platform/time/Time.h"
 #include "platform/video/Video.h"
 #include "platform/window/Input.h"
 #include "platform/window/Window.h"
+
+#include <memory>
 
 COpeningMovie g_openingMovie;
 
@@ -32,6 +37,39 @@ void PaceWait(uint32_t microseconds) {
     g_paceAccumulated %= 1000;
 }
 
+namespace {
+/// Decodes the due frame (passing over those the player is late for) and shows it letter-boxed
+/// over black on the screen; false once the last frame was shown.
+bool ShowDueFrame(plat::video::Video* bink, std::unique_ptr<plat::gfx::Surface>& frame) {
+    plat::video::DoFrame(bink);
+    while (plat::video::ShouldSkip(bink)) {
+        plat::video::NextFrame(bink);
+        plat::video::DoFrame(bink);
+    }
+    const int vw = plat::video::Width(bink), vh = plat::video::Height(bink);
+    plat::gfx::Surface* screen = g_3dDevice.GetBackSurface();
+    if (screen && vw > 0 && vh > 0) {
+        if (!frame || frame->Width() != vw || frame->Height() != vh)
+            frame = std::make_unique<plat::gfx::Surface>(vw, vh, plat::gfx::kFormat8888);
+        if (uint8_t* bits = frame->Lock()) {
+            const bool copied = plat::video::CopyToBuffer(bink, bits, frame->Pitch(), vw, vh, 0, 0);
+            frame->Unlock();
+            const plat::gfx::Rect box = VideoLetterBox(screen->Width(), screen->Height(), vw, vh);
+            if (copied && !box.Empty()) {
+                screen->Fill(nullptr, plat::gfx::PackARGB(screen->Format(), 0xFF000000u));
+                const plat::gfx::Rect src{0, 0, vw, vh};
+                screen->Blt(&box, *frame, &src, false);
+                g_3dDevice.ShowFrame(false);
+            }
+        }
+    }
+    if (plat::video::FrameNum(bink) >= plat::video::FrameCount(bink))
+        return false;
+    plat::video::NextFrame(bink);
+    return true;
+}
+} // namespace
+
 void COpeningMovie::Play(int onlyWhenNotSeen) {
     {
         plat::Registry key;
@@ -44,6 +82,7 @@ void COpeningMovie::Play(int onlyWhenNotSeen) {
     if (!m_bink)
         return;
     m_isPlaying = 1;
+    std::unique_ptr<plat::gfx::Surface> frame;
     while (m_isPlaying) {
         plat::Message msg;
         if (g_mainWnd && g_mainWnd->PeekMessage(msg)) {
@@ -52,9 +91,13 @@ void COpeningMovie::Play(int onlyWhenNotSeen) {
             g_mainWnd->Dispatch(msg);
             continue;
         }
-        if (!plat::video::Wait(m_bink))
+        if (plat::video::Wait(m_bink)) {
+            PaceWait(500);
+            continue;
+        }
+        // A due frame is shown; the movie ends with its last one.
+        if (!ShowDueFrame(m_bink, frame))
             break;
-        PaceWait(500);
     }
     m_isPlaying = 0;
     plat::video::Close(m_bink);

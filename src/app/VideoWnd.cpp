@@ -73,62 +73,58 @@ bool CBinkPlayer::DecodeFrame(CTexture* texture) {
     return result;
 }
 
-void UISkipButton::OnDraw(plat::gfx::Surface& canvas, bool pointerOver) {
-    plat::gfx::Rect r{m_x, m_y, m_x + m_w, m_y + m_h};
-    r.left = std::max(r.left, 0);
-    r.top = std::max(r.top, 0);
-    r.right = std::min(r.right, canvas.Width());
-    r.bottom = std::min(r.bottom, canvas.Height());
-    if (!r.Empty())
-        canvas.Fill(&r, plat::gfx::PackARGB(canvas.Format(), 0xFF000000u));
-    // The "SKIP>" caption is drawn by the interface's text output once it exists; its colour is kept.
-    m_textColor = pointerOver ? 0x4EC7FF : 0xFFFFFF;
+plat::gfx::Rect VideoLetterBox(int areaW, int areaH, int videoW, int videoH) {
+    if (areaW <= 0 || areaH <= 0 || videoW <= 0 || videoH <= 0)
+        return {};
+    const int h = static_cast<int>(std::min<int64_t>(areaH, static_cast<int64_t>(areaW) * videoH / videoW));
+    const int y = (areaH - h) / 2;
+    return {0, y, areaW, y + h};
 }
 
-UIVideoWnd::UIVideoWnd() { m_id = WND_ID; }
+void UISkipButton::OnDraw() {
+    ClearBitmap(0xFF000000u);
+    const bool pointerOver = m_state == 1 || m_state == 2;
+    m_textColor = pointerOver ? 0x4EC7FF : 0xFFFFFF;
+    static const char kCaption[] = "SKIP>";
+    const int tw = GetTextWidth(kCaption, 0, 0, 30, 0), th = GetTextHeight(kCaption, 0, 0, 30, 0);
+    TextOut((m_w - tw) / 2 + 5, (m_h - th) / 2, kCaption, 0, 0, 30, m_textColor, 0);
+}
+
+// A texture window: its picture is composed from quads, so the video's own texture reaches the
+// screen as it is, letter-boxed, without a copy through a bitmap.
+UIVideoWnd::UIVideoWnd() : UIWindow(true) { m_id = WND_ID; }
 
 UIVideoWnd::~UIVideoWnd() {
-    m_texture.reset();
+    m_videoTexture.reset();
     m_player.Close();
 }
 
 void UIVideoWnd::OnCreate(int cx, int cy) {
-    m_skip.m_x = cx - 127 - 33;
-    m_skip.m_y = cy - 43 - 110;
-    m_canvas =
-        cx > 0 && cy > 0 ? std::make_unique<plat::gfx::Surface>(cx, cy, plat::gfx::kFormatX888) : nullptr;
+    m_skip = new UISkipButton();
+    m_skip->Create(127, 43);
+    m_skip->Move(cx - 127 - 33, cy - 43 - 110);
+    AddChild(m_skip);
 }
 
 void UIVideoWnd::OnProcess() {
-    if (m_player.DecodeFrame(m_texture.get()))
-        m_invalidated = true;
+    if (m_player.DecodeFrame(m_videoTexture.get()))
+        Invalidate();
     if (m_player.m_state == 2)
         g_windowMgr.DeleteWindow(WND_ID);
 }
 
 plat::gfx::Rect UIVideoWnd::VideoRect() const {
-    if (m_player.m_state != 1 || !m_player.m_bink || m_w <= 0)
+    if (m_player.m_state != 1 || !m_player.m_bink)
         return {};
-    int vw = plat::video::Width(m_player.m_bink), vh = plat::video::Height(m_player.m_bink);
-    if (vw <= 0)
-        return {};
-    int h = std::min(m_h, static_cast<int>(static_cast<int64_t>(m_w) * vh / vw));
-    int y = (m_h - h) / 2;
-    return {0, y, m_w, y + h};
+    return VideoLetterBox(m_w, m_h, plat::video::Width(m_player.m_bink),
+                          plat::video::Height(m_player.m_bink));
 }
 
 void UIVideoWnd::OnDraw() {
-    if (!m_canvas)
-        return;
-    m_canvas->Fill(nullptr, plat::gfx::PackARGB(m_canvas->Format(), 0xFF000000u));
-    plat::gfx::Rect dst = VideoRect();
-    if (!dst.Empty() && m_texture && m_texture->GetDDSurface()) {
-        plat::gfx::Surface* src = m_texture->GetDDSurface();
-        int vw = plat::video::Width(m_player.m_bink), vh = plat::video::Height(m_player.m_bink);
-        plat::gfx::Rect srcRect{0, 0, std::min(vw, src->Width()), std::min(vh, src->Height())};
-        m_canvas->Blt(&dst, *src, &srcRect, false);
-    }
-    m_skip.OnDraw(*m_canvas, false);
+    SetColorQuad(m_w, m_h, 0xFF000000u);
+    const plat::gfx::Rect r = VideoRect();
+    if (!r.Empty() && m_videoTexture)
+        AddTextureQuadTex(0, r.top, m_videoTexture.get(), 0xFFFFFFFFu, m_w, r.bottom - r.top);
 }
 
 intptr_t UIVideoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
@@ -136,8 +132,11 @@ intptr_t UIVideoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
     case MSG_OPEN:
         if (m_player.Open(reinterpret_cast<const char*>(a))) {
             int w = plat::video::Width(m_player.m_bink), h = plat::video::Height(m_player.m_bink);
-            m_texture = std::make_unique<CTexture>(
+            // The window's quads point at the old texture: they go with it.
+            ClearQuads();
+            m_videoTexture = std::make_unique<CTexture>(
                 w, h, TF_A8R8G8B8, std::make_unique<plat::gfx::Surface>(w, h, plat::gfx::kFormat8888));
+            Invalidate();
         }
         break;
     case MSG_PAUSE:

@@ -2,8 +2,9 @@
 /// The video window (window id 304): plays a video file inside the client, one frame per window
 /// frame into a texture, letter-boxed over black, with the music muted meanwhile; it closes on
 /// Esc (after a question), on its "SKIP>" button or at the video's end.
-#include "ui/manager/UIWindowMgr.h"
 #include "platform/gfx/Gfx.h"
+#include "ui/controls/UIButton.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <memory>
 #include <string>
@@ -27,12 +28,16 @@ class CBinkPlayer {
     int m_savedMusicVolume = 0;
 };
 
-/// The window's skip button (control id 498).
-class UISkipButton {
+/// Where a video of videoW × videoH is shown in an area of areaW × areaH: the full width with its
+/// aspect kept, never taller than the area, centred vertically; empty for an empty video.
+plat::gfx::Rect VideoLetterBox(int areaW, int areaH, int videoW, int videoH);
+
+/// The window's skip button (control id 498): black, "SKIP>" lit while the pointer is over it.
+class UISkipButton : public UIButton {
   public:
-    void OnDraw(plat::gfx::Surface& canvas, bool pointerOver);
-    int m_id = 498;
-    int m_x = 0, m_y = 0, m_w = 127, m_h = 43;
+    UISkipButton() { m_id = 498; }
+    void OnDraw() override;
+    /// The caption's colour of the last draw (0x00BBGGRR).
     uint32_t m_textColor = 0xFFFFFF;
 };
 
@@ -50,16 +55,14 @@ class UIVideoWnd : public UIWindow {
 
     /// Where the video is drawn in the window (empty while nothing plays).
     plat::gfx::Rect VideoRect() const;
-    plat::gfx::Surface* GetCanvas() const { return m_canvas.get(); }
-    CTexture* GetTexture() const { return m_texture.get(); }
+    /// The texture the video's frames are decoded into (the window's own picture is m_texture).
+    CTexture* GetVideoTexture() const { return m_videoTexture.get(); }
     CBinkPlayer& GetPlayer() { return m_player; }
-    const UISkipButton& GetSkipButton() const { return m_skip; }
-    /// Set by OnProcess when a new frame arrived; the window manager redraws and clears it.
-    bool m_invalidated = false;
+    /// The skip button, a child of the window once it is created.
+    UISkipButton* GetSkipButton() const { return m_skip; }
 
   private:
     CBinkPlayer m_player;
-    std::unique_ptr<CTexture> m_texture;
-    std::unique_ptr<plat::gfx::Surface> m_canvas;
-    UISkipButton m_skip;
+    std::unique_ptr<CTexture> m_videoTexture;
+    UISkipButton* m_skip = nullptr;
 };

@@ -244,15 +244,19 @@ TEST_F(StartupOrder, TheOpeningMovieIsCheckedBeforeTheLoginMode) {
                               "-f avi openning.bik"))
         VEL_SKIP_WITHOUT_TOOL("ffmpeg");
     bool checkedFirst = false;
+    uint64_t shownBeforeLogin = 0;
     CLoginMode::s_onFrame = [&](CLoginMode&) {
         plat::Registry key;
         uint32_t seen = 99;
         checkedFirst = key.Open(plat::Registry::LocalMachine, g_setupKey) &&
                        key.QueryDword("BINKMODE", seen) && seen == 0;
+        // The login mode's first frame is shown just before this.
+        shownBeforeLogin = g_mainWnd->FrameCount() - 1;
         g_mainWnd->InjectClose();
     };
     EXPECT_EQ(WinMain("pc"), 0);
     EXPECT_TRUE(checkedFirst) << "the movie ran unseen and wrote BINKMODE 0 before the login mode";
+    EXPECT_EQ(shownBeforeLogin, 2u) << "both frames of the movie were shown";
 }
 
 TEST_F(StartupOrder, ReplaySkipsSocketsAndStartsInReplayState) {
