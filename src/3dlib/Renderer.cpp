@@ -422,7 +422,10 @@ void CRenderer::SendFogStates() {
         RS(RenderState::FogVertexMode, g_fogMode);
         RS(RenderState::RangeFogEnable, static_cast<uint32_t>(g_rangeFog));
     } else {
+        // Table fog would draw with states never sent: no fog until the next SetFog, and the
+        // flush's own fog switch must not put it back on.
         RS(RenderState::FogEnable, 0);
+        m_isFoggy = 0;
     }
     m_fogChanged = 0;
 }

@@ -182,6 +182,34 @@ TEST_F(DeviceTest, SwitchingFogOnSendsLinearRangeFogAtTheNextDrawing) {
     renderer->ResetLists();
 }
 
+// A device without vertex fog gets no fog at all: switching it on leaves the opaque primitives
+// unfogged at every drawing, until the next switch. The quads carry full fog in their specular
+// alpha, so fog left on would paint them the fog colour.
+TEST_F(DeviceTest, ADeviceWithoutVertexFogDrawsNoFog) {
+    plat::gfx::Device* device = renderer->GetDevice();
+    ASSERT_NE(device, nullptr);
+    const bool saved = g_3dDevice.m_ddDeviceDesc.vertexFog;
+    const uint32_t savedColour = g_fogColor;
+    g_3dDevice.m_ddDeviceDesc.vertexFog = false;
+    g_fogColor = 0xFF00FF00;
+    renderer->SetFog(true);
+    ASSERT_EQ(renderer->m_isVertexFog, 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer->Clear(true);
+        RPQuad* q = Quad(0, 0, 8, 8, 0xFFFF0000, 0.5f);
+        for (TLVertex& v : q->ownVerts)
+            v.specular = 0;
+        renderer->AddRP(q, 0);
+        ASSERT_TRUE(renderer->DrawScene());
+        EXPECT_EQ(Back(3, 3), 0xFFFF0000u) << "frame " << frame;
+    }
+    g_3dDevice.m_ddDeviceDesc.vertexFog = saved;
+    g_fogColor = savedColour;
+    renderer->SetFog(false);
+    ASSERT_TRUE(renderer->DrawScene());
+    renderer->ResetLists();
+}
+
 // A near opaque quad keeps a far one out of its pixels until the depth alone is cleared: the
 // colours stay, and the far quad drawn again now shows.
 TEST_F(DeviceTest, ClearingTheDepthAloneKeepsTheColoursAndForgetsWhatWasNear) {
