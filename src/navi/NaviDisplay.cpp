@@ -133,9 +133,9 @@ void CNavigationMgr::DrawGuidance(const CMatrix& view) {
 
 bool CNavigationMgr::PreparePreview() {
     m_markerX = m_markerY = -1;
-    m_previewAction = nullptr;
-    m_previewSprite = nullptr;
-    m_previewPicture = nullptr;
+    m_previewAction.clear();
+    m_previewSprite.clear();
+    m_previewPicture.clear();
     if (!m_routeTarget.record || !BuildPreviewLabels())
         return false;
     m_previewMode = 1;
@@ -165,8 +165,8 @@ bool CNavigationMgr::PreparePreview() {
                 const std::string spr = folders[f] + sprite + ".spr", act = folders[f] + sprite + ".act";
                 CResMgr& res = InstanceCResMgr();
                 if (res.IsExist(spr.c_str()) && res.IsExist(act.c_str())) {
-                    m_previewSprite = dynamic_cast<CSprRes*>(res.Get(spr.c_str()));
-                    m_previewAction = dynamic_cast<CActRes*>(res.Get(act.c_str()));
+                    m_previewSprite = spr;
+                    m_previewAction = act;
                     break;
                 }
             }
@@ -205,8 +205,22 @@ bool CNavigationMgr::PreparePreview() {
     }
     if (!picture || picture->m_missingImage || picture == g_texMgr.GetDefaultTexture())
         picture = g_texMgr.GetTexture(K("유저인터페이스\\navigation_interface\\NoImage.bmp").c_str(), false);
-    m_previewPicture = picture;
+    m_previewPicture = picture ? picture->m_texName : std::string();
     return true;
+}
+
+CTexture* CNavigationMgr::PreviewPicture() const {
+    return m_previewPicture.empty() ? nullptr : g_texMgr.GetTexture(m_previewPicture.c_str(), false);
+}
+
+CActRes* CNavigationMgr::PreviewAction() const {
+    return m_previewAction.empty() ? nullptr
+                                   : dynamic_cast<CActRes*>(InstanceCResMgr().Get(m_previewAction.c_str()));
+}
+
+CSprRes* CNavigationMgr::PreviewSprite() const {
+    return m_previewSprite.empty() ? nullptr
+                                   : dynamic_cast<CSprRes*>(InstanceCResMgr().Get(m_previewSprite.c_str()));
 }
 
 bool CNavigationMgr::BuildPreviewLabels() {

@@ -224,11 +224,11 @@ void CNavigationMgr::ResetRoute(bool full) {
     m_text.clear();
     m_serviceSelector = 0;
     m_previewMode = 0;
-    m_previewPicture = nullptr;
+    m_previewPicture.clear();
     m_markerX = m_markerY = -1;
     m_picturePath.clear();
-    m_previewAction = nullptr;
-    m_previewSprite = nullptr;
+    m_previewAction.clear();
+    m_previewSprite.clear();
     m_labels.clear();
 }
 

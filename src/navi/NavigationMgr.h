@@ -166,6 +166,11 @@ class CNavigationMgr {
     void DrawGuidance(const CMatrix& view);
     void BuildPathImageNames();
     bool PreparePreview();
+    /// The preview's picture, action and sprite as they are now (loaded again when they were
+    /// unloaded); null when the preview has none.
+    CTexture* PreviewPicture() const;
+    CActRes* PreviewAction() const;
+    CSprRes* PreviewSprite() const;
     bool BuildPreviewLabels();
     int AddWrappedLabel(int style, int x, int y, const std::string& text);
     void ClearLabels();
@@ -297,11 +302,13 @@ class CNavigationMgr {
     bool m_optServices = false, m_optItemRoutes = false, m_optAirship = false;
     int m_serviceSelector = 0;
     int m_previewMode = 0; ///< 0 nothing, 1 map picture, 2 sprite
-    CTexture* m_previewPicture = nullptr;
+    // The preview's picture, action and sprite are kept by name and looked up when drawn: a route
+    // outlives map changes, whose unloading frees what nobody used for a while.
+    std::string m_previewPicture;
     int m_markerX = -1, m_markerY = -1;
     std::vector<std::pair<int, int>> m_picturePath;
-    CActRes* m_previewAction = nullptr;
-    CSprRes* m_previewSprite = nullptr;
+    std::string m_previewAction;
+    std::string m_previewSprite;
     std::vector<NaviLabel> m_labels;
     bool m_showDestMarker = false;
     std::vector<std::vector<int>> m_resultGroups;

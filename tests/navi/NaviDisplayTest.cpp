@@ -194,14 +194,15 @@ TEST_F(Display, ThePreviewPictureFollowsTheRouteTarget) {
         g_navigationMgr.m_routeTarget = c.target;
         EXPECT_TRUE(g_navigationMgr.PreparePreview()) << c.what;
         EXPECT_EQ(g_navigationMgr.m_previewMode, 1) << c.what;
-        ASSERT_NE(g_navigationMgr.m_previewPicture, nullptr) << c.what;
-        EXPECT_EQ(g_navigationMgr.m_previewPicture->m_texName, c.picture) << c.what;
+        EXPECT_EQ(g_navigationMgr.m_previewPicture, c.picture) << c.what;
+        ASSERT_NE(g_navigationMgr.PreviewPicture(), nullptr) << c.what;
+        EXPECT_EQ(g_navigationMgr.PreviewPicture()->m_texName, c.picture) << c.what;
         EXPECT_EQ(std::pair(g_navigationMgr.m_markerX, g_navigationMgr.m_markerY), c.marker) << c.what;
     }
     // No record: nothing prepared, the mode as it was.
     g_navigationMgr.m_routeTarget = NaviSearchResult();
     EXPECT_FALSE(g_navigationMgr.PreparePreview());
-    EXPECT_EQ(g_navigationMgr.m_previewPicture, nullptr);
+    EXPECT_EQ(g_navigationMgr.PreviewPicture(), nullptr);
 }
 
 TEST_F(Display, TextLinesOfTheWindows) {

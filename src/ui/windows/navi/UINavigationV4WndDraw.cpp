@@ -159,7 +159,7 @@ void UINavigationV4Wnd::OnDraw() {
         DrawMapPicture(227, 120, 40);
         break;
     case 3:
-        DrawSpriteToBitmap(nav.m_previewSprite, nav.m_previewAction, 147, 45, 116, 116, 1500, true,
+        DrawSpriteToBitmap(nav.PreviewSprite(), nav.PreviewAction(), 147, 45, 116, 116, 1500, true,
                            UiBitmap(background));
         DrawMapPicture(227, 120, 40);
         break;
@@ -171,7 +171,7 @@ void UINavigationV4Wnd::OnDraw() {
 }
 
 void UINavigationV4Wnd::DrawMapPicture(int x, int y, int size) {
-    CTexture* picture = g_navigationMgr.m_previewPicture;
+    CTexture* picture = g_navigationMgr.PreviewPicture();
     if (!picture)
         return;
     FillBox(x, y, size, size, kDrawOpaque);
@@ -219,7 +219,7 @@ void UINavigationV4Wnd::DrawNpcFigure(int x, int y, int w, int h, const char* ba
     const int job = p[0], sex = p[1], bodyPalette = p[2], palette = p[4], robe = p[8];
     int head = p[3];
     if (job == 0) {
-        DrawSpriteToBitmap(nav.m_previewSprite, nav.m_previewAction, x, y, w, h, 1500, true,
+        DrawSpriteToBitmap(nav.PreviewSprite(), nav.PreviewAction(), x, y, w, h, 1500, true,
                            UiBitmap(background));
         return;
     }

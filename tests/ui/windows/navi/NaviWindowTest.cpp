@@ -4,6 +4,7 @@
 #include "NaviFixture.h"
 #include "WindowPicture.h"
 
+#include "3dlib/Texture.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameStateMap.h"
 #include "ui/controls/UIButton.h"
@@ -16,6 +17,7 @@
 #include "ui/windows/navi/UINavigationHelpWnd.h"
 #include "ui/windows/navi/UINavigationRuideWnd.h"
 #include "ui/windows/navi/UINavigationroadiconWnd.h"
+#include "world/World.h"
 
 #include <string>
 #include <vector>
@@ -202,6 +204,42 @@ TEST_F(NaviWindow, AMapTargetIsSharedByClickingOnItsPicture) {
             << c.x << "," << c.y;
     }
     EXPECT_EQ(g_navigationMgr.m_listView, 2) << "the view stays for further clicks";
+}
+
+// A route outlives map changes, whose unloading frees the pictures nobody drew for a while: the
+// window draws its map picture afterwards from a live texture, not the freed one.
+TEST_F(NaviWindow, TheMapPictureIsStillDrawnAfterAMapChangeUnloadedIt) {
+    // The unloading of a map change, after a walk longer than the textures' idle time.
+    auto mapChange = [] {
+        plat::AdvanceTime(16000);
+        CWorld world;
+        world.Unload();
+    };
+    mapChange(); // earlier pictures of this name go
+    WriteFiles(
+        std::vector<mkclient::UiFile>{{std::string(mkclient::UiFolder()) + "map/eastreach.bmp",
+                                       mkclient::Bmp24(64, 64, std::vector<uint32_t>(64 * 64, 0x0000FF))}});
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(g_navigationMgr.NavigateToMapPos("eastreach", 60, 40));
+    w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlShare, 0, 0, 0);
+    ASSERT_EQ(g_navigationMgr.m_listView, 2);
+    auto blue = [](uint32_t c) { return (c & 0xFF) > 200 && (c >> 8 & 0xFF) < 60 && (c >> 16 & 0xFF) < 60; };
+    auto centre = [&] {
+        const vel::test::golden::Image img = vel::test::golden::ComposedPicture(*w);
+        return img.pixels[static_cast<size_t>(179) * static_cast<size_t>(img.width) + 136];
+    };
+    EXPECT_TRUE(blue(centre())) << std::hex << centre();
+    const size_t before = g_texMgr.Count();
+    mapChange();
+    const size_t unloaded = g_texMgr.Count();
+    ASSERT_LT(unloaded, before) << "the picture was unloaded";
+    const uint32_t after = centre();
+    EXPECT_TRUE(blue(after)) << std::hex << after;
+    EXPECT_EQ(g_texMgr.Count(), unloaded + 1) << "the picture drawn is a texture the manager holds";
+    g_windowMgr.RemoveAllWindows();
+    g_windowMgr.ProcessInput();
+    mapChange(); // this test's picture does not stay for the next
 }
 
 TEST_F(NaviWindow, ClosingAsksFirstWhileGuiding) {
