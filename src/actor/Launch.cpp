@@ -313,7 +313,7 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
     SetAttackMotionSpeed(r.attackDelay);
     if (!IsWithoutCastState(skill))
         SetState(castState, 1);
-    if (ShowsSkillBeginEffect(skill) && r.level != -2)
+    if (IsSkillOutsideExclusionSet(skill) && r.level != -2)
         if (CVelEffect* e = LaunchEffect(beginEffect, 0, 0, 0, 0))
             e->SendMsg(nullptr, 44, count, 0, 0, 0);
     if (type != 5)

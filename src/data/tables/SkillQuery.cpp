@@ -79,4 +79,3 @@ int GetLevelUseSpAmount(int skillId, int level) {
 bool IsSkillInTargetSet(int skillId) { return InRanges(kTargetSet, skillId); }
 bool IsSkillInShiftTargetSet(int skillId) { return InRanges(kShiftTargetSet, skillId); }
 bool IsSkillOutsideExclusionSet(int skillId) { return !InRanges(kExclusionSet, skillId); }
-bool ShowsSkillBeginEffect(int) { return false; }

@@ -15,7 +15,5 @@ extern const char* const kUnknownSkillName;
 
 bool IsSkillInTargetSet(int skillId);
 bool IsSkillInShiftTargetSet(int skillId);
+/// False for the skills whose use on a target shows no begin (cast) effect.
 bool IsSkillOutsideExclusionSet(int skillId);
-/// Whether a skill used on a target shows its begin (cast) effect; the skills that do are not
-/// known yet, so none does.
-bool ShowsSkillBeginEffect(int skillId);

@@ -1,6 +1,7 @@
 // Ground skills, skill hits and the casting edge cases through the loopback peer and the real pump:
 // the records the attacker and the caster receive, the rows on the cell, the target and the
 // attacker, and what an older-engine refusal leaves out.
+#include "EffectSpies.h"
 #include "SkillPacketFixture.h"
 #include "SkillWire.h"
 #include "actor/Launch.h"
@@ -223,6 +224,33 @@ TEST_F(SkillHitPacketsTest, SpiritSpheresCastSetsTheCastingEnd) {
     EXPECT_EQ(bryn->m_isCasting, 1);
     EXPECT_GE(bryn->m_castEndTime, before + 1500);
     EXPECT_LE(bryn->m_castEndTime, plat::TimeMs() + 1500);
+}
+
+TEST_F(SkillHitPacketsTest, ASkillUseShowsItsBeginEffectUnlessTheSkillOrLevelHidesIt) {
+    // Skills 11 and 2536 are among those that show none, and level -2 hides it for any skill.
+    // A multi-hit action hands the effect its hit count.
+    const struct {
+        uint16_t skill;
+        int16_t level;
+        int effect;
+        bool shown;
+    } cases[] = {{5, 3, 16, true},    {11, 3, 12, false},   {5, -2, 16, false},
+                 {2535, 1, 16, true}, {2536, 1, 12, false}, {10, 1, 12, true}};
+    VelEffectMsgSpy spy;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "skill " << c.skill << " level " << c.level);
+        Forget(bryn);
+        Receive({SkillDamage(c.skill, kBryn, kMonster, 30, c.level, 3, 8)});
+        const auto begin = std::find_if(bryn->m_effectList.begin(), bryn->m_effectList.end(),
+                                        [&](const CVelEffect* e) { return e && e->m_effectId == c.effect; });
+        if (!c.shown) {
+            EXPECT_EQ(begin, bryn->m_effectList.end());
+            continue;
+        }
+        ASSERT_NE(begin, bryn->m_effectList.end());
+        EXPECT_EQ(spy.Last(*begin).msg, 44);
+        EXPECT_EQ(spy.Last(*begin).p1, 3) << "the hit count";
+    }
 }
 
 } // namespace

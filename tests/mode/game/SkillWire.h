@@ -67,18 +67,19 @@ inline Bytes GroundSkill(uint16_t skill, uint32_t source, int16_t level, int16_t
         .bytes;
 }
 /// The skill hits: 0x0114 (16-bit damage), 0x0115 (with the cell the target is pushed to),
-/// 0x01de (32-bit damage). Tick 5000, delays 300 and 200, count 1, action 6.
+/// 0x01de (32-bit damage). Tick 5000, delays 300 and 200, count 1, action 6 (0x0114 takes others).
 inline Wire HitHead(uint16_t packetId, uint16_t skill, uint32_t source, uint32_t target) {
     Wire w;
     w.U16(packetId).U16(skill).U32(source).U32(target).U32(5000).U32(300).U32(200);
     return w;
 }
-inline Bytes SkillDamage(uint16_t skill, uint32_t source, uint32_t target, int16_t damage, int16_t level) {
+inline Bytes SkillDamage(uint16_t skill, uint32_t source, uint32_t target, int16_t damage, int16_t level,
+                         int16_t count = 1, uint8_t action = 6) {
     return HitHead(0x0114, skill, source, target)
         .U16(static_cast<uint16_t>(damage))
         .U16(static_cast<uint16_t>(level))
-        .U16(1)
-        .U8(6)
+        .U16(static_cast<uint16_t>(count))
+        .U8(action)
         .bytes;
 }
 inline Bytes SkillDamagePos(uint16_t skill, uint32_t source, uint32_t target, int16_t x, int16_t y,
@@ -187,8 +188,8 @@ inline Bytes SkillList(uint16_t packetId, const std::vector<SkillEntry>& skills)
 inline Bytes Cooldown(uint16_t skill, uint32_t ms) { return Wire().U16(0x043d).U16(skill).U32(ms).bytes; }
 /// 0x099f: a skill unit (type 32 bits, range, visible, text to the end); 0x09ca: the same with an
 /// extra byte before the text.
-inline Bytes SkillUnitWide(uint16_t packetId, uint32_t unit, uint32_t owner, int16_t x, int16_t y, uint32_t type,
-                           int8_t range, const uint8_t* extra, const std::string& text) {
+inline Bytes SkillUnitWide(uint16_t packetId, uint32_t unit, uint32_t owner, int16_t x, int16_t y,
+                           uint32_t type, int8_t range, const uint8_t* extra, const std::string& text) {
     Wire w;
     w.U16(packetId)
         .U16(0)
