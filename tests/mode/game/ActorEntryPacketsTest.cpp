@@ -6,6 +6,12 @@
 #include "ZonePacketFixture.h"
 #include "actor/Npc.h"
 #include "actor/Pc.h"
+#include "app/DataTableHooks.h"
+#include "data/tables/ChampionMonsterMgr.h"
+#include "data/tables/TableHooks.h"
+#include "effect/Effect.h"
+#include "effect/EffectMemoryMgr.h"
+#include "effect/EffectMgr.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameStateCompanions.h"
 #include "world/World.h"
@@ -365,6 +371,56 @@ TEST_F(ActorEntryPacketsTest, The67ByteLayoutReadsItsLevelAsZero) {
     ASSERT_EQ(a->got.size(), 1u);
     EXPECT_EQ(a->m_level, 0);
     EXPECT_EQ(a->got[0].record[10], v.speed);
+}
+
+// A champion of a listed class shows its effects as it comes into sight, standing or walking,
+// through the hooks and the table the client's start-up makes: an effect the effect manager has
+// is the manager's, kept by the actor's id; any other is launched on the actor itself.
+TEST_F(ActorEntryPacketsTest, AChampionComingIntoSightShowsItsListedEffects) {
+    folder.Write("System/monster_size_effect_new.lub", "function main()\n"
+                                                       " AddItem(1002, 1.5)\n"
+                                                       " AddEffect(1002, 974)\n"
+                                                       " AddEffect(1002, 12)\n"
+                                                       " return true, 'good'\nend\n");
+    const TableHooks saved = GetTableHooks();
+    InstallDataTableHooks();
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    ASSERT_TRUE(CEffectMgr::CreateInstance());
+    struct ProbeEffect : CEffect {
+        ProbeEffect() : CEffect(0) {}
+    };
+    g_effectMgr->RegisterAllocator(974, new CEffectAllocator<ProbeEffect>);
+    ASSERT_TRUE(CChampionMonsterMgr::CreateInstance());
+    ASSERT_TRUE(CChampionMonsterMgr::Load());
+
+    const struct {
+        uint16_t layout;
+        int16_t job;
+        bool champion;
+    } cases[] = {{0x09FF, 1002, true}, {0x09FD, 1002, true}, {0x09FF, 1003, false}};
+    uint32_t id = 110400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.layout << std::dec << " job " << c.job);
+        Values v;
+        v.gameId = ++id;
+        v.job = c.job;
+        v.effect = 0;
+        Receive({Image(Of(c.layout), v)});
+        CGameActor* a = Find(v.gameId);
+        ASSERT_NE(a, nullptr);
+        const auto& owners = g_effectMgr->OwnerEffects();
+        const auto mine = owners.find(static_cast<int32_t>(v.gameId));
+        const bool managerHas =
+            mine != owners.end() && std::any_of(mine->second.begin(), mine->second.end(),
+                                                [](const CEffect* e) { return e->m_effectId == 974; });
+        EXPECT_EQ(managerHas, c.champion);
+        EXPECT_EQ(a->HasEffect(12), c.champion);
+        EXPECT_FALSE(a->HasEffect(974)) << "the manager launched it";
+    }
+    CChampionMonsterMgr::DestroyInstance();
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
+    GetTableHooks() = saved;
 }
 
 } // namespace
