@@ -256,6 +256,8 @@ void CGameMode::OpenMapWindows() {
         g_windowMgr.MakeWindow(181);
     if (g_windowState.m_cameraInfoShown)
         g_windowMgr.MakeWindow(289);
+    // Clearing the old map's windows dropped the focus: the kept chat window would not take it back.
+    g_windowMgr.FocusChatInput();
 }
 
 void CGameMode::GreetFirstEntry() {

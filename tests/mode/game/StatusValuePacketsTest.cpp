@@ -1,11 +1,15 @@
 // The player's status values, the map's type and zone flags and the map changes.
+#include "RealWindow.h"
 #include "SoundFiles.h"
 #include "Sprites.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
+#include "app/ClientInfo.h"
 #include "app/DeviceSettings.h"
+#include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/SoundMgr.h"
+#include "mode/LoginMode.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "platform/audio/Audio.h"
@@ -16,7 +20,11 @@
 #include "res/ResMgr.h"
 #include "state/GameState.h"
 #include "state/GameStateJobs.h"
+#include "state/GameStateMap.h"
+#include "ui/controls/UIEditVariants.h"
+#include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
 #include "world/World.h"
 
@@ -235,6 +243,44 @@ TEST_F(StatusValuePacketsTest, AMapChangeToAnotherMapSwitchesAndToThisOneStays) 
     // A name of four characters or fewer has no extension to lose.
     Receive({MapMove("ab", 3, 4)});
     EXPECT_EQ(g_mapState.m_curMapName, "ab");
+}
+
+// A warp on the same map takes the old map's windows and the keyboard focus with them; the chat
+// window stays, and what the player types next lands in its input line again.
+class MapChangeKeepsTypingTest : public StatusValuePacketsTest {
+  protected:
+    void SetUp() override {
+        clearWindows = false;
+        g_gameModeFirstEntry = 1;
+        g_language = &language;
+        RegisterWindowClasses();
+        windowMgr.m_makeWindow = [](int id) { return id == 1 ? MakeRealWindow(1) : nullptr; };
+        StatusValuePacketsTest::SetUp();
+    }
+    void TearDown() override {
+        StatusValuePacketsTest::TearDown();
+        windowMgr.m_makeWindow = nullptr;
+        g_gameModeFirstEntry = 0;
+        g_language = nullptr;
+    }
+    CLanguage language;
+};
+
+TEST_F(MapChangeKeepsTypingTest, TypedCharactersReachTheChatInputAfterAWarp) {
+    auto* chat = dynamic_cast<UINewChatWnd*>(g_windowMgr.GetWindow(1));
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(chat->m_show);
+    ASSERT_EQ(g_windowMgr.GetFocus(), static_cast<UIWindow*>(chat->m_chatEdit)) << "focused when made";
+    // The map the character server named at log-in.
+    g_mapState.m_curMapName = Spec().name;
+    Receive({MapChange(Spec().name + ".gat", 5, 12)});
+    ASSERT_TRUE(g_modeMgr.m_nextWorldName.empty()) << "the same map: no new mode";
+    ASSERT_EQ(g_windowMgr.GetWindow(1), chat) << "the chat window is kept";
+    for (char c : std::string("hi"))
+        WndProc(nullptr, plat::WM_CHAR, static_cast<uintptr_t>(c), 0);
+    Frame();
+    EXPECT_EQ(g_windowMgr.GetFocus(), static_cast<UIWindow*>(chat->m_chatEdit));
+    EXPECT_STREQ(chat->m_chatEdit->GetText(), "hi");
 }
 
 // Faster or slower playback reaches the actors at once: each takes its action's delay times the
