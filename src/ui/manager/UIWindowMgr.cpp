@@ -309,6 +309,12 @@ void UIWindowMgr::AddUniqueWindowRef(UIWindow* window) {
         m_windowRefs.push_back(window);
 }
 
+void UIWindowMgr::InvalidateWindowRefs() {
+    for (UIWindow* window : m_windowRefs)
+        window->Invalidate();
+    m_windowRefs.clear();
+}
+
 void UIWindowMgr::RemoveWindowRef(UIWindow* window) {
     auto it = std::find(m_windowRefs.begin(), m_windowRefs.end(), window);
     if (it != m_windowRefs.end())

@@ -204,7 +204,11 @@ class UIWindowMgr : public UIWindowMgrData {
     bool DeleteWindow(int id);
     void RemoveRecentWindowId(int id);
     void CloseScriptWindow(int id);
+    /// Windows whose text waits on a name the server has yet to send.
     void AddUniqueWindowRef(UIWindow* window);
+    /// Redraws every window waiting on server text and forgets them: they wait again if it is still
+    /// missing.
+    void InvalidateWindowRefs();
     /// Every window destructor: the first reference equal to the window goes.
     void RemoveWindowRef(UIWindow* window);
     UIWindow* FindWindowBySerial(int serial) const;

@@ -2,13 +2,21 @@
 // loopback map server in the protocol's layouts.
 #include "ItemPacketFixture.h"
 #include "ItemWire.h"
+#include "RealWindow.h"
+#include "ZoneWire.h"
 #include "actor/Item.h"
+#include "app/DataTableHooks.h"
 #include "data/tables/ItemTables.h"
+#include "data/tables/TableHooks.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateEquip.h"
 #include "state/GameStateItems.h"
+#include "ui/UIRedrawCount.h"
+#include "ui/manager/WindowIdTable.h"
 #include "world/World.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -469,6 +477,47 @@ TEST_F(ItemPacketsTest, AViewedCostumeFillsTheViewedExtraSlotsAndNotTheEquipment
     EXPECT_EQ(holds(false, 1202), 0);
     EXPECT_GE(holds(false, 1201), 1);
     EXPECT_EQ(holds(true, 1201), 0);
+}
+
+// The notice of a gained item made by a character whose name the client has not heard yet says so,
+// asks the server, and draws again with the name when it comes: once, not every frame.
+TEST_F(ItemPacketsTest, AGainedItemsNoticeDrawsTheMakersNameWhenItArrives) {
+    constexpr uint32_t kMaker = 150777;
+    const TableHooks saved = GetTableHooks();
+    InstallDataTableHooks();
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == 58 ? MakeRealWindow(58) : nullptr; };
+    Entry e;
+    e.index = 3;
+    e.itemId = 1201;
+    e.type = 5;
+    e.identified = 1;
+    e.count = 1;
+    e.location = 2;
+    e.cards = {254, 0, static_cast<uint16_t>(kMaker & 0xFFFF), static_cast<uint16_t>(kMaker >> 16)};
+    Receive({Get00A0(e, 0)});
+    EXPECT_EQ(Sent(), nettest::Wire().U16(0x0369).U32(kMaker).bytes) << "the maker's name is asked for";
+    UIWindow* notice = g_windowMgr.GetWindow(58);
+    ASSERT_NE(notice, nullptr);
+    Frame();
+    const int drawn = GetRedrawCount(notice);
+    ASSERT_GT(drawn, 0);
+    const auto waiting = [&] {
+        const auto& refs = g_windowMgr.m_windowRefs;
+        return std::find(refs.begin(), refs.end(), notice) != refs.end();
+    };
+    EXPECT_TRUE(waiting()) << "drawn with the stand-in for an unknown maker";
+    Frame();
+    EXPECT_EQ(GetRedrawCount(notice), drawn) << "nothing new to draw";
+
+    Receive({zonewire::CharName(kMaker, "Brann")});
+    Frame();
+    EXPECT_EQ(GetRedrawCount(notice), drawn + 1);
+    EXPECT_FALSE(waiting()) << "drawn with the maker's name";
+    Frame();
+    EXPECT_EQ(GetRedrawCount(notice), drawn + 1) << "drawn once with the name";
+    windowMgr.m_makeWindow = nullptr;
+    GetTableHooks() = saved;
 }
 
 } // namespace

@@ -123,6 +123,10 @@ inline Bytes AcceptEnter(uint32_t tick, int x, int y, int dir) {
         .U8(5)
         .bytes;
 }
+/// 0x0194: character id, name.
+inline Bytes CharName(uint32_t id, const std::string& name) {
+    return Wire().U16(0x0194).U32(id).Text(name, 24).bytes;
+}
 /// 0x0af7: result, character id, name.
 inline Bytes CharNameResult(int16_t result, uint32_t id, const std::string& name) {
     return Wire().U16(0x0af7).U16(static_cast<uint16_t>(result)).U32(id).Text(name, 24).bytes;
@@ -231,7 +235,9 @@ inline Bytes AcceptEnter2(uint32_t tick, int x, int y, int dir, uint8_t style) {
     return b;
 }
 /// 0x00be: code, value.
-inline Bytes StatusPointCost(uint16_t code, uint8_t value) { return Wire().U16(0x00be).U16(code).U8(value).bytes; }
+inline Bytes StatusPointCost(uint16_t code, uint8_t value) {
+    return Wire().U16(0x00be).U16(code).U8(value).bytes;
+}
 /// 0x07db (homunculus) and 0x02a2 (mercenary): code, 32-bit value.
 inline Bytes CompanionValue(uint16_t id, uint16_t code, int32_t value) {
     return Wire().U16(id).U16(code).U32(static_cast<uint32_t>(value)).bytes;
@@ -243,7 +249,18 @@ inline Bytes MercInfo(uint32_t id, const std::string& name, uint16_t attackRange
     w.U16(0x029b).U32(id);
     for (int i = 0; i < 8; ++i)
         w.U16(static_cast<uint32_t>(100 + i));
-    return w.Text(name, 24).U16(33).U32(70000).U32(90000).U32(40).U32(50).U32(1700000000).U16(9).U32(3).U32(120).U16(attackRange).bytes;
+    return w.Text(name, 24)
+        .U16(33)
+        .U32(70000)
+        .U32(90000)
+        .U32(40)
+        .U32(50)
+        .U32(1700000000)
+        .U16(9)
+        .U32(3)
+        .U32(120)
+        .U16(attackRange)
+        .bytes;
 }
 
 /// The packets of the later handlers' tests, for the fuzzer's seeds.

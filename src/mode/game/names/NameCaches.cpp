@@ -27,8 +27,8 @@ constexpr int kNameArrivedMsg = 154;
 constexpr int kNameWaiterModeMsg = 140;
 
 uint32_t U32At(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 /// A name field of the packet: up to its first zero byte, the whole field when it has none (a
@@ -157,6 +157,8 @@ void CNameCaches::TakeCharName(int id, const std::string& name) {
         g_windowMgr.SendMsg(kNameArrivedMsg, text, 0, 0, 0);
     }
     g_partyState.UpdateFriend(id, name);
+    // Windows that showed an unknown maker draw again with the name.
+    g_windowMgr.InvalidateWindowRefs();
 }
 
 void CNameCaches::ConsumeNameWaiter(int id, const std::string& name) {
