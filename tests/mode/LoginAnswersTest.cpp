@@ -97,7 +97,7 @@ TEST_F(LoginTest, TheThirdWrongPasswordOpensThePortalsPageOnce) {
         // The count lasts the whole run: the third wrong password, or any after it.
         for (int i = 0; i < 3 && opened.empty(); ++i)
             Feed(Refusal6a(1));
-        EXPECT_EQ(opened, std::vector<std::string>{portal ? "m1308" : "m528"}) << portal;
+        EXPECT_EQ(opened, std::vector<std::string>{GetMsgString(portal ? 1308 : 528)}) << portal;
         WndProc(nullptr, plat::WM_DESTROY, 0, 0);
         EXPECT_EQ(opened.size(), 1u) << "no page again at shut-down";
     }
@@ -647,8 +647,8 @@ TEST_F(LoginTest, TheServersDisconnectionShowsItsReasonAndEndsTheProgram) {
         {0, 107, MB_RESULT_OK, {"m1429(107)"}, {}},
         {1, 107, MB_RESULT_OK, {}, {}},          // only the home service explains 107
         // 6: the account needs paying; agreeing opens the payment page.
-        {1, 6, MB_RESULT_YES, {"m438"}, {"m528"}},
-        {0, 6, MB_RESULT_YES, {"m438"}, {"m528"}},
+        {1, 6, MB_RESULT_YES, {"m438"}, {"https://velmor.example/pay"}},
+        {0, 6, MB_RESULT_YES, {"m438"}, {"https://velmor.example/pay"}},
         {2, 6, MB_RESULT_YES, {"m438"}, {}},
         {1, 6, MB_RESULT_NO, {"m438"}, {}},
     };

@@ -37,7 +37,9 @@ class LoginTest : public ::testing::Test {
     static std::map<int, std::string> FormatTexts() {
         return {{449, "until %s"},   {809, "left at %s"},       {1892, "wrong (%d left)"},
                 {3453, "%d h %d m"}, {726, "%d/%d/%d %d:%d"},   {677, "%d-%d-%d"},
-                {679, "%dh%dm"},     {1213, "rename to '%s'?"}, {1380, "blocked until %s"}};
+                {679, "%dh%dm"},     {1213, "rename to '%s'?"}, {1380, "blocked until %s"},
+                // pages the login opens: only web addresses reach the desktop
+                {528, "https://velmor.example/pay"}, {1308, "https://velmor.example/portal"}};
     }
     void SetUp() override {
         namespace fs = std::filesystem;

@@ -21,6 +21,9 @@ TEST(Process, OpenUrlGoesToTheInstalledHandler) {
         return true;
     });
     EXPECT_TRUE(plat::OpenUrl("https://example.org/"));
+    // Anything but a web page is refused before the handler (or the desktop) hears of it.
+    for (const char* other : {"file:///etc/passwd", "smb://host/share", "", "https://", "-h", "x http://a"})
+        EXPECT_FALSE(plat::OpenUrl(other)) << other;
     plat::SetOpenUrlHandler(nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/"});
 }

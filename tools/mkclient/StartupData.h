@@ -56,6 +56,8 @@ inline std::string MessageTable(Language language = FolderLanguage()) {
     using plat::codepage::K;
     const std::map<int, std::string> known = {
         {187, K("알 수 없는곳")},
+        // the launcher's page, opened when the client ends to restart through it
+        {3445, "https://www.velmeria.example/launcher"},
         // the character selection's and creation's boxes and title
         {823, "This character is blocked until %s."},
         {2368, "Make a Character"},

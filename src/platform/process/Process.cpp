@@ -1,9 +1,11 @@
 #include "platform/process/Process.h"
 
 #include "platform/process/Crash.h"
+#include "platform/window/MessageBox.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -97,7 +99,23 @@ void SetOpenUrlHandler(std::function<bool(const std::string&)> handler) {
     g_urlHandler = std::move(handler);
 }
 
+bool IsWebAddress(const std::string& url) {
+    const auto starts = [&](std::string_view scheme) {
+        if (url.size() <= scheme.size())
+            return false;
+        for (size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i])
+                return false;
+        return true;
+    };
+    return starts("http://") || starts("https://");
+}
+
 bool OpenUrl(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        LogLine("refused to open a page that is not a web address: " + url.substr(0, 200));
+        return false;
+    }
     std::function<bool(const std::string&)> h;
     {
         std::lock_guard<std::mutex> g(g_lock);
@@ -105,8 +123,6 @@ bool OpenUrl(const std::string& url) {
     }
     if (h)
         return h(url);
-    if (url.empty())
-        return false;
     int pid = Spawn("xdg-open", {url}, true);
     if (pid <= 0)
         return false;

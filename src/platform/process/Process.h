@@ -25,8 +25,12 @@ std::vector<int> FindProcessesOf(const std::string& diskPath);
 /// Asks a program to end, as closing its window would; false when it cannot be asked.
 bool AskProcessToEnd(int pid);
 
-/// Opens an address (or a file) with the desktop's handler, without waiting. Tests install a
-/// handler that records the addresses instead; pass nullptr to restore the real one.
+/// Whether an address is a web page: "http://" or "https://" in any case, then something.
+bool IsWebAddress(const std::string& url);
+/// Opens a web page with the desktop's handler, without waiting. Addresses come from data a
+/// server, a script or a user's file can set, so any other scheme ("file:", a custom handler) is
+/// refused (logged, false) before anything is asked. Tests install a handler that records the
+/// addresses instead; pass nullptr to restore the real one.
 bool OpenUrl(const std::string& url);
 void SetOpenUrlHandler(std::function<bool(const std::string&)> handler);
 

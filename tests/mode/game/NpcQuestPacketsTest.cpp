@@ -3,19 +3,26 @@
 // test server's guide, "~talk", "~rank", "~quest" and "~bank".
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "LoginService.h"
+#include "MouseInput.h"
 #include "NpcWire.h"
+#include "RealWindow.h"
 #include "ScopedEnv.h"
 #include "ZonePacketFixture.h"
 #include "app/SoundMgr.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/packets/ItemEntryForms.h"
+#include "platform/process/Browser.h"
+#include "platform/process/Process.h"
 #include "platform/text/Codepage.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateOptions.h"
 #include "state/GameStateWallet.h"
 #include "state/GameStateWindows.h"
 #include "ui/controls/UIBalloonText.h"
+#include "ui/controls/UITextViewer.h"
+#include "ui/manager/WindowIdTable.h"
+#include "ui/windows/talk/NpcDialogWnds.h"
 
 #include <algorithm>
 
@@ -504,6 +511,53 @@ TEST_F(NpcQuestPacketsTest, TheTestServersBankMovesWhatItIsAskedToAndRefusesTheR
     const std::vector<std::string>& log = server.Log();
     EXPECT_NE(std::find(log.begin(), log.end(), "map bank deposit 12 -> 5012"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "map bank withdraw 6000 refused"), log.end());
+}
+
+/// The say window as the client makes it, its links opening pages through the desktop's opener.
+class NpcDialogLinksTest : public NpcQuestPacketsTest {
+  protected:
+    void SetUp() override {
+        NpcQuestPacketsTest::SetUp();
+        RegisterWindowClasses();
+        windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+            return id == 16 ? MakeRealWindow(id) : nullptr;
+        };
+        plat::browser::SetHost(nullptr);
+        plat::SetOpenUrlHandler([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override {
+        plat::SetOpenUrlHandler(nullptr);
+        NpcQuestPacketsTest::TearDown();
+    }
+    std::vector<std::string> opened;
+};
+
+TEST_F(NpcDialogLinksTest, OnlyWebAddressesInTheDialogueReachTheDesktop) {
+    const struct {
+        const char* address;
+        bool opens;
+    } cases[] = {{"file:///etc/passwd", false},
+                 {"smb://share.example/x", false},
+                 {"velmor-helper:run", false},
+                 {"HTTPS://eastreach.example/news", true},
+                 {"http://eastreach.example/", true}};
+    for (const auto& c : cases) {
+        opened.clear();
+        g_windowMgr.RemoveAllWindows();
+        Receive({DialogText(kGuide, std::string("Read <URL>the news<INFO>") + c.address +
+                                        ",400,300,1</INFO></URL> here")});
+        auto* say = dynamic_cast<UISayDialogWnd*>(g_windowMgr.GetWindow(16));
+        ASSERT_NE(say, nullptr) << c.address;
+        ASSERT_NE(say->m_textViewer, nullptr);
+        ASSERT_EQ(say->m_textViewer->m_linkButtons.size(), 1u) << c.address;
+        UITextButton* link = say->m_textViewer->m_linkButtons[0];
+        vel::test::ClickAt(link, link->m_w / 2, link->m_h / 2);
+        EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.address} : std::vector<std::string>{})
+            << c.address;
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "navi/NavigationMgr.h"
 #include "net/Connection.h"
 #include "platform/fs/Fs.h"
+#include "platform/process/Process.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
@@ -188,13 +189,6 @@ bool IsChristmasMap(const std::string& map) { return map == "xmas_fild01.rsw" ||
 
 /// 8-way direction of a rotation in degrees.
 int Dir8(float rotation) { return (static_cast<int>(rotation) + 180) / 45 % 8; }
-
-bool IsWebAddress(const std::string& url) {
-    std::string lower = url.substr(0, 8);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-}
 
 } // namespace
 
@@ -609,7 +603,7 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         return;
     case 208:
         // Typed text reaches the page opener only as a web address.
-        if (IsWebAddress(args[0]) && g_renderer)
+        if (plat::IsWebAddress(args[0]) && g_renderer)
             if (CWebBrowser* browser =
                     g_windowMgr.GetWebBrowser(g_renderer->GetWidth(), g_renderer->GetHeight()))
                 browser->Navigate(args[0].c_str());

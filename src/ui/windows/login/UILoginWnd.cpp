@@ -146,10 +146,7 @@ void UILoginWnd::OnRequest() {
     if (g_serviceType == 0 && AskBox(GetMsgString(662), 2) != kCtlAnswerOk)
         return;
     g_modeMgr.Quit();
-    // Only web addresses are handed to the desktop: the configuration is a file a user can edit.
-    const std::string& page = g_registrationWeb;
-    if (page.rfind("http://", 0) == 0 || page.rfind("https://", 0) == 0)
-        plat::OpenUrl(page);
+    plat::OpenUrl(g_registrationWeb);
 }
 
 intptr_t UILoginWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {

@@ -119,10 +119,7 @@ UIBmpTextButton* AddTextButton(UIWindow* parent, const char* normal, const char*
     return b;
 }
 
-void OpenLink(const std::string& link) {
-    if (IsWebAddress(link))
-        plat::OpenUrl(link);
-}
+void OpenLink(const std::string& link) { plat::OpenUrl(link); }
 
 void Describe(const CItemRecord& record) {
     if (UIWindow* w = g_windowMgr.MakeWindow(kDescriptionWindow))
@@ -141,19 +138,6 @@ void ShowBalloon(UIWindow* window, const std::string& text, int dy) {
 std::string CategoryKey() { return g_setupKey + "\\Orbcoin"; }
 
 } // namespace
-
-bool IsWebAddress(const std::string& link) {
-    const auto starts = [&](const char* scheme) {
-        const size_t n = std::strlen(scheme);
-        if (link.size() <= n)
-            return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(link[i])) != scheme[i])
-                return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
-}
 
 std::string SaleTimeLeft(uint32_t end, uint32_t now) {
     // A sale whose end has passed before its end notice came shows no time left, not a wrapped

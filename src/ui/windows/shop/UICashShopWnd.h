@@ -21,9 +21,6 @@ class UIScrollBar_Custom;
 class UICashShopWnd_Banner;
 class UICashShopWnd_Cart;
 
-/// True for the addresses the shop hands to the desktop: http and https only, so an edited
-/// script or message table cannot start a program or open a file.
-bool IsWebAddress(const std::string& link);
 /// "h:mm:ss" left of a limited sale at `now`; "0:00:00" once its end has passed (the clock is a
 /// 32-bit millisecond count, compared as a signed difference).
 std::string SaleTimeLeft(uint32_t end, uint32_t now);

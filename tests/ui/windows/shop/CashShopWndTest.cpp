@@ -369,7 +369,7 @@ TEST_F(CashShopTest, WebAddressesAndSaleCountdowns) {
                  {"javascript:alert(1)", false}, {"https://", false},   {"", false},
                  {"iexplore.exe http://a", false}};
     for (const Link& l : links)
-        EXPECT_EQ(IsWebAddress(l.link), l.web) << l.link;
+        EXPECT_EQ(plat::IsWebAddress(l.link), l.web) << l.link;
     struct Countdown {
         uint32_t end, now;
         const char* shown;
