@@ -20,6 +20,8 @@
 #include "ui/controls/UITextButton.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/input/Language.h"
+#include "ui/windows/login/LoginShared.h"
+#include "ui/windows/login/UILoginWnd.h"
 #include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/select/UIChangeNameWnd.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
@@ -476,4 +478,52 @@ TEST_F(LoginWindows, TheRenameWindowDrawsItsPicture) {
     const vel::test::golden::Image picture = vel::test::golden::ComposedPicture(*w);
     EXPECT_EQ(picture.pixels[static_cast<size_t>(2 * picture.width + 2)] & 0xFFFFFF, 0x4080C0u) << "from (0, 0)";
     EXPECT_EQ(picture.pixels[static_cast<size_t>(29 * picture.width + 39)] & 0xFFFFFF, 0x4080C0u);
+}
+
+// The help balloon is a window of the manager's: a sub-state change that removes every window
+// takes the balloon of a tooltip shown just before, and the mode must not keep it.
+TEST_F(LoginWindows, ATooltipShownJustBeforeASubStateChangeGoesWithTheWindows) {
+    g_serviceType = 0; // a service whose login window has the request button and its tooltip
+    auto* login = dynamic_cast<UILoginWnd*>(g_windowMgr.MakeWindow(3));
+    ASSERT_NE(login, nullptr);
+    login->m_accountEdit->SetText("velmor");
+    login->m_passwordEdit->SetText("draught77");
+    struct Point {
+        int x = -1, y = -1;
+    } request, connect;
+    for (UIWindow* child : login->Children()) {
+        auto* button = dynamic_cast<UIButton*>(child);
+        if (!button || (button->m_toolTip != GetMsgString(314) && button->m_id != login_wnd::kCtlConnect))
+            continue;
+        Point& p = button->m_id == login_wnd::kCtlConnect ? connect : request;
+        p = {button->m_w / 2, button->m_h / 2};
+        button->LocalToScreen(&p.x, &p.y);
+    }
+    ASSERT_GE(request.x, 0);
+    ASSERT_GE(connect.x, 0);
+    auto frame = [&](const Point& p, bool down) {
+        g_mouse.m_liveX = p.x;
+        g_mouse.m_liveY = p.y;
+        g_mouse.m_isDown[0] = down ? 1 : 0;
+        M().RunOnePass();
+    };
+    frame(request, false);
+    frame(request, false);
+    ASSERT_NE(M().m_helpBalloon, nullptr) << "the pointer rests on the request button";
+    // Within the balloon's 100 ms the user clicks Connect: the login starts (sub-state 4).
+    frame(connect, true);
+    frame(connect, false);
+    frame(connect, false);
+    EXPECT_EQ(M().m_subState, 4);
+    EXPECT_EQ(M().m_helpBalloon, nullptr);
+    const size_t windows = g_windowMgr.m_topLevel.size();
+    plat::AdvanceTime(150);
+    for (int i = 0; i < 3; ++i)
+        frame(connect, false);
+    EXPECT_EQ(M().m_helpBalloon, nullptr);
+    EXPECT_LE(g_windowMgr.m_topLevel.size(), windows);
+    // A tooltip afterwards makes a balloon of its own, a top-level window of the manager.
+    ASSERT_EQ(M().ShowHelpBalloon("Velmor", 10, 10, 0xFFFFFFu, 0), 1);
+    EXPECT_NE(std::find(g_windowMgr.m_topLevel.begin(), g_windowMgr.m_topLevel.end(), M().m_helpBalloon),
+              g_windowMgr.m_topLevel.end());
 }

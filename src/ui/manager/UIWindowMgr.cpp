@@ -420,6 +420,9 @@ void UIWindowMgr::ForgetWindowTree(UIWindow* window) {
         return;
     // Actors keep their gauges, balloons and titles as top-level windows of ours.
     CWorld::ForgetWindow(window);
+    // So does the mode its help balloon: removing every window takes it too.
+    if (CMode* mode = g_modeMgr.m_mode; mode && window->IsInSubtree(mode->m_helpBalloon))
+        mode->m_helpBalloon = nullptr;
     for (UIWindow** p :
          {&m_capture, &m_focus, &m_modal, &m_hover, &m_lastMessageBox, &m_lastActivated, &m_dragWnd})
         if (window->IsInSubtree(*p))
