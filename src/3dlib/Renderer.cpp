@@ -10,6 +10,7 @@
 #include "platform/gfx/Jpeg.h"
 #include "platform/process/Crash.h"
 #include "platform/text/Codepage.h"
+#include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 
@@ -739,7 +740,7 @@ void CRenderer::DrawNoise() {
         } else if (g_screenEffectMode == 0) {
             std::memcpy(line, row.data(), static_cast<size_t>(pitch));
         } else {
-            const int shift = std::min(pitch, 16 * static_cast<int>(m_noiseRandom() % 8));
+            const int shift = std::min(pitch, 16 * (plat::Random() % 8));
             std::memcpy(line + shift, row.data(), static_cast<size_t>(pitch - shift));
         }
     }

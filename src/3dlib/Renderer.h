@@ -303,7 +303,6 @@ class CRenderer {
     std::unique_ptr<TLVertex[]> m_vertBuf;
     size_t m_vertSize = 0;
     size_t m_vertCapacity = 0;
-    std::minstd_rand m_noiseRandom{1};
 };
 
 /// The one renderer, made by C3dDevice::CreateRenderer.

@@ -47,11 +47,7 @@ struct ReportWriter {
         } while (v != 0 && n < 16);
         while (n < digits && n < 16)
             buf[n++] = '0';
-        char text[17];
-        for (int i = 0; i < n; ++i)
-            text[i] = buf[n - 1 - i];
-        text[n] = '\0';
-        Add(text);
+        AddReversed(buf, n);
     }
     void Dec(long long v) {
         char buf[24];
@@ -63,11 +59,15 @@ struct ReportWriter {
         } while (u != 0);
         if (v < 0)
             buf[n++] = '-';
-        char text[24];
-        for (int i = 0; i < n; ++i)
-            text[i] = buf[n - 1 - i];
-        text[n] = '\0';
-        Add(text);
+        AddReversed(buf, n);
+    }
+
+  private:
+    /// Appends the first `n` characters of `digits`, last one first (digits come lowest first).
+    void AddReversed(const char* digits, int n) {
+        while (n > 0 && len + 1 < size)
+            out[len++] = digits[--n];
+        out[len] = '\0';
     }
 };
 

@@ -5,8 +5,8 @@
 #include <ctime>
 
 namespace {
-// Times before 1970 have no 32-bit local-time conversion; they read as the epoch.
-std::tm Local(int32_t time) {
+// Times before 1970 have no local-time conversion of the original's; they read as the epoch.
+std::tm Local(int64_t time) {
     std::time_t t = time < 0 ? 0 : time;
     std::tm out{};
     localtime_r(&t, &out);
@@ -14,7 +14,7 @@ std::tm Local(int32_t time) {
 }
 } // namespace
 
-bool CDateTime::IsPast() const { return static_cast<int64_t>(m_time) - plat::WallClock() < 0; }
+bool CDateTime::IsPast() const { return m_time < static_cast<int64_t>(plat::WallClock()); }
 
 int CDateTime::GetYear() const { return Local(m_time).tm_year + 1900; }
 int CDateTime::GetMonth() const { return Local(m_time).tm_mon + 1; }

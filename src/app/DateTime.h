@@ -1,5 +1,6 @@
 #pragma once
-/// A calendar time (seconds since 1970-01-01 UTC, 32 bits) read back in local time.
+/// A calendar time (seconds since 1970-01-01 UTC) read back in local time. Held in 64 bits: a
+/// server's unsigned 32-bit time passes 2038, where a signed one would turn negative.
 #include <cstdint>
 
 class CDateTime {
@@ -11,10 +12,10 @@ class CDateTime {
     };
 
     CDateTime() = default;
-    explicit CDateTime(int32_t time) : m_time(time) {}
+    explicit CDateTime(int64_t time) : m_time(time) {}
 
-    void Set(int32_t time) { m_time = time; }
-    int32_t Get() const { return m_time; }
+    void Set(int64_t time) { m_time = time; }
+    int64_t Get() const { return m_time; }
     /// True when the stored time lies before now (the client's wall clock).
     bool IsPast() const;
 
@@ -32,5 +33,5 @@ class CDateTime {
     int32_t SetDate(int year, int month, int day, int hour);
 
   private:
-    int32_t m_time = 0;
+    int64_t m_time = 0;
 };

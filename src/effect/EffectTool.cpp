@@ -269,14 +269,6 @@ int SetOtherEffectInfo(lua_State* L) {
 }
 } // namespace
 
-void RegisterEffectToolFunctions(lua_State* L) {
-    lua_register(L, "SetEmitterInfo", SetEmitterInfo);
-    lua_register(L, "SetAnimatedEmitterInfo", SetAnimatedEmitterInfo);
-    lua_register(L, "SetEvilsPawInfo", SetEvilsPawInfo);
-    lua_register(L, "SetMagicFloorInfo", SetMagicFloorInfo);
-    lua_register(L, "SetOtherEffectInfo", SetOtherEffectInfo);
-}
-
 void InstallEffectToolFunctions() {
     // The five take their places in the main state's one registration list; the game state's
     // argument-checking stand-ins for the same names then leave them in place.

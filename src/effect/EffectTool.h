@@ -3,8 +3,6 @@
 /// tool ids through five C functions, addressing each effect by id and launch position.
 #include <string>
 
-struct lua_State;
-
 /// The current map's name as the tool data keys it (at-sign rule, extension cut).
 std::string GetEffectMapName();
 /// The map name rule applied to a map file name.
@@ -12,7 +10,6 @@ std::string EffectMapNameOf(const std::string& mapFile);
 /// "_" + map + "_" + key with the first at sign removed.
 std::string MakeEffectToolKey(const std::string& map, const std::string& key);
 /// Adds "SetEmitterInfo", "SetAnimatedEmitterInfo", "SetEvilsPawInfo", "SetMagicFloorInfo" and
-/// "SetOtherEffectInfo" to a Lua state.
-void RegisterEffectToolFunctions(lua_State* L);
-/// Joins the main state's registration list once (start-up; tests that open their own state).
+/// "SetOtherEffectInfo" to the main state's registration list (start-up), which opening the main
+/// state registers.
 void InstallEffectToolFunctions();

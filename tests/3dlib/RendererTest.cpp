@@ -5,8 +5,9 @@
 #include "platform/fs/Fs.h"
 #include "platform/gfx/Jpeg.h"
 #include "platform/gfx/RasterCounts.h"
-#include "platform/text/Codepage.h"
 #include "platform/process/Crash.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Random.h"
 #include "res/BitmapRes.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 using namespace plat::gfx;
 
@@ -496,6 +498,40 @@ TEST_F(DeviceTest, ScreenNoiseSmearsRowsAndUsesUpPasses) {
     EXPECT_EQ(g_screenEffectValue, 1);
     EXPECT_EQ(renderer->m_noiseStep, 2);
     g_screenEffectValue = 0;
+}
+
+// Noise of mode 1 shifts each smeared row by 16 bytes times a number from the game's one random
+// source, drawn row by row from the bottom: a seeded run gives the same picture.
+TEST_F(DeviceTest, ScreenNoiseShiftsRowsByTheSeededRandomSource) {
+    plat::gfx::Surface* back = g_3dDevice.GetBackSurface();
+    for (int y = 0; y < 48; ++y) {
+        Rect r{0, y, 64, y + 1};
+        back->Fill(&r, static_cast<uint32_t>(y));
+    }
+    const int bpp = back->Format().BytesPerPixel();
+    ASSERT_GT(bpp, 0);
+    // Period 2: the odd rows below the last take the even row under them, shifted.
+    plat::SeedRandom(7);
+    std::vector<int> expected;
+    for (int y = 45; y >= 1; y -= 2)
+        expected.push_back(std::min(back->Pitch(), 16 * (plat::Random() % 8)));
+    plat::SeedRandom(7);
+    g_screenEffectValue = 1;
+    g_screenEffectMode = 1;
+    renderer->m_noiseStep = 0;
+    renderer->DrawOverlays();
+    std::vector<int> shifts;
+    for (int y = 45; y >= 1; y -= 2) {
+        int x = 0;
+        while (x < 64 && back->GetPixel(x, y) != static_cast<uint32_t>(y + 1))
+            ++x;
+        shifts.push_back(x * bpp);
+    }
+    EXPECT_EQ(shifts, expected);
+    EXPECT_NE(std::count(expected.begin(), expected.end(), expected[0]), static_cast<long>(expected.size()))
+        << "the seed gives rows of different shifts";
+    g_screenEffectValue = 0;
+    g_screenEffectMode = 0;
 }
 
 TEST_F(DeviceTest, AStillFrameIsHandedToTheWindowOnlyWhenItChangedOrTheWindowLostIt) {

@@ -85,7 +85,10 @@ class EffectTest : public WorldTest {
         spec.effect = spec.sound = false;
         WriteScene(spec);
         world = &LoadedInView("velmor.rsw");
-        GetDataHooks().registerMainFunctions = RegisterEffectToolFunctions;
+        // The client's own wiring: the effect functions join the main state's registration list,
+        // which opening the state registers.
+        GetDataHooks().registerMainFunctions = nullptr;
+        InstallEffectToolFunctions();
         lua.Open();
         GetDataHooks().mainScript = [this] { return &lua; };
         ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());

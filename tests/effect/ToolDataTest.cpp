@@ -164,26 +164,16 @@ TEST_F(ToolDataTest, KindZeroRestartsTheParticlesFromTheFields) {
         EXPECT_EQ(p->m_size, 50.0f);
 }
 
-TEST(ToolDataRegistration, TheEffectFunctionsKeepTheirPlacesWhenTheGameStateFillsTheList) {
-    // Start-up installs the effect functions first, then the game state's own list: the main
-    // state must end up with the effect manager's functions, not the game state's stand-ins.
-    InstallEffectToolFunctions();
+TEST_F(ToolDataTest, TheEffectFunctionsKeepTheirPlacesWhenTheGameStateFillsTheList) {
+    // Start-up installs the effect functions first, then the game state's own list: a main state
+    // opened afterwards reaches the effect manager's functions, not the game state's stand-ins.
     InstallScriptFunctions();
-    lua_State* L = luaL_newstate();
-    RegisterEffectToolFunctions(L);
-    for (const char* name : {"SetEmitterInfo", "SetMagicFloorInfo", "SetEvilsPawInfo", "SetOtherEffectInfo",
-                             "SetAnimatedEmitterInfo"}) {
-        lua_getglobal(L, name);
-        const lua_CFunction effects = lua_tocfunction(L, -1);
-        lua_pop(L, 1);
-        lua_CFunction listed = nullptr;
-        for (const auto& [n, fn] : ScriptFunctionList())
-            if (n == name)
-                listed = fn;
-        EXPECT_EQ(listed, effects) << name;
-    }
-    lua_close(L);
-    GetDataHooks().registerMainFunctions = nullptr;
+    lua.Close();
+    lua.Open();
+    auto* paw = dynamic_cast<CEvilsPawEffect*>(g_effectMgr->LaunchEffect(0, 1039, 0, 0, 0, 0, -1, false));
+    ASSERT_NE(paw, nullptr);
+    RunLua("SetEvilsPawInfo(0, 8, 20.9)");
+    EXPECT_EQ(paw->quadSize, 20);
 }
 
 TEST_F(ToolDataTest, PawKindsSetTheQuadAndKindZeroAppliesThem) {

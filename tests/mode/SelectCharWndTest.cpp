@@ -125,6 +125,39 @@ TEST_F(SelectWnd, ButtonsSendTheirPacketsAndPlayAsksTheMode) {
     EXPECT_EQ(w->m_busy, 1);
 }
 
+// A character waiting for deletion offers the cancel button, and the delete button once its time
+// has passed; the time is the server's unsigned 32-bit one, so a deletion after 2038 is still one.
+TEST_F(SelectWnd, DeletionTimesPastTwentyThirtyEightStillWait) {
+    SetSlotCounts(9, 9, 9);
+    const struct {
+        const char* what;
+        int inSeconds;        ///< the deletion's delay as the server gives it
+        int64_t clock;        ///< the wall clock when the window shows the record
+        int cancel, deletion; ///< the buttons shown
+    } cases[] = {
+        {"a day from now", 86400, 1700000000, 1, 0},
+        {"that day passed", 86400, 1700086401, 1, 1},
+        {"in 2039", 500000000, 1700000000, 1, 0},
+        {"in 2039, a second before", 500000000, 2199999999, 1, 0},
+        {"in 2039, passed", 500000000, 2200000001, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::SetManualWallClock(1700000000);
+        Feed(CharPage({Record(801, 0, "Quill", 0, 1, c.inSeconds)}));
+        M().m_nextSubState = -1;
+        plat::SetManualWallClock(c.clock);
+        UINewSelectCharWnd* w = Make();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->m_reserveButton->m_disabled, 1);
+        EXPECT_EQ(w->m_cancelButton->m_show, c.cancel);
+        EXPECT_EQ(w->m_deleteButton->m_show, c.deletion);
+        g_windowMgr.RemoveAllWindows();
+        M().m_numChar = M().m_numCharPending = 0;
+    }
+    plat::SetManualWallClock(1700000000);
+}
+
 TEST_F(SelectWnd, ABlockedCharacterCannotBePlayed) {
     SetSlotCounts(9, 9, 9);
     Feed(CharPage({Record(701, 0, "Pell")}));

@@ -17,8 +17,6 @@ TEST(Codepage, BadBytesAreReplacedNotDropped) {
                      949),
               "a\xEF\xBF\xBD"
               "b");
-    std::string out;
-    EXPECT_FALSE(TryToUtf8(std::string("\xB0"), 949, out));
     EXPECT_EQ(FromUtf8("a\xE2\x82\xAC"
                        "b",
                        949),

@@ -133,14 +133,6 @@ std::string ToUtf8(std::string_view text, unsigned cp) {
     return out;
 }
 
-bool TryToUtf8(std::string_view text, unsigned cp, std::string& out) {
-    if (cp == 65001) {
-        out.assign(text);
-        return true;
-    }
-    return Convert("UTF-8", IconvName(cp), text, out, "\xEF\xBF\xBD", 1);
-}
-
 std::string FromUtf8(std::string_view utf8, unsigned cp) {
     if (cp == 65001)
         return std::string(utf8);

@@ -20,8 +20,6 @@ inline std::string FromUtf8(std::string_view utf8) { return FromUtf8(utf8, Curre
 /// The same through UTF-16 (the input method, the spreadsheet reader).
 std::u16string ToUtf16(std::string_view text, unsigned cp);
 std::string FromUtf16(std::u16string_view text, unsigned cp);
-/// Strict conversion: false when any byte does not convert (out is then unspecified).
-bool TryToUtf8(std::string_view text, unsigned cp, std::string& out);
 /// Strict conversion: false when any character is missing from the code page or the UTF-8 is bad.
 bool TryFromUtf8(std::string_view utf8, unsigned cp, std::string& out);
 /// Length of the UTF-8 sequence that begins with b (1 for a stray byte).

@@ -1,13 +1,14 @@
 #include "ui/controls/SkinMgr.h"
 
 #include "app/ClientInfo.h"
+#include "app/FileHelpers.h"
 #include "app/ModeMgr.h"
-#include "ui/input/Language.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/zip/Zip.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
+#include "ui/input/Language.h"
 
 const std::string g_defaultSkinName = "<Basic Skin>";
 CSkinMgr g_skinMgr;
@@ -153,7 +154,7 @@ bool CSkinMgr::CurrentSkinMayHave(const std::string& rest) {
 void CSkinMgr::RemoveUnpackFolder() {
     ForgetListing();
     if (plat::fs::IsDirectory(kUnpackFolder))
-        plat::fs::RemoveTree(kUnpackFolder);
+        DeleteDirectoryTree(kUnpackFolder);
     for (int& u : m_unpacked)
         u = 0;
 }

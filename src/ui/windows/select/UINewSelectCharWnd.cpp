@@ -2,6 +2,7 @@
 
 #include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "app/ClientInfo.h"
+#include "app/DateTime.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
@@ -43,9 +44,15 @@ int SelectBox(const std::string& text, int buttonSet = 0) {
                                       280, 120, 0);
 }
 
+/// When the character's deletion was asked for to take effect, 0 when it was not: the record's
+/// field is the server's unsigned 32-bit time, which passes 2038.
+uint32_t DeletionTime(const CHARACTER_INFO& r) {
+    return static_cast<uint32_t>(r.Get(CHARACTER_INFO::DELETEDATE));
+}
+
 bool DeletionPassed(const CHARACTER_INFO& r) {
-    const int64_t t = static_cast<uint32_t>(r.Get(CHARACTER_INFO::DELETEDATE));
-    return t > 0 && t < static_cast<int64_t>(plat::WallClock());
+    const uint32_t t = DeletionTime(r);
+    return t != 0 && CDateTime(int64_t{t}).IsPast();
 }
 
 } // namespace
@@ -306,7 +313,7 @@ void UINewSelectCharWnd::RefreshDeleteButton() {
     const int c = ChosenSlot();
     if (c >= m_totalSlots)
         return;
-    if (const CHARACTER_INFO* r = Record(c); r && r->Get(CHARACTER_INFO::DELETEDATE) > 0)
+    if (const CHARACTER_INFO* r = Record(c); r && DeletionTime(*r) != 0)
         m_deleteButton->m_disabled = DeletionPassed(*r) ? 0 : 1;
 }
 
@@ -319,7 +326,7 @@ void UINewSelectCharWnd::RefreshReservationButtons() {
         m_reserveButton->m_disabled = 1;
         m_cancelButton->SetShow(0);
         m_deleteButton->SetShow(0);
-    } else if (r && r->Get(CHARACTER_INFO::DELETEDATE) > 0) {
+    } else if (r && DeletionTime(*r) != 0) {
         m_reserveButton->m_disabled = 1;
         m_cancelButton->SetShow(1);
         m_deleteButton->SetShow(DeletionPassed(*r) ? 1 : 0);

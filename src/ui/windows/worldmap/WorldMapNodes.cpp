@@ -51,11 +51,6 @@ void FillWorldMapNode(const std::string& name, const WorldViewRect& rect, SWorld
     node.cy = static_cast<float>(rect.top) + node.h * 0.5f;
 }
 
-void RegisterWorldMapLuaFunctions(lua_State* L) {
-    lua_register(L, "AddItmeTokafraServiceMapList", AddItmeTokafraServiceMapList);
-    lua_register(L, "AddItmeToExceptionMiniMapPosList", AddItmeToExceptionMiniMapPosList);
-}
-
 void InstallWorldMapLuaFunctions() {
     AddScriptFunction("AddItmeTokafraServiceMapList", AddItmeTokafraServiceMapList);
     AddScriptFunction("AddItmeToExceptionMiniMapPosList", AddItmeToExceptionMiniMapPosList);

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-struct lua_State;
 struct WorldViewRect;
 class UIVmMapWnd;
 
@@ -27,9 +26,8 @@ extern std::map<std::string, std::vector<std::string>> g_dedirServiceMapList;
 /// Mini-map offsets the scripts give per map file name; kept, nothing draws by them.
 extern std::map<std::string, std::pair<float, float>> g_dedirMiniMapPosExceptions;
 
-/// Registers the two list functions of the scripts as globals of `L`.
-void RegisterWorldMapLuaFunctions(lua_State* L);
-/// Puts the two list functions into the main script state's registration list.
+/// Puts the two list functions into the main script state's registration list, which opening the
+/// main state registers.
 void InstallWorldMapLuaFunctions();
 
 /// The teleport service's arrows from the hovered service map to its destinations.

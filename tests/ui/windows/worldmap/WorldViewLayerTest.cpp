@@ -5,6 +5,7 @@
 
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "state/ScriptFunctions.h"
 
 #include <cmath>
 
@@ -149,9 +150,11 @@ TEST_F(WorldMapFixture, TeleportArrowsGrowWithinOneSecond) {
 }
 
 TEST_F(WorldMapFixture, TheScriptsListsAreReadAgainNotAppendedTwice) {
+    // Start-up's wiring: the functions join the main state's list, which opening the state registers.
+    InstallWorldMapLuaFunctions();
+    InstallScriptFunctions();
     CLuaScript script;
     script.Open();
-    RegisterWorldMapLuaFunctions(script.GetState());
     GetDataHooks().mainScript = [&script] { return &script; };
     ASSERT_EQ(luaL_dostring(script.GetState(),
                             "function ReadDedirMoveMapServiceInfo()\n"
@@ -180,6 +183,7 @@ TEST_F(WorldMapFixture, TheScriptsListsAreReadAgainNotAppendedTwice) {
         EXPECT_NE(luaL_dostring(script.GetState(), bad), 0) << bad;
     EXPECT_EQ(g_dedirServiceMapList["velmor.rsw"].size(), 2u);
     GetDataHooks().mainScript = nullptr;
+    GetDataHooks().registerMainFunctions = nullptr;
 }
 
 // ---------------------------------------------------------------- airships
