@@ -6,22 +6,26 @@
 #include "app/ClientInfo.h"
 #include "app/CrashReport.h"
 #include "app/DataTableHooks.h"
+#include "app/MainThread.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "data/DataHooks.h"
 #include "data/tables/TableHooks.h"
 #include "effect/EffectMgr.h"
 #include "effect/EffectTool.h"
+#include "file/ErrorBox.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
 #include "platform/window/MessageBox.h"
 #include "res/GrannyAnimCache.h"
+#include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "res/UIResourceMgr.h"
 #include "state/GameStateData.h"
 #include "state/GameStateJobs.h"
 #include "state/GameStatePosition.h"
 #include "state/GameStateSprites.h"
+#include "ui/manager/UIWindowMgr.h"
 
 namespace {
 
@@ -71,9 +75,22 @@ void InstallClientHooks() {
     CEffectMgr::InstallFlushHook();
     // The connection's boxes are the application's "Error" boxes over the main window.
     SetNetErrorMsgHandler([](const char* text) { ErrorMsg(text, plat::MB_OK); });
+    // So are the file and resource readers'; a damaged file asked for in every frame fails in
+    // every frame, so each text is shown once and then only logged.
+    SetFileErrorBoxHook(
+        [](const std::string& text, unsigned) { RunOnMainThread([text] { ErrorMsgOnce(text.c_str()); }); });
     SetCrashGameInfoProvider(FillCrashGameInfo);
     // A model's first animation is named after its job in the game state's job-name table.
     g_grannyAnimCache.SetJobNameSource([](int jobId) { return std::string(g_jobState.GetJobName(jobId)); });
+}
+
+void InstallResourceErrorLines() {
+    ResourceErrorOutput().SetSink([](const char* text, uint32_t colour) {
+        plat::DebugOutput(text);
+        RunOnMainThread([line = std::string(text), colour] {
+            g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line.c_str()), colour, 0, 0);
+        });
+    });
 }
 
 std::vector<ClientHook> ClientHooks() {
@@ -141,7 +158,9 @@ std::vector<ClientHook> ClientHooks() {
         Member("CUIResourceNames::isExist", n.isExist),
         Member("CSprRes::Options::halfWidth", s.halfWidth),
         Member("CSprRes::Options::halfHeight", s.halfHeight),
-        {"net error messages", [] { return HasNetErrorMsgHandler(); }, [] { SetNetErrorMsgHandler(nullptr); }},
+        {"net error messages", [] { return HasNetErrorMsgHandler(); },
+         [] { SetNetErrorMsgHandler(nullptr); }},
+        {"file error boxes", [] { return HasFileErrorBoxHook(); }, [] { SetFileErrorBoxHook(nullptr); }},
         {"crash report game info", [] { return HasCrashGameInfoProvider(); },
          [] { SetCrashGameInfoProvider(nullptr); }},
         {"granny job names", [] { return g_grannyAnimCache.HasJobNameSource(); },

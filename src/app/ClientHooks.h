@@ -10,6 +10,10 @@
 
 /// Installs every hook; the client's start-up calls it before anything can ask.
 void InstallClientHooks();
+/// Failed resource loads go to the chat window from now on (the start-up calls it once the
+/// windows can show them; before, the debug log has them). Lines of a load that failed on the
+/// model loader thread reach the window on the main thread.
+void InstallResourceErrorLines();
 
 /// One hook of the wiring: its name, whether it is set, and how to unset it.
 struct ClientHook {

@@ -492,10 +492,7 @@ int WinMain(const char* commandLine) {
     RegisterWindowClasses();
     // Failed resource loads are told in the chat window from now on (before, the debug log has
     // them: the start-up's own would wait for the chat window otherwise).
-    ResourceErrorOutput().SetSink([](const char* text, uint32_t colour) {
-        plat::DebugOutput(text);
-        g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), colour, 0, 0);
-    });
+    InstallResourceErrorLines();
     g_windowMgr.LoadUIRectInfo();
     g_grannyAnimCache.Load("model\\3dmob\\guildflag90_1.gr2", 5, 0);
     g_skinMgr.ScanSkins();

@@ -1,7 +1,7 @@
 #include "file/File.h"
 
+#include "file/ErrorBox.h"
 #include "file/FileMgr.h"
-#include "platform/window/MessageBox.h"
 
 #include <cstring>
 
@@ -30,7 +30,7 @@ bool CFile::Open(const char* name, uint32_t mode, bool normalize, bool looseOnly
             return false;
         m_fileName = name;
         if (!m_handle.Create(m_fileName)) {
-            plat::MessageBox("Error", m_fileName, plat::MB_ICONERROR);
+            FileErrorBox(m_fileName, plat::MB_ICONERROR);
             return false;
         }
         int64_t size = m_handle.Size();

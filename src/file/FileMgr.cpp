@@ -48,6 +48,8 @@ bool CFileMgr::AddPak(const char* fileName) {
     else if (!ok)
         plat::LogLine("archive " + name + " refused: " + slot->pak->GetError());
     // Said once here rather than on every read that then falls through to the next source.
+    for (const std::string& dropped : slot->pak->GetDroppedEntries())
+        plat::LogLine("archive " + name + ": entry " + dropped + ", left out");
     for (const PAK_ENTRY& e : slot->pak->GetEntries())
         if (!slot->pak->InFile(e))
             plat::LogLine("archive " + name + ": entry " + e.m_name.GetName() +

@@ -65,6 +65,7 @@ bool CGPak::OpenPak(CMemFile* memFile) {
         return Fail("no archive file");
     m_error.clear();
     m_entries.clear();
+    m_droppedEntries.clear();
     m_memFile = memFile;
     const unsigned char* header = memFile->Read(0, pak::kHeaderSize);
     if (!header)
@@ -104,14 +105,18 @@ bool CGPak::OpenPak(CMemFile* memFile) {
 bool CGPak::CheckEntry(const PAK_ENTRY& e) {
     const bool inFile = InFile(e);
     const bool scrambled = e.m_flags & (pak::FLAG_MIXED | pak::FLAG_HEADER);
+    // One damaged record costs its own entry, not the archive's others: it is left out.
+    const auto drop = [&](const char* why) {
+        m_droppedEntries.push_back(std::string(e.m_name.GetName()) + why);
+        return false;
+    };
     if (!scrambled && e.m_compressedSize > e.m_storedSize)
-        return Fail(std::string("entry ") + e.m_name.GetName() + " is longer than its stored bytes");
+        return drop(" is longer than its stored bytes");
     const uint64_t source = scrambled ? e.m_storedSize : e.m_compressedSize;
     const uint64_t limit =
         (e.m_flags & pak::FLAG_COMPRESSED) ? source * kMaxInflateRatio + kInflateSlack : source;
     if (e.m_uncompressedSize > limit)
-        return Fail(std::string("entry ") + e.m_name.GetName() +
-                    " claims more content than its bytes can hold");
+        return drop(" claims more content than its bytes can hold");
     // A lost entry's size says nothing of what a read will need.
     if (inFile && (e.m_flags & pak::FLAG_MIXED || e.m_flags & pak::FLAG_HEADER) &&
         e.m_storedSize > m_largestStored)
@@ -177,7 +182,7 @@ bool CGPak::ReadTableV1(const unsigned char* table, uint32_t tableSize) {
         e.m_name.Set(std::string_view(reinterpret_cast<const char*>(name), len));
         e.m_flags = static_cast<uint8_t>(e.m_flags + V1FlagBonus(e.m_name.GetName()));
         if (!CheckEntry(e))
-            return false;
+            continue;
         m_entries.push_back(e);
     }
     return true;
@@ -230,7 +235,7 @@ bool CGPak::ReadTableV2() {
         e.m_offset = U32(f + 13);
         e.m_name.Set(name);
         if (!CheckEntry(e))
-            return false;
+            continue;
         m_entries.push_back(e);
     }
     return true;

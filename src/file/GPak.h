@@ -53,6 +53,8 @@ class CGPak {
     uint32_t GetEntryCount() const { return m_entryCount; }
     const std::vector<PAK_ENTRY>& GetEntries() const { return m_entries; }
     const std::string& GetError() const { return m_error; }
+    /// The entries left out of the table for sizes their bytes cannot have: "name why".
+    const std::vector<std::string>& GetDroppedEntries() const { return m_droppedEntries; }
 
   private:
     bool ReadTableV1(const unsigned char* table, uint32_t tableSize);
@@ -71,4 +73,5 @@ class CGPak {
     CMemFile* m_memFile = nullptr;
     std::mutex m_lock;
     std::string m_error;
+    std::vector<std::string> m_droppedEntries;
 };

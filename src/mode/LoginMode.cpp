@@ -8,6 +8,7 @@
 #include "Contents/TimeScheduler/TimeScheduler.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/ClientInfo.h"
+#include "app/MainThread.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
@@ -196,6 +197,7 @@ void CLoginMode::Frame(bool withScheduler) {
     PumpMessages();
     PollPackets();
     SendKeepAlive();
+    RunMainThreadQueue();
     g_mouse.ReadState();
     g_windowMgr.ProcessInput();
     if (m_isLooping) {

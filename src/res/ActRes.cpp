@@ -1,7 +1,7 @@
 #include "res/ActRes.h"
 
+#include "file/ErrorBox.h"
 #include "file/File.h"
-#include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 
@@ -53,7 +53,7 @@ struct Reader {
     }
 };
 
-void ErrorBox(const std::string& text) { plat::MessageBox("Error", text, plat::MB_ICONERROR); }
+void ErrorBox(const std::string& text) { FileErrorBox(text, plat::MB_ICONERROR); }
 
 size_t ClipRecordSize(uint16_t version) {
     if (version < 0x200)

@@ -1,8 +1,8 @@
 #include "res/AnimModel.h"
 
 #include "3dlib/Texture.h"
+#include "file/ErrorBox.h"
 #include "file/File.h"
-#include "platform/window/MessageBox.h"
 #include "res/ModelStream.h"
 #include "res/NamedNodes.h"
 
@@ -46,7 +46,7 @@ C3dAnimModelRes::~C3dAnimModelRes() { Reset(); }
 void C3dAnimModelRes::Reset() { m_objectList.clear(); }
 
 bool C3dAnimModelRes::Corrupt(const char* fName, const char* why) {
-    plat::MessageBox("Error", "data corrupt", plat::MB_OK);
+    FileErrorBox("data corrupt", plat::MB_OK);
     return FailResLoad(m_error, fName, why);
 }
 
@@ -92,6 +92,10 @@ bool C3dAnimModelRes::Load(const char* fName) {
         return Corrupt(fName, "node count runs past the end of the file");
 
     const size_t frames = static_cast<size_t>(m_numFrames);
+    // Each node's frame records are kept even when the node has no vertices to fill them, so the
+    // frame and node counts alone could ask for far more than the file holds: all nodes' records
+    // together are held to the file's size.
+    uint64_t frameRecords = 0;
     for (int32_t n = 0; n < numNodes; ++n) {
         if (in.U32() != kMarker)
             return Corrupt(fName, "bad node start marker");
@@ -108,6 +112,9 @@ bool C3dAnimModelRes::Load(const char* fName) {
         node->m_numVert = in.I32();
         if (node->m_numVert < 0 || !in.Fits(static_cast<int64_t>(frames) * node->m_numVert, 12))
             return Corrupt(fName, "vertex frames run past the end of the file");
+        frameRecords += frames;
+        if (frameRecords > file.GetLength())
+            return Corrupt(fName, "frame records of the nodes exceed the size of the file");
         node->m_frames.resize(frames);
         for (C3dAnimFrame& f : node->m_frames) {
             f.vert.resize(static_cast<size_t>(node->m_numVert));
@@ -217,7 +224,7 @@ void C3dAnimModelRes::ShadeNode(C3dAnimNode* node, const CMatrix& m, int frame, 
         }
     } else {
         std::fill(node->m_faceColor.begin(), node->m_faceColor.end(), white);
-        plat::MessageBox("Error", "Invalid Shade Type", plat::MB_OK);
+        FileErrorBox("Invalid Shade Type", plat::MB_OK);
     }
     for (C3dAnimNode* c : node->m_child)
         ShadeNode(c, m, frame, lightDir, diffuse, ambient, shadeType, alpha);

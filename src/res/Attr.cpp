@@ -1,8 +1,8 @@
 #include "res/Attr.h"
 
+#include "file/ErrorBox.h"
 #include "file/File.h"
 #include "platform/text/Codepage.h"
-#include "platform/window/MessageBox.h"
 #include "res/ModelStream.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ constexpr int kMaxSide = 1 << 14;
 void ErrorNumber(int n) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d\n", n);
-    plat::MessageBox("Error", buf, plat::MB_OK);
+    FileErrorBox(buf, plat::MB_OK);
 }
 
 } // namespace
@@ -35,15 +35,14 @@ bool C3dAttr::LoadFromBuffer(const char* fName, const unsigned char* buffer, int
     CResStream in(buffer, size > 0 ? static_cast<size_t>(size) : 0);
     const unsigned char* sig = in.Take(4);
     if (!sig || std::memcmp(sig, "GRAT", 4) != 0) {
-        plat::MessageBox("Error",
-                         plat::codepage::K("Block Attr 이 지원되지 않는 옛버젼의 GAT 파일입니다. 새 버젼의 "
-                                           "GRIDSMITH 에서 교정하세요"),
-                         plat::MB_OK);
+        FileErrorBox(plat::codepage::K("Block Attr 이 지원되지 않는 옛버젼의 GAT 파일입니다. 새 버젼의 "
+                                       "GRIDSMITH 에서 교정하세요"),
+                     plat::MB_OK);
         return FailResLoad(m_error, fName, "bad signature");
     }
     const uint8_t major = in.U8(), minor = in.U8();
     if (!in.Ok() || major != 1 || minor > 2) {
-        plat::MessageBox("Error", "C3dAttr::Unsupported Version", plat::MB_OK);
+        FileErrorBox("C3dAttr::Unsupported Version", plat::MB_OK);
         return FailResLoad(m_error, fName, "unsupported version");
     }
     const int32_t width = in.I32(), height = in.I32();

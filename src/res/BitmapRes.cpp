@@ -1,5 +1,6 @@
 #include "res/BitmapRes.h"
 
+#include "file/ErrorBox.h"
 #include "file/File.h"
 #include "platform/gfx/Jpeg.h"
 #include "platform/text/Codepage.h"
@@ -105,7 +106,7 @@ bool CBitmapRes::LoadImageFromBuffer(const char* name, const uint8_t* data, size
         return LoadTGA(data, size);
     if (is(".jpg"))
         return LoadJPG(data, size);
-    plat::MessageBox("Error", "Unsupport fileformat!");
+    FileErrorBox("Unsupport fileformat!");
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "res/EZeffect.h"
 
 #include "3dlib/Texture.h"
-#include "platform/window/MessageBox.h"
+#include "file/ErrorBox.h"
 #include "res/ModelStream.h"
 
 #include <cstring>
@@ -59,8 +59,7 @@ bool CEZeffectRes::Fail(const char* fName, const char* why) {
 bool CEZeffectRes::Load(const char* fName) {
     CFile file;
     if (!file.Open(fName, CFile::MODE_READ)) {
-        plat::MessageBox("Error", std::string("Str::Cannot find File : ") + (fName ? fName : ""),
-                         plat::MB_OK);
+        FileErrorBox(std::string("Str::Cannot find File : ") + (fName ? fName : ""), plat::MB_OK);
         Reset();
         return false;
     }
@@ -81,7 +80,7 @@ bool CEZeffectRes::LoadFromBuffer(const char* fName, const unsigned char* buffer
     if (!in.Ok())
         return Fail(fName, "truncated header");
     if (version != 148) {
-        plat::MessageBox("Error", "LoadAniClip: Version is incorrect", plat::MB_OK);
+        FileErrorBox("LoadAniClip: Version is incorrect", plat::MB_OK);
         return Fail(fName, "unsupported version");
     }
     if (layers < 0 || layers > kMaxLayers)

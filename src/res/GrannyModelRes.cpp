@@ -3,8 +3,8 @@
 #include "3dlib/Matrix.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "file/ErrorBox.h"
 #include "file/File.h"
-#include "platform/window/MessageBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ constexpr int kMaxTextureSide = 4096;
 constexpr int kMaxTriangles = 10000;
 constexpr int kMaxMeshIndices = 1 << 24;
 
-void Box(const std::string& text) { plat::MessageBox("Error", text, plat::MB_OK); }
+void Box(const std::string& text) { FileErrorBox(text, plat::MB_OK); }
 
 // Lists of the run time's records are trusted only as far as their counts and pointers agree.
 template <class T> T* At(T** list, int count, int i) {

@@ -1,9 +1,9 @@
 #include "res/Model.h"
 
 #include "3dlib/Texture.h"
+#include "file/ErrorBox.h"
 #include "file/File.h"
 #include "platform/text/Codepage.h"
-#include "platform/window/MessageBox.h"
 #include "res/ModelStream.h"
 #include "res/NamedNodes.h"
 
@@ -56,15 +56,14 @@ bool C3dModelRes::LoadFromBuffer(const char* fName, const unsigned char* buffer,
     CResStream in(buffer, size > 0 ? static_cast<size_t>(size) : 0);
     const unsigned char* sig = in.Take(4);
     if (!sig || std::memcmp(sig, "GRSM", 4) != 0) {
-        plat::MessageBox("Error", plat::codepage::K("잘못된 포맷의 모델파일임."), plat::MB_OK);
+        FileErrorBox(plat::codepage::K("잘못된 포맷의 모델파일임."), plat::MB_OK);
         return Fail(fName, "bad signature");
     }
     m_verMajor = in.U8();
     m_verMinor = in.U8();
     if (!in.Ok() || m_verMajor != 1 || m_verMinor > 5) {
-        plat::MessageBox("Error",
-                         plat::codepage::K("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다"),
-                         plat::MB_OK);
+        FileErrorBox(plat::codepage::K("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다"),
+                     plat::MB_OK);
         return Fail(fName, "unsupported version");
     }
     const int ver = (m_verMajor << 8) | m_verMinor;

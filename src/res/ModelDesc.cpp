@@ -1,8 +1,8 @@
 #include "res/ModelDesc.h"
 
+#include "file/ErrorBox.h"
 #include "file/File.h"
 #include "platform/text/Codepage.h"
-#include "platform/window/MessageBox.h"
 #include "res/Tokenizer.h"
 
 #include <cfloat>
@@ -98,7 +98,7 @@ void CRmaRes::LoadFromText(std::string_view text) {
         } else if (key == "#action") {
             const int32_t index = ToInt(tok[1]);
             if (index < 0 || index > kMaxAction) {
-                plat::MessageBox("Error", "Syntax Error in Rma", plat::MB_OK);
+                FileErrorBox("Syntax Error in Rma", plat::MB_OK);
                 continue;
             }
             if (m_actions.size() <= static_cast<size_t>(index)) {
@@ -107,7 +107,7 @@ void CRmaRes::LoadFromText(std::string_view text) {
             }
             CRmaAction& a = m_actions[static_cast<size_t>(index)];
             if (a.first != -1)
-                plat::MessageBox("Error", plat::codepage::K("중복되는 액션이 있음"), plat::MB_OK);
+                FileErrorBox(plat::codepage::K("중복되는 액션이 있음"), plat::MB_OK);
             a.third = ToInt(tok[2]);
             a.first = ToInt(tok[3]);
             a.second = ToInt(tok[4]);
@@ -129,7 +129,7 @@ void CRmaRes::LoadFromText(std::string_view text) {
         } else if (key == "#shadowzoom") {
             m_shadowZoom = ToFloat(tok[1]);
         } else {
-            plat::MessageBox("Error", "Syntax Error in Rma", plat::MB_OK);
+            FileErrorBox("Syntax Error in Rma", plat::MB_OK);
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "res/PaletteRes.h"
 
 #include "3dlib/3dDevice.h"
+#include "file/ErrorBox.h"
 #include "file/File.h"
-#include "platform/window/MessageBox.h"
 
 #include <cstring>
 #include <string>
@@ -10,12 +10,12 @@
 bool CPaletteRes::Load(const char* fName) {
     CFile file;
     if (!fName || !file.Open(fName, CFile::MODE_READ)) {
-        plat::MessageBox("Error", std::string("CPaletteRes :: Cannot find File : ") + (fName ? fName : ""),
-                         plat::MB_ICONERROR);
+        FileErrorBox(std::string("CPaletteRes :: Cannot find File : ") + (fName ? fName : ""),
+                     plat::MB_ICONERROR);
         return false;
     }
     if (!LoadFromMemory(file.GetBuf(), file.GetLength())) {
-        plat::MessageBox("Error", std::string("CPaletteRes :: Damaged File : ") + fName, plat::MB_ICONERROR);
+        FileErrorBox(std::string("CPaletteRes :: Damaged File : ") + fName, plat::MB_ICONERROR);
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "res/Res.h"
 
-#include "platform/window/MessageBox.h"
+#include "file/ErrorBox.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
 
@@ -16,7 +16,7 @@ void CRes::OnLoadError(const char* fName) {
     std::string text = "ResourceError : Can't find file ";
     text += fName ? fName : "";
     text += "\n";
-    plat::MessageBox("Error", text, plat::MB_ICONERROR);
+    FileErrorBox(text, plat::MB_ICONERROR);
 }
 
 void CRes::Unlock() {

@@ -2,8 +2,8 @@
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Texture.h"
+#include "file/ErrorBox.h"
 #include "file/File.h"
-#include "platform/window/MessageBox.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +34,7 @@ struct Reader {
     }
 };
 
-void ErrorBox(const std::string& text) { plat::MessageBox("Error", text, plat::MB_ICONERROR); }
+void ErrorBox(const std::string& text) { FileErrorBox(text, plat::MB_ICONERROR); }
 
 // The stored size is the halved one; the flags give the full size back (FullWidth, FullHeight).
 void MarkHalved(CSprImage& img, bool halfW, bool halfH) {

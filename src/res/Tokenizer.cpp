@@ -1,6 +1,6 @@
 #include "res/Tokenizer.h"
 
-#include "platform/window/MessageBox.h"
+#include "file/ErrorBox.h"
 
 namespace {
 bool IsSpace(unsigned char c) {
@@ -52,8 +52,8 @@ const std::string& CTokenizer::operator[](int index) const {
     static const std::string empty;
     if (index >= 0 && index < GetCount())
         return m_tokens[static_cast<size_t>(index)];
-    plat::MessageBox("Error", "Error in CTokenizer :: operator []", plat::MB_OK);
+    FileErrorBox("Error in CTokenizer :: operator []", plat::MB_OK);
     for (const std::string& t : m_tokens)
-        plat::MessageBox("Error", t, plat::MB_OK);
+        FileErrorBox(t, plat::MB_OK);
     return empty;
 }

@@ -1,5 +1,6 @@
 #include "res/Wave.h"
 
+#include "file/ErrorBox.h"
 #include "file/File.h"
 #include "platform/audio/Audio.h"
 #include "platform/window/MessageBox.h"
@@ -14,7 +15,7 @@ bool CWave::Load(const char* fName) {
     if (!fName || !file.Open(fName, CFile::MODE_READ)) {
         std::string text = "Wave :: Cannot find File : ";
         text += fName ? fName : "";
-        plat::MessageBox("Error", text, plat::MB_OK);
+        FileErrorBox(text, plat::MB_OK);
         return false;
     }
     return LoadFromBuffer(fName, file.GetBuf(), static_cast<int>(file.GetLength()));

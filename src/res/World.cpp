@@ -1,8 +1,8 @@
 #include "res/World.h"
 
 #include "3dlib/Matrix.h"
+#include "file/ErrorBox.h"
 #include "file/File.h"
-#include "platform/window/MessageBox.h"
 #include "res/ModelStream.h"
 
 #include <cstring>
@@ -37,13 +37,13 @@ bool C3dWorldRes::LoadFromBuffer(const char* fName, const unsigned char* buffer,
     CResStream in(buffer, size > 0 ? static_cast<size_t>(size) : 0);
     const unsigned char* sig = in.Take(4);
     if (!sig || std::memcmp(sig, "GRSW", 4) != 0) {
-        plat::MessageBox("Error", "Invalid Format", plat::MB_OK);
+        FileErrorBox("Invalid Format", plat::MB_OK);
         return Fail(fName, "bad signature");
     }
     const uint8_t major = in.U8(), minor = in.U8();
     const bool accepted = major == 0 || major == 1 || (major == 2 && minor <= 1);
     if (!in.Ok() || !accepted) {
-        plat::MessageBox("Error", "C3dWorldRes :: Unsupported Version", plat::MB_OK);
+        FileErrorBox("C3dWorldRes :: Unsupported Version", plat::MB_OK);
         return Fail(fName, "unsupported version");
     }
     m_verMajor = major;

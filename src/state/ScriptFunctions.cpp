@@ -197,37 +197,6 @@ int add_cashshop_banner(lua_State* L) {
     return 0;
 }
 
-// ---------------------------------------------------------------- file functions of the scripts
-
-/// Calls the library function in upvalue 1 with the first argument, a client path, turned into
-/// its disk path, and answers what it answers.
-int ThroughFileLayer(lua_State* L) {
-    if (lua_type(L, 1) == LUA_TSTRING) {
-        size_t n = 0;
-        const char* path = lua_tolstring(L, 1, &n);
-        {
-            const std::string disk = plat::fs::Resolve(std::string_view(path, n));
-            lua_pushlstring(L, disk.data(), disk.size());
-        }
-        lua_replace(L, 1);
-    }
-    const int args = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, args, LUA_MULTRET);
-    return lua_gettop(L);
-}
-
-void Wrap(lua_State* L, int table, const char* name) {
-    lua_getfield(L, table, name);
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        return;
-    }
-    lua_pushcclosure(L, ThroughFileLayer, 1);
-    lua_setfield(L, table, name);
-}
-
 } // namespace
 
 void AddScriptFunction(const char* name, lua_CFunction fn) {
@@ -258,15 +227,6 @@ void RegisterScriptFunctions(lua_State* L) {
         lua_setfield(L, LUA_GLOBALSINDEX, name.c_str());
     }
     WrapFileFunctions(L);
-}
-
-void WrapFileFunctions(lua_State* L) {
-    Wrap(L, LUA_GLOBALSINDEX, "dofile");
-    Wrap(L, LUA_GLOBALSINDEX, "loadfile");
-    lua_getfield(L, LUA_GLOBALSINDEX, "io");
-    if (lua_istable(L, -1))
-        Wrap(L, lua_gettop(L), "open");
-    lua_pop(L, 1);
 }
 
 void InstallScriptFunctions() {

@@ -18,5 +18,3 @@ std::vector<std::pair<std::string, lua_CFunction>> ScriptFunctionList();
 void InstallScriptFunctions();
 /// Registers the list and the file functions into a state.
 void RegisterScriptFunctions(lua_State* L);
-/// Routes the state's dofile, loadfile and io.open through the file layer.
-void WrapFileFunctions(lua_State* L);

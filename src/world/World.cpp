@@ -7,13 +7,15 @@
 #include "actor/Player.h"
 #include "actor/Projectiles.h"
 #include "actor/Skill.h"
+#include "app/MainThread.h"
 #include "app/MainWnd.h"
-#include "app/SoundMgr.h"
 #include "app/Mode.h"
+#include "app/SoundMgr.h"
 #include "base/FailPoint.h"
-#include "platform/process/Crash.h"
+#include "base/Numbers.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
+#include "platform/process/Crash.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"
 #include "res/Gnd.h"
@@ -299,6 +301,7 @@ int CWorld::LoadFarModels(CWorld* world) {
 void CWorld::WaitForLoader() {
     if (g_loaderThread.joinable())
         g_loaderThread.join();
+    RunMainThreadQueue();
     g_farModelQueue.clear();
     m_pendingModels.store(0, std::memory_order_release);
 }
@@ -382,8 +385,7 @@ void CWorld::Load() {
     CreateMapEffectsAndSounds();
     ground->BuildCellLight();
     ground->SetWater(world->m_waterLevel, world->m_waterType, world->m_waterAnimSpeed,
-                     static_cast<int>(world->m_wavePitch), static_cast<int>(world->m_waveSpeed),
-                     world->m_waveHeight);
+                     FloatToInt(world->m_wavePitch), FloatToInt(world->m_waveSpeed), world->m_waveHeight);
     m_modelsInTree = static_cast<int32_t>(m_models.size());
 
     // The world description stays cached while its entries are queued: the resource manager

@@ -3,6 +3,8 @@
 #include "3dlib/Geometry.h"
 
 #include "3dlib/Texture.h"
+#include "Sprites.h"
+#include "app/ClientHooks.h"
 #include "res/ActRes.h"
 #include "res/SprRes.h"
 #include "state/GameStateLogin.h"
@@ -394,4 +396,36 @@ TEST_F(ModeLoop, AQuestionAskedInsideAFrameRunsTheModeUntilEnterAnswersIt) {
     EXPECT_EQ(answer, 164) << "Enter pressed the default OK";
     EXPECT_FALSE(boxAfter);
     EXPECT_EQ(frame, 4);
+}
+
+// A cursor sprite that is there but damaged fails at every frame's drawing, and every frame asks
+// for it again: its boxes come with the first frame, the later frames only log.
+TEST_F(ModeLoop, ADamagedCursorSpriteShowsItsBoxesOnceNotEveryFrame) {
+    OpenWindow();
+    InstallClientHooks();
+    std::filesystem::create_directories("data/sprite");
+    const std::vector<uint8_t> act = vel::test::OneTrueClipAct(0, 0, 4, 4).Bytes();
+    std::ofstream("data/sprite/cursors.act", std::ios::binary) << std::string(act.begin(), act.end());
+    vel::test::SprFile sprite;
+    sprite.indexed.push_back(vel::test::PatternImage(4, 4));
+    std::vector<uint8_t> spr = sprite.Bytes();
+    spr[0] = 'X'; // not a sprite's signature
+    std::ofstream("data/sprite/cursors.spr", std::ios::binary) << std::string(spr.begin(), spr.end());
+    plat::fs::NoteFolderChange();
+    const auto cursorBoxes = [&] {
+        return std::count_if(boxes.begin(), boxes.end(), [](const std::string& b) {
+            return b == "Error|Illegal File Format" || b.find("cursors.spr") != std::string::npos;
+        });
+    };
+    g_loginStartState = 14; // a state that only clears the windows
+    std::vector<long> perFrame;
+    CLoginMode::s_onFrame = [&](CLoginMode&) {
+        perFrame.push_back(cursorBoxes());
+        if (perFrame.size() == 3)
+            g_quitApp = 1;
+    };
+    g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
+    EXPECT_EQ(perFrame, (std::vector<long>{2, 2, 2}));
+    for (const ClientHook& hook : ClientHooks())
+        hook.clear();
 }

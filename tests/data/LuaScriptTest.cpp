@@ -395,4 +395,24 @@ TEST_F(NLuaStateTest, MainConvention) {
     }
 }
 
+// A loader's script names its siblings as client paths, backslashes and any case, as the data
+// does: its own dofile, loadfile and io.open find them through the file layer.
+TEST_F(NLuaStateTest, ScriptsReachTheirSiblingsThroughTheFileLayer) {
+    Write("System/part.lua", "function main() return true, 'good' end\nloaded = 1");
+    Write("System/more.lua", "loaded = loaded + 10");
+    Write("System/words.txt", "velmor");
+    Write("System/outer.lua",
+          "dofile('System\\\\Part.LUA')\n"
+          "local f = loadfile('system\\\\more.lua')\n"
+          "if f then f() end\n"
+          "local h = io.open('SYSTEM\\\\words.txt', 'r')\n"
+          "if h then if h:read('*a') == 'velmor' then loaded = loaded + 100 end h:close() end\n"
+          "function main() return loaded == 111, 'good' end\n");
+    NLuaState state;
+    ASSERT_TRUE(state.IsValid());
+    EXPECT_TRUE(
+        state.RunMain("System\\outer.lua", "CTownInfoMgr", NLuaState::FailWording::ErrorFound, nullptr));
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+}
+
 } // namespace

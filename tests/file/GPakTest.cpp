@@ -1,5 +1,6 @@
 #include "file/GPak.h"
 #include "PakFixture.h"
+#include "file/FileMgr.h"
 #include "file/GPakWriter.h"
 #include "file/MemFile.h"
 
@@ -7,6 +8,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -195,13 +197,8 @@ TEST(GPak, DamagedArchivesAreRefusedWithAReason) {
         // Rewrite the v1 table so the first entry's range runs past the file.
         c = v1;
         size_t t = Get32(c, 30) + 46;
-        uint32_t n = Get32(c, t);
-        c = v1;
         Set32(c, t, 0x7FFFFFF0);
         cases.push_back({"name field past the end", c});
-        c = v1;
-        Set32(c, t + 4 + n + 8, 0xFFFFFFF0u);
-        cases.push_back({"huge uncompressed size", c});
         c = v1;
         Set32(c, t, 3);
         cases.push_back({"name field too short", c});
@@ -271,6 +268,78 @@ TEST(GPak, EntryPastTheEndIsKeptAndOnlyItsReadFails) {
         EXPECT_FALSE(p.pak.InFile(lost)) << k.what;
         EXPECT_EQ(p.Read("data\\one.txt"), "<failed>") << k.what;
         EXPECT_EQ(p.Read("data\\two.txt"), k.two) << k.what;
+    }
+}
+
+// One entry whose size its bytes cannot hold is left out; the archive's other entries stay, and
+// a read of the bad one falls through to a loose file of its name.
+TEST(GPak, AnEntryOfAnImpossibleSizeIsLeftOutAndTheOthersRead) {
+    const std::string one = TextBytes(900, 1), two = NoiseBytes(40, 2), three = NoiseBytes(70, 3);
+    std::vector<std::pair<const char*, std::vector<uint8_t>>> archives;
+    {
+        CGPakWriter w(0x101);
+        w.Add("data\\one.txt", one, 1);
+        w.Add("data\\two.txt", two, 0);
+        w.Add("data\\three.bin", three, 0);
+        std::vector<uint8_t> a = w.Build();
+        // The plain table at the end: name field length, name, sizes, uncompressed size, ...
+        size_t t = Get32(a, 30) + 46;
+        t += 4 + Get32(a, t) + 17;
+        Set32(a, t + 4 + Get32(a, t) + 8, 0xFFFFFFF0u);
+        archives.emplace_back("version 1", a);
+    }
+    {
+        // A version-2 table: name, zero, compressed, stored and uncompressed sizes, flags, offset;
+        // the entries stored as they are, one after the other.
+        std::string table, data;
+        for (auto [name, content, size] : {std::tuple{"data\\one.txt", one, uint32_t(one.size())},
+                                           std::tuple{"data\\two.txt", two, 0xFFFFFFF0u},
+                                           std::tuple{"data\\three.bin", three, uint32_t(three.size())}}) {
+            table += name;
+            table += '\0';
+            std::vector<uint8_t> f(17, 0);
+            Set32(f, 0, static_cast<uint32_t>(content.size()));
+            Set32(f, 4, static_cast<uint32_t>(content.size()));
+            Set32(f, 8, size);
+            Set32(f, 13, static_cast<uint32_t>(data.size()));
+            table.append(f.begin(), f.end());
+            data += content;
+        }
+        uLongf len = compressBound(table.size());
+        std::vector<uint8_t> z(len);
+        compress(z.data(), &len, reinterpret_cast<const Bytef*>(table.data()), table.size());
+        std::vector<uint8_t> a(46, 0);
+        std::memcpy(a.data(), pak::kSignature, 16);
+        Set32(a, 30, static_cast<uint32_t>(data.size()));
+        Set32(a, 38, 3 + 7);
+        Set32(a, 42, 0x200);
+        a.insert(a.end(), data.begin(), data.end());
+        a.resize(a.size() + 8);
+        Set32(a, 46 + data.size(), static_cast<uint32_t>(len));
+        Set32(a, 46 + data.size() + 4, static_cast<uint32_t>(table.size()));
+        a.insert(a.end(), z.begin(), z.begin() + len);
+        archives.emplace_back("version 2", a);
+    }
+    for (const auto& [what, bytes] : archives) {
+        OpenedPak p(bytes);
+        ASSERT_TRUE(p.ok) << what << ": " << p.pak.GetError();
+        EXPECT_EQ(p.Read("data\\one.txt"), one) << what;
+        EXPECT_EQ(p.Read("data\\three.bin"), three) << what;
+        EXPECT_EQ(p.Read("data\\two.txt"), "<missing>") << what;
+        ASSERT_EQ(p.pak.GetDroppedEntries().size(), 1u) << what;
+        EXPECT_EQ(p.pak.GetDroppedEntries()[0].rfind("data\\two.txt ", 0), 0u) << what;
+        // Through the file manager: the archive first, then the loose file of the name.
+        p.folder.Write("data/two.txt", std::string("loose"));
+        CFileMgr files;
+        ASSERT_TRUE(files.AddPak("a.qpk")) << what;
+        for (auto [name, expected] :
+             {std::pair{"data\\one.txt", one}, std::pair{"data\\two.txt", std::string("loose")}}) {
+            uint32_t size = 0;
+            unsigned char* got = files.GetData(name, &size, false);
+            ASSERT_NE(got, nullptr) << what << " " << name;
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(got), size), expected) << what << " " << name;
+            CFileMgr::ReleaseData(got);
+        }
     }
 }
 

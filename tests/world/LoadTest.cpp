@@ -3,6 +3,7 @@
 #include "actor/Corpse.h"
 #include "actor/Player.h"
 #include "actor/Projectiles.h"
+#include "app/ClientHooks.h"
 #include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
 #include "base/FailPoint.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -72,6 +74,46 @@ TEST_F(WorldTest, NearModelsAtOnceFarOnesFromTheLoaderThread) {
     EXPECT_EQ(sounds, 1u);
     EXPECT_FLOAT_EQ(w.m_player->m_pos.x, 2.5f);
     EXPECT_FLOAT_EQ(w.m_player->m_pos.z, 2.5f);
+}
+
+// A far model that fails to load fails on the loader thread: what the client tells of it reaches
+// the chat window from the main thread, which owns the windows.
+TEST_F(WorldTest, AFarModelThatFailsToLoadIsToldFromTheMainThread) {
+    InstallResourceErrorLines();
+    ResourceErrorOutput().Clear();
+    maps::SceneSpec spec;
+    spec.width = spec.height = 48;
+    spec.startX = spec.startY = 48;
+    spec.modelDistances = {20, 201};
+    spec.hills = 0;
+    for (auto [path, bytes] : maps::BuildScene(spec)) {
+        if (path.size() > 4 && path.substr(path.size() - 4) == ".rsw") {
+            // The far tower names a model the folder does not hold (a name of the same length).
+            const std::string model = "tower.rsm", absent = "ruins.rsm";
+            auto at = std::find_end(bytes.begin(), bytes.end(), model.begin(), model.end());
+            ASSERT_NE(at, bytes.end());
+            std::copy(absent.begin(), absent.end(), at);
+        }
+        folder.Write(path, bytes);
+    }
+    std::vector<std::string> lines;
+    std::vector<std::thread::id> threads;
+    windowMgr.m_sendMsgAnswer = [&](int msg, intptr_t a, intptr_t) -> intptr_t {
+        if (msg == 1) {
+            lines.emplace_back(reinterpret_cast<const char*>(a));
+            threads.push_back(std::this_thread::get_id());
+        }
+        return 0;
+    };
+    CWorld& w = Loaded("velmor.rsw");
+    w.WaitForLoader();
+    ResourceErrorOutput().SetSink(nullptr);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Resource File Loading fail");
+    EXPECT_EQ(lines[2], "ruins.rsm");
+    for (const std::thread::id& id : threads)
+        EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_EQ(Names(w.m_models), std::vector<std::string>{"tower0"});
 }
 
 // The sound switch the options set ("/sound") leaves the map's sounds out when it is off.

@@ -3,7 +3,9 @@
 #include "platform/text/Codepage.h"
 #include "world/Ground.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -70,5 +72,36 @@ TEST_F(WorldTest, WaterFramesPhaseAndSpeeds) {
         const int first = Frame(g);
         g.StepWater();
         EXPECT_EQ(Frame(g), (first + 1) % 32) << speed;
+    }
+}
+
+// The map's wave pitch and speed are floats of the file: any value loads, held to the int range.
+TEST_F(WorldTest, WaveValuesOfAnyFloatLoadHeldToTheIntRange) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float pitch, speed;
+        int32_t wantPitch, wantSpeed;
+    } cases[] = {
+        {1e30f, nan, INT32_MAX, 0},
+        {nan, -1e30f, 0, INT32_MIN % 360},
+        {-1e30f, 3e9f, INT32_MIN, INT32_MAX % 360},
+        {40.9f, -370.5f, 40, -10},
+    };
+    for (const auto& c : cases) {
+        maps::SceneSpec spec;
+        spec.modelDistances.clear();
+        WriteScene(spec);
+        maps::RswFile rsw = maps::SceneWorld(spec, [](float, float) { return 0.0f; });
+        rsw.wavePitch = c.pitch;
+        rsw.waveSpeed = c.speed;
+        folder.Write("data/velmor.rsw", rsw.Build());
+        InstanceCResMgr().UnloadAll();
+        CWorld& w = Loaded("velmor.rsw");
+        w.WaitForLoader();
+        ASSERT_NE(w.m_ground, nullptr) << c.pitch << " " << c.speed;
+        EXPECT_EQ(w.m_ground->m_wavePitch, c.wantPitch) << c.pitch;
+        EXPECT_EQ(w.m_ground->m_waveSpeed, c.wantSpeed) << c.speed;
+        w.Unload();
+        mode.reset();
     }
 }

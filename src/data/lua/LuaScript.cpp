@@ -1,5 +1,6 @@
 #include "data/lua/LuaScript.h"
 
+#include "base/Numbers.h"
 #include "data/DataFile.h"
 #include "data/DataHooks.h"
 #include "platform/fs/Fs.h"
@@ -53,15 +54,7 @@ bool PushGlobal(lua_State* L, const char* name) {
 
 } // namespace
 
-int LuaNumberToInt(lua_Number n) {
-    if (std::isnan(n))
-        return 0;
-    if (n >= 2147483647.0)
-        return std::numeric_limits<int>::max();
-    if (n <= -2147483648.0)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(n);
-}
+int LuaNumberToInt(lua_Number n) { return FloatToInt(n); }
 
 void ScriptMessageBox(const char* caption, const char* format, ...) {
     if (!plat::MessageBoxTextsWanted()) {
@@ -387,6 +380,48 @@ NLuaState::~NLuaState() {
         lua_close(m_L);
 }
 
+namespace {
+
+/// Calls the library function in upvalue 1 with the first argument, a client path, turned into
+/// its disk path, and answers what it answers.
+int ThroughFileLayer(lua_State* L) {
+    if (lua_type(L, 1) == LUA_TSTRING) {
+        size_t n = 0;
+        const char* path = lua_tolstring(L, 1, &n);
+        {
+            const std::string disk = plat::fs::Resolve(std::string_view(path, n));
+            lua_pushlstring(L, disk.data(), disk.size());
+        }
+        lua_replace(L, 1);
+    }
+    const int args = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, args, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void Wrap(lua_State* L, int table, const char* name) {
+    lua_getfield(L, table, name);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushcclosure(L, ThroughFileLayer, 1);
+    lua_setfield(L, table, name);
+}
+
+} // namespace
+
+void WrapFileFunctions(lua_State* L) {
+    Wrap(L, LUA_GLOBALSINDEX, "dofile");
+    Wrap(L, LUA_GLOBALSINDEX, "loadfile");
+    lua_getfield(L, LUA_GLOBALSINDEX, "io");
+    if (lua_istable(L, -1))
+        Wrap(L, lua_gettop(L), "open");
+    lua_pop(L, 1);
+}
+
 bool NLuaState::RunMain(const char* diskPath, const char* caption, FailWording wording,
                         const std::function<void(lua_State*)>& registerFunctions, SecondValue second,
                         size_t failTextMax) {
@@ -394,6 +429,8 @@ bool NLuaState::RunMain(const char* diskPath, const char* caption, FailWording w
         return false;
     lua_State* L = m_L;
     luaL_openlibs(L);
+    // A data script's own dofile of a sibling ("System\\x.lub") goes through the file layer too.
+    WrapFileFunctions(L);
     if (registerFunctions)
         registerFunctions(L);
 

@@ -141,3 +141,7 @@ bool LuaCallTableFunction(CLuaScript* holder, std::string tableName, std::string
 /// Lua number to a 32-bit integer by truncation toward zero; NaN gives 0, values beyond the range
 /// the nearest end of it.
 int LuaNumberToInt(lua_Number n);
+
+/// Routes the state's dofile, loadfile and io.open through the file layer: scripts name files as
+/// client paths ("System\\x.lub", any case), which Lua's own functions would take as disk names.
+void WrapFileFunctions(lua_State* L);

@@ -1,10 +1,11 @@
 #include "data/tables/TipBoxMgr.h"
 
+#include "base/Numbers.h"
 #include "data/tables/ItemTables.h"
 #include "data/tables/LuaArgs.h"
 #include "data/tables/TableHooks.h"
-#include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
+#include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
@@ -199,7 +200,8 @@ void CTipBoxMgr::LayoutImage() {
         im.kind = 2;
         return;
     }
-    const int c = m_current.imageCell - 1;
+    // The cell comes from a script: held to the int range rather than wrapping below it.
+    const int32_t c = SaturateInt(int64_t{m_current.imageCell} - 1);
     im.x = static_cast<float>((c % 3) * 80 + 40);
     im.y = static_cast<float>(c / 3) * 106.666664f + 70.33333f;
     const float s = static_cast<float>(m_current.imageScale) * 0.01f;
@@ -216,13 +218,13 @@ void CTipBoxMgr::LayoutImage() {
         im.x -= w * 0.5f * s;
         im.y -= h * 0.5f * s;
         if (im.x < 1) {
-            im.clipX = static_cast<int32_t>(1 - im.x);
+            im.clipX = FloatToInt(1 - im.x);
             im.x = 1;
         } else {
             im.clipX = 0;
         }
         if (im.y < 17) {
-            im.clipY = static_cast<int32_t>(17 - im.y);
+            im.clipY = FloatToInt(17 - im.y);
             im.y = 17;
         } else {
             im.clipY = 0;

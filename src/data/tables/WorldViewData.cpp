@@ -1,5 +1,6 @@
 #include "data/tables/WorldViewData.h"
 
+#include "base/Numbers.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/TableHooks.h"
@@ -28,9 +29,11 @@ std::string Text(const char* s) { return s ? s : ""; }
 
 void ErrorBox(const std::string& text) { plat::MessageBox("Error", text, plat::MB_OK); }
 
-int32_t Scale(int32_t v, float factor) {
+/// A script's coordinate on the screen, moved down by `offset`: a large value times the screen's
+/// factor passes the int range, and so may the offset added after it.
+int32_t Scale(int32_t v, float factor, int32_t offset = 0) {
     float product = static_cast<float>(v) * factor;
-    return static_cast<int32_t>(static_cast<double>(product) + 0.5);
+    return SaturateInt(int64_t{FloatToInt(static_cast<double>(product) + 0.5)} + offset);
 }
 
 } // namespace
@@ -231,9 +234,9 @@ bool CWorldViewData::ScaleToScreen() {
         const float sy = static_cast<float>(H - kTitleHeight) / static_cast<float>(h);
         auto scale = [&](WorldViewRect& r) {
             r.left = Scale(r.left, sx);
-            r.top = Scale(r.top, sy) + kTitleHeight;
+            r.top = Scale(r.top, sy, kTitleHeight);
             r.right = Scale(r.right, sx);
-            r.bottom = Scale(r.bottom, sy) + kTitleHeight;
+            r.bottom = Scale(r.bottom, sy, kTitleHeight);
         };
         for (auto& area : world->areas) {
             scale(area->rect);

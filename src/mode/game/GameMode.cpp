@@ -13,6 +13,7 @@
 #include "app/AsyncWorkMgr.h"
 #include "app/ClientInfo.h"
 #include "app/FramePhases.h"
+#include "app/MainThread.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
@@ -29,7 +30,6 @@
 #include "mode/game/replay/ModeReplayPlayback.h"
 #include "navi/NavigationMgr.h"
 #include "net/Connection.h"
-#include "ui/windows/system/UITipboxWnd.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
@@ -51,6 +51,7 @@
 #include "state/GameStateWallet.h"
 #include "state/GameStateWindows.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/system/UITipboxWnd.h"
 #include "world/ActorPickNode.h"
 #include "world/Ground.h"
 #include "world/ModelTree.h"
@@ -407,6 +408,8 @@ void CGameMode::OnUpdate() {
     PumpMessages();
     MarkFramePhase(FramePhase::Logic);
     PollZonePackets();
+    // What the model loader thread had to say (a failed load) is told from here.
+    RunMainThreadQueue();
     if (g_replayPlaying) {
         if (CReplayMgr* replay = CReplayMgr::GetInstance(); replay && replay->Tick() == 0)
             if (UIWindow* control = g_windowMgr.GetWindow(187))

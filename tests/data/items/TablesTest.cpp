@@ -1,5 +1,6 @@
 // Town marks, champion monsters and the tip box, loaded from scripts written in the test.
 #include "../DataTestSupport.h"
+#include "ImageFiles.h"
 
 #include "data/tables/ChampionMonsterMgr.h"
 #include "data/tables/TableHooks.h"
@@ -9,6 +10,8 @@
 #include "platform/time/Random.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -94,6 +97,20 @@ TEST_F(Tables, ChampionMonsters) {
     c.LaunchEffects(1003, nullptr, 1);
     c.LaunchEffects(5, nullptr, 1);
     EXPECT_TRUE(launches.empty()) << "an effect for a class not yet listed is not kept";
+}
+
+// The town marks of a table split over two files: the loader's script pulls in the second one by
+// its client path.
+TEST_F(Tables, TownMarksFromAFileTheScriptLoads) {
+    Write("System/TownMarks.lua", "AddTownInfo('velmor', 'Tool shop', 10, 20, 0)\n");
+    Write("System/Towninfo.lub", "dofile('System\\\\townmarks.lua')\n"
+                                 "function main() return true, 'good' end\n");
+    ASSERT_TRUE(CTownInfoMgr::CreateInstance());
+    ASSERT_TRUE(CTownInfoMgr::Load());
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    const STownInfo mark = g_townInfoMgr->GetTownInfoList("velmor.gat", 0);
+    EXPECT_EQ(mark.name, "Tool shop");
+    EXPECT_EQ(mark.x, 10);
 }
 
 class TipBox : public Tables {
@@ -193,6 +210,49 @@ TEST_F(TipBox, SpritePictureLayout) {
     t.SelectTip(4);
     EXPECT_EQ(t.m_image.kind, 1) << "a missing picture keeps the earlier layout";
     EXPECT_FLOAT_EQ(t.m_image.x, 40.0f);
+}
+
+// A picture cell at the ends of the int range (a script's number is clamped to it) places the
+// picture far outside the box, on the cell grid's own side, and its clip stays an int.
+TEST_F(TipBox, PictureCellsAtTheEndsOfTheIntRange) {
+    const std::string interfaceTip = plat::codepage::K("유저인터페이스\\\\tipframe"); // a Lua string
+    Write(plat::codepage::K("data/texture/유저인터페이스/tipframe.bmp"), [] {
+        const auto b = imagefiles::Bmp24(20, 10, std::vector<uint32_t>(200, 0x336699));
+        return std::string(b.begin(), b.end());
+    }());
+    Load("AddTip(1, 'low', 1, 'npc')\nAddImgcoord(1, -2147483648, 100)\n"
+         "AddTip(2, 'high', 1, 'npc')\nAddImgcoord(2, 2147483647, 100)\n"
+         "AddTip(3, 'framed', 1, '" +
+         interfaceTip + "')\nAddImgcoord(3, -2147483648, 100)\n");
+    GetTableHooks().spriteSize = [](const std::string&, int& w, int& h) {
+        w = 40;
+        h = 60;
+        return true;
+    };
+    CTipBoxMgr& t = *g_tipBoxMgr;
+    const struct {
+        int tip;
+        int kind;
+        float x;
+    } cases[] = {
+        // Cell -2147483649 is held at -2147483648: column -2 of the grid (-160 + 40), less half
+        // the width.
+        {1, 1, -140.0f},
+        // Cell 2147483646: column 0, less half the width.
+        {2, 1, 20.0f},
+        // The interface picture: clipped at the box's left and top edges by the whole distance.
+        {3, 0, 1.0f},
+    };
+    for (const auto& c : cases) {
+        t.SelectTip(c.tip);
+        EXPECT_EQ(t.m_image.kind, c.kind) << c.tip;
+        EXPECT_FLOAT_EQ(t.m_image.x, c.x) << c.tip;
+        EXPECT_TRUE(std::isfinite(t.m_image.y)) << c.tip;
+    }
+    EXPECT_EQ(t.m_image.clipX, 131) << "column -2: 1 - (-160 + 40 - 10)";
+    EXPECT_EQ(t.m_image.clipY, INT32_MAX) << "rows above the box beyond the int range";
+    t.SelectTip(1);
+    EXPECT_LT(t.m_image.y, 0.0f) << "the lowest cell's row lies above the box";
 }
 
 TEST_F(TipBox, CompiledScriptWhenTheSourceDoesNotLoad) {

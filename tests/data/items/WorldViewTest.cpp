@@ -222,6 +222,50 @@ TEST_F(WorldView, ScreenPreparationScalesOnce) {
     }
 }
 
+// Rectangles of any size the script gives stay inside the int range on a screen larger than the
+// picture: the product with the screen's factor, and the title bar added after it, would pass it.
+TEST_F(WorldView, ScreenScalingHoldsHugeRectanglesToTheIntRange) {
+    GetTableHooks().mapDisplayName = [](const std::string&) { return std::string("Known"); };
+    Load(R"(
+worlds = { {'Eastreach', 'maps_m', nil, 'eastreach.bmp'} }
+maps = { maps_m = { {100, 'field01.rsw', -2147483648, 0, 2147483647, 2147483647, nil, nil} } }
+function queryWorld_List(line)
+  local w = worlds[line]
+  if w == nil then return nil end
+  return w[1], w[2], w[3], w[4]
+end
+function querymaptable_load(name, row)
+  local r = maps[name][row]
+  if r == nil then return 0, nil end
+  return r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]
+end
+function queryfieldtable_load(name, row)
+  return 0, 0, 0, 0, 0, nil
+end
+)");
+    auto& h = GetTableHooks();
+    h.screenSize = [](int& w, int& ht) {
+        w = 1280;
+        ht = 1041;
+    };
+    static int texture = 0;
+    h.getTexture = [](const std::string&) { return reinterpret_cast<CTexture*>(&texture); };
+    h.textureSize = [](CTexture*, int& w, int& ht) { w = ht = 1024; };
+    h.scaleWorldMapPositions = [] {};
+    CWorldViewData& d = g_worldViewData;
+    d.PrepareForScreen();
+    ASSERT_EQ(d.m_worlds.size(), 1u);
+    ASSERT_EQ(d.m_worlds[0]->areas.size(), 1u);
+    const CWorldViewArea& area = *d.m_worlds[0]->areas[0];
+    ASSERT_EQ(area.maps.size(), 1u);
+    for (const WorldViewRect* r : {&area.rect, static_cast<const WorldViewRect*>(&area.maps[0]->rect)}) {
+        EXPECT_EQ(r->left, INT32_MIN);
+        EXPECT_EQ(r->top, 17);
+        EXPECT_EQ(r->right, INT32_MAX);
+        EXPECT_EQ(r->bottom, INT32_MAX);
+    }
+}
+
 TEST_F(WorldView, CurrentWorldClamps) {
     Load(kTwoWorlds);
     CWorldViewData& d = g_worldViewData;

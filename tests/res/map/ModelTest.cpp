@@ -358,6 +358,21 @@ TEST_F(ModelTest, AnimatedMarkersAndCountsAreChecked) {
     cases.push_back({"shared vertices without frames", f.Build(), 1});
     const maps::Bytes whole = Animated().Build();
     cases.push_back({"cut", maps::Bytes(whole.begin(), whole.end() - 5), 1});
+    {
+        // Every node keeps a record per frame, vertices or not: 600 empty nodes of 60000 frames
+        // each would ask for 36 million records from a file of 64 KB.
+        f = Animated();
+        f.frames = 60000;
+        maps::RsxNode empty;
+        empty.textures.clear();
+        empty.vertCount = empty.tvertCount = 0;
+        empty.faces.clear();
+        f.nodes.assign(600, empty);
+        const maps::Bytes bytes = f.Build();
+        EXPECT_GE(bytes.size(), 60000u);
+        EXPECT_LE(bytes.size(), 80000u);
+        cases.push_back({"frame records beyond the file's size", bytes, 1});
+    }
     for (const Case& c : cases) {
         Put("bad.rsx", c.bytes);
         boxes.clear();

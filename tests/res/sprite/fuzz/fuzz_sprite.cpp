@@ -1,7 +1,9 @@
-// Sprite, action and layer-offset readers on arbitrary bytes: the first byte picks the reader.
+// Sprite, action, layer-offset, emblem and palette readers on arbitrary bytes: the first byte picks
+// the reader.
 #include "res/ActRes.h"
 #include "res/EmblemRes.h"
 #include "res/ImfRes.h"
+#include "res/PaletteRes.h"
 #include "res/SprRes.h"
 
 #include <cstddef>
@@ -11,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
-    const uint8_t kind = data[0] % 4;
+    const uint8_t kind = data[0] % 5;
     ++data;
     --size;
     switch (kind) {
@@ -47,9 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 (void)imf.GetLayerAt(o, o, o);
         break;
     }
-    default: {
+    case 3: {
         CEmblemRes e;
         e.LoadFromMemory(data, size);
+        break;
+    }
+    default: {
+        CPaletteRes pal;
+        if (pal.LoadFromMemory(data, size) && size < sizeof pal.m_pal)
+            __builtin_trap();
         break;
     }
     }

@@ -1,4 +1,5 @@
-// Writes seed inputs for fuzz_sprite: generated sprites, actions and layer offsets of each version.
+// Writes seed inputs for fuzz_sprite: generated sprites, actions and layer offsets of each version,
+// an emblem and palettes.
 #include "../../../support/SeedFiles.h"
 #include "Sprites.h"
 
@@ -42,5 +43,12 @@ int main(int argc, char** argv) {
     imf.layers = {{{{0, 1, 2}, {1, 2, 3}}}, {{{1, 0, 0}}}};
     WriteSeed(dir, "imf", 2, imf.Bytes());
     WriteSeed(dir, "ebm", 3, std::vector<uint8_t>{0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+    // The palette test's inputs: a whole table with a byte after it, and a short file.
+    PalEntries pal = TestPalette();
+    pal[5] = {255, 0, 255, 0};
+    std::vector<uint8_t> table = PaletteBytes(pal);
+    table.push_back(0x77);
+    WriteSeed(dir, "pal", 4, table);
+    WriteSeed(dir, "pal_short", 4, std::vector<uint8_t>(100, 1));
     return 0;
 }
