@@ -1,4 +1,5 @@
 // What each hot-key behaviour does, as one table, the emotion keys by service and the chat macros.
+#include "Contents/Twitter/TwitterDataMgr.h"
 #include "actor/GameActor.h"
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
@@ -20,7 +21,6 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/chat/UINewChatWnd.h"
-#include "ui/windows/sns/ConnectSnsMgr.h"
 #include "world/World.h"
 
 #include <array>
@@ -268,8 +268,8 @@ void GameModeMsg(UIWindowMgr&, int) {
 }
 
 void SocialNetwork(UIWindowMgr& mgr, int) {
-    // A second press closes the open posting window.
-    if (g_connectSnsMgr && !g_connectSnsMgr->OpenPostWindow(0))
+    // The key only closes an open posting window; the menu icon and the chat command open it.
+    if (CTwitterDataMgr::GetInstance())
         Send(mgr.GetWindow(kWndConnectTwitter), kMsgControl, 178);
 }
 

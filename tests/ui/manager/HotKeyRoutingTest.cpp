@@ -21,8 +21,10 @@
 #include "state/GameStateShortcuts.h"
 #include "state/GameStateWindows.h"
 #include "state/GuildInfo.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/chat/UINewChatWnd.h"
+#include "ui/windows/sns/ConnectSnsMgr.h"
 #include "world/World.h"
 
 #include <lauxlib.h>
@@ -278,6 +280,36 @@ TEST_F(HotKeys, EachBehaviourDoesWhatItsRowSays) {
         EXPECT_TRUE(used) << c.behaviour;
         g_windowMgr.ProcessInput();
     }
+}
+
+// The social-network key closes an open posting window and opens none: the posting service must
+// exist, as the start-up makes it, and so does the manager that would open the window.
+TEST_F(HotKeys, TheSocialNetworkKeyOnlyClosesAnOpenPostingWindow) {
+    Open(WID_BASICINFO);
+    ASSERT_EQ(luaL_dostring(g_dataState.m_luaScript->GetState(),
+                            "function GetTableStringValueForC(table, key) return '' end"),
+              0);
+    ASSERT_TRUE(CTwitterDataMgr::CreateInstance());
+    const bool ownSnsMgr = InstanceCConnectSnsMgr();
+    struct Case {
+        std::function<void()> setup;
+        const char* effect;
+    } cases[] = {
+        {nullptr, ""},
+        {[] { Open(kWndConnectTwitter); }, "282:6,178"},
+        {[] { CTwitterDataMgr::DestroyInstance(); }, ""},
+    };
+    for (const Case& c : cases) {
+        if (c.setup)
+            c.setup();
+        bool used = false;
+        EXPECT_EQ(Trace([&] { return Press(153); }, &used), c.effect);
+        EXPECT_TRUE(used);
+        g_windowMgr.ProcessInput();
+    }
+    CTwitterDataMgr::DestroyInstance();
+    if (ownSnsMgr)
+        CConnectSnsMgr::DestroyInstance();
 }
 
 TEST_F(HotKeys, UnknownBlockedAndBasicOnlyBehaviours) {
