@@ -221,13 +221,22 @@ bool UIWindowMgr::ShowWindow(int id, bool show) {
     return row->result;
 }
 
+namespace {
+/// The window before its children, the children in order, at any depth.
+UIWindow* FindInTreeBySerial(UIWindow* w, int serial) {
+    if (w->m_serial == serial)
+        return w;
+    for (UIWindow* c : w->m_children)
+        if (UIWindow* found = FindInTreeBySerial(c, serial))
+            return found;
+    return nullptr;
+}
+} // namespace
+
 UIWindow* UIWindowMgr::FindWindowBySerial(int serial) const {
-    for (UIWindow* w : m_topLevel) {
-        if (w->m_serial == serial)
-            return w;
-        if (UIWindow* c = w->FindChildBySerial(serial))
-            return c;
-    }
+    for (UIWindow* w : m_topLevel)
+        if (UIWindow* found = FindInTreeBySerial(w, serial))
+            return found;
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 // Closing windows by id with their extra work, deferred destruction, drawing order and hover.
 #include "ManagerFixture.h"
+#include "MouseInput.h"
 #include "Packets.h"
 
 #include "net/Connection.h"
@@ -244,6 +245,23 @@ TEST_F(Bookkeeping, HoverFollowsSerialsSoADestroyedWindowHearsNothing) {
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.FindWindowAt(500, 500), nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"delete b"}));
+    g_windowMgr.RemoveAllWindows(); // before the log goes
+}
+
+// A control two levels down (a dot in a banner in a frame) is found again by its serial when the
+// pointer leaves it, so it hears the leave as a top-level window does.
+TEST_F(Bookkeeping, AGrandchildUnderThePointerHearsTheLeaveToo) {
+    std::vector<std::string> log;
+    auto* frame = new LoggingWindow(&log, "frame");
+    auto* banner = new LoggingWindow(&log, "banner");
+    auto* dot = new LoggingWindow(&log, "dot");
+    frame->AddChild(banner);
+    banner->AddChild(dot);
+    g_windowMgr.AddWindow(frame);
+    vel::test::MouseAt(10, 10, CMouse::BUTTON_UP);
+    vel::test::MouseAt(500, 500, CMouse::BUTTON_UP);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter dot", "leave dot"}));
+    EXPECT_EQ(g_windowMgr.FindWindowBySerial(dot->m_serial), dot);
     g_windowMgr.RemoveAllWindows(); // before the log goes
 }
 
