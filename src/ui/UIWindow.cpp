@@ -7,6 +7,7 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/time/Time.h"
 #include "ui/UIRedrawCount.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -168,17 +169,20 @@ void UIWindow::ResetState() {
         c->ResetState();
 }
 
-void UIWindow::BroadcastMsg3() {
-    SendMsg(nullptr, 3, 0, 0, 0, 0);
-    for (UIWindow* c : m_children)
-        c->SendMsg(nullptr, 3, 0, 0, 0, 0);
+namespace {
+/// The window and its direct children as they were before the first message: a page key's
+/// handler may add or take children.
+void SendToWindowAndChildren(UIWindow& w, int msg) {
+    const std::vector<UIWindow*> children(w.Children().begin(), w.Children().end());
+    w.SendMsg(nullptr, msg, 0, 0, 0, 0);
+    for (UIWindow* c : children)
+        c->SendMsg(nullptr, msg, 0, 0, 0, 0);
 }
+} // namespace
 
-void UIWindow::BroadcastMsg4() {
-    SendMsg(nullptr, 4, 0, 0, 0, 0);
-    for (UIWindow* c : m_children)
-        c->SendMsg(nullptr, 4, 0, 0, 0, 0);
-}
+void UIWindow::BroadcastMsg3() { SendToWindowAndChildren(*this, kMsgPageUpKey); }
+
+void UIWindow::BroadcastMsg4() { SendToWindowAndChildren(*this, kMsgPageDownKey); }
 
 // ---------------------------------------------------------------- events and messages
 

@@ -122,11 +122,10 @@ bool UIWindowMgr::OnSpecialKey(int key, int firstPress) {
     case kKeyPageUp:
     case kKeyPageDown:
         if (UIWindow* w = m_lastActivated) {
-            const int msg = key == kKeyPageUp ? kMsgPageUpKey : kMsgPageDownKey;
-            const std::vector<UIWindow*> children(w->Children().begin(), w->Children().end());
-            w->SendMsg(nullptr, msg, 0, 0, 0, 0);
-            for (UIWindow* c : children)
-                c->SendMsg(nullptr, msg, 0, 0, 0, 0);
+            if (key == kKeyPageUp)
+                w->BroadcastMsg3();
+            else
+                w->BroadcastMsg4();
         }
         break;
     case kKeyLeft:
