@@ -403,9 +403,7 @@ void UIItemCollectionWnd::OnProcess() {
     m_autoReadTime = plat::TimeMs();
 }
 
-void UIItemCollectionWnd::StoreInfo() {
-    WriteLayout(m_layout, *this);
-}
+void UIItemCollectionWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 
 // ---- messages ---------------------------------------------------------------------------------
 
@@ -413,8 +411,7 @@ void UIItemCollectionWnd::FillDescription() {
     // The tag is empty outside multi-language mode.
     const std::string tag = g_language ? g_language->GetCharsetTag(true) : "";
     const int width = g_serviceType == 6 ? 24 : 26;
-    const ITEM_DESC& desc = FindItemDesc(m_item.GetItemId());
-    for (const char* line : m_item.m_isIdentified ? desc.identifiedDesc : desc.unidentifiedDesc)
+    for (const char* line : m_item.GetDescription())
         if (line)
             m_textViewer->AddText(tag + line, width, 0, 0);
 }
@@ -564,10 +561,11 @@ intptr_t UIItemCollectionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
             m_textViewer->AddText(plat::codepage::K(m_petRenamed ? "이름 변경됨" : "이름 변경되지않음"), 26,
                                   0, 0);
             m_textViewer->AddText(plat::codepage::K("레벨 : ") + std::to_string(m_petLevel), 26, 0, 0);
-            m_textViewer->AddText(plat::codepage::K("만복도 : ") + g_companionState.GetPetHungerText(m_petHunger),
-                                  26, 0, 0);
             m_textViewer->AddText(
-                plat::codepage::K("친밀도 : ") + g_companionState.GetPetIntimacyText(m_petIntimacy), 26, 0, 0);
+                plat::codepage::K("만복도 : ") + g_companionState.GetPetHungerText(m_petHunger), 26, 0, 0);
+            m_textViewer->AddText(plat::codepage::K("친밀도 : ") +
+                                      g_companionState.GetPetIntimacyText(m_petIntimacy),
+                                  26, 0, 0);
             m_textViewer->AddText(
                 plat::codepage::K(m_petAccessory ? "악세사리 : 장착됨" : "악세사리 : 장착안됨"), 26, 0, 0);
         }
