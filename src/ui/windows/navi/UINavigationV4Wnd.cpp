@@ -371,8 +371,7 @@ void UINavigationV4Wnd::SetRoadIconStyle(int style) {
 }
 
 void UINavigationV4Wnd::ShareLocation(const std::string& mapName, int x, int y) {
-    const std::string text = "<NAVIL>" + mapName + CTagCodec::EncodeBase62(x < 0 ? 1000 : x) +
-                             CTagCodec::EncodeBase62(y < 0 ? 1000 : y) + "</NAVIL>";
+    const std::string text = CTagCodec::MakeNaviLinkTag(mapName, x, y);
     auto* chat = dynamic_cast<UINewChatWnd*>(g_windowMgr.GetWindow(WID_CHAT));
     UIWindow* input = chat ? static_cast<UIWindow*>(chat->m_chatEdit) : nullptr;
     UIWindow* focus = g_windowMgr.GetFocus();

@@ -13,6 +13,7 @@
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextViewer.h"
+#include "ui/markup/TagCodec.h"
 #include "ui/windows/navi/UIListBox_NaviSearch.h"
 #include "ui/windows/navi/UINavigationHelpWnd.h"
 #include "ui/windows/navi/UINavigationRuideWnd.h"
@@ -173,6 +174,22 @@ TEST_F(NaviWindow, SharingPutsANavigationLinkIntoTheFocusedInput) {
         w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlShare, 0, 0, 0);
         EXPECT_EQ(spy->m_inserted, std::vector<std::string>{c.text}) << c.what;
     }
+    // A cell past what two digits hold is shared as the farthest cell they hold: the reader takes
+    // the coordinates from the last four characters before the closing tag.
+    auto* far = new CNavi_Object(101, 0, "Far", nullptr, 5000, 4000, m_velmor);
+    m_velmor->AddNpc(far);
+    spy->m_inserted.clear();
+    g_navigationMgr.m_routeTarget = NaviSearchResult(2, far);
+    w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlShare, 0, 0, 0);
+    ASSERT_EQ(spy->m_inserted.size(), 1u);
+    const std::string& link = spy->m_inserted[0];
+    std::string map;
+    int x = 0, y = 0;
+    ASSERT_TRUE(CTagCodec::ParseNaviLinkPayload(link, &map, &x, &y)) << link;
+    EXPECT_EQ(map, "velmor") << link;
+    EXPECT_EQ(x, 62 * 62 - 1) << link;
+    EXPECT_EQ(y, 62 * 62 - 1) << link;
+
     spy->m_inserted.clear();
     g_navigationMgr.m_routeTarget = NaviSearchResult();
     w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlShare, 0, 0, 0);
@@ -602,7 +619,8 @@ TEST_F(NaviWindow, TheHelpButtonTogglesTheHelpAndItsCloseButtonShutsIt) {
         << help->m_textViewer->m_items.front();
     // Under the title bar, the text page keeps its light grey where no text is.
     const vel::test::golden::Image picture = vel::test::golden::ComposedPicture(*help);
-    EXPECT_EQ(picture.pixels[static_cast<size_t>((help->m_h - 8) * picture.width + help->m_w - 20)] & 0xFFFFFF,
+    EXPECT_EQ(picture.pixels[static_cast<size_t>((help->m_h - 8) * picture.width + help->m_w - 20)] &
+                  0xFFFFFF,
               0xD2D2D2u);
     Click(w->m_helpButton);
     g_windowMgr.ProcessInput();
