@@ -218,8 +218,8 @@ void UINewChatWnd::DrawOverlay() {
 
 void UINewChatWnd::OnLBtnDown(int x, int y) {
     if (y < 1 || y > 20) {
-        if (m_chatEdit)
-            g_windowMgr.SetFocus(m_chatEdit);
+        if (m_focusEdit)
+            g_windowMgr.SetFocus(m_focusEdit);
         UIFrameWnd::OnLBtnDown(x, y);
         m_busy = 1;
         return;
