@@ -300,13 +300,11 @@ void UIWindowMgr::UpdateMiniPartyMember(int memberId, intptr_t a, intptr_t b) {
 }
 
 bool UIWindowMgr::IsPopupDragging() const {
-    auto* popup = dynamic_cast<const UIDragMiniPartyWnd*>(m_dragWnd);
-    return popup && !popup->m_dropDone;
+    return dynamic_cast<const UIDragMiniPartyWnd*>(m_dragWnd) != nullptr;
 }
 
 void UIWindowMgr::CloseFinishedPopup() {
-    auto* popup = dynamic_cast<UIDragMiniPartyWnd*>(m_dragWnd);
-    if (popup && popup->m_dropDone)
+    if (IsPopupDragging())
         ClearDragWindow();
 }
 

@@ -405,9 +405,9 @@ class UIWindowMgr : public UIWindowMgrData {
     bool HasMiniPartyEntry(int memberId) const;
     /// The first entry of the member gets the update (control 34 with the member and a, b).
     void UpdateMiniPartyMember(int memberId, intptr_t a, intptr_t b);
-    /// The drag popup exists and is not closing.
+    /// The drag popup exists: its drop takes it away.
     bool IsPopupDragging() const;
-    /// A released drag that the popup reports as dropped takes the popup with it.
+    /// A released drag takes a drag popup still standing with it.
     void CloseFinishedPopup();
     /// Takes a browser for its frame; false (the caller keeps it) when the frame has one or the
     /// browser is null.

@@ -164,8 +164,9 @@ TEST_F(Services, CompactPartyEntriesAtTheirPlaces) {
     auto* popup = new UIDragMiniPartyWnd(CPartyMemberInfo());
     g_windowMgr.SetDragWindow(popup);
     EXPECT_TRUE(g_windowMgr.IsPopupDragging());
-    popup->m_dropDone = true;
+    g_windowMgr.CloseFinishedPopup();
     EXPECT_FALSE(g_windowMgr.IsPopupDragging()) << "closing";
+    EXPECT_EQ(g_windowMgr.m_dragWnd, nullptr);
 }
 
 TEST_F(Services, RebuildingTheCompactPartyTakesThePlacesTheGameStateKeeps) {
@@ -294,8 +295,8 @@ TEST_F(Services, EscapeReachesTheFocusOnlyInTheChatOrADetachedChat) {
         int x;
         SpyWindow* told;
     } cases[] = {
-        {inChat, 0, chat}, {inDetached, 5, detached}, {inOther, 0, nullptr}, {inChat, -100, nullptr},
-        {nullptr, 0, nullptr},
+        {inChat, 0, chat},       {inDetached, 5, detached}, {inOther, 0, nullptr},
+        {inChat, -100, nullptr}, {nullptr, 0, nullptr},
     };
     for (const auto& c : cases) {
         chat->m_msgs.clear();

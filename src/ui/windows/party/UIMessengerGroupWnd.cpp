@@ -105,8 +105,6 @@ void UIDragMiniPartyWnd::OnCreate(int, int) {
 }
 
 void UIDragMiniPartyWnd::OnProcess() {
-    if (m_dropDone)
-        return;
     const int x = g_mouse.GetX() - m_grabX, y = g_mouse.GetY() - m_grabY;
     if (x != m_x || y != m_y)
         UIWindow::Move(x, y);

@@ -50,7 +50,6 @@ class UIDragMiniPartyWnd : public UIFrameWnd {
     int m_sourceRow = 0;
     int m_grabX = 0, m_grabY = 0;
     int m_layoutIndex = 0;
-    bool m_dropDone = false;
 };
 
 class UIMessengerGroupWnd : public UIFrameWnd {
