@@ -79,7 +79,9 @@ struct CGameStateItems {
     int GetNpcShopKeyFlag(int index) const;
     int GetNpcShopCount() const;
     int GetNpcShopSecondPrice(int index) const;
-    int16_t GetPurchaseSecondTotal() const;
+    /// The weight on the purchase list: each line's count x the unit weight it took from its goods,
+    /// summed in 64 bits (goods sold out have left the shop list, their lines still weigh).
+    int64_t GetPurchaseSecondTotal() const;
     void ClearShopLists();
     void ClearPurchaseList();
     bool IsInNpcShopList(int index) const;

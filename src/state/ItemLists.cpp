@@ -266,14 +266,11 @@ int CGameStateItems::GetNpcShopSecondPrice(int index) const {
     auto it = FindIndex(m_npcShopList, index);
     return it == m_npcShopList.end() ? 0 : static_cast<int16_t>(SecondUnitValue(*it));
 }
-int16_t CGameStateItems::GetPurchaseSecondTotal() const {
-    uint16_t sum = 0;
-    for (const CItemRecord& r : m_purchaseList) {
-        auto it = FindIndex(m_npcShopList, r.m_index);
-        const uint32_t unit = it == m_npcShopList.end() ? 0 : uint16_t(SecondUnitValue(*it));
-        sum = static_cast<uint16_t>(sum + uint32_t(r.m_count) * unit);
-    }
-    return static_cast<int16_t>(sum);
+int64_t CGameStateItems::GetPurchaseSecondTotal() const {
+    int64_t sum = 0;
+    for (const CItemRecord& r : m_purchaseList)
+        sum += int64_t(r.m_count) * SecondUnitValue(r);
+    return sum;
 }
 
 void CGameStateItems::ClearShopLists() {

@@ -4,6 +4,7 @@
 #include "state/GameStateItems.h"
 #include "state/GameStateMap.h"
 #include "state/GameStateShops.h"
+#include "state/ItemListOps.h"
 
 #include "replay/ReplayMgr.h"
 
@@ -205,9 +206,33 @@ TEST_F(ItemLists, NpcTradeEntriesFromTheInventoryNeedTheIndex) {
     g_itemState.AddNpcShopEntry(e, 3, 12);
     EXPECT_EQ(g_itemState.GetNpcShopSecondPrice(-1), 12);
     EXPECT_EQ(g_itemState.GetNpcShopKeyFlag(-1), 0);
-    CItemRecord buy = Item(-1, 5, 1201);
-    g_itemState.AddPurchaseItemByKey(buy);
-    EXPECT_EQ(g_itemState.GetPurchaseSecondTotal(), 60);
+}
+
+// The purchase list's weight is what its lines carry, summed without wrapping: 16 bits would
+// turn three heavy stacks light, and goods sold out of the shop list weigh as much as before.
+TEST_F(ItemLists, ThePurchaseWeightIsTheLinesOwnWeightInFullWidth) {
+    struct Line {
+        int index, count, weight;
+    };
+    const struct {
+        std::vector<Line> lines;
+        int64_t weight;
+    } cases[] = {
+        {{{-1, 5, 12}}, 60},
+        {{{3, 3, 30000}}, 90000},
+        {{{3, 30000, 6553}, {4, 30000, 6553}}, int64_t(60000) * 6553},
+    };
+    for (const auto& c : cases) {
+        g_itemState.ClearShopLists();
+        for (const Line& l : c.lines) {
+            CItemRecord r = Item(l.index, l.count, 1201 + l.index);
+            r.m_listed = 1;
+            state::SecondUnitValue(r) = l.weight;
+            g_itemState.AddPurchaseItemByKey(r);
+        }
+        EXPECT_EQ(g_itemState.GetNpcShopCount(), 0) << "no goods left on the shop list";
+        EXPECT_EQ(g_itemState.GetPurchaseSecondTotal(), c.weight);
+    }
 }
 
 } // namespace

@@ -119,18 +119,13 @@ int CutToSameItemLimit(const std::list<CItemRecord>& list, const CItemRecord& it
     return count;
 }
 
-bool IsSingleEquipment(int type) {
-    return type == 4 || type == 5 || type == 8 || type == 9 || (type >= 11 && type <= 15);
-}
-
 void RedLine(const std::string& text) {
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), kRed, 0, 0);
 }
 
 int Box(const std::string& text, int buttonSet) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, BoxTitle(),
-                                      280, 120, 0);
+    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, BoxTitle(), 280, 120, 0);
 }
 
 intptr_t ModeMsg(int msg, intptr_t a, intptr_t b, intptr_t c) {

@@ -44,9 +44,6 @@ int64_t Total(const std::list<CItemRecord>& list);
 /// pieces of the same name in the list stay within 30,000.
 int CutToSameItemLimit(const std::list<CItemRecord>& list, const CItemRecord& item);
 
-/// Equipment bought one at a time: item types 4, 5, 8, 9 and 11 to 15.
-bool IsSingleEquipment(int type);
-
 /// Opens the chat window and writes a line in red.
 void RedLine(const std::string& text);
 /// A modal box of the shops ("메시지", 280 x 120): button set 0 OK, 2 Yes/No; the button

@@ -130,7 +130,7 @@ void UIItemPurchaseWnd::TakeGoodsDrop(const CDragInfo* info, int purpose) {
         shop::EndDrag();
         return;
     }
-    if (shop::IsSingleEquipment(info->m_itemType)) {
+    if (CGameStateItems::IsEquipItemType(info->m_itemType)) {
         SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
         return;
     }
@@ -147,7 +147,8 @@ void UIItemPurchaseWnd::Commit() {
         return;
     }
     const CDragInfo& drag = mode->m_dragInfo;
-    if (shop::IsSingleEquipment(drag.m_itemType) && g_itemState.GetPurchaseItemCount(drag.m_name) != 0) {
+    if (CGameStateItems::IsEquipItemType(drag.m_itemType) &&
+        g_itemState.GetPurchaseItemCount(drag.m_name) != 0) {
         shop::EndDrag();
         shop::RedLine(GetMsgString(kMsgOneEquipment));
         return;
@@ -163,8 +164,9 @@ void UIItemPurchaseWnd::Commit() {
     // made on what is actually added.
     const int count = shop::CutToSameItemLimit(m_itemList, item);
     if (count > 0) {
-        const int64_t money = m_isCashShop ? int64_t(g_walletState.m_cashPoint) + g_walletState.m_freeCashPoint
-                                           : int64_t(g_walletState.m_money);
+        const int64_t money = m_isCashShop
+                                  ? int64_t(g_walletState.m_cashPoint) + g_walletState.m_freeCashPoint
+                                  : int64_t(g_walletState.m_money);
         const int64_t total = g_itemState.GetPurchaseTotal() + int64_t(count) * item.m_realPrice;
         if (money >= total) {
             item.m_count = count;

@@ -26,20 +26,12 @@ enum { kMsgTooHeavy = 2536 };
 using state::Key;
 
 /// Goods of an indexed list are told apart by their list index; the others, which all stand at
-/// no index, by their item id text.
+/// no index, by their item id text (a lookup by index alone would find the first of them).
 const CItemRecord* ShopEntry(const CItemRecord& probe) {
     auto it = state::Find(g_itemState.m_npcShopList, probe, Key::IndexOrText);
     return it == g_itemState.m_npcShopList.end() ? nullptr : &*it;
 }
 
-/// The weight the purchase list already holds: each line keeps its goods' weight, as the goods
-/// whose stock it took may have left the list.
-int64_t PurchaseWeight() {
-    int64_t weight = 0;
-    for (const CItemRecord& r : g_itemState.m_purchaseList)
-        weight += int64_t(r.m_count) * state::SecondUnitValue(r);
-    return weight;
-}
 } // namespace
 
 // ---------------------------------------------------------------- the goods
@@ -66,7 +58,7 @@ intptr_t UIParaItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
                 CItemRecord item = shop::RecordFromDrag(mode->m_dragInfo);
                 if (const CItemRecord* goods = ShopEntry(item))
                     item.m_listed = goods->m_listed;
-                state::Subtract(g_itemState.m_purchaseList, item, item.m_count, Key::IndexOrText);
+                g_itemState.RemovePurchaseItemByKey(item);
                 state::Merge(g_itemState.m_npcShopList, item, Key::IndexOrText);
                 if (UIWindow* purchase = g_windowMgr.GetWindow(kWndParaItemPurchase))
                     purchase->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
@@ -93,7 +85,7 @@ void UIParaItemPurchaseWnd::Order(int typed) {
     const CItemRecord* goods = ShopEntry(item);
     if (goods)
         item.m_listed = goods->m_listed;
-    if (shop::IsSingleEquipment(item.m_type) &&
+    if (CGameStateItems::IsEquipItemType(item.m_type) &&
         state::Find(g_itemState.m_purchaseList, item, Key::IndexOrText) != g_itemState.m_purchaseList.end()) {
         shop::EndDrag();
         shop::RedLine(GetMsgString(kMsgOneEquipment));
@@ -108,7 +100,8 @@ void UIParaItemPurchaseWnd::Order(int typed) {
     if (count > 0) {
         // The money is tested on the count that is actually ordered, after its cuts.
         const int64_t cost = g_itemState.GetPurchaseTotal() + int64_t(count) * item.m_realPrice;
-        const int64_t weight = int64_t(goods ? state::SecondUnitValue(*goods) : 0) * count + PurchaseWeight();
+        const int64_t weight = int64_t(goods ? state::SecondUnitValue(*goods) : 0) * count +
+                               g_itemState.GetPurchaseSecondTotal();
         if (cost > g_walletState.m_money) {
             shop::RedLine(GetMsgString(kMsgNoMoney));
         } else if (weight + g_walletState.m_weight > g_walletState.m_maxWeight) {
@@ -117,7 +110,7 @@ void UIParaItemPurchaseWnd::Order(int typed) {
             item.m_count = count;
             state::SecondUnitValue(item) = goods ? state::SecondUnitValue(*goods) : 0;
             state::Subtract(g_itemState.m_npcShopList, item, count, Key::IndexOrText);
-            state::Merge(g_itemState.m_purchaseList, item, Key::IndexOrText);
+            g_itemState.AddPurchaseItemByKey(item);
             SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
             if (UIWindow* shopWnd = g_windowMgr.GetWindow(kWndParaItemShop))
                 shopWnd->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
