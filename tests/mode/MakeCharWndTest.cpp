@@ -10,9 +10,9 @@
 #include "ImageFiles.h"
 #include "Sprites.h"
 #include "data/tables/WordFilter.h"
-#include "res/ResMgr.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
+#include "res/ResMgr.h"
 #include "state/GameStateLevels.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -153,7 +153,8 @@ TEST_F(MakeWnd, TheTitleIsDrawnInItsGrey) {
     int grey = 0;
     for (int y = 17; y < 17 + 14; ++y)
         for (int x = 44; x < 44 + 60; ++x)
-            grey += (picture.pixels[static_cast<size_t>(y * picture.width + x)] & 0xFFFFFF) == 0x5F5F5F ? 1 : 0;
+            grey +=
+                (picture.pixels[static_cast<size_t>(y * picture.width + x)] & 0xFFFFFF) == 0x5F5F5F ? 1 : 0;
     EXPECT_GT(grey, 10);
     EXPECT_EQ(picture.pixels[static_cast<size_t>(5 * picture.width + 5)] & 0xFFFFFF, 0xFF00FFu)
         << "the colour key where the background picture is missing";
@@ -202,23 +203,9 @@ TEST_F(MakeWnd, ThePreviewTakesTheLayerFilesOffsets) {
     g_renderer = renderer;
     // Body 8 x 8 and head 4 x 4 (its clip 1), each centred on the standing point.
     auto layer = [](const char* name, int size, int clips) {
-        vel::test::SprFile spr;
-        vel::test::SprIndexedImage image;
-        image.width = image.height = size;
-        image.indices.assign(size_t(size * size), 1);
-        spr.indexed.push_back(image);
-        WriteFile(std::string("data/sprite/") + name + ".spr", spr.Bytes());
-        vel::test::ActFile act;
-        vel::test::ActMotionDef motion;
-        for (int i = 0; i < clips; ++i) {
-            vel::test::ActClip c;
-            c.width = c.height = size;
-            c.sprIndex = i + 1 == clips ? 0 : -1;
-            motion.clips.push_back(c);
-        }
-        for (int d = 0; d < 8; ++d)
-            act.actions.push_back({motion});
-        WriteFile(std::string("data/sprite/") + name + ".act", act.Bytes());
+        const vel::test::SquareLayer l = vel::test::MakeSquareLayer(size, 1, clips);
+        WriteFile(std::string("data/sprite/") + name + ".spr", l.spr.Bytes());
+        WriteFile(std::string("data/sprite/") + name + ".act", l.act.Bytes());
     };
     layer("preview_body", 8, 1);
     layer("preview_head", 4, 2);

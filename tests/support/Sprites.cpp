@@ -197,4 +197,23 @@ ActFile OneTrueClipAct(int x, int y, int width, int height) {
     return act;
 }
 
+SquareLayer MakeSquareLayer(int size, uint8_t index, int clips, const std::vector<ActAttach>& attach) {
+    SquareLayer layer;
+    SprIndexedImage image;
+    image.width = image.height = size;
+    image.indices.assign(size_t(size) * size_t(size), index);
+    layer.spr.indexed.push_back(image);
+    ActMotionDef motion;
+    for (int i = 0; i < clips; ++i) {
+        ActClip c;
+        c.width = c.height = size;
+        c.sprIndex = i + 1 == clips ? 0 : -1;
+        motion.clips.push_back(c);
+    }
+    motion.attach = attach;
+    for (int d = 0; d < 8; ++d)
+        layer.act.actions.push_back({motion});
+    return layer;
+}
+
 } // namespace vel::test

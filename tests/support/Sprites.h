@@ -71,6 +71,15 @@ struct ActFile {
 /// at (x, y).
 ActFile OneTrueClipAct(int x, int y, int width, int height);
 
+/// A character layer of one square: the sprite holds one `size` x `size` image of palette index
+/// `index`; the act has eight directions of one motion of `clips` clips, the last of which shows
+/// the image, each clip centred on the standing point; the motion carries `attach` when given.
+struct SquareLayer {
+    SprFile spr;
+    ActFile act;
+};
+SquareLayer MakeSquareLayer(int size, uint8_t index, int clips, const std::vector<ActAttach>& attach = {});
+
 struct ImfFile {
     float version = 1.01f;
     /// layers → actions → motions of (order, x, y)

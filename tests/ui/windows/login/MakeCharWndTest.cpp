@@ -217,24 +217,9 @@ class MakeCharPreview : public MakeChar {
     }
     /// One solid image per sprite; one action per direction with the clips and the neck point.
     static void Layer(const char* name, int size, uint8_t index, int clips, vel::test::ActAttach neck) {
-        vel::test::SprFile spr;
-        vel::test::SprIndexedImage image;
-        image.width = image.height = size;
-        image.indices.assign(size_t(size * size), index);
-        spr.indexed.push_back(image);
-        Write(std::string("data/sprite/") + name + ".spr", spr.Bytes());
-        vel::test::ActFile act;
-        vel::test::ActMotionDef motion;
-        for (int i = 0; i < clips; ++i) {
-            vel::test::ActClip c;
-            c.width = c.height = size;
-            c.sprIndex = i + 1 == clips ? 0 : -1;
-            motion.clips.push_back(c);
-        }
-        motion.attach.push_back(neck);
-        for (int d = 0; d < 8; ++d)
-            act.actions.push_back({motion});
-        Write(std::string("data/sprite/") + name + ".act", act.Bytes());
+        const vel::test::SquareLayer l = vel::test::MakeSquareLayer(size, index, clips, {neck});
+        Write(std::string("data/sprite/") + name + ".spr", l.spr.Bytes());
+        Write(std::string("data/sprite/") + name + ".act", l.act.Bytes());
     }
     /// The bounding box {x, y, w, h} of the pixels that pass a test; empty when none does.
     static std::vector<int> Box(UIWindow* w, bool (*match)(uint32_t)) {
