@@ -122,6 +122,8 @@ bool CWebBrowser::CreateAddressBar(int width, int height) {
     m_addressBox = browser::GetHost().CreateAddressBar(m_frame.get(), width, height);
     if (!m_addressBox)
         return false;
+    // Enter in the address field navigates the active browser to what was typed.
+    m_addressBox->SetKeyProc(AddressBarEditProc);
     int cw = 0, ch = 0;
     m_frame->GetClientSize(cw, ch);
     m_addressBox->Resize(cw, ch);

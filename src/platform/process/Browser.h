@@ -31,6 +31,17 @@ class AddressBar {
     virtual void Resize(int width, int height) = 0;
     /// Client height of the strip.
     virtual int ClientHeight() const = 0;
+
+    /// What a key message (message, virtual key) of the bar's edit field answers: -1 hands it on
+    /// to the field itself.
+    using KeyProc = std::function<intptr_t(uint32_t message, uintptr_t key)>;
+    /// The procedure the field's key messages go to first.
+    void SetKeyProc(KeyProc proc) { m_keyProc = std::move(proc); }
+    /// A key message the field received; true when the procedure took it.
+    bool OnKey(uint32_t message, uintptr_t key) const { return m_keyProc && m_keyProc(message, key) != -1; }
+
+  private:
+    KeyProc m_keyProc;
 };
 
 /// The page control. Addresses cross this boundary in UTF-8.

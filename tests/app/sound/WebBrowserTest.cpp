@@ -2,11 +2,12 @@
 
 #include "StandInSpies.h"
 #include "app/Mouse.h"
+#include "platform/process/Process.h"
+#include "platform/window/Input.h"
 #include "state/GameStateOptions.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/sns/UIConnectTwitterWnd.h"
-#include "platform/process/Process.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,30 @@ TEST_F(WebBrowserTest, SignInResultsCloseTheBrowser) {
         EXPECT_EQ(windows.m_chatLines.size(), c.chat ? 1u : 0u) << c.location;
         g_windowMgr.DestroyAllWebBrowsers();
     }
+}
+
+// Enter in a browser's address field takes the active browser to the typed address; every other
+// key, and Enter's release and character, are the field's own business or end there.
+TEST_F(WebBrowserTest, EnterInTheAddressFieldNavigatesTheActiveBrowser) {
+    CWebBrowser* b = SignIn();
+    ASSERT_NE(b, nullptr);
+    browser::AddressBar* bar = b->GetAddressBar();
+    g_windowMgr.SetActiveWebBrowser(b->GetFrame());
+    bar->SetText("http://elsewhere.example/page");
+    Control(b).navigated.clear();
+    const struct {
+        uint32_t message;
+        uintptr_t key;
+        bool taken;
+    } keys[] = {
+        {plat::WM_KEYDOWN, 'A', false},
+        {plat::WM_CHAR, plat::VK_RETURN, true},
+        {plat::WM_KEYUP, plat::VK_RETURN, true},
+        {plat::WM_KEYDOWN, plat::VK_RETURN, true},
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ(bar->OnKey(k.message, k.key), k.taken) << k.message << " " << k.key;
+    EXPECT_EQ(Control(b).navigated, std::vector<std::string>{"http://elsewhere.example/page"});
 }
 
 TEST_F(WebBrowserTest, NoCheckWithoutTheServicePortOrAKnownAddress) {
