@@ -1,11 +1,13 @@
 // The zone pump's dispatch: ignored ids are consumed, unknown ones empty the connection, and the
 // small packets it takes itself set their fields; the newer servers' echo is answered.
 #include "ImageFiles.h"
+#include "ReplayRecording.h"
 #include "ZonePacketFixture.h"
 #include "actor/Skill.h"
 #include "mode/LoginMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/PacketLengthTable.h"
+#include "replay/ReplayMgr.h"
 #include "state/GameStatePosition.h"
 #include "state/GameStateShops.h"
 #include "state/GameStateSkills.h"
@@ -128,6 +130,29 @@ TEST_F(ZonePumpTest, ASkillUnitLeavesTheWorldAndASkillThePlayersLists) {
 TEST_F(ZonePumpTest, TheEchoRequestIsAnsweredWithItsValue) {
     Receive({EchoRequest(0xA1B2C3D4)});
     EXPECT_EQ(Sent(6), Wire().U16(0x0a2a).U32(0xA1B2C3D4).bytes);
+}
+
+// While a recording runs the pump answers live; while a replay plays, the pump reads the replay and
+// what handlers answer goes nowhere until the playback ends.
+TEST_F(ZonePumpTest, ThePumpSilencesSendsOnlyWhileAReplayPlays) {
+    CReplayMgr* replay = CReplayMgr::GetInstance();
+    ASSERT_NE(replay, nullptr);
+    folder.Write("Replay/other.txt", std::string_view("")); // the client folder's replay folder
+    ASSERT_TRUE(replay_test::StartPlainRecording("Replay\\pump.vrf"));
+    Receive({EchoRequest(0x01020304)});
+    EXPECT_EQ(Sent(6), Wire().U16(0x0a2a).U32(0x01020304).bytes) << "answered live";
+    replay->Close();
+    replay->SetState(1);
+
+    // The replay viewer's playback: nothing is due, and the connection is silenced meanwhile.
+    g_replayPlaying = 1;
+    mode->PollZonePackets();
+    EXPECT_TRUE(CVelConnection::GetInstance().m_bDropSends);
+    g_replayPlaying = 0;
+    mode->PollZonePackets();
+    EXPECT_FALSE(CVelConnection::GetInstance().m_bDropSends) << "live again";
+    Receive({EchoRequest(5)});
+    EXPECT_EQ(Sent(6), Wire().U16(0x0a2a).U32(5).bytes);
 }
 
 // Every handler of the table reads within its packet, also a packet of the length table's minimum.

@@ -10,6 +10,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
+#include "replay/ReplayPacketSource.h"
 #include "state/GameStateLogin.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -25,13 +26,23 @@
 namespace {
 
 constexpr size_t kPacketBufferSize = 65536;
-constexpr int kReplayStateRecording = 2;
-constexpr int kReplayStatePlaying = 7;
 
 /// One buffer per nesting level: a handler that opens a modal box runs frames whose packets would
 /// otherwise overwrite the packet it still reads.
 std::vector<std::unique_ptr<std::array<uint8_t, kPacketBufferSize>>> g_packetBuffers;
 int g_zonePumpDepth = 0;
+
+/// The packet source of the replay manager in use: one for the run (it remembers whether it was
+/// the one that silenced the connection's sends), made again when another manager takes over.
+CReplayPacketSource* PacketSourceFor(CReplayMgr& replay) {
+    static std::unique_ptr<CReplayPacketSource> source;
+    static const CReplayMgr* owner = nullptr;
+    if (!source || owner != &replay) {
+        source = std::make_unique<CReplayPacketSource>(CVelConnection::GetInstance(), replay);
+        owner = &replay;
+    }
+    return source.get();
+}
 
 } // namespace
 
@@ -86,33 +97,23 @@ void CGameMode::PollZonePackets() {
             return;
         }
     }
+    // The replay's source records what arrives while a recording runs and, while a replay plays,
+    // hands out the records that are due instead of the connection's packets.
     CReplayMgr* replay = CReplayMgr::GetInstance();
-    const int replayState = replay ? replay->GetState() : 0;
-    if (replayState == kReplayStatePlaying) {
-        if (UIWindow* w = g_windowMgr.GetWindow(kWndReplayControl))
-            w->SendMsg(nullptr, kMsgReplayPlayTime, 0, 0, 0, 0);
-    } else if (replayState == kReplayStateRecording && replay) {
-        replay->UpdateFileHeader(12);
-        if (UIWindow* w = g_windowMgr.GetWindow(kWndReplayRECControl))
-            w->SendMsg(nullptr, kMsgReplayRecordingTime, 0, 0, 0, 0);
-    }
+    CReplayPacketSource* source = replay ? PacketSourceFor(*replay) : nullptr;
+    if (source)
+        source->BeginPump();
 
     const ZonePacketTable& table = ZonePacketTable::Get();
     for (;;) {
-        uint16_t length = 0, id = 0;
-        if (!playback) {
-            if (!conn.RecvPacket(reinterpret_cast<char*>(buffer), &length))
+        uint16_t length = 0;
+        if (source) {
+            if (!source->Next(buffer, &length))
                 return;
-            id = PeekPacketId(buffer);
-            if (replay) {
-                if (replayState == kReplayStateRecording)
-                    replay->WriteRecord(length, buffer, '*', 0);
-                replay->StoreLatestPacket(id, length, buffer);
-            }
-        } else {
-            if (!replay || !replay->ReadRecord(buffer, &id, &length))
-                return;
+        } else if (playback || !conn.RecvPacket(reinterpret_cast<char*>(buffer), &length)) {
+            return;
         }
+        const uint16_t id = PeekPacketId(buffer);
         switch (table.KindOf(id)) {
         case ZonePacketTable::Kind::Handler:
             table.HandlerOf(id)(*this, buffer, length);
