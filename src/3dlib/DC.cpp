@@ -508,10 +508,12 @@ void CDCBitmap::DrawTextureTinted(int clipX, int clipY, int clipW, int clipH, CT
             mirror ? static_cast<int64_t>(srcW) - 1 - Trunc(i * ix) : Trunc(i * ix);
     // An opaque white tint leaves the texel's colour as it is.
     const bool plain = colour == 0xFFFFFFFFu;
-    for (int j = 0; j < dh; ++j) {
+    // Only the visible rows are walked: a clip zoomed a million times (a damaged action file) would
+    // otherwise spend seconds on rows outside the clip.
+    const int j0 = static_cast<int>(std::max<int64_t>(0, -static_cast<int64_t>(y)));
+    const int j1 = static_cast<int>(std::min<int64_t>(dh, static_cast<int64_t>(clipH) - y));
+    for (int j = j0; j < j1; ++j) {
         const int py = y + j;
-        if (py < 0 || py >= clipH)
-            continue;
         const int64_t rowBase = static_cast<int64_t>(Trunc(j * iy)) * p;
         uint32_t* row = m_pixels + static_cast<size_t>(clipY + py) * m_width + clipX;
         for (int i = i0; i < i1; ++i) {

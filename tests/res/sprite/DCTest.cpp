@@ -167,6 +167,32 @@ TEST_F(DCTest, DrawMotionTexturedThroughTheCache) {
     EXPECT_EQ(clipped.GetPixel(12, 15), 0u);
 }
 
+// A clip zoomed a thousand million times (a damaged action file) fills the visible rows with the
+// texel rows it stretches over and costs no more than those rows: the window that draws it each
+// frame keeps the client going. (Walking every stretched row took seconds a draw.)
+TEST_F(DCTest, AHugelyZoomedClipDrawsOnlyItsVisibleRows) {
+    CTexture tex(4, 4, TF_A4R4G4B4);
+    uint32_t px[16];
+    for (int i = 0; i < 16; ++i)
+        px[i] = i < 4 ? 0xFFFF0000 : 0xFF00FF00;
+    tex.Update(0, 0, 4, 4, px, false, 0);
+    CDCBitmap dc(4, 4);
+    // Half a minute of frames: walking the stretched rows, these draws would outlast any test's limit.
+    for (int frame = 0; frame < 2000; ++frame) {
+        dc.ClearSurface(nullptr, 0);
+        dc.DrawTextureTinted(0, 0, 4, 4, &tex, 4, 4, 1.0f, 1e9f, 0xFFFFFFFF, false, 0, -5000, 0, 0);
+    }
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(dc.GetPixel(x, y), 0xFFF00000u) << x << "," << y << ": texel row 0";
+    // Below the picture's top and past its end alike.
+    dc.ClearSurface(nullptr, 0);
+    dc.DrawTextureTinted(0, 0, 4, 4, &tex, 4, 4, 1.0f, 1e9f, 0xFFFFFFFF, false, 0, 2, 0, 0);
+    EXPECT_EQ(dc.GetPixel(0, 1), 0u) << "above the picture";
+    EXPECT_EQ(dc.GetPixel(0, 2), 0xFFF00000u);
+    EXPECT_EQ(dc.GetPixel(0, 3), 0xFFF00000u);
+}
+
 TEST_F(DCTest, TintedBlendsAndBrightness) {
     CTexture tex(4, 4, TF_A4R4G4B4);
     const uint32_t px[16] = {0xFFFF0000, 0x00000000, 0xFF00FF00, 0xFF0000FF};
