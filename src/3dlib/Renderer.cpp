@@ -903,12 +903,13 @@ void CRenderer::ProjectPoint(const vector3d& p, const CMatrix& m, float* x, floa
 }
 
 void CRenderer::ProjectPointForSize(const vector3d& p, const CMatrix& m, float* x, float* y, float* rhw,
-                                    int width, int height) const {
+                                    float width, float height) const {
     const float w = m.m02 * p.x + m.m12 * p.y + m.m22 * p.z + m.t2;
-    const float r = 1.0f / w;
+    // A preview's camera may stand on the point itself: no infinite position out of it.
+    const float r = w != 0.0f ? 1.0f / w : 0.0f;
     *rhw = r;
-    *x = (m.m00 * p.x + m.m10 * p.y + m.m20 * p.z + m.t0) * r * m_hpc + static_cast<float>(width) * 0.5f;
-    *y = (m.m01 * p.x + m.m11 * p.y + m.m21 * p.z + m.t1) * r * m_vpc + static_cast<float>(height) * 0.5f;
+    *x = (m.m00 * p.x + m.m10 * p.y + m.m20 * p.z + m.t0) * r * m_hpc + width * 0.5f;
+    *y = (m.m01 * p.x + m.m11 * p.y + m.m21 * p.z + m.t1) * r * m_vpc + height * 0.5f;
 }
 
 void CRenderer::ProjectVertex(const vector3d& p, const CMatrix& m, TLVertex* out) const {

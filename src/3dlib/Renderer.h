@@ -190,8 +190,10 @@ class CRenderer {
     // ---- projection ----
     void SetSize(int width, int height);
     void ProjectPoint(const vector3d& p, const CMatrix& view, float* x, float* y, float* rhw) const;
+    /// ProjectPoint about the centre of a target of width × height (a preview texture) instead of
+    /// the screen's.
     void ProjectPointForSize(const vector3d& p, const CMatrix& view, float* x, float* y, float* rhw,
-                             int width, int height) const;
+                             float width, float height) const;
     void ProjectVertex(const vector3d& p, const CMatrix& view, TLVertex* out) const;
     float GetPixelRatio(float rhw) const { return m_hpc * rhw / 7.0f; }
     float GetXFactor() const { return m_xFactor; }

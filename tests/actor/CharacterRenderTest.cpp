@@ -169,6 +169,31 @@ TEST_F(CharacterRenderTest, LayerOrderForEveryFacingAndHeadPositionFile) {
     }
 }
 
+// The preview projects about the centre of the view widened by its offsets: moving the offsets
+// moves every quad by half as much, whatever the screen's size.
+TEST_F(CharacterRenderTest, ThePreviewIsPlacedAboutTheCentreOfTheViewAndItsOffsets) {
+    auto corners = [](float offsetX, float offsetY) {
+        CCharacterRender r = Dressed();
+        r.m_viewOffsetX = offsetX;
+        r.m_viewOffsetY = offsetY;
+        g_renderer->ResetLists();
+        CCharacterRender::QuadList out;
+        r.BuildPreviewQuads(out);
+        std::vector<std::pair<float, float>> xy;
+        for (const RPQuad* q : out)
+            for (const TLVertex& v : q->ownVerts)
+                xy.emplace_back(v.x, v.y);
+        return xy;
+    };
+    const auto base = corners(0, 80), moved = corners(10, -20);
+    ASSERT_FALSE(base.empty());
+    ASSERT_EQ(base.size(), moved.size());
+    for (size_t i = 0; i < base.size(); ++i) {
+        EXPECT_NEAR(moved[i].first - base[i].first, 5.0f, 1e-3) << i;
+        EXPECT_NEAR(moved[i].second - base[i].second, -50.0f, 1e-3) << i;
+    }
+}
+
 TEST_F(CharacterRenderTest, WithoutAHeadPositionFileNothingOfBodyAndHairIsDrawn) {
     folder.Write(Path("data/imf/", g_spriteState.GetImfName(kJob, kSex, kHead)), std::vector<uint8_t>{});
     InstanceCResMgr().UnloadAll();

@@ -52,16 +52,6 @@ float CameraZoomDistance() {
     return mode && mode->m_view ? mode->m_view->m_curDistance : 0.0f;
 }
 
-/// A point projected about a given centre instead of the screen's.
-void ProjectCentered(const vector3d& p, const CMatrix& m, float cx, float cy, float* x, float* y,
-                     float* rhw) {
-    const float w = ViewDepth(p, m);
-    const float r = w != 0.0f ? 1.0f / w : 0.0f;
-    *rhw = r;
-    *x = (m.m00 * p.x + m.m10 * p.y + m.m20 * p.z + m.t0) * r * g_renderer->m_hpc + cx;
-    *y = (m.m01 * p.x + m.m11 * p.y + m.m21 * p.z + m.t1) * r * g_renderer->m_vpc + cy;
-}
-
 struct PendingHeadgear {
     CSprQuad rect;
     const uint32_t* palette;
@@ -128,8 +118,9 @@ CCharacterRender::QuadList& CCharacterRender::Build(QuadList& out, const CMatrix
         m_screenY = m_sy;
         m_pickRect = CPickRect{ScreenWidth(), ScreenHeight(), 0, 0, m_rhw};
     } else {
-        ProjectCentered(m_pos, view, (static_cast<float>(m_viewWidth) + m_viewOffsetX) / 2.0f,
-                        (static_cast<float>(m_viewHeight) + m_viewOffsetY) / 2.0f, &m_sx, &m_sy, &m_rhw);
+        g_renderer->ProjectPointForSize(m_pos, view, &m_sx, &m_sy, &m_rhw,
+                                        static_cast<float>(m_viewWidth) + m_viewOffsetX,
+                                        static_cast<float>(m_viewHeight) + m_viewOffsetY);
     }
     m_scale = g_renderer->GetPixelRatio(m_rhw) * CGameStateJobs::GetJobSpriteScale(m_job);
 
@@ -463,8 +454,9 @@ void CCharacterRender::BuildShadowQuad(const CMatrix& view, float scaleFactor) {
     const vector3d ground{m_pos.x, attr ? attr->GetHeight(m_pos.x, m_pos.z) : m_pos.y, m_pos.z};
     float sx = 0, sy = 0, w1 = 0;
     if (m_viewWidth != 0 || m_viewHeight != 0)
-        ProjectCentered(ground, view, (static_cast<float>(m_viewWidth) + m_viewOffsetX) / 2.0f,
-                        (static_cast<float>(m_viewHeight) + m_viewOffsetY) / 2.0f, &sx, &sy, &w1);
+        g_renderer->ProjectPointForSize(ground, view, &sx, &sy, &w1,
+                                        static_cast<float>(m_viewWidth) + m_viewOffsetX,
+                                        static_cast<float>(m_viewHeight) + m_viewOffsetY);
     else
         g_renderer->ProjectPoint(ground, view, &sx, &sy, &w1);
     const float vz = ViewDepth(ground, view);
