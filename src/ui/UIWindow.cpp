@@ -1,5 +1,6 @@
 #include "ui/UIWindow.h"
 
+#include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "app/Mode.h"
@@ -36,8 +37,7 @@ UIWindow::~UIWindow() {
 }
 
 void UIWindow::Create(int cx, int cy) {
-    m_dc = std::make_unique<CDCBitmap>(cx, cy);
-    m_dc->ClearSurface(nullptr, kDCColorKey);
+    m_dc = g_3dDevice.CreateDCBitmap(cx, cy);
     m_w = cx;
     m_h = cy;
     Invalidate();
@@ -46,8 +46,7 @@ void UIWindow::Create(int cx, int cy) {
 }
 
 void UIWindow::Resize(int cx, int cy) {
-    m_dc = std::make_unique<CDCBitmap>(cx, cy);
-    m_dc->ClearSurface(nullptr, kDCColorKey);
+    m_dc = g_3dDevice.CreateDCBitmap(cx, cy);
     m_w = cx;
     m_h = cy;
     Invalidate();
