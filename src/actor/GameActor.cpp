@@ -202,10 +202,8 @@ int CGameActor::GetNpcBaseAction(int state) { return actor_jobs::NpcBaseAction(s
 int CGameActor::GetActionSetKind() const {
     if (m_actionSetKinds[3] != -1)
         return m_actionSetKinds[3];
-    if (IsLocalPlayer()) {
-        const auto& v = g_playerState.m_actionSetLayers;
-        return v[2] != -1 ? v[2] : v[1] != -1 ? v[1] : v[0];
-    }
+    if (IsLocalPlayer())
+        return g_playerState.GetActionSetKind();
     if (m_actionSetKinds[2] != -1)
         return m_actionSetKinds[2];
     if (m_actionSetKinds[1] != -1)

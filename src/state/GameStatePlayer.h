@@ -26,8 +26,6 @@ struct CGameStatePlayer {
     int GetActionSetKind() const;
     bool HasStatus29() const;
     bool IsScreenTimerMode2() const;
-    /// The highest layer that is set, -1 when none.
-    int GetActionSetLayer() const;
     int m_sex = 0;
     int m_nHairStyle = 0, m_nHairColor = 0;
     int m_job = 0;

@@ -96,13 +96,6 @@ int EffectIdOf(const std::vector<int>& table, int skillId) {
 int CGameStateSkills::GetSkillEffectId(int skillId) const { return EffectIdOf(Self().m_vecSkillEffectId, skillId); }
 int CGameStateSkills::GetSkillEffectId2(int skillId) const { return EffectIdOf(Self().m_vecSkillEffectId2, skillId); }
 
-int CGameStatePlayer::GetActionSetLayer() const {
-    for (int i = 2; i >= 0; --i)
-        if (m_actionSetLayers[size_t(i)] != -1)
-            return m_actionSetLayers[size_t(i)];
-    return -1;
-}
-
 void CGameStateSkills::ApplySkillLevelUpRecord(int rowLevel, int rowSkillId, int entrySkillId,
                                          int& entryShownLevel) {
     auto it = m_skillLevelUps.find(entrySkillId);

@@ -110,7 +110,7 @@ TEST_F(Lifecycle, PreInitSetsTheDefaultsAndTheTimeBase) {
     EXPECT_EQ(g_companionState.m_petActorId, -1);
     EXPECT_EQ(g_companionState.m_homunId, -1);
     EXPECT_EQ(g_companionState.m_mercId, -1);
-    EXPECT_EQ(g_playerState.GetActionSetLayer(), -1);
+    EXPECT_EQ(g_playerState.GetActionSetKind(), -1);
     EXPECT_TRUE(g_shopState.AreCashShopTabsEmpty());
     EXPECT_EQ(g_shopState.CountAttachments(), 0);
     EXPECT_TRUE(CGameMode::s_statusIds.empty());
