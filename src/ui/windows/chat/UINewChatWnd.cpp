@@ -103,7 +103,7 @@ UIChatHisBox* UINewChatWnd::MakeTabBox(int height) {
 void UINewChatWnd::ParkBox(UIChatHisBox* box) { box->Move(kParked - m_w, kParked); }
 
 void UINewChatWnd::OnCreate(int w, int h) {
-    m_state = h > kInputBarHeight ? std::min(4, (h - 90) / 42 + 1) : 0;
+    m_state = h > m_inputBarHeight ? std::min(4, (h - 90) / 42 + 1) : 0;
     if (m_state < 0)
         m_state = 0;
     m_tabWidth = 0;
@@ -141,7 +141,7 @@ void UINewChatWnd::OnCreate(int w, int h) {
     // The chat edit comes first: the manager focuses a chat window's first edit.
     m_chatEdit = new UIChatEditCtrl();
     m_chatEdit->Create(460, 16);
-    m_chatEdit->Move(110, h - kInputBarHeight + 4);
+    m_chatEdit->Move(110, h - m_inputBarHeight + 4);
     m_chatEdit->SetMaxLength(70);
     m_chatEdit->SetBackColor(240, 240, 240);
     m_chatEdit->SetKeepTextOnEnter(true);
@@ -151,7 +151,7 @@ void UINewChatWnd::OnCreate(int w, int h) {
     g_windowMgr.SetFocus(m_chatEdit);
     m_whisperEdit = new UIWhisperEditCtrl();
     m_whisperEdit->Create(90, 16);
-    m_whisperEdit->Move(6, h - kInputBarHeight + 4);
+    m_whisperEdit->Move(6, h - m_inputBarHeight + 4);
     m_whisperEdit->SetMaxLength(24);
     m_whisperEdit->SetBackColor(240, 240, 240);
     AddChild(m_whisperEdit);
@@ -178,7 +178,7 @@ void UINewChatWnd::OnCreate(int w, int h) {
         const InputButton& spec = inputButtons[k];
         auto name = [&](int state) { return BasicInterface(spec.names[state]) + ".bmp"; };
         UIBitmapButton* b = MakeButton(name(0), name(1), name(2), spec.id);
-        b->Move(spec.x, h - kInputBarHeight + spec.dy);
+        b->Move(spec.x, h - m_inputBarHeight + spec.dy);
         b->SetToolTip(GetMsgString(spec.tip));
         AddChild(b);
         m_inputButtons[k] = b;
@@ -196,7 +196,7 @@ void UINewChatWnd::OnCreate(int w, int h) {
     m_overlayBox.x = sx + 3;
     m_overlayBox.y = sy + 16;
     m_overlayBox.w = w - 6;
-    m_overlayBox.h = h - 16 - kInputBarHeight;
+    m_overlayBox.h = h - 16 - m_inputBarHeight;
 
     if (!ChatModeOption()) {
         g_windowMgr.m_chatMode = 1;
@@ -272,7 +272,7 @@ void UINewChatWnd::NewTab() {
     chat::AppendTab(true, tab);
     m_tabCtrl->AddTab(tab.name.c_str());
     RecomputeTabWidth();
-    m_tabBoxes.push_back(MakeTabBox(std::max(1, m_h - kInputBarHeight - kTabBarHeight - 4)));
+    m_tabBoxes.push_back(MakeTabBox(std::max(1, m_h - m_inputBarHeight - m_tabBarHeight - 4)));
     ClearStrip(m_tabCtrl->m_w + 3);
     m_curTab = attached;
     m_tabCtrl->m_selected = m_curTab;
@@ -300,10 +300,10 @@ void UINewChatWnd::CloseTab() {
 
 void UINewChatWnd::RenameTab(UIWindow* sender, const char* name, int index, int clearWidth) {
     if (sender != m_tabCtrl) {
-        ClearKeyed(5, 18, m_w - 6, m_h - kInputBarHeight - 2);
+        ClearKeyed(5, 18, m_w - 6, m_h - m_inputBarHeight - 2);
         return;
     }
-    if (m_h <= kTabBarHeight + kInputBarHeight)
+    if (m_h <= m_tabBarHeight + m_inputBarHeight)
         return;
     if (name) {
         if (ChatTabInfo* tab = chat::FindTab(true, index))
@@ -376,7 +376,7 @@ void UINewChatWnd::PutBack(UIWindow* sender) {
     m_tabCtrl->AddTab(record.name.c_str());
     RecomputeTabWidth();
     chat::RemoveTab(false, s);
-    int height = m_h - kTabBarHeight - kInputBarHeight - 4;
+    int height = m_h - m_tabBarHeight - m_inputBarHeight - 4;
     if (height < 0)
         height = 24;
     UIChatHisBox* box = MakeTabBox(height);
@@ -557,7 +557,7 @@ void UINewChatWnd::ShowWhisperList() {
     list->SendMsg(this, kMsgSelectRow, g_windowMgr.m_whisperNameIndex, 0, 0, 0);
     list->Resize(112, std::min((static_cast<int>(names.size()) + 1) * 16, 80));
     list->SendMsg(this, kMsgListTarget, 1, 0, 0, 0);
-    int x = 0, y = m_h - kInputBarHeight;
+    int x = 0, y = m_h - m_inputBarHeight;
     LocalToScreen(&x, &y);
     list->Move(x + 1, y - list->m_h + 1);
 }
@@ -573,7 +573,7 @@ void UINewChatWnd::ShowTargetList() {
     list->SendMsg(this, kMsgSelectRow, g_windowState.m_chatChannelMode, 0, 0, 0);
     list->Resize(112, 48);
     list->SendMsg(this, kMsgListTarget, 1, 0, 0, 0);
-    int x = m_w - 115, y = m_h - kInputBarHeight;
+    int x = m_w - 115, y = m_h - m_inputBarHeight;
     LocalToScreen(&x, &y);
     list->Move(x + 1, y - 47);
 }
@@ -665,7 +665,7 @@ intptr_t UINewChatWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
     case kMsgResize:
         if (a == 2) {
             const int height = static_cast<int>(c);
-            if (height >= kTabBarHeight + 56) {
+            if (height >= m_tabBarHeight + 56) {
                 const int level = std::min(kMaxLevel, (height - 72) / 14 + 1);
                 if (level != m_state)
                     SetSizeLevel(level);

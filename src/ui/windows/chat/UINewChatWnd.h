@@ -18,8 +18,6 @@ class UITabControl;
 
 class UINewChatWnd : public UIFrameWnd {
   public:
-    static constexpr int kInputBarHeight = 24, kTabBarHeight = 16;
-
     UINewChatWnd();
     ~UINewChatWnd() override;
 
@@ -73,9 +71,9 @@ class UINewChatWnd : public UIFrameWnd {
     int m_chatModeIconX = 0;
     int m_maxTabs = 10;
     int m_curTab = 0;
-    int m_tabBarHeight = kTabBarHeight;
+    int m_tabBarHeight = 16;
     int m_tabWidth = 71;
-    int m_inputBarHeight = kInputBarHeight;
+    int m_inputBarHeight = 24;
     UIBitmapButton* m_detachButton = nullptr;
     UIBitmapButton* m_optionButton = nullptr;
     UITabControl* m_tabCtrl = nullptr;

@@ -71,8 +71,8 @@ void UINewChatWnd::SetSizeLevel(int n) {
     Invalidate();
     const int oldH = m_h;
     if (n == 0) {
-        Resize(m_w, kInputBarHeight);
-        Move(m_x, m_y + oldH - kInputBarHeight);
+        Resize(m_w, m_inputBarHeight);
+        Move(m_x, m_y + oldH - m_inputBarHeight);
         for (UIChatHisBox* box : m_tabBoxes)
             ParkBox(box);
         if (m_detachButton)
@@ -82,12 +82,12 @@ void UINewChatWnd::SetSizeLevel(int n) {
         if (m_tabCtrl)
             m_tabCtrl->Move(kParked, kParked);
     } else {
-        const int H = kInputBarHeight + (n + 3) * 14 + kTabBarHeight;
+        const int H = m_inputBarHeight + (n + 3) * 14 + m_tabBarHeight;
         Resize(m_w, H);
         Move(m_x, m_y + oldH - H);
         for (size_t i = 0; i < m_tabBoxes.size(); ++i) {
             UIChatHisBox* box = m_tabBoxes[i];
-            box->Resize(m_w - 8, H - kInputBarHeight - kTabBarHeight - 4, true);
+            box->Resize(m_w - 8, H - m_inputBarHeight - m_tabBarHeight - 4, true);
             box->Invalidate();
             if (static_cast<int>(i) == m_curTab)
                 box->Move(5, 18);
@@ -172,9 +172,9 @@ void UINewChatWnd::SetShow(int flag) {
 void UINewChatWnd::OnDraw() {
     const int w = m_w, h = m_h;
     ClearBitmap(kDCColorKey);
-    FillBox(0, h - kInputBarHeight, w, kInputBarHeight, kDCColorKey);
-    FillBox(4, h - kInputBarHeight, w - 8, 1, Opaque(kGrey));
-    if (h > kInputBarHeight + kTabBarHeight) {
+    FillBox(0, h - m_inputBarHeight, w, m_inputBarHeight, kDCColorKey);
+    FillBox(4, h - m_inputBarHeight, w - 8, 1, Opaque(kGrey));
+    if (h > m_inputBarHeight + m_tabBarHeight) {
         const int tabs = m_tabCtrl ? m_tabCtrl->GetTabCount() : 0;
         FillBox(3, 16, 1, h - 16, Opaque(kWhite));
         FillBox(3 + tabs * m_tabWidth, 16, w - tabs * m_tabWidth - 10, 1, Opaque(kWhite));
