@@ -18,6 +18,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
+#include "res/ResMgr.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateShops.h"
 #include "ui/NumberFormat.h"
@@ -312,7 +313,12 @@ UICashShopWnd_Cart::~UICashShopWnd_Cart() = default;
 
 void UICashShopWnd_Cart::OnCreate(int cx, int cy) {
     m_scrollBar = new UIScrollBar_Custom();
-    m_scrollBar->Create(cx - 7, 0, 1, cy);
+    // Seven pixels thick along the cart's right edge; the arrows take as much of it as their
+    // pictures are high.
+    const auto* upArrow =
+        dynamic_cast<CBitmapRes*>(InstanceCResMgr().GetByString(CashName("shop_scroll_up.bmp").c_str()));
+    const int arrowSize = upArrow && upArrow->GetHeight() > 0 ? upArrow->GetHeight() : 7;
+    m_scrollBar->CreateWithMetrics(cx - 7, 0, cy, 1, arrowSize, 7);
     m_scrollBar->SetArrowBitmaps(CashName("shop_scroll_up.bmp").c_str(), CashName("shop_scroll_down.bmp").c_str());
     m_scrollBar->SetThumbBitmaps(CashName("shop_bar_up.bmp").c_str(), CashName("shop_bar_mid.bmp").c_str(),
                                  CashName("shop_bar_down.bmp").c_str());

@@ -16,6 +16,7 @@
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/windows/item/UIItemDropCntWnd.h"
 #include "ui/windows/shop/UICashShopWnd.h"
@@ -242,6 +243,29 @@ TEST_F(CashShopTest, TheCartHoldsEightGoodsOfAtMostAHundredAndScrollsPastSix) {
         cart.SendMsg(shop, 104, id, 0, 0, 0);
     EXPECT_EQ(cart.m_scrollPos, 0) << "six rows left";
     EXPECT_EQ(shop->m_cartTotal, 60);
+}
+
+// The cart's scroll bar is seven pixels thick inside the cart's right edge, its arrows as high as
+// their pictures: a press just above the down arrow is on the track, not the arrow.
+TEST_F(CashShopTest, TheCartsScrollBarIsSevenPixelsThickWithArrowsOfItsPictures) {
+    UICashShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    ModalAnswerMode answers;
+    answers.m_answer = MB_RESULT_OK;
+    UICashShopWnd_Cart& cart = *shop->m_cart;
+    for (int i = 0; i < 8; ++i)
+        AddToCart(*shop, Goods(600 + i, "Goods", 10, 0), 1);
+    cart.SendMsg(nullptr, 7, -5, 0, 0, 0);
+    ASSERT_EQ(cart.m_scrollPos, 0);
+    UIScrollBar* bar = cart.m_scrollBar;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->m_w, 7);
+    EXPECT_EQ(bar->m_h, cart.m_h);
+    EXPECT_EQ(bar->m_x + bar->m_w, cart.m_w) << "inside the cart";
+    vel::test::ClickAt(bar, 3, bar->m_h - 10);
+    EXPECT_EQ(cart.m_scrollPos, 0) << "above the 7-pixel arrow: the track";
+    vel::test::ClickAt(bar, 3, bar->m_h - 3);
+    EXPECT_EQ(cart.m_scrollPos, 1) << "the down arrow steps one row";
 }
 
 TEST_F(CashShopTest, TotalsPastThirtyTwoBitsStayExact) {
