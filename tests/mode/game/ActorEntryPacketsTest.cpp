@@ -12,6 +12,7 @@
 #include "effect/Effect.h"
 #include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
+#include "mode/game/chat/ModeChat.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameStateCompanions.h"
 #include "world/World.h"
@@ -296,6 +297,41 @@ TEST_F(ActorEntryPacketsTest, TheNameMarkIsTakenOnceAndTheGaugeSaysSoOnce) {
             flags.push_back(r.p3);
         }
     EXPECT_EQ(flags, (std::vector<intptr_t>{1, 0}));
+}
+
+// The name mark of a monster's entry is the boss flag its name balloon shows; the balloon follows
+// the monster while it stays pointed at, and goes on the first pass nobody points at it.
+TEST_F(ActorEntryPacketsTest, AMonstersNameBalloonShowsItsBossMarkAndFollowsIt) {
+    RecordingActor* a = Place(110050, 1002);
+    a->m_actorKind = 5;
+    Values v; // a monster's job, name mark 2
+    v.option = 0;
+    Receive({Image(Of(0x09FF), v)});
+    Receive({nettest::Wire()
+                 .U16(0x0195)
+                 .U32(v.gameId)
+                 .Text("Brann", 24)
+                 .Text("", 24)
+                 .Text("", 24)
+                 .Text("", 24)
+                 .bytes});
+    // Where the last drawing of the monster put it on the screen.
+    a->RegisterPickArea(CPickRect{50, 20, 70, 40, 0.5f}, 60, 40);
+    CActorBalloons& balloons = mode->Chat().balloons;
+    balloons.ShowNameBalloon(static_cast<int>(v.gameId));
+    UINameBalloonText* b = balloons.m_hoverBalloon.Get();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->m_monsterKind, v.nameMark) << "the boss flag";
+    const int x0 = b->m_x, y0 = b->m_y;
+    // It walks; the pass that keeps the balloon places it over the monster again.
+    a->RegisterPickArea(CPickRect{80, 40, 100, 60, 0.5f}, 90, 60);
+    mode->UpdateBalloons();
+    ASSERT_EQ(balloons.m_hoverBalloon.Get(), b);
+    EXPECT_EQ(b->m_x - x0, 30);
+    EXPECT_EQ(b->m_y - y0, 20);
+    mode->UpdateBalloons();
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(balloons.m_hoverBalloon.Get(), nullptr) << "nobody pointed at it since";
 }
 
 TEST_F(ActorEntryPacketsTest, ANonPlayersSecondAndThirdAccessoriesNameItsGuild) {

@@ -125,10 +125,17 @@ void CActorBalloons::ExpireStale() {
                               std::pair{&m_targetBalloon, &m_targetBalloonStale}}) {
         if (!*ref)
             continue;
-        if (*stale)
+        if (*stale) {
             ref->PostDestroy();
-        else
-            *stale = 1;
+            continue;
+        }
+        *stale = 1;
+        // The pointed object may have walked since the balloon was filled: it follows.
+        BalloonActor over;
+        std::string itemName;
+        if (m_host.FindActor(m_hoverId, &over) ||
+            m_host.FindGroundItem(m_hoverId, &itemName, &over.screenX, &over.screenY))
+            PlaceNameBalloon(ref->Get(), over);
     }
 }
 

@@ -119,6 +119,8 @@ bool CModeChat::FindActor(int id, BalloonActor* out) {
     out->job = actor->GetDisplayJob();
     out->objectType = actor->m_actorKind;
     out->level = actor->m_level;
+    // The mark the entry packets give beside the name is the balloon's boss flag.
+    out->isBoss = actor->m_nameMark;
     out->option = actor->m_option;
     out->guildId = actor->GetGuildId();
     out->emblemVersion = actor->GetEmblemVersion();
