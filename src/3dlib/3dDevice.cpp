@@ -232,6 +232,10 @@ CRenderer* C3dDevice::CreateRenderer() {
     renderer->m_pixelMode = pixelMode;
     renderer->SetDevice(m_device.get());
     renderer->SetSize(m_width, m_height);
+    renderer->m_guardRect[0] = m_ddDeviceDesc.guardBandLeft;
+    renderer->m_guardRect[1] = m_ddDeviceDesc.guardBandTop;
+    renderer->m_guardRect[2] = m_ddDeviceDesc.guardBandRight;
+    renderer->m_guardRect[3] = m_ddDeviceDesc.guardBandBottom;
     g_renderer = renderer;
     if (m_device && m_texelCalibration)
         CalibrateTexel(renderer);

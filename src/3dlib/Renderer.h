@@ -244,6 +244,9 @@ class CRenderer {
     CTexture* m_oldTexture = nullptr;
     CTexture* m_oldLmapTexture = nullptr;
     uint32_t m_bgColor = 0xFF000000;
+    /// The device's guard band (left, top, right, bottom): the screen-space rectangle that model
+    /// triangles must lie strictly inside where the display setting for such cards asks for it.
+    float m_guardRect[4] = {0, 0, 0, 0};
     uint8_t* m_lpSurface = nullptr;
     int m_bpp = 0;
     int m_pitch = 0;

@@ -3,6 +3,7 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "app/DeviceSettings.h"
 #include "res/Model.h"
 #include "world/Ground.h"
 #include "world/PlacedModel.h"
@@ -277,6 +278,11 @@ void C3dNode::Render(const CMatrix& parent, bool mirrored, bool clip) {
                     const float y0 = std::min({p[0]->y, p[1]->y, p[2]->y}),
                                 y1 = std::max({p[0]->y, p[1]->y, p[2]->y});
                     if (x0 >= width || x1 < 0.0f || y0 >= height || y1 < 0.0f)
+                        continue;
+                    // Cards marked in the display settings take no vertex outside their guard band.
+                    const float* guard = g_renderer->m_guardRect;
+                    if (g_isVoodooForModels &&
+                        !(x0 > guard[0] && y0 > guard[1] && x1 < guard[2] && y1 < guard[3]))
                         continue;
                 }
                 const float s =

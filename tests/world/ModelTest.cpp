@@ -2,12 +2,16 @@
 
 #include "ImageFiles.h"
 
+#include "app/ClientInfo.h"
+#include "app/DeviceSettings.h"
+#include "platform/registry/Registry.h"
 #include "res/Model.h"
 #include "world/ModelTree.h"
 #include "world/Node.h"
 #include "world/PlacedModel.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -232,4 +236,60 @@ TEST_F(ModelTest, AModelMarkedSeeThroughDrawsHalfTransparentInThatFrameOnly) {
             << shift;
     EXPECT_FALSE(m.IsSeeThrough()) << "the mark lasts its frame";
     EXPECT_EQ(draw(false), solid);
+}
+
+// The display setting for cards without a wide guard band ("ISVOODOO") drops a model's triangle
+// that reaches outside the device's guard band; a triangle inside it still draws.
+TEST_F(ModelTest, TheGuardBandSettingDropsTrianglesReachingOutsideIt) {
+    const std::string savedKey = g_setupKey;
+    const uint32_t saved[3] = {g_isVoodoo, g_isVoodooForModels, g_trilinearFilter};
+    std::filesystem::create_directories("home");
+    plat::Registry::SetFolder((std::filesystem::current_path() / "home").string());
+    g_setupKey = "Software\\Quorvix Soft\\Velmeria";
+    auto setting = [](uint32_t on) {
+        plat::Registry done;
+        ASSERT_TRUE(done.Create(plat::Registry::LocalMachine, kSetupDoneKey));
+        plat::Registry key;
+        ASSERT_TRUE(key.Create(plat::Registry::LocalMachine, g_setupKey));
+        key.SetDword("ISVOODOO", on);
+        key.Close();
+        ASSERT_TRUE(ReadDeviceSettings());
+    };
+    folder.Write("data/texture/wall.bmp", imagefiles::Bmp24(8, 8, std::vector<uint32_t>(64, 0xFFC08040u)));
+    // A face the width of the screen and one hundreds of screens wide, both over the middle.
+    const float halfWidths[] = {2, 500};
+    for (float half : halfWidths) {
+        maps::RsmFile f;
+        f.shadeType = 0;
+        f.nodes[0].verts = {{-half, 10, 0}, {half, 10, 0}, {0, -10, 0}};
+        f.nodes[0].faces[0].attr = 1; // two-sided
+        folder.Write("data/model/m.rsm", f.Build());
+        res.Reset();
+        ASSERT_TRUE(res.Load("model\\m.rsm")) << res.LastError();
+        C3dPlacedModel m;
+        m.SetPosition({0, 10, 40});
+        m.AttachResource(res);
+        m.ApplyLight({0, 1, 0}, {1, 1, 1}, {0, 0, 0}, nullptr);
+        g_renderer->m_bgColor = 0xFF000000;
+        auto middle = [&] {
+            g_renderer->ClearToBackground();
+            m.Render(CMatrix::Identity(), true);
+            g_renderer->DrawScene();
+            g_renderer->Flip(true);
+            return output.At(80, 60) & 0xFFFFFF;
+        };
+        setting(0);
+        EXPECT_NE(middle(), 0u) << half << ": drawn without the setting";
+        setting(1);
+        if (half < 100) {
+            EXPECT_NE(middle(), 0u) << "inside the band: drawn";
+        } else {
+            EXPECT_EQ(middle(), 0u) << "reaching past the band: dropped";
+        }
+    }
+    g_isVoodoo = saved[0];
+    g_isVoodooForModels = saved[1];
+    g_trilinearFilter = saved[2];
+    g_setupKey = savedKey;
+    plat::Registry::SetFolder("");
 }

@@ -344,6 +344,9 @@ struct DeviceDesc {
     int maxTextureAspectRatio = 0;
     int maxTextureBlendStages = 0;
     uint32_t textureOpCaps = 0;
+    /// The screen-space band (left, top, right, bottom) in which the device takes a triangle's
+    /// vertices; callers that ask for it drop triangles reaching outside.
+    float guardBandLeft = 0, guardBandTop = 0, guardBandRight = 0, guardBandBottom = 0;
 };
 
 struct DisplayMode {

@@ -46,6 +46,9 @@ SoftDevice::SoftDevice(Surface* target) : m_target(target) {
     m_desc.maxTextureBlendStages = 2;
     m_desc.textureOpCaps =
         TEXOPCAPS_MODULATEALPHA_ADDCOLOR | TEXOPCAPS_BUMPENVMAP | TEXOPCAPS_BUMPENVMAPLUMINANCE;
+    // The rasteriser clips whatever it is given; it reports the band of a common card.
+    m_desc.guardBandLeft = m_desc.guardBandTop = -2048.0f;
+    m_desc.guardBandRight = m_desc.guardBandBottom = 2047.0f;
     ResetStates();
     if (target)
         m_viewport = {0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
