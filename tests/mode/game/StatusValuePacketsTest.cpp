@@ -19,6 +19,7 @@
 #include "replay/ReplayMgr.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateJobs.h"
 #include "state/GameStateMap.h"
 #include "ui/controls/UIEditVariants.h"
@@ -26,6 +27,8 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
+#include "effect/VelEffect.h"
+#include "world/Weather.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -243,6 +246,28 @@ TEST_F(StatusValuePacketsTest, AMapChangeToAnotherMapSwitchesAndToThisOneStays) 
     // A name of four characters or fewer has no extension to lose.
     Receive({MapMove("ab", 3, 4)});
     EXPECT_EQ(g_mapState.m_curMapName, "ab");
+}
+
+// A warp within a snowing map deletes the player and its snow with it: the weather starts the
+// snow again on the new player instead of stopping the deleted effect and waiting for it to end.
+TEST_F(StatusValuePacketsTest, AWarpWithinASnowingMapSnowsOnTheNewPlayer) {
+    g_displayState.m_isEffectOn = 1;
+    g_weather.m_entries.clear();
+    g_weather.LoadList((Spec().name + ".rsw").c_str(), "snow");
+    g_mapState.m_curMapName = Spec().name;
+    g_modeMgr.m_nextWorldName.clear();
+    for (int warp = 0; warp < 3; ++warp) {
+        Receive({MapChange(Spec().name + ".gat", static_cast<int16_t>(5 + warp), 12)});
+        ASSERT_TRUE(g_modeMgr.m_nextWorldName.empty()) << "the same map: no new mode";
+        CPlayer* player = mode->m_world->m_player;
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(g_weather.m_currentEffect, nullptr) << "warp " << warp;
+        EXPECT_TRUE(player->IsEffectListed(g_weather.m_currentEffect)) << "warp " << warp;
+        EXPECT_GT(g_weather.m_currentEffect->m_duration - g_weather.m_currentEffect->m_frame, 300)
+            << "not winding down, warp " << warp;
+    }
+    g_weather.m_entries.clear();
+    g_weather.ForgetEffect();
 }
 
 // A warp on the same map takes the old map's windows and the keyboard focus with them; the chat

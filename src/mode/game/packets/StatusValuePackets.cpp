@@ -582,11 +582,13 @@ void CGameMode::OnMapChange(const uint8_t* packet, uint16_t length) {
 void CGameMode::ResetWorldObjects() {
     if (!m_world)
         return;
+    // The weather effect lives on the old player, which ClearObjects deletes: forget it before
+    // it goes, since stopping it afterwards would write into the freed effect.
+    g_weather.ForgetEffect();
+    g_weather.ClearDark();
     m_world->ClearObjects();
     m_world->CreatePlayer();
     m_world->CreateMapEffectsAndSounds();
-    g_weather.StopEffect();
-    g_weather.ClearDark();
     CreateMousePointer();
     if (m_view && m_world->m_player)
         m_view->FollowPlayer();
