@@ -2,6 +2,7 @@
 
 #include "actor/Player.h"
 #include "app/SoundMgr.h"
+#include "base/Numbers.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
 #include "res/ActRes.h"
@@ -54,7 +55,8 @@ void CSoundMaker::BorderPoint(float px, float pz, float* bx, float* bz) const {
         return;
     const float sx = dx >= 0.0f ? 1.0f : -1.0f, sz = dz >= 0.0f ? 1.0f : -1.0f;
     float ox = 0, oz = 0;
-    if (dx != 0.0f && static_cast<float>(m_height / m_width) >= std::fabs(dz / dx)) {
+    // In 64 bits: the lowest height over a width of -1 has no 32-bit quotient.
+    if (dx != 0.0f && static_cast<float>(int64_t{m_height} / m_width) >= std::fabs(dz / dx)) {
         const float q = dz / dx;
         ox = static_cast<float>(m_width) * sx * 0.5f;
         oz = ox * q;
@@ -84,7 +86,7 @@ bool CSoundMaker::OnProcess() {
         return true;
     m_lastPlayTime = now;
     if (CSoundMgr* sound = CSoundMgr::GetInstance())
-        sound->PlayWave(m_waveName.c_str(), bx - p.x, 0.0f, bz - p.z, static_cast<int>(m_range),
-                        static_cast<int>(m_range / 6.0f), m_volume);
+        sound->PlayWave(m_waveName.c_str(), bx - p.x, 0.0f, bz - p.z, FloatToInt(m_range),
+                        FloatToInt(m_range / 6.0f), m_volume);
     return true;
 }

@@ -289,3 +289,42 @@ TEST_F(WorldTest, CellUnderTheMouseRay) {
     }
     w.m_attr->m_width = w.m_attr->m_height = 16;
 }
+
+// A map's sound source of impossible measures (a width of -1 under the lowest height) neither
+// stops the client when the player walks near it nor plays from a side its sizes cannot give.
+TEST_F(WorldTest, ASoundSourceOfImpossibleMeasuresLeavesTheClientRunning) {
+    maps::SceneSpec spec;
+    spec.width = spec.height = 48;
+    spec.startX = spec.startY = 48;
+    spec.modelDistances = {};
+    WriteScene(spec);
+    maps::RswFile rsw = maps::SceneWorld(spec, [](float, float) { return 0.0f; });
+    bool found = false;
+    for (auto& object : rsw.objects) {
+        if (object.type != 3)
+            continue;
+        object.sound.width = -1;
+        object.sound.height = INT32_MIN;
+        object.sound.range = 50;
+        object.sound.cycle = 1;
+        found = true;
+    }
+    ASSERT_TRUE(found) << "the scene places one sound";
+    folder.Write("data/" + spec.name + ".rsw", rsw.Build());
+    CWorld& w = Loaded(spec.name + ".rsw");
+    w.WaitForLoader();
+    CSoundMaker* source = nullptr;
+    for (CGameObject* o : w.m_objectList)
+        if (auto* s = dynamic_cast<CSoundMaker*>(o))
+            source = s;
+    ASSERT_NE(source, nullptr);
+    // The player 20 units beside it, off both of its axes.
+    source->m_pos = w.m_player->m_pos + vector3d{20, 0, 7};
+    for (int tick = 0; tick < 3; ++tick) {
+        plat::AdvanceTime(1100);
+        w.Process();
+    }
+    float bx = 0, bz = 0;
+    source->BorderPoint(w.m_player->m_pos.x, w.m_player->m_pos.z, &bx, &bz);
+    EXPECT_TRUE(std::isfinite(bx) && std::isfinite(bz));
+}
