@@ -115,6 +115,30 @@ TEST_F(ReplayUiPlaybackTest, WindowEventsAndTheirExceptions) {
     Play(Event(900, Wire().U32(77).U32(161).U32(0).U32(0).U32(0)));
 }
 
+// The navigation window's recorded events reach it only as control events, whose arguments are
+// numbers: a file's value handed on with another message (the layout record, read as a pointer)
+// would send the window reading wherever the number points.
+TEST_F(ReplayUiPlaybackTest, NavigationEventsReachTheWindowOnlyAsControls) {
+    SpyWindow* navigation = Place(203);
+    struct Case {
+        uint32_t message;
+        bool passed;
+    } cases[] = {{34, false}, {23, false}, {9, false}, {6, true}};
+    for (const Case& c : cases) {
+        navigation->m_msgs.clear();
+        Play(Event(908, Wire().U32(203).U32(c.message).U32(0x12345678).Text("route", 8)));
+        ASSERT_EQ(navigation->m_msgs.size(), c.passed ? 1u : 0u) << c.message;
+        if (c.passed) {
+            EXPECT_EQ(navigation->m_msgs[0].msg, 6);
+            EXPECT_EQ(navigation->m_msgs[0].a, 0x12345678);
+        }
+    }
+    // Another window's id in the record reaches no window.
+    navigation->m_msgs.clear();
+    Play(Event(908, Wire().U32(60).U32(6).U32(1).Text("route", 8)));
+    EXPECT_TRUE(navigation->m_msgs.empty());
+}
+
 TEST_F(ReplayUiPlaybackTest, ADropRestoresTheDragAndEndsIt) {
     auto drop = [](int32_t optionCount) {
         Wire w;

@@ -118,7 +118,9 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
         mode.Chat().sender.m_lastWhisperText = e.text2;
         break;
     case replayui::kNavigationWindow:
-        if (e.windowId == kWndNavigationV4)
+        // Only its control events take numbers from the file: the window reads the first
+        // argument of its other messages as a pointer.
+        if (e.windowId == kWndNavigationV4 && e.message == kMsgControl)
             if (UIWindow* w = g_windowMgr.GetWindow(kWndNavigationV4))
                 w->SendMsg(nullptr, static_cast<int>(e.message), e.value,
                            reinterpret_cast<intptr_t>(e.data.data()), 0, 0);
