@@ -317,6 +317,7 @@ inline std::vector<Bytes> SeedPackets() {
         GroundSkill(47, 0, 5, 0, 0),
         GroundSkill(2417, 1, 1, -1, 7),
         SkillDamage(2239, 1, 0, -1, 1),
+        SkillDamage(5, 1, 0, 30, 3, 3, 8),
         SkillDamagePos(5, 1, 0, 3, 4, 10),
         SkillDamageWide(2239, 1, 0, 100000, -1),
         SkillDamageWide(749, 0, 0, 5, 1),

@@ -277,6 +277,7 @@ inline std::vector<Bytes> MoreSeedPackets() {
         MercInfo(1, "Tova"),
         ActorName(1, "Mossling"),
         ActorNameTitle(1, 3, "Brindle", "Keeper"),
+        CharName(150777, "Brann"),
         MemberHp(2000050, 70000, 90000),
         MemberHpShort(2000050, 300, 450),
         Wire().U16(0x0120).U32(930001).bytes,
