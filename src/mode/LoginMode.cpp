@@ -794,44 +794,46 @@ void CLoginMode::SelectCharacter(int slot) {
     if (!r)
         return;
     using F = CHARACTER_INFO;
+    auto& looks = g_playerState.m_lookValues;
     g_playerState.m_job = r->GetJob();
     g_jobState.OnJobChanged();
     g_characterState.m_charId = r->GetGID();
     g_loginState.m_selectedCharId = static_cast<unsigned>(r->GetGID());
-    g_loginState.m_account.player.speed = static_cast<int>(r->Get(F::SPEED));
+    g_positionState.m_moveSpeed = static_cast<int>(r->Get(F::SPEED));
     g_playerState.m_baseLevel = static_cast<int>(r->Get(F::LEVEL));
-    g_loginState.m_account.player.skillPoints = static_cast<int>(r->Get(F::SPPOINT));
-    g_loginState.m_account.player.statusPoints = static_cast<int>(r->Get(F::STATUSPOINT));
+    g_playerState.m_statusVars[12] = static_cast<int>(r->Get(F::SPPOINT));
+    g_playerState.m_statusVars[9] = static_cast<int>(r->Get(F::STATUSPOINT));
     for (int i = 0; i < 6; ++i)
         g_playerState.m_statusPointValues[i] = r->GetStat(i);
-    g_loginState.m_account.player.baseExp = r->Get(F::EXP);
+    g_playerState.m_baseExp = r->Get(F::EXP);
     g_playerState.m_hp = static_cast<int>(r->Get(F::HP));
     g_playerState.m_maxHp = static_cast<int>(r->Get(F::MAXHP));
     g_playerState.m_sp = static_cast<int>(r->Get(F::SP));
     g_playerState.m_maxSp = static_cast<int>(r->Get(F::MAXSP));
     g_playerState.OnHpSpChanged();
     g_walletState.m_money = static_cast<int>(r->Get(F::MONEY));
-    g_loginState.m_account.player.jobExp = r->Get(F::JOBEXP);
-    g_loginState.m_account.player.virtue = static_cast<int>(r->Get(F::VIRTUE));
-    g_loginState.m_account.player.honor = static_cast<int>(r->Get(F::HONOR));
+    g_playerState.m_jobExp = r->Get(F::JOBEXP);
+    g_playerState.m_statusVars[3] = static_cast<int>(r->Get(F::VIRTUE));
+    g_playerState.m_statusVars[4] = static_cast<int>(r->Get(F::HONOR));
     g_playerState.m_jobLevel = static_cast<int>(r->Get(F::JOBLEVEL));
-    g_loginState.m_account.player.extra = static_cast<int>(r->Get(F::EXTRA));
+    looks[CGameStatePlayer::LOOK_EXTRA] = static_cast<int>(r->Get(F::EXTRA));
     g_playerState.m_nHairStyle = static_cast<int>(r->Get(F::HEAD));
-    g_loginState.m_account.player.weapon = static_cast<int>(r->Get(F::WEAPON));
-    g_loginState.m_account.player.accessory3 = static_cast<int>(r->Get(F::ACCESSORY3));
-    g_loginState.m_account.player.shield = static_cast<int>(r->Get(F::SHIELD));
+    looks[CGameStatePlayer::LOOK_ACCESSORY3] = static_cast<int>(r->Get(F::ACCESSORY3));
+    looks[CGameStatePlayer::LOOK_WEAPON] = static_cast<int>(r->Get(F::WEAPON));
+    looks[CGameStatePlayer::LOOK_SHIELD] = static_cast<int>(r->Get(F::SHIELD));
     int bodyPalette = static_cast<int>(r->Get(F::BODYPALETTE));
     if (r->GetJob() >= 4001 && r->GetJob() <= 4007 && bodyPalette < 1)
         bodyPalette = 1;
-    g_loginState.m_account.player.bodyPalette = bodyPalette;
+    looks[CGameStatePlayer::LOOK_BODY_PALETTE] = bodyPalette;
     g_playerState.m_nHairColor = static_cast<int>(r->Get(F::HEADPALETTE));
-    g_loginState.m_account.player.accessory1 = static_cast<int>(r->Get(F::ACCESSORY1));
-    g_loginState.m_account.player.accessory2 = static_cast<int>(r->Get(F::ACCESSORY2));
-    g_loginState.m_account.player.robe = static_cast<int>(r->Get(F::ROBE));
-    g_loginState.m_account.player.bodyCostume = static_cast<int>(r->Get(F::BODY));
-    g_loginState.m_account.player.bodyState = static_cast<int>(r->Get(F::BODYSTATE));
-    g_loginState.m_account.player.healthState = static_cast<int>(r->Get(F::HEALTHSTATE));
-    g_loginState.m_account.player.effectState = static_cast<int>(r->Get(F::EFFECTSTATE));
+    looks[CGameStatePlayer::LOOK_ACCESSORY1] = static_cast<int>(r->Get(F::ACCESSORY1));
+    looks[CGameStatePlayer::LOOK_ACCESSORY2] = static_cast<int>(r->Get(F::ACCESSORY2));
+    looks[CGameStatePlayer::LOOK_ROBE] = static_cast<int>(r->Get(F::ROBE));
+    looks[CGameStatePlayer::LOOK_BODY_COSTUME] = static_cast<int>(r->Get(F::BODY));
+    g_playerState.m_bodyStates[0] = static_cast<int>(r->Get(F::BODYSTATE));
+    g_playerState.m_bodyStates[1] = static_cast<int>(r->Get(F::HEALTHSTATE));
+    g_playerState.m_bodyStates[2] = static_cast<int>(r->Get(F::EFFECTSTATE));
+    g_equipState.RefreshWindows();
     g_loginState.m_account.itemWndFlag = 0;
 }
 

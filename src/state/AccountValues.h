@@ -11,17 +11,6 @@ struct BlockedCharEntry {
     std::string endText; ///< as the server sent it, read within its 20 bytes
 };
 
-/// The chosen character's values that the login copies from its record and the map server's
-/// status packets update later.
-struct PlayerRecordValues {
-    int speed = 0, skillPoints = 0, statusPoints = 0;
-    int64_t baseExp = 0, jobExp = 0;
-    int virtue = 0, honor = 0, extra = 0;
-    int weapon = 0, shield = 0, accessory1 = 0, accessory2 = 0, accessory3 = 0;
-    int bodyPalette = 0, robe = 0, bodyCostume = 0;
-    int bodyState = 0, healthState = 0, effectState = 0;
-};
-
 struct AccountValues {
     uint32_t loginId1 = 0, loginId2 = 0;
     uint32_t lastLoginIp = 0;
@@ -55,5 +44,4 @@ struct AccountValues {
     int gameScreenOverlay = 0;
     /// A flag of the item window cleared when a character is chosen.
     int itemWndFlag = 0;
-    PlayerRecordValues player;
 };

@@ -31,6 +31,15 @@
 #include <unistd.h>
 #include <vector>
 
+/// The values of a record that only some tests vary.
+struct RecordValues {
+    uint32_t bodyState = 0, healthState = 0, option = 0, virtue = 0, honor = 0;
+    uint16_t statusPoints = 3, speed = 150, body = 0, weapon = 1, skillPoints = 2;
+    uint16_t accessory3 = 0, shield = 0, accessory1 = 0, accessory2 = 0, bodyPalette = 0;
+    uint8_t extra = 0;
+    uint32_t robe = 0;
+};
+
 class LoginTest : public ::testing::Test {
   protected:
     /// Message texts that differ from the plain "m<id>" form.
@@ -130,16 +139,16 @@ class LoginTest : public ::testing::Test {
     /// One character record as the character server lays it out.
     static std::vector<uint8_t> Record(int charId, int slot, const std::string& name, int job = 0,
                                        int sex = 1, int deleteSeconds = 0,
-                                       const std::string& map = "velmor.gat") {
+                                       const std::string& map = "velmor.gat", const RecordValues& v = {}) {
         nettest::Wire w;
-        w.U32(static_cast<uint32_t>(charId)).U64(1234).U32(500).U64(77).U32(10); // 0-27
-        w.U32(0).U32(0).U32(0).U32(0).U32(0);                                    // 28-47
-        w.U16(3).U32(140).U32(150).U16(40).U16(45).U16(150);                     // 48-63
-        w.U16(static_cast<uint32_t>(job)).U16(5).U16(0).U16(1).U16(12).U16(2);   // 64-75
-        w.U16(0).U16(0).U16(0).U16(0).U16(2).U16(0);                             // 76-87
-        w.Text(name, 24).U8(9).U8(8).U8(7).U8(6).U8(5).U8(4);                    // 88-117
-        w.U8(static_cast<uint32_t>(slot)).U8(0).U16(0).Text(map, 16);            // 118-137
-        w.U32(static_cast<uint32_t>(deleteSeconds)).U32(0).U32(1).U32(1).U8(static_cast<uint32_t>(sex));
+        w.U32(static_cast<uint32_t>(charId)).U64(1234).U32(500).U64(77).U32(10);          // 0-27
+        w.U32(v.bodyState).U32(v.healthState).U32(v.option).U32(v.virtue).U32(v.honor);   // 28-47
+        w.U16(v.statusPoints).U32(140).U32(150).U16(40).U16(45).U16(v.speed);             // 48-63
+        w.U16(static_cast<uint32_t>(job)).U16(5).U16(v.body).U16(v.weapon).U16(12).U16(v.skillPoints); // 64-75
+        w.U16(v.accessory3).U16(v.shield).U16(v.accessory1).U16(v.accessory2).U16(2).U16(v.bodyPalette); // 76-87
+        w.Text(name, 24).U8(9).U8(8).U8(7).U8(6).U8(5).U8(4);                             // 88-117
+        w.U8(static_cast<uint32_t>(slot)).U8(v.extra).U16(0).Text(map, 16);               // 118-137
+        w.U32(static_cast<uint32_t>(deleteSeconds)).U32(v.robe).U32(1).U32(1).U8(static_cast<uint32_t>(sex));
         return w.bytes;
     }
     static std::vector<uint8_t> CharPage(const std::vector<std::vector<uint8_t>>& records) {

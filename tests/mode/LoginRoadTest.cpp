@@ -2,6 +2,7 @@
 // login to the switch into the game mode, with the bytes of every packet the client sends.
 #include "LoginFixture.h"
 
+#include "actor/Player.h"
 #include "app/ClientInfo.h"
 #include "mode/LoginHelpers.h"
 #include "res/PaletteRes.h"
@@ -94,8 +95,28 @@ TEST_F(LoginTest, TheRoadFromAccountLoginToTheMapServerSwitchesToTheGameMode) {
     Wire header;
     header.U16(0x82d).U16(0).U8(9).U8(0).U8(0).U8(9).U8(9).Zeros(20);
     std::vector<std::vector<uint8_t>> records;
+    // The played character carries a look, states and points of its own.
+    RecordValues played;
+    played.speed = 130;
+    played.weapon = 2;
+    played.shield = 3;
+    played.accessory1 = 17;
+    played.accessory2 = 18;
+    played.accessory3 = 19;
+    played.robe = 4;
+    played.body = 5;
+    played.bodyPalette = 6;
+    played.extra = 9;
+    played.bodyState = 2;
+    played.healthState = 1;
+    played.option = 0x20;
+    played.skillPoints = 7;
+    played.statusPoints = 8;
+    played.virtue = 21;
+    played.honor = 22;
     for (int i = 0; i < 6; ++i)
-        records.push_back(Record(150000 + i, i, "Hero" + std::to_string(i), 0, i % 2));
+        records.push_back(Record(150000 + i, i, "Hero" + std::to_string(i), 0, i % 2, 0, "velmor.gat",
+                                 i == 4 ? played : RecordValues{}));
     ASSERT_TRUE(
         charServer.Send(nettest::Cat({header.WithLength(), CharPage({records[0], records[1], records[2]}),
                                       CharPage({records[3], records[4], records[5]}), CharPage({})})));
@@ -120,6 +141,33 @@ TEST_F(LoginTest, TheRoadFromAccountLoginToTheMapServerSwitchesToTheGameMode) {
     EXPECT_EQ(g_characterState.GetCharName(), "") << "the name is set by the selection window";
     EXPECT_EQ(g_mapState.m_curMapName, "velmor");
     EXPECT_EQ(g_playerState.m_baseLevel, 12) << "the chosen record is copied into the game state";
+    // Into the fields the map's player and the windows read, not a copy of their own.
+    using P = CGameStatePlayer;
+    const auto& looks = g_playerState.m_lookValues;
+    EXPECT_EQ(g_positionState.m_moveSpeed, 130);
+    EXPECT_EQ(looks[P::LOOK_WEAPON], 2);
+    EXPECT_EQ(looks[P::LOOK_SHIELD], 3);
+    EXPECT_EQ(looks[P::LOOK_ACCESSORY1], 17);
+    EXPECT_EQ(looks[P::LOOK_ACCESSORY2], 18);
+    EXPECT_EQ(looks[P::LOOK_ACCESSORY3], 19);
+    EXPECT_EQ(looks[P::LOOK_ROBE], 4);
+    EXPECT_EQ(looks[P::LOOK_BODY_COSTUME], 5);
+    EXPECT_EQ(looks[P::LOOK_BODY_PALETTE], 6);
+    EXPECT_EQ(looks[P::LOOK_EXTRA], 9);
+    EXPECT_EQ(g_playerState.m_bodyStates, (std::array<int, 3>{2, 1, 0x20}));
+    EXPECT_EQ(g_playerState.m_statusVars[12], 7) << "skill points";
+    EXPECT_EQ(g_playerState.m_statusVars[9], 8) << "status points";
+    EXPECT_EQ(g_playerState.m_statusVars[3], 21);
+    EXPECT_EQ(g_playerState.m_statusVars[4], 22);
+    EXPECT_EQ(g_playerState.m_baseExp, 1234);
+    EXPECT_EQ(g_playerState.m_jobExp, 77);
+    {
+        // The map's player is made from them.
+        CPlayer player;
+        EXPECT_EQ(player.m_moveSpeed, 130);
+        EXPECT_EQ(player.m_weapon, 2);
+        EXPECT_EQ(player.m_accessory[0], 17);
+    }
 
     // The map server: 0x436 with the time of sending; later sends wait until 0x73.
     ASSERT_TRUE(mapServer.Accept());
