@@ -33,6 +33,7 @@
 
 /// The values of a record that only some tests vary.
 struct RecordValues {
+    uint64_t exp = 1234;
     uint32_t bodyState = 0, healthState = 0, option = 0, virtue = 0, honor = 0;
     uint16_t statusPoints = 3, speed = 150, body = 0, weapon = 1, skillPoints = 2;
     uint16_t accessory3 = 0, shield = 0, accessory1 = 0, accessory2 = 0, bodyPalette = 0;
@@ -141,7 +142,7 @@ class LoginTest : public ::testing::Test {
                                        int sex = 1, int deleteSeconds = 0,
                                        const std::string& map = "velmor.gat", const RecordValues& v = {}) {
         nettest::Wire w;
-        w.U32(static_cast<uint32_t>(charId)).U64(1234).U32(500).U64(77).U32(10);          // 0-27
+        w.U32(static_cast<uint32_t>(charId)).U64(v.exp).U32(500).U64(77).U32(10);         // 0-27
         w.U32(v.bodyState).U32(v.healthState).U32(v.option).U32(v.virtue).U32(v.honor);   // 28-47
         w.U16(v.statusPoints).U32(140).U32(150).U16(40).U16(45).U16(v.speed);             // 48-63
         w.U16(static_cast<uint32_t>(job)).U16(5).U16(v.body).U16(v.weapon).U16(12).U16(v.skillPoints); // 64-75

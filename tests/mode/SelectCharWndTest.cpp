@@ -218,18 +218,18 @@ TEST_F(SelectWnd, TheTitleAndThePageNumberStandCentredBetweenThePageArrows) {
     EXPECT_EQ(w->m_pageText->m_y, 564);
 }
 
-// Bytes 6 and 7 of the chosen character's record say whether its chat window and shortcut bar
-// were shown; playing the character takes them over, and its map entry shows the bar by them.
-TEST_F(SelectWnd, PlayingACharacterTakesItsChatAndShortcutBarStates) {
+// Playing a character keeps the chat window and the shortcut bar as the saved layout shows them,
+// whatever its experience (bytes 6 and 7 of its record), and its map entry shows them so.
+TEST_F(SelectWnd, PlayingACharacterKeepsTheLayoutsChatAndShortcutBarStates) {
     struct Case {
-        uint8_t chat, bar;
-    } cases[] = {{1, 0}, {0, 1}, {1, 1}};
+        int32_t chat, bar;
+        uint64_t exp;
+    } cases[] = {{1, 1, 1234}, {0, 0, 0x01010000}, {1, 0, 0x00010000}, {0, 1, 0x01000000}};
     for (const Case& c : cases) {
         SetSlotCounts(9, 9, 9);
-        std::vector<uint8_t> record = Record(601, 0, "Orla");
-        record[6] = c.chat;
-        record[7] = c.bar;
-        Feed(CharPage({record}));
+        RecordValues values;
+        values.exp = c.exp;
+        Feed(CharPage({Record(601, 0, "Orla", 0, 1, 0, "velmor.gat", values)}));
         // Back at the character selection, as after the character list.
         M().m_nextSubState = 7;
         ASSERT_TRUE(RunUntil([&] { return M().m_subState == 7; }));
@@ -237,18 +237,19 @@ TEST_F(SelectWnd, PlayingACharacterTakesItsChatAndShortcutBarStates) {
         nettest::Peer peer;
         ASSERT_TRUE(CVelConnection::GetInstance().Connect(nettest::Addr("127.0.0.1", peer.port)));
         ASSERT_TRUE(peer.Accept());
-        g_windowMgr.m_settings.chatWndShow = 1 - c.chat;
+        g_windowMgr.m_settings.chatWndShow = c.chat;
+        g_windowMgr.m_rects[UIRectInfo::SHORTCUT].extra[UIRectInfo::SINGLE_SHOW] = c.bar;
         UINewSelectCharWnd* w = Make();
         ASSERT_NE(w, nullptr);
         w->SendMsg(nullptr, 0, 0, 0, 0, 0); // Enter plays the chosen character
         ASSERT_TRUE(RunUntil([&] { return M().m_subState == 9; }));
-        EXPECT_EQ(g_windowMgr.m_settings.chatWndShow, c.chat);
-        EXPECT_EQ(g_windowMgr.m_rects[UIRectInfo::SHORTCUT].extra[UIRectInfo::SINGLE_SHOW], c.bar);
+        EXPECT_EQ(g_windowMgr.m_settings.chatWndShow, c.chat) << c.exp;
+        EXPECT_EQ(g_windowMgr.m_rects[UIRectInfo::SHORTCUT].extra[UIRectInfo::SINGLE_SHOW], c.bar) << c.exp;
 
-        // The map's first window reopens what the character had.
+        // The map's first window reopens them as the layout had them.
         g_windowMgr.MakeWindow(0);
         UIWindow* bar = g_windowMgr.GetWindow(36);
-        EXPECT_EQ(bar != nullptr && bar->m_show != 0, c.bar != 0) << int(c.chat) << int(c.bar);
+        EXPECT_EQ(bar != nullptr && bar->m_show != 0, c.bar != 0) << c.exp;
         g_windowMgr.RemoveAllWindows();
         CVelConnection::GetInstance().Disconnect();
     }

@@ -217,15 +217,13 @@ int UIWindowMgr::RunModalWindow(UIWindow* window) {
     return result;
 }
 
-void UIWindowMgr::ResetReopenFlags(const uint8_t* characterRecord) {
+void UIWindowMgr::ResetReopenFlags(const uint8_t* /*characterRecord*/) {
     for (UIRectInfo::Kind kind : {UIRectInfo::ITEM, UIRectInfo::EQUIP, UIRectInfo::STATUS, UIRectInfo::OPTION,
                                   UIRectInfo::SKILLLIST, UIRectInfo::QUEST, UIRectInfo::MESSENGERGROUP})
         if (int32_t* flag = ReopenFlag(kind))
             *flag = 0;
-    if (characterRecord) {
-        m_settings.chatWndShow = characterRecord[6];
-        m_rects[UIRectInfo::SHORTCUT].extra[UIRectInfo::SINGLE_SHOW] = characterRecord[7];
-    }
+    // The chat window and the shortcut bar keep what the saved layout says: the record's bytes
+    // 6 and 7 are the middle of the character's base experience, not two show flags.
 }
 
 void UIWindowMgr::NotifyWhisperWindow(const char* name) {
