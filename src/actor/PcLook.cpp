@@ -90,7 +90,10 @@ template <class T> T* LoadLocked(const std::string& name) {
 
 } // namespace
 
-CPc::CPc() { ResetLook(); }
+CPc::CPc() {
+    ResetLook();
+    m_isPc = 1;
+}
 
 CPc::~CPc() {
     for (int i = 0; i < PC_LAYER_COUNT; ++i) {

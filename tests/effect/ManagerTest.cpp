@@ -1,6 +1,7 @@
 #include "EffectFixture.h"
 
 #include "app/DeviceSettings.h"
+#include "actor/Pc.h"
 #include "app/SoundMgr.h"
 #include "effect/EmitterEffect.h"
 #include "effect/StrEffect.h"
@@ -170,10 +171,9 @@ TEST_F(ManagerTest, TheEffectsOptionHidesAllButForceRenderedEffects) {
 }
 
 TEST_F(ManagerTest, AnotherHiddenPlayerCharactersEffectIsProcessedButNotDrawn) {
-    // Another character: the player's class is a concrete actor of either build of the actor class.
-    auto* other = new CPlayer;
+    // Another player's character, of the class the entry packets make for one.
+    auto* other = new CPc;
     other->m_gid = 4242;
-    other->m_isPc = 1;
     other->m_pos = PlayerPos();
     world->m_actorList.push_back(other);
     world->m_objectList.push_back(other);
@@ -186,7 +186,6 @@ TEST_F(ManagerTest, AnotherHiddenPlayerCharactersEffectIsProcessedButNotDrawn) {
     } cases[] = {{4242, 1, true}, {4242, 0, false}, {self, 0, true}};
     for (const Case& c : cases) {
         other->m_isVisible = c.visible;
-        world->m_player->m_isPc = 1;
         Launch(c.owner, kFreeId, "e");
         Log().clear();
         Frame();

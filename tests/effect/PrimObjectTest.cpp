@@ -150,7 +150,6 @@ TEST_F(PrimTest, TheEffectOptionAndTheOwnerRule) {
 
     // The same effect on the local player in the hidden state is drawn; on another player not.
     CPlayer* player = world->m_player;
-    player->m_isPc = 1;
     player->m_gid = static_cast<int32_t>(g_identityState.m_accountId);
     player->m_isShown = 0;
     EXPECT_GT(DrawCount(*p), 0) << "the local player";

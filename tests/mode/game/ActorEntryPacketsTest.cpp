@@ -187,6 +187,7 @@ TEST_F(ActorEntryPacketsTest, TheKindByteChoosesTheActorAndItsFirstMessage) {
         EXPECT_EQ(dynamic_cast<CPc*>(a) != nullptr, c.pc) << std::hex << c.id;
         EXPECT_EQ(dynamic_cast<CCharacterNpc*>(a) != nullptr, c.characterNpc) << std::hex << c.id;
         EXPECT_EQ(a->m_actorKind, c.kind);
+        EXPECT_EQ(a->m_isPc, c.pc ? 1 : 0) << "what effects and chat ask of a player, " << std::hex << c.id;
         EXPECT_EQ(a->m_sex, c.sex) << std::hex << c.id;
         // The same packet again updates the actor, never makes a second.
         const size_t n = mode->m_world->m_actorList.size();

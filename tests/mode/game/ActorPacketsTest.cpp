@@ -1,5 +1,6 @@
 // Actors in sight acting, leaving and changing, from the loopback map server, and the effects an
 // actor's effect-state bits hang on it.
+#include "ActorEntryWire.h"
 #include "ActorWire.h"
 #include "EffectSpies.h"
 #include "SkillWire.h"
@@ -464,8 +465,19 @@ class EffectStateTest : public ActorPacketsTest {
 };
 
 TEST_F(EffectStateTest, APlayersFirstChainBitShowsOneLook) {
-    CGameActor* p = Place(2000003, 1);
-    p->m_isPc = 1; // effect 166 is a player character's
+    // Another player comes into sight (effect 166 is a player character's).
+    entrywire::Values v;
+    v.gameId = 2000003;
+    v.kind = 0;
+    v.job = 1;
+    v.effect = 0;
+    v.option = 0;
+    const auto& layouts = entrywire::EntryLayouts();
+    const auto layout = std::find_if(layouts.begin(), layouts.end(), [](const auto& l) { return l.id == 0x09FF; });
+    ASSERT_NE(layout, layouts.end());
+    Receive({entrywire::Image(*layout, v)});
+    CGameActor* p = Find(2000003);
+    ASSERT_NE(dynamic_cast<CPc*>(p), nullptr);
     mode->ApplyEffectState(2000003, 0x40, 12, 0x1 | 0x2);
     EXPECT_EQ(Count(*p, 166), 1);
     EXPECT_EQ(spy.Last(p->FindEffect(166)).p2, 130);

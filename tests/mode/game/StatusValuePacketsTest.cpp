@@ -251,6 +251,7 @@ TEST_F(StatusValuePacketsTest, AMapChangeToAnotherMapSwitchesAndToThisOneStays) 
 // A warp within a snowing map deletes the player and its snow with it: the weather starts the
 // snow again on the new player instead of stopping the deleted effect and waiting for it to end.
 TEST_F(StatusValuePacketsTest, AWarpWithinASnowingMapSnowsOnTheNewPlayer) {
+    const auto effectsWere = g_displayState.m_isEffectOn;
     g_displayState.m_isEffectOn = 1;
     g_weather.m_entries.clear();
     g_weather.LoadList((Spec().name + ".rsw").c_str(), "snow");
@@ -268,6 +269,7 @@ TEST_F(StatusValuePacketsTest, AWarpWithinASnowingMapSnowsOnTheNewPlayer) {
     }
     g_weather.m_entries.clear();
     g_weather.ForgetEffect();
+    g_displayState.m_isEffectOn = effectsWere;
 }
 
 // A warp on the same map takes the old map's windows and the keyboard focus with them; the chat
