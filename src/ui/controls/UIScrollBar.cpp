@@ -289,21 +289,15 @@ void UIScrollBar3::OnDraw() {
 }
 
 void UIScrollBar_Custom::SetArrowBitmaps(const char* up, const char* down) {
-    auto get = [](const char* name) {
-        return name && *name ? dynamic_cast<CBitmapRes*>(InstanceCResMgr().GetByString(name)) : nullptr;
-    };
-    m_upArrow = get(up);
-    m_downArrow = get(down);
+    m_upArrow = up ? up : "";
+    m_downArrow = down ? down : "";
     Invalidate();
 }
 
 void UIScrollBar_Custom::SetThumbBitmaps(const char* top, const char* middle, const char* bottom) {
-    auto get = [](const char* name) {
-        return name && *name ? dynamic_cast<CBitmapRes*>(InstanceCResMgr().GetByString(name)) : nullptr;
-    };
-    m_thumbTop = get(top);
-    m_thumbMiddle = get(middle);
-    m_thumbBottom = get(bottom);
+    m_thumbTop = top ? top : "";
+    m_thumbMiddle = middle ? middle : "";
+    m_thumbBottom = bottom ? bottom : "";
     Invalidate();
 }
 
@@ -312,18 +306,26 @@ void UIScrollBar_Custom::OnDraw() {
     if (m_range == 0 || m_orientation != 1)
         return;
     const int h = m_h, t = ThumbStart(), s = GetThumbLength();
-    if (m_upArrow)
-        DrawBitmap(0, 0, m_upArrow, true);
-    if (m_downArrow)
-        DrawBitmap(0, h - m_downArrow->GetHeight(), m_downArrow, true);
-    const int s0 = HeightOf(m_thumbTop);
-    if (m_thumbTop)
-        DrawBitmap(0, t, m_thumbTop, true);
+    auto get = [](const std::string& name) {
+        return name.empty() ? nullptr : dynamic_cast<CBitmapRes*>(InstanceCResMgr().GetByString(name.c_str()));
+    };
+    CBitmapRes* const upArrow = get(m_upArrow);
+    CBitmapRes* const downArrow = get(m_downArrow);
+    CBitmapRes* const thumbTop = get(m_thumbTop);
+    CBitmapRes* const thumbMiddle = get(m_thumbMiddle);
+    CBitmapRes* const thumbBottom = get(m_thumbBottom);
+    if (upArrow)
+        DrawBitmap(0, 0, upArrow, true);
+    if (downArrow)
+        DrawBitmap(0, h - downArrow->GetHeight(), downArrow, true);
+    const int s0 = HeightOf(thumbTop);
+    if (thumbTop)
+        DrawBitmap(0, t, thumbTop, true);
     // A middle piece without height (bad data) has no tiles to count.
-    const int gm = HeightOf(m_thumbMiddle);
-    if (m_thumbMiddle && gm > 0)
+    const int gm = HeightOf(thumbMiddle);
+    if (thumbMiddle && gm > 0)
         for (int k = 0; k < (s - s0) / gm; ++k)
-            DrawBitmap(0, t + s0 + k * gm, m_thumbMiddle, true);
-    if (m_thumbBottom)
-        DrawBitmap(0, t + s - m_thumbBottom->GetHeight(), m_thumbBottom, true);
+            DrawBitmap(0, t + s0 + k * gm, thumbMiddle, true);
+    if (thumbBottom)
+        DrawBitmap(0, t + s - thumbBottom->GetHeight(), thumbBottom, true);
 }

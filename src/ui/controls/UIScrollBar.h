@@ -79,9 +79,11 @@ class UIScrollBar_Custom : public UIScrollBar {
     void SetThumbBitmaps(const char* top, const char* middle, const char* bottom);
     void OnDraw() override;
 
-    CBitmapRes* m_upArrow = nullptr;
-    CBitmapRes* m_downArrow = nullptr;
-    CBitmapRes* m_thumbTop = nullptr;
-    CBitmapRes* m_thumbMiddle = nullptr;
-    CBitmapRes* m_thumbBottom = nullptr;
+    // Names, not resources: the resource manager frees an idle or re-skinned bitmap under the
+    // bar, so each draw looks the pieces up again.
+    std::string m_upArrow;
+    std::string m_downArrow;
+    std::string m_thumbTop;
+    std::string m_thumbMiddle;
+    std::string m_thumbBottom;
 };

@@ -246,3 +246,23 @@ TEST_F(ScrollBars, CustomBarSkipsMissingAndHeightlessPieces) {
     EXPECT_EQ(Rgb(bar, 4, t), 0x000077u);
     EXPECT_EQ(bar.m_dc->GetPixel(4, t + 3), kDCColorKey);
 }
+
+// The resource manager drops unlocked bitmaps on a skin change: the bar must not draw the one it
+// saw first, freed under it, but the piece as it is now.
+TEST_F(ScrollBars, CustomBarDrawsItsPiecesAfterTheResourceManagerDroppedThem) {
+    auto arrow = [](uint32_t colour) {
+        auto b = imagefiles::Bmp24(9, 4, std::vector<uint32_t>(36, colour));
+        return std::string(b.begin(), b.end());
+    };
+    m_folder.Write("data/texture/bar/up.bmp", arrow(0xCC0000));
+    UIScrollBar_Custom bar;
+    bar.CreateWithMetrics(0, 0, 80, 1, 9, 9);
+    bar.SetRange(4, 10, 20);
+    bar.SetArrowBitmaps("bar\\up.bmp", nullptr);
+    bar.OnDraw();
+    EXPECT_EQ(Rgb(bar, 4, 1), 0xCC0000u);
+    m_folder.Write("data/texture/bar/up.bmp", arrow(0x0000CC));
+    InstanceCResMgr().UnloadType("bmp");
+    bar.OnDraw();
+    EXPECT_EQ(Rgb(bar, 4, 1), 0x0000CCu);
+}

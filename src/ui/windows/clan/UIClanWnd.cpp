@@ -95,9 +95,15 @@ void UIClanInfoManageWnd::OnCreate(int, int) {
 void UIClanInfoManageWnd::LoadEmblem() {
     if (!g_clanInfoMgr || !g_clanInfoMgr->isMember)
         return;
-    m_emblem = Bitmap(ClanPicture("clan_emblem%02d.bmp", g_clanInfoMgr->clanId));
-    if (!m_emblem)
-        m_emblem = Bitmap(ClanPicture("clan_emblem%02d.bmp", 1));
+    m_emblemName = ClanPicture("clan_emblem%02d.bmp", g_clanInfoMgr->clanId);
+    if (!Bitmap(m_emblemName))
+        m_emblemName = ClanPicture("clan_emblem%02d.bmp", 1);
+    if (!Bitmap(m_emblemName))
+        m_emblemName.clear();
+}
+
+CBitmapRes* UIClanInfoManageWnd::Emblem() const {
+    return m_emblemName.empty() ? nullptr : Bitmap(m_emblemName);
 }
 
 void UIClanInfoManageWnd::OnDraw() {
@@ -131,8 +137,9 @@ void UIClanInfoManageWnd::OnDraw() {
 
     line(200, 65, GetMsgString(2358));
     FillBox(279, 64, 26, 26, Chip(6, 2));
-    if (clan.clanId != 0 && m_emblem)
-        DrawBitmap(280, 65, m_emblem, true);
+    if (clan.clanId != 0)
+        if (CBitmapRes* emblem = Emblem())
+            DrawBitmap(280, 65, emblem, true);
     const struct { int kind, title, box; } lists[] = {{0, 2359, 155}, {1, 2360, 229}};
     for (const auto& l : lists) {
         line(200, l.box - 16, GetMsgString(l.title));

@@ -2,6 +2,7 @@
 /// The clan window (id 237): the player's clan with its figures, emblem and illustration and its
 /// allied and hostile clans, as the clan manager holds them. It only displays.
 #include "ui/windows/frame/UIFrameWnd.h"
+#include <string>
 
 class CBitmapRes;
 class UIStaticText;
@@ -31,5 +32,9 @@ class UIClanInfoManageWnd : public UIClanWnd {
     /// The clan's emblem bitmap, or emblem 1's when the clan's own does not load; none outside a clan.
     void LoadEmblem();
 
-    CBitmapRes* m_emblem = nullptr;
+    /// The emblem LoadEmblem chose, looked up again now (the resource manager frees unlocked
+    /// bitmaps on a skin change or when idle); none outside a clan.
+    CBitmapRes* Emblem() const;
+
+    std::string m_emblemName;
 };

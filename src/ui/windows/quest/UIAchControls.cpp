@@ -132,9 +132,9 @@ void UIAchTV::ClearItems() {
 void UIToolTipBitmapWnd::SetData(const char* bitmapName, const char* text, int itemId) {
     if (text)
         m_balloon = text;
-    m_bitmap = AchBitmap(bitmapName);
-    if (m_bitmap)
-        Resize(m_bitmap->GetWidth(), m_bitmap->GetHeight());
+    m_bitmapName = bitmapName ? bitmapName : "";
+    if (CBitmapRes* bitmap = m_bitmapName.empty() ? nullptr : AchBitmap(bitmapName))
+        Resize(bitmap->GetWidth(), bitmap->GetHeight());
     m_itemId = itemId;
     Invalidate();
 }
@@ -152,8 +152,8 @@ void UIToolTipBitmapWnd::DrawItemIcon(int itemId, int x, int y) {
 
 void UIToolTipBitmapWnd::OnDraw() {
     ClearBitmap(kDCColorKey);
-    if (m_bitmap)
-        DrawBitmap(0, 0, m_bitmap, false);
+    if (CBitmapRes* bitmap = m_bitmapName.empty() ? nullptr : AchBitmap(m_bitmapName.c_str()))
+        DrawBitmap(0, 0, bitmap, false);
     if (m_itemId > 0)
         DrawItemIcon(m_itemId, 20, 15);
 }

@@ -61,7 +61,8 @@ class UIToolTipBitmapWnd : public UIWindow {
     void OnRBtnDown(int x, int y) override;
 
     std::string m_balloon;
-    CBitmapRes* m_bitmap = nullptr;
+    // The name, looked up at each draw: the resource manager frees unlocked bitmaps (skin change).
+    std::string m_bitmapName;
     int m_itemId = 0;
     int m_iconX = 0, m_iconY = 0;
 };
