@@ -242,7 +242,7 @@ bool CConnection::RecvPacket(char* dst, uint16_t* outLength) {
     if (!m_recvQueue.Peek(2, head))
         return false;
     const int id = PeekPacketId(head);
-    const auto [kind, tableLength] = CPacketLengthTable::Lookup(id);
+    const int kind = CPacketLengthTable::Lookup(id).first;
     int length;
     if (kind == 1) {
         length = GetPacketSize(id);
@@ -250,10 +250,11 @@ bool CConnection::RecvPacket(char* dst, uint16_t* outLength) {
         if (!m_recvQueue.Peek(4, head))
             return false;
         length = head[2] | (head[3] << 8);
-        // A length below the header, or below the packet's fixed part, cannot be framed: the
-        // stream is broken, so it is dropped like an unknown id rather than handed on.
-        const int minimum = kind == 0 ? tableLength : 4;
-        if (length < 4 || length < minimum) {
+        // A length below the header cannot be framed: the stream is broken, so it is dropped like
+        // an unknown id rather than handed on. A length below the packet's fixed part is the
+        // server's word and goes on as it stands: the handler reads its fields through a bounded
+        // view, and dropping it would lose every packet queued behind it.
+        if (length < 4) {
             ResetQueues();
             return false;
         }

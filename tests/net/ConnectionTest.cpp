@@ -126,7 +126,6 @@ TEST_F(ConnectionTest, BrokenLengthWordsAreDroppedNotHandedOn) {
     } cases[] = {
         {{0x6B, 0x00, 0x00, 0x00, 1, 2, 3}, "variable with length 0"},
         {{0x6B, 0x00, 0x03, 0x00, 1, 2, 3}, "variable with length below the header"},
-        {{0x6B, 0x00, 0x0A, 0x00, 1, 2, 3, 4, 5, 6}, "variable below its minimum of 24"},
         {{0x63, 0x00, 0x02, 0x00, 1, 2, 3}, "unknown id with length 2"},
     };
     for (const auto& c : cases) {
@@ -150,6 +149,21 @@ TEST_F(ConnectionTest, BrokenLengthWordsAreDroppedNotHandedOn) {
     auto got = Frame();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], good);
+}
+
+// The length word of a variable packet is the server's: one shorter than the table's minimum is
+// handed on as it stands, and the packets queued behind it are framed as usual.
+TEST_F(ConnectionTest, AVariablePacketBelowItsMinimumIsHandedOnWithWhatFollows) {
+    Open();
+    auto shortList = Variable(0x006B, 10, 2); // the table's minimum is 24
+    auto next = Fixed(0x0073, 11, 1);
+    ASSERT_TRUE(peer.Send(Cat({shortList, next})));
+    ASSERT_TRUE(WaitForReceived(10 + 11));
+    auto got = Frame();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], shortList);
+    EXPECT_EQ(got[1], next);
+    EXPECT_EQ(conn.RecvQueue().Size(), 0);
 }
 
 TEST_F(ConnectionTest, ServerCloseKeepsReceivedBytesForFraming) {
