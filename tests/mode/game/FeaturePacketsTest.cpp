@@ -6,6 +6,7 @@
 #include "Contents/TimeScheduler/TimeScheduler.h"
 #include "FeatureWire.h"
 #include "ModalAnswer.h"
+#include "NpcWire.h"
 #include "StandInSpies.h"
 #include "ZonePacketFixture.h"
 #include "actor/Player.h"
@@ -442,6 +443,41 @@ TEST_F(FeaturePacketsTest, TheQuestListSkipsAKnownQuestWithItsHuntsAndBoundsTheC
     EXPECT_EQ(n.endHour, 0);
     CRenewQuestMgr::GetInstance()->GetQuestInfo(7004, &found);
     EXPECT_FALSE(found) << "a quest whose hunts are not all there";
+}
+
+// A hunt entry carries its key, its condition bits and its monster apart: the count updates find it
+// by the monster, the detail window tells a monster hunt from a condition hunt by the monster id.
+TEST_F(FeaturePacketsTest, TheQuestListKeepsAHuntsKeyConditionsAndMonsterApart) {
+    Quest quest{.id = 7010,
+                .huntCount = 2,
+                .hunts = {{.mob = 1002, .current = 0, .required = 5, .name = "Boar", .key = 7101, .conditions = 0x10},
+                          {.mob = 0,
+                           .current = 1,
+                           .required = 9,
+                           .name = "",
+                           .key = 7102,
+                           .conditions = 0x24,
+                           .minLevel = 10,
+                           .maxLevel = 40}}};
+    Receive({QuestList(1, {quest})});
+    bool found = false;
+    const CQuestInfo& q = CRenewQuestMgr::GetInstance()->GetQuestInfo(7010, &found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(q.huntId[0], 7101u);
+    EXPECT_EQ(q.huntFlags[0], 0x10u);
+    EXPECT_EQ(q.huntMobId[0], 1002u);
+    EXPECT_EQ(q.huntId[1], 7102u);
+    EXPECT_EQ(q.huntFlags[1], 0x24u);
+    EXPECT_EQ(q.huntMobId[1], 0u) << "a hunt described by its conditions names no monster";
+    EXPECT_EQ(q.huntMinLevel[1], 10);
+    EXPECT_EQ(q.huntMaxLevel[1], 40);
+    EXPECT_EQ(q.huntCurrent[1], 1);
+    EXPECT_EQ(q.huntRequired[1], 9);
+    // The older count update names the monster hunted.
+    Receive({npcwire::HuntCountsOld(7010, 1002, 5, 3)});
+    const CQuestInfo& after = CRenewQuestMgr::GetInstance()->GetQuestInfo(7010, &found);
+    EXPECT_EQ(after.huntCurrent[0], 3);
+    EXPECT_EQ(after.huntRequired[0], 5);
 }
 
 TEST_F(FeaturePacketsTest, AttendanceDayThreeGivesThirtyOne) {

@@ -332,6 +332,8 @@ struct QuestHunt {
     uint32_t mob = 0;
     uint16_t current = 0, required = 0;
     std::string name;
+    uint32_t key = 0, conditions = 0;
+    int16_t minLevel = 0, maxLevel = 0;
 };
 struct Quest {
     uint32_t id = 0;
@@ -340,7 +342,8 @@ struct Quest {
     int16_t huntCount = 0;
     std::vector<QuestHunt> hunts;
 };
-/// 0x09f8: quest count, quests.
+/// 0x09f8: quest count, quests; a hunt entry is key, condition bits, monster id, lowest and highest
+/// level, hunted and required counts, monster name.
 inline Bytes QuestList(uint32_t count, const std::vector<Quest>& quests) {
     Wire w;
     w.U16(0x09f8).U16(0).U32(count);
@@ -351,7 +354,14 @@ inline Bytes QuestList(uint32_t count, const std::vector<Quest>& quests) {
             .U32(static_cast<uint32_t>(q.ends))
             .U16(static_cast<uint16_t>(q.huntCount));
         for (const QuestHunt& h : q.hunts)
-            w.U32(h.mob).U32(0).U32(0).U16(0).U16(0).U16(h.current).U16(h.required).Text(h.name, 24);
+            w.U32(h.key)
+                .U32(h.conditions)
+                .U32(h.mob)
+                .U16(static_cast<uint16_t>(h.minLevel))
+                .U16(static_cast<uint16_t>(h.maxLevel))
+                .U16(h.current)
+                .U16(h.required)
+                .Text(h.name, 24);
     }
     return w.WithLength();
 }

@@ -149,8 +149,10 @@ void OnQuestList(CGameMode&, const uint8_t* packet, uint16_t length) {
             record.huntCount = static_cast<int8_t>(std::min<size_t>(hunts, CQuestInfo::kMaxHunts));
             for (int h = 0; h < record.huntCount; ++h) {
                 const size_t e = at + kQuestHead + static_cast<size_t>(h) * kHuntSize;
-                record.huntId[h] = record.huntMobId[h] = p.U32(e);
-                record.huntFlags[h] = p.U32(e + 8);
+                // Key, condition bits, monster (0 when the conditions describe the target).
+                record.huntId[h] = p.U32(e);
+                record.huntFlags[h] = p.U32(e + 4);
+                record.huntMobId[h] = p.U32(e + 8);
                 record.huntMinLevel[h] = p.I16(e + 12);
                 record.huntMaxLevel[h] = p.I16(e + 14);
                 record.huntCurrent[h] = static_cast<uint16_t>(p.U16(e + 16));
