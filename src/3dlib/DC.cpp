@@ -499,9 +499,14 @@ void CDCBitmap::DrawTextureTinted(int clipX, int clipY, int clipW, int clipH, CT
     const int dw = Trunc(srcW * zoomX), dh = Trunc(srcH * zoomY);
     const float ix = 1.0f / zoomX, iy = 1.0f / zoomY;
     // Visible columns and their texel offsets are the same for every row: found once.
-    const int i0 = std::max(0, -x), i1 = std::min(dw, clipW - x);
-    if (i0 >= i1)
+    // In 64 bits: a position near the ends of the int range from a damaged action file must not
+    // wrap into a range of rows or columns far outside the bitmap.
+    const int64_t x64 = x, y64 = y;
+    const int64_t firstColumn = std::max<int64_t>(0, -x64), endColumn = std::min<int64_t>(dw, clipW - x64);
+    if (firstColumn >= endColumn)
         return;
+    // Both now lie within 0..dw.
+    const int i0 = static_cast<int>(firstColumn), i1 = static_cast<int>(endColumn);
     std::vector<int64_t> colOffset(static_cast<size_t>(i1 - i0));
     for (int i = i0; i < i1; ++i)
         colOffset[static_cast<size_t>(i - i0)] =
@@ -510,9 +515,10 @@ void CDCBitmap::DrawTextureTinted(int clipX, int clipY, int clipW, int clipH, CT
     const bool plain = colour == 0xFFFFFFFFu;
     // Only the visible rows are walked: a clip zoomed a million times (a damaged action file) would
     // otherwise spend seconds on rows outside the clip.
-    const int j0 = static_cast<int>(std::max<int64_t>(0, -static_cast<int64_t>(y)));
-    const int j1 = static_cast<int>(std::min<int64_t>(dh, static_cast<int64_t>(clipH) - y));
-    for (int j = j0; j < j1; ++j) {
+    const int64_t j0 = std::max<int64_t>(0, -y64), j1 = std::min<int64_t>(dh, clipH - y64);
+    if (j0 >= j1)
+        return;
+    for (int j = static_cast<int>(j0); j < j1; ++j) {
         const int py = y + j;
         const int64_t rowBase = static_cast<int64_t>(Trunc(j * iy)) * p;
         uint32_t* row = m_pixels + static_cast<size_t>(clipY + py) * m_width + clipX;

@@ -203,7 +203,7 @@ int CUnhandledExceptionHandler::TopLevelFilter(const plat::crash::Context& ctx) 
         p(game);
     size_t len = BuildCrashReport(ctx, game, g_report, kReportSize);
     const bool written = plat::crash::WriteReportFile(kReportFile, g_report, len);
-    plat::crash::WriteReportFile("/dev/stderr", g_report, len);
+    plat::crash::WriteReportToStderr(g_report, len);
     if (written && plat::crash::HasDisplay())
         plat::crash::RunReportViewer(kReportFile);
     if (g_handler && g_handler->m_postCrash)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real client, headless in a client folder that mkclient made, is sent a fatal signal while it
 # runs: its crash handler (installed first thing at start-up) leaves the whole report in
-# CrashReport.txt in the client folder, and the process still ends by that signal.
+# CrashReport.txt in the client folder, and the process still ends by that signal. The report is
+# added to the standard error the client was given: a log file keeps what was written before.
 # Usage: crash_headless.sh VELMERIA MKCLIENT
 set -u
 client=$1 mkclient=$2
@@ -12,7 +13,8 @@ cd "$work"
 export VELMERIA_HOME=$work/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 unset DISPLAY WAYLAND_DISPLAY VELMERIA_CLOSE_AFTER_FRAMES
 ulimit -c 0
-"$client" > out.txt 2> err.txt &
+echo "a line logged before the crash" > err.txt
+"$client" > out.txt 2>> err.txt &
 pid=$!
 sleep 3
 kill -0 "$pid" 2> /dev/null || { cat out.txt err.txt; echo "the client ended before the signal"; exit 1; }
@@ -29,4 +31,5 @@ done
 frames=$(grep -cE '^0x[0-9a-f]+'$'\t''/' <<< "$report")
 [ "$frames" -ge 2 ] || { echo "$report"; echo "no stack walk with modules"; exit 1; }
 grep -qF "Exception Type: 0xc0000005" err.txt || { echo "the report did not reach stderr"; exit 1; }
+grep -qF "a line logged before the crash" err.txt || { echo "the report erased what stderr held before"; exit 1; }
 echo "crash report passed"

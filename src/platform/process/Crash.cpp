@@ -291,10 +291,8 @@ void SetProgressMark(const char* source, int line) {
 const char* ProgressSource() { return g_progressSource.load(std::memory_order_relaxed); }
 int ProgressLine() { return g_progressLine.load(std::memory_order_relaxed); }
 
-bool WriteReportFile(const char* diskPath, const char* data, size_t size) {
-    int fd = open(diskPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
+namespace {
+bool WriteAll(int fd, const char* data, size_t size) {
     size_t done = 0;
     while (done < size) {
         ssize_t w = write(fd, data + done, size - done);
@@ -304,9 +302,20 @@ bool WriteReportFile(const char* diskPath, const char* data, size_t size) {
             break;
         done += static_cast<size_t>(w);
     }
-    close(fd);
     return done == size;
 }
+} // namespace
+
+bool WriteReportFile(const char* diskPath, const char* data, size_t size) {
+    int fd = open(diskPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = WriteAll(fd, data, size);
+    close(fd);
+    return ok;
+}
+
+bool WriteReportToStderr(const char* data, size_t size) { return WriteAll(STDERR_FILENO, data, size); }
 
 const char* ReportToShow() {
     const char* path = FindEnv(kReportViewerVariable);

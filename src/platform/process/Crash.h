@@ -66,6 +66,10 @@ int ProgressLine();
 /// Writes a file with plain system calls only (safe inside the handler); false on failure.
 bool WriteReportFile(const char* diskPath, const char* data, size_t size);
 
+/// Appends to the process's standard error as it stands (a log file it was sent to keeps every line
+/// written before); plain system calls only, safe inside the handler.
+bool WriteReportToStderr(const char* data, size_t size);
+
 /// The environment variable that starts the program as the viewer of a written report: its
 /// value is the report file's path.
 inline constexpr char kReportViewerVariable[] = "VELMERIA_CRASH_REPORT";

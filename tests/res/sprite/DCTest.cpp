@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace vel::test;
 
 namespace {
@@ -191,6 +193,30 @@ TEST_F(DCTest, AHugelyZoomedClipDrawsOnlyItsVisibleRows) {
     EXPECT_EQ(dc.GetPixel(0, 1), 0u) << "above the picture";
     EXPECT_EQ(dc.GetPixel(0, 2), 0xFFF00000u);
     EXPECT_EQ(dc.GetPixel(0, 3), 0xFFF00000u);
+}
+
+TEST_F(DCTest, AClipPlacedAtTheEndsOfTheIntRangeDrawsOnlyWhatFallsInside) {
+    CTexture tex(4, 4, TF_A4R4G4B4);
+    uint32_t px[16];
+    for (uint32_t& p : px)
+        p = 0xFFFF0000;
+    tex.Update(0, 0, 4, 4, px, false, 0);
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    struct Case {
+        int x, y;
+        float zoom;
+        bool covers; // whether the stretched clip reaches over the whole bitmap
+    };
+    for (const Case c : {Case{lo, lo, 1e9f, false}, Case{0, lo, 1e9f, false}, Case{lo, 0, 1e9f, false},
+                         Case{hi, hi, 1e9f, false}, Case{lo + 8, lo + 8, 1.0f, false},
+                         Case{-(1 << 30), -(1 << 30), 1e9f, true}}) {
+        CDCBitmap dc(4, 4);
+        dc.ClearSurface(nullptr, 0);
+        dc.DrawTextureTinted(0, 0, 4, 4, &tex, 4, 4, c.zoom, c.zoom, 0xFFFFFFFF, false, c.x, c.y, 0, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(dc.GetPixel(x, y), c.covers ? 0xFFF00000u : 0u) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(DCTest, TintedBlendsAndBrightness) {
