@@ -8,6 +8,7 @@
 #include "effect/classes/QuadEffects.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
+#include "state/GameStateEquip.h"
 #include "state/GameStateItems.h"
 #include "state/GameStatePlayer.h"
 #include "state/GameStateSkills.h"
@@ -229,7 +230,7 @@ bool CPlayer::RestoreStatus(const PlayerRestoreRow& row, int s, int v, bool danc
         SendMsg(this, 110, s, 1, 0, 0);
         return true;
     case RS_MSG110_CART:
-        SendMsg(this, 110, s, 1, g_itemState.m_cartType, 0);
+        SendMsg(this, 110, s, 1, g_equipState.m_equipWndFlag, 0);
         return true;
     case RS_DARKEN:
         g_weather.SetDark();

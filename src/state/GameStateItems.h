@@ -101,8 +101,6 @@ struct CGameStateItems {
     int m_storageRestricted = 0;
     int m_storageRestrictValue = 0;
     int m_storageLocked = 0;
-    /// The cart the player pulls as the cart status last gave it (below 1: none).
-    int m_cartType = 0;
 
     /// The whole record, for the operations that read other parts (state/GameState.h defines it).
     CGameState& Self();

@@ -4,6 +4,7 @@
 #include "effect/Effect.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
+#include "state/GameStateEquip.h"
 #include "state/GameStateItems.h"
 #include "state/GameStatePlayer.h"
 #include "state/GameStateSkills.h"
@@ -31,7 +32,7 @@ class PlayerStatusTest : public GameActorTest {
     void TearDown() override {
         CGameMode::s_statusRecords.clear();
         g_skillState.m_skillList.clear();
-        g_itemState.m_cartType = 0;
+        g_equipState.m_equipWndFlag = 0;
         g_weather.ClearDark();
         CEffectMgr::DestroyInstance();
         GameActorTest::TearDown();
@@ -177,7 +178,7 @@ TEST_F(PlayerStatusTest, ManagerRowsAndStatusMessages) {
     EXPECT_EQ(waves.size(), 1u) << "the casting sound plays without a class for its effect";
 
     // Statuses restored through the actor's own status message.
-    g_itemState.m_cartType = 3;
+    g_equipState.m_equipWndFlag = 3;
     player->RestoreStatusEffects(List({{673, 0}, {613, 0}, {933, 0}, {982, 0}}));
     EXPECT_EQ(player->m_cartType, 3);
     EXPECT_EQ(player->m_specialBodyState, 1);

@@ -2,6 +2,7 @@
 // actor's effect-state bits hang on it.
 #include "ActorEntryWire.h"
 #include "ActorWire.h"
+#include "ItemWire.h"
 #include "EffectSpies.h"
 #include "SkillWire.h"
 #include "Sprites.h"
@@ -603,6 +604,31 @@ TEST_F(ActorLookPacketsTest, ThePlayersLookAndStatesGoToTheGameStateItsActorIsMa
     CPlayer fresh;
     EXPECT_EQ(fresh.m_bodyState, 1);
     EXPECT_EQ(fresh.m_option, 0x40u);
+}
+
+// The cart the player pulls is what its cart status (673) says: a state packet of the player keeps
+// the cart's items while the status is on, a restore of the map's state draws that cart,
+// and only with the status off does a state packet empty the cart.
+TEST_F(ActorLookPacketsTest, TheCartStatusKeepsTheCartThroughStatePacketsAndRestores) {
+    itemwire::Entry item;
+    item.index = 2;
+    item.itemId = 501;
+    item.type = 0;
+    item.identified = 1;
+    item.count = 4;
+    const Bytes state = Wire().U16(0x0229).U32(2000001).U16(0).U16(1).U32(0).U8(0).bytes;
+    Receive({skillwire::StatusChange1(673, 2000001, 1, 9999, 3), itemwire::CartAdd22(0x01c5, item)});
+    ASSERT_EQ(g_itemState.GetCartItemCount(2), 4);
+    Receive({state});
+    EXPECT_EQ(g_itemState.GetCartItemCount(2), 4) << "a cart is on";
+
+    // The map's state restores the player's statuses: the cart comes back as the status said.
+    g_statusChangeCount = 0;
+    Receive({Wire().U16(0x01d6).U16(0).bytes});
+    EXPECT_EQ(mode->m_world->m_player->m_cartType, 3);
+
+    Receive({skillwire::StatusShort(673, 2000001, 0), state});
+    EXPECT_EQ(g_itemState.GetCartItemCount(2), 0) << "no cart any more";
 }
 
 TEST_F(ActorLookPacketsTest, ThePlayersGarmentLookIsTheOneTheScriptsAskAboutDrawingOnTop) {

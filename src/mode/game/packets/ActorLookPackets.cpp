@@ -214,7 +214,8 @@ void ActorState(CGameMode& mode, uint32_t id, int body, int health, uint32_t eff
         g_playerState.m_bodyStates = {body, health, static_cast<int>(effect)};
         if (UIWindow* equipment = g_windowMgr.GetWindow(kWndEquip))
             equipment->SendMsg(nullptr, 60, 0, 0, 0, 0);
-        if (g_itemState.m_cartType < 1) {
+        // The cart the player pulls is the value of its cart status (673).
+        if (g_equipState.m_equipWndFlag < 1) {
             g_itemState.ClearCart();
             g_windowMgr.DeleteWindow(kWndMerchantItem);
         }
