@@ -48,8 +48,8 @@ bool IsPastOrNow(uint32_t now, uint32_t t) { return static_cast<int32_t>(now - t
 // ---------------------------------------------------------------- entering a state
 
 void CGameActor::SetState(int state, int flag) {
-    g_sceneState.m_scene.homunReaction = 0;
-    g_sceneState.m_scene.mercReaction = 0;
+    g_companionState.m_homunFeedState = 0;
+    g_companionState.m_mercFeedState = 0;
     if (m_stateId == ACTOR_DEAD || m_isStateLocked || state == -1)
         return;
     if (m_stateId == ACTOR_HIT && flag == 1) {

@@ -600,7 +600,7 @@ int CMercenaryAI::Process(int companionId) {
             return 0;
         actor->SetState(ACTOR_STAND, 1);
     }
-    int& reaction = m_mode == 0 ? g_sceneState.m_scene.homunReaction : g_sceneState.m_scene.mercReaction;
+    int& reaction = m_mode == 0 ? g_companionState.m_homunFeedState : g_companionState.m_mercFeedState;
     if (m_pauseStart) {
         if (now - m_pauseStart > m_pauseLength) {
             actor->SetState(ACTOR_STAND, 1);

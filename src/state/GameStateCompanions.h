@@ -60,8 +60,10 @@ struct CGameStateCompanions {
     /// The homunculus's skill points and the last hunger it was warned of.
     int m_homunSkillPoints = 0;
     int m_homunLastHungerWarning = 0;
-    /// 29 once the homunculus refused its food; nothing resets it.
+    /// The companions' pending reactions (29: the homunculus is fed); their AI and every actor's
+    /// change of state clear them.
     int m_homunFeedState = 0;
+    int m_mercFeedState = 0;
     /// The mercenary's skill points: no packet grants any, so its skill list offers no raise.
     int m_mercSkillPoints = 0;
     /// The pet's hunger before the last report, accessory, rename flag and level.

@@ -11,8 +11,6 @@ struct DestCellMarker {
 struct SceneValues {
     /// The two destination markers; an actor whose slide finds no path clears the shown ones.
     DestCellMarker destMarkers[2];
-    /// The companions' pending reactions (homunculus, mercenary), set and cleared by their AI.
-    int homunReaction = 0, mercReaction = 0;
     /// The HP gauge over actors is shown.
     int hpGaugeOption = 1;
     /// The relation-marker switches and the marked id.

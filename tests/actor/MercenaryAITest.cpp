@@ -1,5 +1,6 @@
 #include "GameActorFixture.h"
 
+#include "../mode/game/NpcWire.h"
 #include "Packets.h"
 #include "actor/MercenaryAI.h"
 #include "actor/Npc.h"
@@ -7,6 +8,7 @@
 #include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "mkclient/CompanionData.h"
 #include "net/Connection.h"
 #include "platform/fs/Fs.h"
@@ -136,16 +138,18 @@ TEST_F(MercenaryAITest, ScriptErrorsAreShownAndTheScriptIsReleased) {
 TEST_F(MercenaryAITest, FeedingPausesTheHomunculusForThreeSeconds) {
     CMercenaryAI ai(0);
     Load(ai, "n = 0\nfunction AI(id) n = n + 1 end\n");
-    g_sceneState.m_scene.homunReaction = 29;
+    // The map server's answer to the homunculus's meal.
+    const std::vector<uint8_t> fed = npcwire::FeedResult(false, 1, 501);
+    ZonePacketTable::Get().HandlerOf(0x022f)(*mode, fed.data(), static_cast<uint16_t>(fed.size()));
     EXPECT_EQ(ai.Process(kHomun), 0);
     EXPECT_EQ(homun->m_baseAction, 56);
     EXPECT_EQ(ai.m_pauseLength, 3000u);
     Advance(3000);
     ai.Process(kHomun);
-    EXPECT_EQ(g_sceneState.m_scene.homunReaction, 29) << "not yet past the pause";
+    EXPECT_EQ(g_companionState.m_homunFeedState, 29) << "not yet past the pause";
     Advance(1);
     ai.Process(kHomun);
-    EXPECT_EQ(g_sceneState.m_scene.homunReaction, 0);
+    EXPECT_EQ(g_companionState.m_homunFeedState, 0);
     EXPECT_EQ(ai.m_pauseStart, 0u);
     EXPECT_EQ(Eval(ai, "r = n"), "1") << "the script runs through the pause at its own pace";
 }
