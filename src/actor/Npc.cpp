@@ -275,8 +275,10 @@ void CNpc::PlaceGauges() {
 void CNpc::ProcessRelationMarker() {
     const SceneValues& v = g_sceneState.m_scene;
     CWorld* world = World();
-    const bool marked =
-        (v.markingSwitch1 && world && world->IsInIdList(m_gid)) || (v.markingSwitch2 && v.markedId == m_gid);
+    // The first marking switch is the homunculus being out: only then does the world keep the ids
+    // the player marks for it.
+    const bool marked = (g_companionState.m_isHomunPresent && world && world->IsInIdList(m_gid)) ||
+                        (v.markingSwitch2 && v.markedId == m_gid);
     SendMsg(nullptr, marked ? 134 : 135, 0, 0, 0, 0);
 }
 

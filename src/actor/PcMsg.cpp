@@ -12,6 +12,7 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
+#include "state/GameStateCompanions.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateEquip.h"
 #include "state/GameStateJobs.h"
@@ -72,7 +73,8 @@ bool CPc::OnProcess() {
     RecoverTint(now);
     const bool result = StepState();
     CWorld* world = World();
-    if (world && world->m_player && world->m_player->HasHomunAI() && world->IsInIdList(m_gid))
+    // The marker shows a character the player marked for its homunculus while one is out.
+    if (world && g_companionState.m_isHomunPresent && world->IsInIdList(m_gid))
         SendMsg(this, 134, 0, 0, 0, 0);
     else
         SendMsg(this, 135, 0, 0, 0, 0);

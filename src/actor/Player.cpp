@@ -12,6 +12,7 @@
 #include "navi/NavigationMgr.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
+#include "state/GameStateCompanions.h"
 #include "state/GameStateClock.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateJobs.h"
@@ -540,7 +541,8 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
     case 66: {
         int32_t record[4] = {m_skillId, m_groundCell[0], m_groundCell[1], m_skillLevel};
         // A homunculus skill needs a marked target while the homunculus is out.
-        if (HasHomunAI() && CGameStateSkills::IsHomunSkill(m_skillId) && world && world->m_markedIds.empty()) {
+        if (g_companionState.m_isHomunPresent && CGameStateSkills::IsHomunSkill(m_skillId) && world &&
+            world->m_markedIds.empty()) {
             g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(3287)), 0x0000FF, 0, 0);
             return;
         }

@@ -14,7 +14,7 @@ struct SceneValues {
     /// The HP gauge over actors is shown.
     int hpGaugeOption = 1;
     /// The relation-marker switches and the marked id.
-    int markingSwitch1 = 0, markingSwitch2 = 0;
+    int markingSwitch2 = 0;
     int markedId = 0;
     /// Two pending follow-target values with their flags; an NPC that stops clears them.
     int followTargets[2] = {};

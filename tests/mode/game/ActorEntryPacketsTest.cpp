@@ -226,6 +226,46 @@ TEST_F(ActorEntryPacketsTest, ThePlayersHomunculusInSightLetsTheWorldKeepMarkedI
     g_companionState.m_homunId = -1;
 }
 
+// Another player or a monster the player marked for its homunculus wears the marker while the
+// homunculus is in sight, and loses it once the homunculus is gone with the old map.
+TEST_F(ActorEntryPacketsTest, APlayerMarkedForTheHomunculusShowsTheMarkerWhileItIsOut) {
+    Values homun;
+    homun.gameId = 110310;
+    homun.kind = 8;
+    homun.effect = 0;
+    g_companionState.m_homunId = static_cast<int>(homun.gameId);
+    Values other;
+    other.gameId = 2000050;
+    other.kind = 0;
+    other.job = 1;
+    other.effect = 0;
+    other.option = 0;
+    Values monster;
+    monster.gameId = 110320;
+    monster.kind = 5;
+    monster.job = 1002;
+    monster.effect = 0;
+    Receive({Image(Of(0x09FF), homun), Image(Of(0x09FF), other), Image(Of(0x09FF), monster)});
+    auto* pc = dynamic_cast<CPc*>(Find(other.gameId));
+    CGameActor* npc = Find(monster.gameId);
+    ASSERT_NE(pc, nullptr);
+    ASSERT_NE(npc, nullptr);
+    for (uint32_t id : {other.gameId, monster.gameId}) {
+        mode->m_world->AddToIdList(static_cast<int>(id));
+        ASSERT_TRUE(mode->m_world->IsInIdList(static_cast<int>(id)));
+    }
+    pc->OnProcess();
+    npc->OnProcess();
+    EXPECT_NE(pc->m_kindSprites[8], nullptr) << "the kind-31 marker";
+    EXPECT_NE(npc->m_kindSprites[8], nullptr) << "the kind-31 marker";
+    mode->ApplyMapSettings();
+    pc->OnProcess();
+    npc->OnProcess();
+    EXPECT_EQ(pc->m_kindSprites[8], nullptr);
+    EXPECT_EQ(npc->m_kindSprites[8], nullptr);
+    g_companionState.m_homunId = -1;
+}
+
 // A marked id lasts while its actor is in sight: each frame forgets the ids of those that left.
 TEST_F(ActorEntryPacketsTest, MarkedIdsOfActorsThatLeftAreForgottenOnTheNextFrame) {
     Values v;
