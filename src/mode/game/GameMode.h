@@ -55,12 +55,12 @@ struct ModeQuestNpcMark {
 struct ModeMiniMapMark {
     int32_t id = 0;
     int32_t x = 0, y = 0;
+    /// 0: goes 15000 ms after createdAt; any other kind stays until the server removes it.
     int32_t kind = 0;
     uint32_t colour = 0;
     int32_t value = 0;
-    /// When it was made (plat::TimeMs); unless pinned it goes 15000 ms later.
+    /// When it was made (plat::TimeMs).
     uint32_t createdAt = 0;
-    uint8_t pinned = 0;
     bool operator<(const ModeMiniMapMark& o) const { return id < o.id; }
 };
 

@@ -285,7 +285,7 @@ void CGameMode::DrawMiniMapBlinkMarks(const float window[4]) {
     const uint32_t now = plat::TimeMs();
     for (auto it = m_miniMapMarks.begin(); it != m_miniMapMarks.end();) {
         const uint32_t age = now - it->createdAt;
-        if (!it->pinned && age > 15000) {
+        if (it->kind == 0 && age > 15000) {
             it = m_miniMapMarks.erase(it);
             continue;
         }

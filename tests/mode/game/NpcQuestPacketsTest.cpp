@@ -15,6 +15,7 @@
 #include "platform/process/Browser.h"
 #include "platform/process/Process.h"
 #include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateOptions.h"
 #include "state/GameStateWallet.h"
@@ -399,6 +400,27 @@ TEST_F(NpcQuestPacketsTest, HuntingCountsShowTheirLinesAndTheBalloon) {
     EXPECT_EQ(lines[1], "Wolf [ " + Msg(2030) + " ]");
     Receive({HuntCountsOld(1001, 1004, 20, 7)});
     EXPECT_EQ(quests->GetQuestInfo(1001, nullptr).huntCurrent[0], 7);
+}
+
+// A mark of kind 0 blinks for 15 s; any other kind lasts until the server takes it away.
+TEST_F(NpcQuestPacketsTest, OnlyPassingMiniMapMarksGoAfterFifteenSeconds) {
+    plat::SetManualClock(true, 50000);
+    Receive({MinimapMark(0, 10, 12, 1, 0x00FF00), MinimapMark(1, 4, 5, 2, 0x0000FF)});
+    ASSERT_EQ(mode->m_miniMapMarks.size(), 2u);
+    const float window[4] = {0, 0, 1, 1};
+    plat::SetManualClock(true, 50000 + 14000);
+    mode->DrawMiniMapBlinkMarks(window);
+    EXPECT_EQ(mode->m_miniMapMarks.size(), 2u);
+    plat::SetManualClock(true, 50000 + 16000);
+    mode->DrawMiniMapBlinkMarks(window);
+    ASSERT_EQ(mode->m_miniMapMarks.size(), 1u) << "the passing mark is gone";
+    EXPECT_EQ(mode->m_miniMapMarks.begin()->id, 2);
+    plat::SetManualClock(true, 50000 + 600000);
+    mode->DrawMiniMapBlinkMarks(window);
+    EXPECT_EQ(mode->m_miniMapMarks.size(), 1u) << "the lasting mark stays";
+    Receive({MinimapMark(2, 0, 0, 2, 0)});
+    EXPECT_TRUE(mode->m_miniMapMarks.empty());
+    plat::SetManualClock(false);
 }
 
 TEST_F(NpcQuestPacketsTest, MarksCellsAndMusicKeepToTheirBounds) {
