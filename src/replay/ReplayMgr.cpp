@@ -12,6 +12,13 @@
 
 int g_replayPlaying = 0;
 
+uint32_t PlayClockMs() {
+    if (g_replayPlaying)
+        if (const CReplayMgr* replay = CReplayMgr::GetInstance())
+            return replay->clock;
+    return plat::TimeMs();
+}
+
 using namespace replay;
 
 CReplayMgr* CReplayMgr::GetInstance() {

@@ -15,6 +15,11 @@
 /// 1 exactly while a replay is loaded (states 6, 7, 8 last set through CReplayMgr::SetState).
 extern int g_replayPlaying;
 
+/// The clock cool-downs, status times and timed marks run on: the replay's play clock while a
+/// replay plays, plat::TimeMs() otherwise. (GetPlayTime is the recording's length packed into
+/// hours, minutes and seconds, not a clock.)
+uint32_t PlayClockMs();
+
 namespace replay {
 constexpr uint32_t kMagic = 0x56454C05;         ///< written at the start and the close of a recording
 constexpr uint32_t kMagicPeriodic = 0x55444B05; ///< the header block's copy after a periodic update

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace skillwire {
@@ -263,6 +264,14 @@ inline Bytes CooldownList(const std::vector<std::pair<uint16_t, uint32_t>>& entr
     w.U16(0x043e).U16(0);
     for (const auto& [skill, ms] : entries)
         w.U16(skill).U32(ms);
+    return w.WithLength();
+}
+/// 0x0985: entries {skill id, total milliseconds, remaining milliseconds}.
+inline Bytes CooldownListRemaining(const std::vector<std::tuple<uint16_t, uint32_t, uint32_t>>& entries) {
+    Wire w;
+    w.U16(0x0985).U16(0);
+    for (const auto& [skill, total, remaining] : entries)
+        w.U16(skill).U32(total).U32(remaining);
     return w.WithLength();
 }
 /// 0x01c9: unit id, owner, x, y, type, a byte not read, has-text, 80 bytes of text.

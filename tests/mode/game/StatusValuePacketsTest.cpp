@@ -1,5 +1,6 @@
 // The player's status values, the map's type and zone flags and the map changes.
 #include "RealWindow.h"
+#include "SkillWire.h"
 #include "SoundFiles.h"
 #include "Sprites.h"
 #include "TestActor.h"
@@ -22,6 +23,7 @@
 #include "state/GameStateDisplay.h"
 #include "state/GameStateJobs.h"
 #include "state/GameStateMap.h"
+#include "state/GameStateShortcuts.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <list>
 #include <tuple>
 
 namespace {
@@ -421,3 +424,51 @@ TEST_F(StatusValuePacketsTest, ThePetTalksOfALowHpAtMostOnceInFiveSeconds) {
 }
 
 } // namespace
+
+// A cool-down list played back from a recording runs on the replay's play clock, the clock the
+// wipes read: not on the recording's length packed into hours, minutes and seconds.
+TEST_F(StatusValuePacketsTest, ACooldownListPlayedBackRunsOnThePlayClock) {
+    folder.Write("Replay/.keep", "");
+    CReplayFileList& list = *CReplayFileList::GetInstance();
+    list.userDefinedName = 0;
+    CReplayMgr& replay = *CReplayMgr::GetInstance();
+    mode->SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
+    ASSERT_EQ(replay.GetState(), 2);
+    Frame();
+    Frame(1200);
+    Receive({skillwire::CooldownListRemaining({{28, 5000, 2000}})});
+    for (int i = 0; i < 10; ++i)
+        Frame(200);
+    mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
+    ASSERT_EQ(replay.GetState(), 1);
+    ASSERT_GE(replay.header.playLength, 1000u) << "a recording whose packed length is not 0";
+    const std::string path = list.fileName;
+    list.userDefinedName = 1;
+
+    mode->OnExit();
+    mode.reset();
+    CVelConnection::GetInstance().Disconnect();
+    g_shortcutState.m_cooldowns.clear();
+    ASSERT_TRUE(replay.Open(path.c_str(), replay::kOpenPlay));
+    replay.SetState(6);
+    g_replayPlaying = 1;
+    mode = std::make_unique<CGameMode>();
+    g_modeMgr.m_mode = mode.get();
+    const std::string recordedMap(replay.header.mapName,
+                                  strnlen(replay.header.mapName, sizeof replay.header.mapName));
+    mode->OnInit((recordedMap + ".rsw").c_str());
+    mode->m_world->WaitForLoader();
+    mode->SendMsg(modemsg::kResumeReplay, 0, 0, 0);
+    for (int i = 0; i < 600 && g_shortcutState.m_cooldowns.empty(); ++i)
+        Frame();
+    const uint32_t clock = replay.clock;
+    const std::list<RunningCooldown> cooldowns = g_shortcutState.m_cooldowns;
+    g_shortcutState.m_cooldowns.clear();
+    g_replayPlaying = 0;
+    replay.Close();
+    replay.SetState(1);
+    ASSERT_EQ(cooldowns.size(), 1u);
+    EXPECT_EQ(cooldowns.front().skillId, 28);
+    EXPECT_GT(cooldowns.front().endTime, clock);
+    EXPECT_LE(cooldowns.front().endTime - clock, 2000u) << "two seconds left on the play clock";
+}

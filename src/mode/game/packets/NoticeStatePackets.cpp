@@ -280,12 +280,7 @@ void OnShowWarpList(CGameMode&, const uint8_t* packet, uint16_t length) {
     }
 }
 
-uint32_t MarkClock() {
-    if (g_replayPlaying)
-        if (CReplayMgr* r = CReplayMgr::GetInstance())
-            return r->GetPlayTime();
-    return plat::TimeMs();
-}
+uint32_t MarkClock() { return PlayClockMs(); }
 
 void OnTimedMark(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);

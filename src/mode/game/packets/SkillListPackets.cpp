@@ -23,12 +23,7 @@ constexpr size_t kSkillEntry = 37;
 
 enum class Owner { Player, Homun, Merc };
 
-uint32_t Now(bool replayClock) {
-    if (replayClock && g_replayPlaying)
-        if (CReplayMgr* r = CReplayMgr::GetInstance())
-            return r->GetPlayTime();
-    return plat::TimeMs();
-}
+uint32_t Now(bool replayClock) { return replayClock ? PlayClockMs() : plat::TimeMs(); }
 
 /// The skills a whole list may carry: the player's ids up to the last one known, and the
 /// homunculus's and mercenary's.

@@ -104,12 +104,7 @@ std::set<int> ReadTypes(const char* text) {
 
 enum class Outcome { Tail, Silent, End };
 
-uint32_t Now() {
-    if (g_replayPlaying)
-        if (CReplayMgr* r = CReplayMgr::GetInstance())
-            return r->GetPlayTime();
-    return plat::TimeMs();
-}
+uint32_t Now() { return PlayClockMs(); }
 
 void SyncStatusIds(int type) {
     auto& ids = CGameMode::s_statusIds;

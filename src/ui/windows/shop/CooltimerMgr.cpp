@@ -23,12 +23,7 @@ bool CutsX(uint32_t sector) { return sector == 0 || sector == 3 || sector == 4 |
 
 } // namespace
 
-uint32_t GetCooltimerClock() {
-    if (g_replayPlaying)
-        if (const CReplayMgr* replay = CReplayMgr::GetInstance())
-            return replay->clock;
-    return plat::TimeMs();
-}
+uint32_t GetCooltimerClock() { return PlayClockMs(); }
 
 CCooltimer::CCooltimer(int slotIndex, int x, int y, uint32_t duration, uint32_t startTime,
                        uint32_t elapsedOffset, int statusFlag)

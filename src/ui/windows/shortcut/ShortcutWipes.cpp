@@ -50,12 +50,7 @@ void Discard(SlotWindow window, std::list<RunningCooldown>& entries,
 
 } // namespace
 
-uint32_t CooldownClock() {
-    if (g_replayPlaying)
-        if (const CReplayMgr* replay = CReplayMgr::GetInstance())
-            return replay->GetPlayTime();
-    return plat::TimeMs();
-}
+uint32_t CooldownClock() { return PlayClockMs(); }
 
 std::list<CCooltimer>& WipesOf(RunningCooldown& entry, SlotWindow window) {
     return window == SlotWindow::Bar ? entry.shortcutTimers : entry.quickTimers;
