@@ -647,6 +647,23 @@ TEST_F(ChatPacketsTest, TextsOf65000BytesStayBoundedInEveryTextHandler) {
     }
 }
 
+// The hunting list is one line between two rulers, kept whole up to 5000 bytes.
+TEST_F(ChatPacketsTest, TheHuntingListKeepsItsTextUpToFiveThousandBytes) {
+    struct Case {
+        size_t sent, kept;
+    } cases[] = {{600, 600}, {6000, 5000}};
+    for (const Case& c : cases) {
+        const std::string text(c.sent, 'h');
+        Receive({Wire().U16(0x027a).U16(0).Raw(std::vector<uint8_t>(text.begin(), text.end())).WithLength()});
+        const std::vector<Line> lines = Lines();
+        ASSERT_EQ(lines.size(), 3u) << c.sent;
+        EXPECT_EQ(lines[0].colour, 0x9BCD9Bu) << c.sent;
+        EXPECT_EQ(lines[1].text, std::string(c.kept, 'h')) << c.sent;
+        EXPECT_EQ(lines[1].colour, 0xCDFFCDu) << c.sent;
+        EXPECT_EQ(lines[2].colour, 0x9BCD9Bu) << c.sent;
+    }
+}
+
 TEST_F(ChatPacketsTest, AnEmptyIgnoreListShowsItsEmptyLineOnly) {
     Receive({WhisperIgnoreList({})});
     EXPECT_EQ(Texts(), std::vector<std::string>{Msg(3395)});

@@ -190,7 +190,8 @@ void OnHuntingList(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     ShowPacketChatLine("=========== HUNTING LIST =============", 0x9BCD9B);
     const size_t n = std::min<size_t>(length > 4 ? length - 4u : 0, 5000);
-    ShowPacketChatLine(p.Text(4, n), 0xCDFFCD);
+    // The list is one line of up to 5000 bytes, not a chat line of the usual bound.
+    SendPacketChatLine(p.Text(4, n), 0xCDFFCD, {.maxBytes = 5000});
     ShowPacketChatLine("========================================", 0x9BCD9B);
 }
 
