@@ -488,11 +488,15 @@ bool UIEditCtrl::CheckLink(UINaviLinkButton* link) {
 }
 
 void UIEditCtrl::UpdateLinks() {
-    const bool any = std::any_of(m_links.begin(), m_links.end(),
-                                 [](UINaviLinkButton* l) { return l->m_id == kNaviLinkId; });
-    if (!any)
-        return;
+    auto anyLink = [this] {
+        return std::any_of(m_links.begin(), m_links.end(),
+                           [](UINaviLinkButton* l) { return l->m_id == kNaviLinkId; });
+    };
+    // Without a link there is no send form: the callers send the text itself, never a send form
+    // a deleted link left behind.
     m_sendText.clear();
+    if (!anyLink())
+        return;
     std::string consumed;
     std::string rest = m_text;
     const bool rules = CaretRulesApply() && HasInputFocus();
@@ -527,6 +531,10 @@ void UIEditCtrl::UpdateLinks() {
         m_sendText += before + link->GetLinkText();
         rest = rest.substr(p + caption.size());
         consumed += caption;
+    }
+    if (!anyLink()) {
+        m_sendText.clear();
+        return;
     }
     m_sendText += rest;
 }

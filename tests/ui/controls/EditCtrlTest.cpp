@@ -135,6 +135,12 @@ TEST_F(Edit, BackspaceOnTheClosingBracketRemovesTheWholeLink) {
     EXPECT_EQ(Caret(), 3);
     EXPECT_TRUE(e->m_links.empty());
     EXPECT_TRUE(e->Children().empty());
+    // With the link gone there is no send form left: the windows send what is typed.
+    EXPECT_EQ(e->GetSendText(), "");
+    Type("hello");
+    e->OnDraw();
+    EXPECT_STREQ(e->GetText(), "go hello");
+    EXPECT_EQ(e->GetSendText(), "");
 }
 
 TEST_F(Edit, TheCaretJumpsOverALinkInTheDirectionItCame) {
