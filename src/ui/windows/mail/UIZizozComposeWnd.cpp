@@ -83,11 +83,11 @@ void UIZizozComposeWnd::OnCreate(int, int) {
     m_recipientEdit = MakeEdit(this, new UIEditCtrl_Custom(), 8, 26, 150, 18, 50);
     m_recipientEdit->SetBackColor(255, 255, 255);
     m_recipientEdit->SetFrameColor(166, 166, 166);
-    m_recipientEdit->SetTextColor(49, 49, 49, 0);
+    m_recipientEdit->SetTextColor(49, 49, 49, 0xFFFFFFFFu);
     m_recipientShown = MakeEdit(this, new UIEditCtrl_Custom(), 8, 26, 150, 18, 50);
     m_recipientShown->SetBackColor(272, 272, 272);
     m_recipientShown->SetFrameColor(166, 166, 166);
-    m_recipientShown->SetTextColor(15, 51, 149, 0);
+    m_recipientShown->SetTextColor(15, 51, 149, 0xFFFFFFFFu);
     m_recipientShown->SetDisabled(true);
     m_recipientShown->SetShow(0);
     m_confirmButton = AddTriStateButton(kCtlCheckRecipient, 162, 26, Stem("btn_confirm_id").c_str(), nullptr);
@@ -101,7 +101,7 @@ void UIZizozComposeWnd::OnCreate(int, int) {
     m_bodyEdit->Create(267, 192);
     m_bodyEdit->SetMaxLength(kMaxBody);
     m_bodyEdit->SetBackColor(189, 206, 247);
-    m_bodyEdit->SetTextColor(49, 49, 49, 0);
+    m_bodyEdit->SetTextColor(49, 49, 49, 0xFFFFFFFFu);
     m_bodyEdit->Move(15, 81);
     AddChild(m_bodyEdit);
     auto* diru = new UIEditCtrl_Currency();
@@ -162,7 +162,7 @@ void UIZizozComposeWnd::OnDraw() {
     TextOutRight(104, 382, amount, 0, 0, 11, sent + m_fee > own ? kOverColour : 0, 0);
     if (m_diruEdit && m_diruEdit->GetTextLength() > 0) {
         const bool over = sent > own || sent + m_fee > own;
-        m_diruEdit->SetTextColor(over ? 255 : 0, 0, 0, 0);
+        m_diruEdit->SetTextColor(over ? 255 : 0, 0, 0, 0xFFFFFFFFu);
     }
     AttachmentSlots::Draw(*this, m_attachments, m_fee > own);
     if (m_itemTags && m_bodyEdit) {

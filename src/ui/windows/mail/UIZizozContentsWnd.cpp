@@ -63,7 +63,7 @@ void UIZizozContentsWnd::SetContents(const std::string& sender, const std::strin
     m_bodyCtrl->Move(15, 81);
     m_bodyCtrl->SetMaxLength(500);
     m_bodyCtrl->SetBackColor(189, 206, 247);
-    m_bodyCtrl->SetTextColor(49, 49, 49, 0);
+    m_bodyCtrl->SetTextColor(49, 49, 49, 0xFFFFFFFFu);
     m_bodyCtrl->SetDisabled(true);
     AddChild(m_bodyCtrl);
     if (shownBody.find("<NAVIL>") != std::string::npos || shownBody.find("</NAVIL>") != std::string::npos)

@@ -181,7 +181,7 @@ void UIConnectTwitterWnd::OnCreate(int, int) {
     // A light chip would run past white: each channel stops there.
     r = std::min(r + 77, 255), g = std::min(g + 48, 255), b = std::min(b + 10, 255);
     m_edit->SetBackColor(r, g, b);
-    m_edit->SetTextColor(49, 49, 49, 0);
+    m_edit->SetTextColor(49, 49, 49, 0xFFFFFFFFu);
     if (UITwitterScrollBar* bar = m_edit->TrackBar())
         bar->m_trackColour = Pixel(r, g, b);
     AddChild(m_edit);

@@ -149,9 +149,10 @@ void UITipboxWnd::OnCreate(int cx, int) {
     m_searchEdit->Create(193, 15);
     m_searchEdit->Move(253, 22);
     m_searchEdit->SetMaxLength(150);
-    m_searchEdit->SetTextColor(0, 0, 0, 0);
+    m_searchEdit->SetTextColor(0, 0, 0, 0xFFFFFFFFu);
     m_searchEdit->SetHintText(GetMsgString(kMsgSearchHint));
     m_searchEdit->SetHintColor(0xB1B1B1);
+    m_searchEdit->SetHintMode(1);
     m_searchEdit->SetBackColor(255, 255, 255);
     AddChild(m_searchEdit);
 

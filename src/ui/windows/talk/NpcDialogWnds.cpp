@@ -587,7 +587,7 @@ void UINpcTextEditDialogWnd::SendText() {
         m_edit->SetText(text.c_str());
     }
     if (!g_wordFilter.IsClean(text.c_str())) {
-        m_edit->SetTextColor(255, 0, 0, 0);
+        m_edit->SetTextColor(255, 0, 0, 0xFFFFFFFFu);
         g_windowMgr.SendMsg(kMsgChatLine, reinterpret_cast<intptr_t>(GetMsgString(14)), kRed, 0, 0);
         return;
     }

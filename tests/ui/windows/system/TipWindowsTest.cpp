@@ -336,3 +336,27 @@ TEST_F(SystemWndTest, TheTipOfTheDayWrapsBothWays) {
 }
 
 } // namespace
+
+namespace {
+/// The pixels of a window's bitmap in one colour.
+int PixelsOf(const UIWindow& w, uint32_t rgb) {
+    int n = 0;
+    for (int y = 0; y < w.m_h; ++y)
+        for (int x = 0; x < w.m_w; ++x)
+            n += (w.m_dc->GetPixel(x, y) & 0xFFFFFF) == rgb;
+    return n;
+}
+} // namespace
+
+// The empty search field shows its grey hint, which a plain edit of black text never draws.
+TEST_F(SystemWndTest, TheEmptySearchFieldShowsItsGreyHint) {
+    WalkingTip();
+    UITipboxWnd* w = MakeTipbox();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->m_searchEdit, nullptr);
+    g_windowMgr.RenderAll();
+    EXPECT_GT(PixelsOf(*w->m_searchEdit, 0xB1B1B1), 0);
+    EXPECT_STREQ(w->m_searchEdit->GetText(), "") << "the hint is drawn, not typed";
+    g_windowMgr.DeleteWindow(315);
+    g_windowMgr.ProcessInput();
+}
