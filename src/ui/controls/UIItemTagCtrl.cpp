@@ -11,6 +11,7 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/markup/TagCodec.h"
 #include "ui/markup/TagNames.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 
 #include <algorithm>
 
@@ -70,9 +71,11 @@ void InsertItemLinkAtFocus(const CItemRecord& item) {
             chat->InsertItemLink(item);
         break;
     case kCtlChatInput:
-        if (auto* chat =
-                dynamic_cast<UIChatEditCtrl*>(FindById(g_windowMgr.GetWindow(WID_CHAT), kCtlChatInput)))
-            chat->InsertItemLink(item);
+        // The chat window's history boxes share the input's id: take its input, not the first
+        // control of that id.
+        if (auto* window = dynamic_cast<UINewChatWnd*>(g_windowMgr.GetWindow(WID_CHAT)))
+            if (window->m_chatEdit)
+                window->m_chatEdit->InsertItemLink(item);
         break;
     default:
         break;

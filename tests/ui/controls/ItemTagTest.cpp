@@ -10,6 +10,8 @@
 #include "ui/controls/UIItemTagCtrl.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/markup/TagCodec.h"
+#include "ui/windows/chat/ChatTabs.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/mail/UIZizozComposeWnd.h"
 #include "ui/windows/mail/UIZizozEditCtrl3.h"
 #include "ui/windows/talk/NpcDialogWnds.h"
@@ -167,6 +169,33 @@ TEST_F(ItemTag, AClickShowsTheItemAndShiftClickLinksItAgain) {
     }
     EXPECT_EQ(LangText(), "<Healing Draught><Healing Draught>");
     EXPECT_EQ(Buttons().size(), 2u);
+}
+
+// The chat window's history boxes carry the input's control id too: a Shift+click with the main
+// chat line focused links the item into that line, not into a box.
+TEST_F(ItemTag, AShiftClickLinksTheItemIntoTheMainChatLine) {
+    // Two tabs, each with its history box below the chat window.
+    chat::AttachedTabs().clear();
+    for (const char* name : {"General", "Battle"}) {
+        ChatTabInfo tab;
+        tab.name = name;
+        chat::AppendTab(true, tab);
+    }
+    RegisterWindowClass("UINewChatWnd", [](int) -> UIWindow* { return new UINewChatWnd(); });
+    auto* chat = dynamic_cast<UINewChatWnd*>(g_windowMgr.MakeWindow(1));
+    ClearWindowClasses();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(chat->m_chatEdit, nullptr);
+    chat->ToggleInput(); // what Enter does: the chat line opens with the focus
+    ASSERT_EQ(g_windowMgr.GetFocus(), chat->m_chatEdit);
+    Type("look ");
+    InsertItemLinkAtFocus(Item(501));
+    chat->m_chatEdit->OnDraw();
+    EXPECT_EQ(LangText(), "look <Healing Draught>");
+    ASSERT_NE(chat->m_chatEdit->m_tagCtrl, nullptr);
+    EXPECT_EQ(chat->m_chatEdit->m_tagCtrl->m_convertedText, "look " + kDraughtTag);
+    g_windowMgr.DeleteWindow(1);
+    chat::AttachedTabs().clear();
 }
 
 TEST_F(ItemTag, MailAndNpcLinesTakeLinksIntoTheirOwnWindows) {
