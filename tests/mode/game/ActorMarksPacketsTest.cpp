@@ -245,9 +245,14 @@ TEST_F(ActorMarksPacketsTest, RankChangesOnACombatMapOnlyAndTheirLines) {
     LoadMsgStringTable();
     g_characterState.m_charName = "Bryn";
     g_positionState.m_pkRank[0] = 15;
-    Receive({RankChange(kBryn, 3, 40)});
+    Receive({Wire().U16(0x01d6).U16(0).bytes, RankChange(kBryn, 3, 40)});
     EXPECT_TRUE(Of(bryn, 114).empty()) << "no rank outside a combat map";
-    mode->m_world->m_isPvpMap = 1;
+    // A map type that sets the zone option but not flag A is a combat map too.
+    Receive({Wire().U16(0x01d6).U16(8).bytes});
+    ASSERT_EQ(mode->m_world->m_isPvpMap, 0);
+    Receive({RankChange(kBryn, 2, 30)});
+    EXPECT_EQ(Args(bryn, 114), (std::vector<std::pair<intptr_t, intptr_t>>{{30, 2}}));
+    Receive({Wire().U16(0x01d6).U16(5).bytes}); // flag A
     struct Case {
         int rank;
         std::vector<std::string> lines;
@@ -264,11 +269,11 @@ TEST_F(ActorMarksPacketsTest, RankChangesOnACombatMapOnlyAndTheirLines) {
         EXPECT_EQ(g_positionState.m_pkRank[1], 100 + c.rank);
     }
     Receive({RankChange(kBryn, 3, 40)});
-    EXPECT_EQ(Args(bryn, 114), (std::vector<std::pair<intptr_t, intptr_t>>{{40, 3}}));
+    EXPECT_EQ(Args(bryn, 114), (std::vector<std::pair<intptr_t, intptr_t>>{{30, 2}, {40, 3}}));
     // A hidden actor shows no rank.
     bryn->m_option = 0x02;
     Receive({RankChange(kBryn, 4, 41)});
-    EXPECT_EQ(Of(bryn, 114).size(), 1u);
+    EXPECT_EQ(Of(bryn, 114).size(), 2u);
 }
 
 } // namespace

@@ -458,7 +458,9 @@ void CGameMode::OnGuildMoneyResult(const uint8_t* packet, uint16_t length) {
 }
 
 void CGameMode::OnRankChange(const uint8_t* packet, uint16_t length) {
-    if (!m_world || !m_world->m_isPvpMap)
+    // A combat map is one the map type or zone marked: its zone option (guild war and the like)
+    // or its flag A.
+    if (!m_world || !(g_displayState.m_isMinEffect || m_world->m_isPvpMap))
         return;
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
