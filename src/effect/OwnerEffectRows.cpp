@@ -134,7 +134,8 @@ void AddModifierRows(RowBuilder& b) {
     requests(422, {{0x400, Frames(0), {FrameValue{0, 45, 1}}}});
     requests(423, {{0x400, Frames(0), {Const(45)}}});
     requests(424, {{0x800, Frames(0), {Lin(1, 0, 200)}}});
-    requests(427, {{0x800, Frames(0), {FrameValue{0, 149, 1, 1, 50}}}});
+    // The one outline row whose value is not the outline's alpha.
+    requests(427, {{0x800, Frames(0), {FrameValue{0, 149, 1, 1, 50}}, false, true}});
     requests(413, {{0x20, Frames(17, 50), {Lin(1, -17)}}}, {W(5, "effect\\T_내려찍기.wav")});
     requests(414, {{0x40, Frames(0, 17), {Lin(2, 0)}}});
     requests(466, {{0x40, Frames(14, 49), {Lin(1, -14)}}}, {W(5, "effect\\T_돌려차기.wav")});

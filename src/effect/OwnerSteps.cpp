@@ -19,6 +19,7 @@ OwnerFxPhase OwnerFxPhaseOf(uint32_t bit) {
     case 0x400:
         return OwnerFxPhase::Grow;
     case 0x2:
+    case 0x800:
     case 0x80000:
         return OwnerFxPhase::HaloAlpha;
     case 0x4000:
@@ -147,8 +148,12 @@ void RunOwnerRequests(CVelEffect& effect, const std::vector<OwnerRequest>& reque
             if (!added && !r.force)
                 continue;
             owner->m_renderFlags |= bit;
-            if (const FrameValue* v = ValueAt(r.values, f))
-                SetOwnerFxValue(*owner, bit, v->At(f));
+            if (const FrameValue* v = ValueAt(r.values, f)) {
+                if (r.toEffectPhase)
+                    owner->m_effectPhase = static_cast<int16_t>(v->At(f));
+                else
+                    SetOwnerFxValue(*owner, bit, v->At(f));
+            }
         }
     }
 }

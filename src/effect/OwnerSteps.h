@@ -43,6 +43,8 @@ struct OwnerRequest {
     FrameWindow when;
     std::vector<FrameValue> values = {};
     bool force = false;
+    /// The value goes to the owner's effect phase whatever field the bit's drawing reads.
+    bool toEffectPhase = false;
 };
 
 /// How a tint's colour is found on a frame.

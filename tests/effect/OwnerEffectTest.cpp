@@ -211,6 +211,25 @@ TEST_F(OwnerEffectTest, ModifierValuesFollowTheFrame) {
     }
 }
 
+// The blue outline copies of a player are drawn with the alpha the outline effects set; 427 alone
+// puts its value into the effect phase and leaves the alpha alone.
+TEST_F(OwnerEffectTest, OutlineEffectsSetTheAlphaTheCopiesAreDrawnWith) {
+    CVelEffect* outline = LaunchOn(OwnerKind::Player, 424);
+    RunFrames(outline, Player(), 30);
+    EXPECT_TRUE(Player()->m_renderFlags & 0x800);
+    EXPECT_EQ(Player()->m_haloAlpha, 30);
+    Remove(outline);
+    Player()->m_renderFlags = 0;
+    Player()->m_haloAlpha = 7;
+    Player()->m_effectPhase = 0;
+    CVelEffect* other = LaunchOn(OwnerKind::Player, 427);
+    RunFrames(other, Player(), 20);
+    EXPECT_TRUE(Player()->m_renderFlags & 0x800);
+    EXPECT_EQ(Player()->m_effectPhase, 70);
+    EXPECT_EQ(Player()->m_haloAlpha, 7);
+    Remove(other);
+}
+
 TEST_F(OwnerEffectTest, TheFirstRequestOfATickSetsTheValue) {
     // Two shrinking effects on one owner: the earlier one in the world's list wins the value.
     LaunchOn(OwnerKind::Player, 420); // stretch = f while f <= 45
@@ -229,13 +248,14 @@ TEST_F(OwnerEffectTest, EachBitWritesThePhaseItsDrawingReads) {
         const uint8_t* byte;
     } cases[] = {{0x10, &Player()->m_shrinkPhase},  {0x400, &Player()->m_growPhase},
                  {0x2, &Player()->m_haloAlpha},     {0x80000, &Player()->m_haloAlpha},
+                 {0x800, &Player()->m_haloAlpha},
                  {0x4000, &Player()->m_tintPhase},  {0x20000, &Player()->m_tintPhase},
                  {0x40000, &Player()->m_tintPhase}, {0x8000, &Player()->m_renderPulse}};
     for (const auto& c : cases) {
         SetOwnerFxValue(*Player(), c.bit, 0x1FF);
         EXPECT_EQ(*c.byte, 0xFF) << c.bit;
     }
-    for (uint32_t bit : {0x20u, 0x40u, 0x800u, 0x1000u, 0x2000u, 0x10000u}) {
+    for (uint32_t bit : {0x20u, 0x40u, 0x1000u, 0x2000u, 0x10000u}) {
         SetOwnerFxValue(*Player(), bit, 300);
         EXPECT_EQ(Player()->m_effectPhase, 300) << bit;
     }
