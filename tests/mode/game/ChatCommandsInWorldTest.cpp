@@ -1,6 +1,7 @@
 // Chat commands typed into the chat window on an entered map: what they read of the map, the
 // player, the camera and the name caches through the game mode itself, and what they send or print.
 #include "ChatWindowSetup.h"
+#include "RealWindow.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
 
@@ -13,7 +14,10 @@
 #include "state/GameStateDisplay.h"
 #include "state/GameStateLevels.h"
 #include "state/GameStateMap.h"
+#include "state/GameStateParty.h"
 #include "state/GameStatePlayer.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/windows/system/UICommandListWnd.h"
 #include "world/View.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +185,41 @@ TEST_F(ChatCommandsInWorldTest, HeadShakesAreCountedInTheModesRecordThatItsStart
     }
     EXPECT_NE(mode->m_headShakeTimes[5], 0u) << "the commands count in the mode's own record";
     EXPECT_EQ(mode->m_headShakeTimes[0], 0u);
+}
+
+// A click on an entry of the command list runs the command through the game mode's own handler,
+// with no argument texts: "/hi" greets the friends with the plain greeting, never with whatever
+// the player typed last.
+TEST_F(ChatCommandsInWorldTest, ACommandClickedInTheCommandListRunsWithoutArguments) {
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == 112 ? MakeRealWindow(112) : nullptr; };
+    CPartyMemberInfo bryn;
+    bryn.m_strName = "Bryn";
+    g_partyState.m_friendList = {bryn};
+    auto* list = dynamic_cast<UICommandListWnd*>(g_windowMgr.MakeWindow(112));
+    ASSERT_NE(list, nullptr);
+    list->m_tabs->SendMsg(list, 13, 1, 0, 0, 0);
+    // The stack a click runs on holds whatever ran before it; here, bytes that are not zero.
+    const auto dirtyStack = [](uint8_t fill) {
+        volatile uint8_t junk[8192];
+        for (volatile uint8_t& b : junk)
+            b = fill;
+    };
+    for (const uint8_t fill : {uint8_t{0}, uint8_t{0x41}, uint8_t{0xFF}}) {
+        g_windowMgr.SetLastChatInput("secret");
+        TakeChat();
+        Sent();
+        dirtyStack(fill);
+        // "/hi" is the second entry of the first row.
+        list->OnLBtnDown(list->m_w - 20, 25);
+        EXPECT_EQ(Texts(), std::vector<std::string>{"[ To Friends ] : (Hi) *^_^*"}) << int{fill};
+        const std::vector<uint8_t> sent = Sent();
+        const std::string whispered(sent.begin(), sent.end());
+        EXPECT_NE(whispered.find("(Hi) *^_^*"), std::string::npos) << "what Bryn is whispered";
+        EXPECT_EQ(whispered.find("secret"), std::string::npos);
+    }
+    g_partyState.m_friendList.clear();
+    windowMgr.m_makeWindow = nullptr;
 }
 
 } // namespace

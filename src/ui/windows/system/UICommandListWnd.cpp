@@ -5,6 +5,7 @@
 #include "app/ModeMgr.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "mode/game/ModeMessages.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "res/BitmapRes.h"
 #include "state/GameStateChat.h"
@@ -23,7 +24,6 @@ using namespace syswnd;
 namespace {
 
 enum : int { kWindowId = 112 };
-enum : int { kModeRunCommand = 42 };
 constexpr int kRowHeight = 20, kHelpValueCode = 108;
 
 } // namespace
@@ -150,7 +150,8 @@ void UICommandListWnd::OnLBtnDown(int x, int y) {
     int code = 0, value = 0;
     if (!HoverEntry(x, y, &text, &code, &value))
         return;
-    ModeMsg(kModeRunCommand, code, reinterpret_cast<intptr_t>(text.c_str()));
+    // A listed command runs as typed alone: the mode reads three argument texts, none here.
+    ModeMsg(modemsg::kRunChatCommand, code, 0);
     Invalidate();
     if (UIWindow* settings = g_windowMgr.GetWindow(kWndGraphicSetting))
         settings->SendMsg(this, kMsgRefresh, 0, 0, 0, 0);
