@@ -385,11 +385,13 @@ void UIItemStoreWnd::ChangeSortOrder(int order) {
         return;
     }
     storagelist::Sort(m_itemList, order);
-    for (UIWindow* sub : m_subWnds)
-        if (sub)
+    // Escape and the windows' own close buttons delete these behind the storage's back: each is
+    // looked up by id, never kept.
+    for (int i = 0; i < storagelist::kCategories; ++i)
+        if (UIWindow* sub = g_windowMgr.GetWindow(kCategoryRows[i].windowId))
             sub->SendMsg(this, kMsgResort, 0, 0, 0, 0);
-    if (m_findWnd)
-        m_findWnd->SendMsg(this, kMsgResort, 0, 0, 0, 0);
+    if (UIWindow* find = g_windowMgr.GetWindow(kWndItemStoreFind))
+        find->SendMsg(this, kMsgResort, 0, 0, 0, 0);
     Invalidate();
     UpdateScrollBar();
 }
@@ -398,8 +400,7 @@ void UIItemStoreWnd::Search() {
     const std::string text = m_searchEdit ? m_searchEdit->GetText() : "";
     if (text.empty())
         return;
-    m_findWnd = g_windowMgr.MakeWindow(kWndItemStoreFind);
-    if (auto* find = dynamic_cast<UIItemStoreFindWnd*>(m_findWnd)) {
+    if (auto* find = dynamic_cast<UIItemStoreFindWnd*>(g_windowMgr.MakeWindow(kWndItemStoreFind))) {
         find->m_searchText = text;
         find->SendMsg(this, kMsgListChanged, kMsgSearch, 0, 0, 0);
         find->SendMsg(this, kMsgSearch, 0, 0, 0, 0);
@@ -440,7 +441,6 @@ void UIItemStoreWnd::CloseAll() {
         g_windowMgr.DeleteWindow(kCategoryRows[i].windowId);
     }
     g_windowMgr.DeleteWindow(kWndItemStoreFind);
-    m_findWnd = nullptr;
     ModeMsg(modemsg::kCloseStorage);
 }
 
@@ -731,8 +731,6 @@ intptr_t UIItemStoreFindWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
     case kMsgControl:
         if (a == kCtlClose) {
             g_windowMgr.DeleteWindow(kWndItemStoreFind);
-            if (auto* store = dynamic_cast<UIItemStoreWnd*>(g_windowMgr.GetWindow(UIItemStoreWnd::kWindowId)))
-                store->m_findWnd = nullptr;
             return 0;
         }
         return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);

@@ -59,7 +59,6 @@ class UIItemStoreWnd : public UIItemBaseWnd {
     UIItemStoreComboBoxWnd* m_sortCombo = nullptr;
     UICheckBox* m_categoryChecks[storagelist::kCategories] = {};
     UIWindow* m_subWnds[storagelist::kCategories] = {};
-    UIWindow* m_findWnd = nullptr;
     UIStaticText* m_title = nullptr;
     UIRectInfo* m_layout = nullptr;
     UITab* m_tab = nullptr;

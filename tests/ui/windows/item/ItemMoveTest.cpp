@@ -363,7 +363,6 @@ TEST_F(ItemMove, SearchesMatchBytesInStorageAndWholeCharactersInTheirWindow) {
     auto* find = dynamic_cast<UIItemStoreFindWnd*>(g_windowMgr.GetWindow(153));
     ASSERT_NE(find, nullptr);
     EXPECT_EQ(Listed(*find), (std::vector<int>{31}));
-    EXPECT_EQ(store->m_findWnd, find);
     store->SendMsg(nullptr, 22, 6, 0, 0, 0);
     store->m_searchEdit->SetText("Knife");
     store->m_isDirty = 0;
@@ -625,6 +624,28 @@ TEST_F(ItemMove, TheChosenOrderReachesTheStoragesCategoryAndSearchWindows) {
     }
 }
 
+// Escape closes the search window as the window opened last, behind the storage's back: a later
+// sort must reach only the windows still open.
+TEST_F(ItemMove, ASortAfterEscapeClosedTheSearchWindowReachesOnlyTheOpenWindows) {
+    StoreTwo();
+    UIItemStoreWnd* store = OpenStorageLists();
+    ASSERT_NE(store, nullptr);
+    ASSERT_NE(g_windowMgr.GetWindow(153), nullptr);
+    ASSERT_FALSE(g_windowMgr.m_recentWindowIds.empty());
+    ASSERT_EQ(g_windowMgr.m_recentWindowIds.front(), 153);
+    g_windowMgr.OnKeyDown(27, 0x010001, 1);
+    g_windowMgr.ProcessDeadWindows();
+    ASSERT_EQ(g_windowMgr.GetWindow(153), nullptr);
+    ASSERT_NE(g_windowMgr.GetWindow(33), nullptr);
+
+    store->SendMsg(store->m_sortCombo, 39, 1, 0, 0, 0);
+    for (int id : {33, 146}) {
+        auto* w = dynamic_cast<UIItemBaseWnd*>(g_windowMgr.GetWindow(id));
+        ASSERT_NE(w, nullptr) << id;
+        EXPECT_EQ(Listed(*w), (std::vector<int>{31, 30})) << id;
+    }
+}
+
 TEST_F(ItemMove, TheStoragesCloseButtonClosesItsWindowsAndAsksTheServerKeepingTheOpenCategories) {
     Connect();
     StoreTwo();
@@ -641,7 +662,6 @@ TEST_F(ItemMove, TheStoragesCloseButtonClosesItsWindowsAndAsksTheServerKeepingTh
     store->SendMsg(nullptr, 6, 178, 0, 0, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(146), nullptr);
     EXPECT_EQ(g_windowMgr.GetWindow(153), nullptr);
-    EXPECT_EQ(store->m_findWnd, nullptr);
     EXPECT_EQ(Sent(2), Wire().U16(0x0193).bytes);
     EXPECT_NE(store->m_layout->extra[0] & 1, 0) << "the next storage opens category 0 again";
 }
