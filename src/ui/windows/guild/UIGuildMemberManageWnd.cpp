@@ -419,13 +419,20 @@ void UIGuildMemberManageWnd::DoMenuCommand(int index) {
         ToMode(modemsg::kCheckMailRecipient, reinterpret_cast<intptr_t>(m.m_strName.c_str()));
         break;
     case kCmdMaster: {
+        const int charId = m.m_charId;
         const std::string question = FormatMsgText(Msg(2924), {m.m_strName, m.m_strName});
         const int answer = g_windowMgr.ShowMessageBox(question.c_str(), 2, 1, 0, 0, BoxTitle(), 280, 120, 0);
         if (answer == kAnswerCancel)
             break;
-        m.m_nPositionId = 0;
-        m.m_strPositionTitle = g_guildInfo.m_mapPositionTitle[0];
-        m_pendingPositions[m.m_charId] = {m.m_accountId, m.m_charId, 0};
+        // The box runs frames: a member list may have replaced the rows meanwhile, so the member
+        // asked about is found again by character id, and nothing changes when it has left.
+        const auto asked = std::find_if(m_members.begin(), m_members.end(),
+                                        [charId](const CGuildMemberInfo& e) { return e.m_charId == charId; });
+        if (asked == m_members.end())
+            break;
+        asked->m_nPositionId = 0;
+        asked->m_strPositionTitle = g_guildInfo.m_mapPositionTitle[0];
+        m_pendingPositions[asked->m_charId] = {asked->m_accountId, asked->m_charId, 0};
         g_guildInfo.m_mapMemberPositionChange = m_pendingPositions;
         ToMode(modemsg::kGuildMemberPositions);
         break;

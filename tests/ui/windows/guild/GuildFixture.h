@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -81,6 +82,8 @@ class RecordingGameMode : public CGameMode {
     }
     void OnUpdate() override {
         if (UIWindow* modal = g_windowMgr.m_modal) {
+            if (duringBox)
+                duringBox();
             auto* box = dynamic_cast<UIMessageBox*>(modal);
             boxes.push_back(box ? box->m_title + "|" + box->m_textFormat : "?");
             modal->SendMsg(nullptr, 6, answer, 0, 0, 0);
@@ -91,6 +94,8 @@ class RecordingGameMode : public CGameMode {
     std::vector<Sent> sent;
     std::vector<std::string> boxes;
     int answer = 164;
+    /// What happens in a frame while a box waits, before it is answered (a packet arriving).
+    std::function<void()> duringBox;
 };
 
 /// One member of the fixture's guild.

@@ -2,6 +2,9 @@
 // and page, the member page's menus, sorting and position changes, and the emblem registration.
 #include "GuildFixture.h"
 #include "ImageFiles.h"
+#include "../../../mode/game/ChatWire.h"
+
+#include "mode/game/packets/ZonePacketTable.h"
 
 #include "state/GameStateParty.h"
 #include "ui/controls/UIButton.h"
@@ -156,6 +159,50 @@ TEST_F(GuildWndTest, MenuChoicesActOnTheMemberOrSayItsNameIsComing) {
     ASSERT_EQ(mode.Of(103).size(), 1u);
     EXPECT_EQ(page->m_members.begin()->m_strName, "Aldric");
     EXPECT_EQ(std::next(page->m_members.begin())->m_nPositionId, 0);
+}
+
+// The question about the mastership waits for an answer while frames run: a member list arriving
+// meanwhile, in another order, must not hand the mastership to whoever took the asked member's row.
+TEST_F(GuildWndTest, TheMastershipGoesToTheMemberAskedAboutWhenTheListChangesDuringTheQuestion) {
+    Guild({Member(1, "Aldric", 1, 40, 1, 0), Member(2, "Bryn", 1, 38, 1, 1), Member(3, "Cael", 1, 30, 1, 2)},
+          kPlayerChar);
+    auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(61));
+    ASSERT_NE(page, nullptr);
+    page->m_paging.selected = 1;
+    ASSERT_EQ(std::next(page->m_members.begin(), 1)->m_charId, 3002);
+    const struct {
+        const char* what;
+        std::vector<chatwire::CompactMember> list;
+        bool sent;
+    } cases[] = {
+        {"reordered", {{2003, 3003, 1, 30, 0, 1, 2}, {2001, 3001, 1, 40, 0, 1, 0}, {2002, 3002, 1, 38, 0, 1, 1}}, true},
+        {"the member left", {{2001, 3001, 1, 40, 0, 1, 0}}, false},
+    };
+    for (const auto& c : cases) {
+        Guild({Member(1, "Aldric", 1, 40, 1, 0), Member(2, "Bryn", 1, 38, 1, 1), Member(3, "Cael", 1, 30, 1, 2)},
+              kPlayerChar);
+        page->SendMsg(nullptr, 60, 0, 0, 0, 0);
+        page->m_paging.selected = 1;
+        mode.sent.clear();
+        g_guildInfo.m_mapMemberPositionChange.clear();
+        const std::vector<uint8_t> packet = chatwire::GuildMemberListCompact(c.list);
+        mode.duringBox = [&] {
+            ZonePacketTable::Get().HandlerOf(0x0aa5)(mode, packet.data(), static_cast<uint16_t>(packet.size()));
+        };
+        page->SendMsg(nullptr, 49, 0, 0, 0, 0);
+        page->SendMsg(nullptr, 48, 1, 0, 0, 0);
+        mode.duringBox = nullptr;
+        ASSERT_EQ(mode.Of(103).size(), c.sent ? 1u : 0u) << c.what;
+        if (!c.sent) {
+            EXPECT_TRUE(g_guildInfo.m_mapMemberPositionChange.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(g_guildInfo.m_mapMemberPositionChange.size(), 1u) << c.what;
+        const GuildMemberPositionChange& change = g_guildInfo.m_mapMemberPositionChange.begin()->second;
+        EXPECT_EQ(change.accountId, 2002) << c.what;
+        EXPECT_EQ(change.charId, 3002) << c.what;
+        EXPECT_EQ(change.positionId, 0) << c.what;
+    }
 }
 
 TEST_F(GuildWndTest, PositionZeroAndTheMasterStayWhereTheyAre) {
