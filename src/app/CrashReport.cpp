@@ -202,10 +202,16 @@ int CUnhandledExceptionHandler::TopLevelFilter(const plat::crash::Context& ctx) 
     if (CrashGameInfoProvider p = g_gameInfo.load())
         p(game);
     size_t len = BuildCrashReport(ctx, game, g_report, kReportSize);
-    const bool written = plat::crash::WriteReportFile(kReportFile, g_report, len);
+    const char* file = kReportFile;
+    bool written = plat::crash::WriteReportFile(file, g_report, len);
+    // A client folder that cannot take the report still gives the dialog a file to show.
+    if (!written && *plat::crash::FallbackReportPath()) {
+        file = plat::crash::FallbackReportPath();
+        written = plat::crash::WriteReportFile(file, g_report, len);
+    }
     plat::crash::WriteReportToStderr(g_report, len);
     if (written && plat::crash::HasDisplay())
-        plat::crash::RunReportViewer(kReportFile);
+        plat::crash::RunReportViewer(file);
     if (g_handler && g_handler->m_postCrash)
         g_handler->m_postCrash();
     return 1;

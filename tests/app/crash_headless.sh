@@ -32,4 +32,15 @@ frames=$(grep -cE '^0x[0-9a-f]+'$'\t''/' <<< "$report")
 [ "$frames" -ge 2 ] || { echo "$report"; echo "no stack walk with modules"; exit 1; }
 grep -qF "Exception Type: 0xc0000005" err.txt || { echo "the report did not reach stderr"; exit 1; }
 grep -qF "a line logged before the crash" err.txt || { echo "the report erased what stderr held before"; exit 1; }
+# A client folder that cannot take the report: it goes to the temporary folder, where the dialog
+# would find it.
+rm -f CrashReport.txt && mkdir CrashReport.txt && mkdir tmp
+TMPDIR=$work/tmp "$client" > out2.txt 2> err2.txt &
+pid=$!
+sleep 3
+kill -0 "$pid" 2> /dev/null || { cat out2.txt err2.txt; echo "the second client ended before the signal"; exit 1; }
+kill -SEGV "$pid"
+wait "$pid"
+grep -qF "Exception Type: 0xc0000005" "tmp/CrashReport-$pid.txt" 2> /dev/null ||
+  { ls tmp; echo "no report in the temporary folder when the client folder cannot take it"; exit 1; }
 echo "crash report passed"

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -32,6 +33,7 @@ std::atomic<pid_t> g_handlingThread{0};
 std::atomic<const char*> g_progressSource{""};
 std::atomic<int> g_progressLine{0};
 char g_stampText[64] = "\n";
+char g_fallbackReportPath[512];
 char g_programPath[256];
 
 uint32_t CodeOf(int sig, int siCode) {
@@ -191,6 +193,9 @@ bool Install(Handler handler) {
     std::tm tm{};
     if (localtime_r(&stamp, &tm))
         std::strftime(g_stampText, sizeof(g_stampText), "%a %b %d %H:%M:%S %Y\n", &tm);
+    const char* tmp = std::getenv("TMPDIR");
+    std::snprintf(g_fallbackReportPath, sizeof(g_fallbackReportPath), "%s/CrashReport-%d.txt",
+                  tmp && *tmp ? tmp : "/tmp", static_cast<int>(getpid()));
     ProgramPath();
     struct sigaction sa{};
     sa.sa_sigaction = OnSignal;
@@ -283,6 +288,7 @@ std::time_t ProgramTimeStamp() {
 }
 
 const char* ProgramTimeStampText() { return g_stampText; }
+const char* FallbackReportPath() { return g_fallbackReportPath; }
 
 void SetProgressMark(const char* source, int line) {
     g_progressSource.store(source ? source : "", std::memory_order_relaxed);

@@ -66,6 +66,10 @@ int ProgressLine();
 /// Writes a file with plain system calls only (safe inside the handler); false on failure.
 bool WriteReportFile(const char* diskPath, const char* data, size_t size);
 
+/// A file in the temporary folder for the report when the working folder cannot take it; made at
+/// install, empty before.
+const char* FallbackReportPath();
+
 /// Appends to the process's standard error as it stands (a log file it was sent to keeps every line
 /// written before); plain system calls only, safe inside the handler.
 bool WriteReportToStderr(const char* data, size_t size);
