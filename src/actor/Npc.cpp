@@ -289,10 +289,11 @@ void CNpc::ProcessQuestMark() {
     int type = 9999;
     uint16_t value = 0;
     if (mode) {
-        auto it = mode->m_questMarks.find(m_gid);
-        if (it != mode->m_questMarks.end()) {
-            type = it->second.first;
-            value = it->second.second;
+        // The quest-mark packet's icon is the mark's type, its type the mark's second value.
+        auto it = mode->m_questNpcMarks.find(m_gid);
+        if (it != mode->m_questNpcMarks.end()) {
+            type = it->second.icon;
+            value = static_cast<uint16_t>(it->second.second);
         }
     }
     if (type == 9999) {

@@ -1,7 +1,9 @@
+#include "../mode/game/NpcWire.h"
 #include "GameActorFixture.h"
 
 #include "3dlib/Renderer.h"
 #include "actor/Npc.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateJobs.h"
@@ -237,9 +239,14 @@ TEST_F(NpcTest, APetReactionPlaysItsActionAndTellsTheModeItsTalkKey) {
     }
 }
 
-TEST_F(NpcTest, QuestMarksFollowTheModesTable) {
+// The quest-mark packet puts its icon over the NPC it names, and takes it away with icon 9999.
+TEST_F(NpcTest, QuestMarksFollowTheQuestMarkPacket) {
+    const auto mark = [this](uint32_t npc, int16_t icon, int16_t type) {
+        const std::vector<uint8_t> p = npcwire::QuestNpcMark(npc, 10, 12, icon, type);
+        ZonePacketTable::Get().HandlerOf(0x0446)(*mode, p.data(), static_cast<uint16_t>(p.size()));
+    };
     SpyNpc* npc = SpawnNpc(500, 50);
-    mode->m_questMarks[500] = {3, 1};
+    mark(500, 3, 1);
     Tick();
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0]->kind, 39);
@@ -247,25 +254,25 @@ TEST_F(NpcTest, QuestMarksFollowTheModesTable) {
     Tick();
     EXPECT_EQ(marks.size(), 1u) << "the same mark again makes nothing";
 
-    mode->m_questMarks[500] = {7, 1};
+    mark(500, 7, 1);
     Tick();
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[1]->kind, 61);
     EXPECT_EQ(marks[0]->received, (std::vector<int>{50, 53}));
 
-    mode->m_questMarks[500] = {7, 2};
+    mark(500, 7, 2);
     Tick();
     ASSERT_EQ(marks.size(), 3u) << "a new second value shows a new mark";
     EXPECT_EQ(marks[1]->received, (std::vector<int>{50, 53}));
 
-    mode->m_questMarks.erase(500);
+    mark(500, 9999, 0);
     Tick();
     EXPECT_EQ(marks[2]->received, (std::vector<int>{50, 53}));
     EXPECT_EQ(npc->m_questMarkType, 9999);
     EXPECT_EQ(marks.size(), 3u);
 
     SpyNpc* monster = SpawnNpc(501, 1002, 5);
-    mode->m_questMarks[501] = {3, 1};
+    mark(501, 3, 1);
     Tick();
     EXPECT_EQ(monster->m_questMark, nullptr) << "monsters carry no quest marks";
 }

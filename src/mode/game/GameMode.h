@@ -605,8 +605,6 @@ class CGameMode : public CMode, public CNameCaches {
     int m_zoomWindowFlag = 0;
     /// Set per map: the mini-map hot keys act only while it is set.
     int m_miniMapFlag = 0;
-    /// Quest marks over NPCs: actor id → mark type (9999: none) and its second value.
-    std::map<int, std::pair<int16_t, uint16_t>> m_questMarks;
     /// The overlay windows the mode owns; hiding the interface leaves them alone.
     UIWindow* m_overlayWnds[3] = {};
 
