@@ -145,12 +145,12 @@ void CNpc::ShowHpGauge(int hp, int maxHp) {
             case 8:
                 gauge->SetHpSource(&g_companionState.m_homunStatus.hp, &g_companionState.m_homunStatus.maxHp);
                 gauge->SetSpSource(&g_companionState.m_homunStatus.sp, &g_companionState.m_homunStatus.maxSp);
-                gauge->SetThirdSource(&g_companionState.m_homunStatus.fullness, &g_companionState.m_homunMax);
+                gauge->SetThirdSource(&g_companionState.m_homunStatus.fullness, &g_companionState.m_hungerMax);
                 h = 13;
                 gauge->m_mode = 8;
                 break;
             case 7:
-                gauge->SetThirdSource(&g_companionState.m_petHunger, &g_companionState.m_homunMax);
+                gauge->SetThirdSource(&g_companionState.m_petHunger, &g_companionState.m_hungerMax);
                 h = 5;
                 gauge->m_mode = 7;
                 break;

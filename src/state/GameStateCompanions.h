@@ -80,6 +80,8 @@ struct CGameStateCompanions {
     /// In cells, as the homunculus information packets send it.
     int m_homunAttackRange = 0;
     int m_homunMax = 999999;
+    /// The top of the pet's hunger and of the homunculus's fullness, the third bars of their gauges.
+    int m_hungerMax = 100;
     int m_mercId = -1;
     std::string m_mercName;
     MercStatus m_mercStatus;

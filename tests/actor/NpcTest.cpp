@@ -1,4 +1,5 @@
 #include "../mode/game/NpcWire.h"
+#include "../mode/game/ZoneWire.h"
 #include "GameActorFixture.h"
 
 #include "3dlib/Renderer.h"
@@ -294,6 +295,35 @@ TEST_F(NpcTest, TheHpGaugeIsACompanionGaugeForThePlayersOwnCompanions) {
     EXPECT_EQ(homun->m_companionGauge->m_h, 13);
     EXPECT_EQ(homun->m_companionGauge->m_mode, 8);
     EXPECT_EQ(homun->m_companionGauge->m_hp, &g_companionState.m_homunStatus.hp);
+}
+
+// The pet's gauge measures its hunger, and the homunculus's third bar its fullness, out of 100:
+// half fed fills about half of the bar.
+TEST_F(NpcTest, ACompanionsHungerBarIsMeasuredOutOfAHundred) {
+    const auto receive = [this](const std::vector<uint8_t>& p) {
+        ZonePacketTable::Get().HandlerOf(p[0] | p[1] << 8)(*mode, p.data(), static_cast<uint16_t>(p.size()));
+    };
+    SpyNpc* pet = SpawnNpc(700, 1002, 7);
+    g_companionState.m_petActorId = 700;
+    receive(zonewire::PetInfo("Pip", 5, 50, 250, 1002));
+    SpyNpc* homun = SpawnNpc(701, 6001, 8);
+    g_companionState.m_homunId = 701;
+    receive(zonewire::HomunInfo("Lif", 50, 1));
+    struct Case {
+        SpyNpc* npc;
+        int barY; ///< a row of the hunger bar
+    } cases[] = {{pet, 2}, {homun, 13 / 3 + 6}};
+    for (const Case& c : cases) {
+        c.npc->SendMsg(nullptr, 34, 0, 0, 0, 0);
+        UIWindow* gauge = c.npc->m_companionGauge;
+        ASSERT_NE(gauge, nullptr) << c.npc->m_gid;
+        gauge->OnDraw();
+        // 60 × 50 / 100 - 2 = 28 pixels of bar from x = 1; the rest is the bar's background.
+        EXPECT_NE(gauge->m_dc->GetPixel(20, c.barY), gauge->m_dc->GetPixel(40, c.barY)) << c.npc->m_gid;
+        EXPECT_EQ(gauge->m_dc->GetPixel(30, c.barY), gauge->m_dc->GetPixel(40, c.barY)) << c.npc->m_gid;
+    }
+    g_companionState.m_petActorId = -1;
+    g_companionState.m_homunId = -1;
 }
 
 TEST_F(NpcTest, AnEffectSpotRepeatsItsEffectByItsPeriod) {
