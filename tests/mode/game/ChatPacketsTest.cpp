@@ -16,9 +16,11 @@
 #include "data/tables/SkillQuery.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/ModeMessages.h"
+#include "mode/game/chat/ChatLog.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/packets/WhisperPackets.h"
+#include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameStateCharacter.h"
@@ -126,6 +128,29 @@ class ChatPacketsTest : public ZonePacketTest {
                                                         : mode->m_noticeBalloon.Get());
     }
 };
+
+// The chat saving an administrator turns on goes on through map changes until it is turned off.
+TEST_F(ChatPacketsTest, SavedChatGoesOnAfterAMapChange) {
+    g_adminAids = {2000001};
+    g_chatLog = ChatLogState();
+    mode->SendMsg(modemsg::kRunChatCommand, 104, 0, 0); // "/autosavechat"
+    ASSERT_EQ(g_cmdSwitches.chatAutoSave, 1);
+    const std::string path = g_chatLog.path;
+    ASSERT_FALSE(path.empty());
+    Receive({OwnChat("first map")});
+    // To another map: the mode ends and another begins.
+    mode->OnExit();
+    Enter();
+    Receive({OwnChat("second map")});
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(plat::fs::ReadFile(path, saved));
+    const std::string text(saved.begin(), saved.end());
+    EXPECT_NE(text.find("first map"), std::string::npos);
+    EXPECT_NE(text.find("second map"), std::string::npos) << text;
+    g_cmdSwitches.chatAutoSave = 0;
+    g_adminAids.clear();
+    g_chatLog = ChatLogState();
+}
 
 TEST_F(ChatPacketsTest, AWhisperIsShownByTheFirstRuleThatHolds) {
     AddFriend("Mirabelle");

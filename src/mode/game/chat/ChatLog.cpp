@@ -31,9 +31,8 @@ bool OpenChatLog() {
 }
 
 void CloseChatLog() {
-    if (!g_cmdSwitches.chatAutoSave || !g_loginState.IsAdminAccount(kAdminLevel))
-        return;
-    g_chatLog.path.clear();
+    // Every line opens the log and closes it again, so nothing is left open here; the name stays,
+    // so that the next map's lines go on in the same log for as long as saving is on.
 }
 
 void AppendChatLog(const char* text) {
