@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -137,8 +138,17 @@ void CGameStateChat::AddProhibitionLogEntry(int targetId, int minutes) {
         r.Int(count);
         file = old.substr(4);
     }
+    if (count < 0 || count == std::numeric_limits<int>::max()) {
+        // A count that cannot grow by one: the file is written anew from the records it holds.
+        std::vector<ProhibitionLogEntry> kept;
+        ParseProhibitionLog(old, kept);
+        count = static_cast<int>(kept.size());
+        file.clear();
+        for (const ProhibitionLogEntry& k : kept)
+            file += Record(k);
+    }
     std::string image;
-    PutInt(image, count < 0 ? 1 : count + 1);
+    PutInt(image, count + 1);
     image += file;
     image += Record(e);
     WriteWholeFile(kLogFile, image);

@@ -93,6 +93,26 @@ TEST_F(ProhibitionLog, EachBanGrowsTheFileByOneRecord) {
     plat::SetManualWallClock(0);
 }
 
+// A log whose count cannot grow by one loses none of its records to the next ban.
+TEST_F(ProhibitionLog, ABanAfterACountThatCannotGrowKeepsTheLoggedRecords) {
+    CWorld& world = EnterGameMode();
+    CSkill target;
+    target.m_gid = 7;
+    world.m_actorList.push_back(&target);
+    m_gameMode->m_actorNames[7] = "Mira";
+    g_characterState.SetCharName("Lyra");
+    for (int32_t count : {INT32_MAX, 1}) {
+        WriteAll("ProhibitionLog.gd", Le(count) + Record("Tomas", "Lyra", 8, 60));
+        g_chatState.AddProhibitionLogEntry(7, 30);
+        g_chatState.m_prohibitionLog.clear();
+        g_chatState.LoadProhibitionLog();
+        ASSERT_EQ(g_chatState.m_prohibitionLog.size(), 2u) << count;
+        EXPECT_EQ(g_chatState.m_prohibitionLog[0].targetName, "Tomas") << count;
+        EXPECT_EQ(g_chatState.m_prohibitionLog[1].targetName, "Mira") << count;
+    }
+    world.m_actorList.remove(&target);
+}
+
 TEST_F(ProhibitionLog, AReductionActsOnTheLatestBanOfTheCharacter) {
     auto ban = [](int id, int minutes) {
         ProhibitionLogEntry e;
