@@ -170,6 +170,23 @@ TEST_F(ActorMenuInWorldTest, TheAdoptionEntryComesWithTheSkillTheLevelAndALowPar
     EXPECT_TRUE(Has(Commands(), 36));
 }
 
+// A character that learnt the adoption skill before has it from the skill list of its log-in, and
+// a list without it takes it away (another character of the same run).
+TEST_F(ActorMenuInWorldTest, TheAdoptionEntryFollowsTheSkillList) {
+    Receive({chatwire::PartyList(true, "Hearth",
+                                 {{2000001, 150001, "Aldric", "velmor.gat", 0, 0},
+                                  {kMira, 150002, "Mira", "velmor.gat", 1, 0}})});
+    Receive({zonewire::StatusValue(11, 70)});
+    Receive({skillwire::SkillList(0x010f, {{1, 0, 9, 0, 1, 0}, {336, 4, 1, 10, 1, 0}})});
+    RightClickMira();
+    EXPECT_TRUE(Has(Commands(), 36)) << "the skill came with the list";
+    g_windowMgr.DeleteWindow(18);
+    Frame(1000);
+    Receive({skillwire::SkillList(0x010f, {{1, 0, 9, 0, 1, 0}})});
+    RightClickMira();
+    EXPECT_FALSE(Has(Commands(), 36)) << "a list without it";
+}
+
 TEST_F(ActorMenuInWorldTest, ARefusedNameIsNotOfferedAsAFriend) {
     ASSERT_TRUE(CWhisperBlockMgr::CreateInstance());
     RightClickMira();

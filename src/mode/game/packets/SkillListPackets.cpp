@@ -8,6 +8,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameStatePlayer.h"
 #include "state/GameStateShortcuts.h"
 #include "state/GameStateSkills.h"
 #include "ui/WindowIds.h"
@@ -74,8 +75,10 @@ void SkillList(const PacketView& p, Owner owner) {
     }
     // Whole entries only, within the packet as it came and as its length says.
     const size_t end = std::min<size_t>(p.U16(2), p.Size());
+    bool hasSkill336 = false;
     for (size_t at = 4; at + kSkillEntry <= end; at += kSkillEntry) {
         const int id = p.U16(at);
+        hasSkill336 = hasSkill336 || id == 336;
         if (!IsListedSkill(id))
             continue;
         CSkillInfo r = Record(id, static_cast<int>(p.U32(at + 2)), p.I16(at + 6), p.I16(at + 8), p.I16(at + 10),
@@ -86,6 +89,9 @@ void SkillList(const PacketView& p, Owner owner) {
     }
     switch (owner) {
     case Owner::Player:
+        // The list is every skill the player has: a character that learnt 336 before has it now,
+        // and one that never did has not, whoever played before it.
+        g_playerState.m_hasSkill336 = hasSkill336 ? 1 : 0;
         g_skillState.RefreshSkillWindows();
         break;
     case Owner::Homun:
