@@ -47,6 +47,18 @@ TEST_F(SpriteFieldEffectsTest, CarrotsPerLevelStartApartAndEachShakesTheCamera) 
     EXPECT_TRUE(e->IsAlive()) << "until each has played its animation";
 }
 
+// Never drawn (the effects option off), the sprites never play to their end: the effect still
+// ends with its duration instead of holding its particles until the map changes.
+TEST_F(SpriteFieldEffectsTest, AMeteorNeverDrawnEndsWithItsDuration) {
+    for (int id : {1106, 1099}) {
+        auto* e = Make<CMeteorEffect>(id, 0, 3);
+        Ticks(e, 9998);
+        EXPECT_TRUE(e->IsAlive()) << id;
+        Ticks(e, 1);
+        EXPECT_FALSE(e->IsAlive()) << id;
+    }
+}
+
 TEST_F(SpriteFieldEffectsTest, OneMeteorPerIdAndNoFieldsWithoutALevel) {
     auto* m = Make<CMeteorEffect>(1106);
     ASSERT_EQ(m->sprites.size(), 1u);

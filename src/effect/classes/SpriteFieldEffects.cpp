@@ -202,7 +202,10 @@ void CMeteorEffect::Render() {
 
 void CMeteorEffect::ReleaseParts() { ReleaseAll(sprites); }
 
-bool CMeteorEffect::IsAlive() { return std::any_of(sprites.begin(), sprites.end(), SpriteAlive); }
+// A sprite ends only as it is drawn: an effect never drawn (effects off) ends with its duration.
+bool CMeteorEffect::IsAlive() {
+    return !IsTimeUp() && std::any_of(sprites.begin(), sprites.end(), SpriteAlive);
+}
 
 // ---------------------------------------------------------------- CPowderingEffect
 
