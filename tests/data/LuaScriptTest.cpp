@@ -236,6 +236,22 @@ TEST_F(LuaScriptTest, CallErrors) {
     EXPECT_EQ(Top(), 0);
 }
 
+// A function called every tick that fails the same way raises one box; another error text or
+// another function raises its own.
+TEST_F(LuaScriptTest, ACallFailingTheSameWayRaisesOneBox) {
+    Run("function hat(i) if i > 2 then error('no hat ' .. i, 0) end error('bad hat', 0) end");
+    for (int tick = 0; tick < 3; ++tick)
+        EXPECT_FALSE(LuaCallFunction(&lua, "hat", "d", 1));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "hat");
+    EXPECT_EQ(boxes[0].text, "bad hat\n");
+    EXPECT_FALSE(LuaCallFunction(&lua, "hat", "d", 3));
+    EXPECT_FALSE(LuaCallFunction(&lua, "hat", "d", 3));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "no hat 3\n");
+    EXPECT_EQ(Top(), 0);
+}
+
 TEST_F(LuaScriptTest, TableFunctions) {
     Run(R"(
         tblLapineDdukddakBox = { get_need_item_count = function(id) return id + 1 end }

@@ -228,8 +228,17 @@ bool ResultSuits(char letter, const LuaCallArg& a) {
 bool IsLetter(char c) { return c == 'b' || c == 'd' || c == 'l' || c == 's'; }
 
 /// Calls the function on top of the stack (with `below` values under it that belong to the call).
-bool CallPushed(lua_State* L, int base, bool tableForm, const char* caption, const char* signature,
-                std::span<const LuaCallArg> args) {
+/// The box of a failed call, once per function and error text; later ones are only logged.
+void ReportCallError(CLuaScript* holder, const char* caption, const std::string& err) {
+    if (!holder || holder->FirstReport(std::string(caption) + '\n' + err)) {
+        ScriptMessageBox(caption, "%s\n", err.c_str());
+        return;
+    }
+    plat::LogLine(std::string(caption) + ": " + err);
+}
+
+bool CallPushed(CLuaScript* holder, lua_State* L, int base, bool tableForm, const char* caption,
+                const char* signature, std::span<const LuaCallArg> args) {
     const char* sig = signature ? signature : "";
     const char* results = std::strchr(sig, '>');
     size_t argLetters = 0;
@@ -294,7 +303,7 @@ bool CallPushed(lua_State* L, int base, bool tableForm, const char* caption, con
     int nres = results ? static_cast<int>(std::strlen(results + 1)) : 0;
     if (lua_pcall(L, nargs, nres, 0) != 0) {
         std::string err = ErrorText(L);
-        ScriptMessageBox(caption, "%s\n", err.c_str());
+        ReportCallError(holder, caption, err);
         lua_settop(L, 0);
         return false;
     }
@@ -340,11 +349,11 @@ bool LuaCallFunctionArgs(CLuaScript* holder, const std::string& functionName, co
         return false;
     if (!PushGlobal(L, functionName.c_str())) {
         std::string err = ErrorText(L);
-        ScriptMessageBox(functionName.c_str(), "%s\n", err.c_str());
+        ReportCallError(holder, functionName.c_str(), err);
         lua_settop(L, 0);
         return false;
     }
-    return CallPushed(L, base, false, functionName.c_str(), signature, args);
+    return CallPushed(holder, L, base, false, functionName.c_str(), signature, args);
 }
 
 bool LuaCallTableFunctionArgs(CLuaScript* holder, const std::string& tableName, const std::string& key,
@@ -364,7 +373,7 @@ bool LuaCallTableFunctionArgs(CLuaScript* holder, const std::string& tableName, 
         lua_settop(L, 0);
         return false;
     }
-    return CallPushed(L, base, true, key.c_str(), signature, args);
+    return CallPushed(holder, L, base, true, key.c_str(), signature, args);
 }
 
 // ---------------------------------------------------------------------------------------------

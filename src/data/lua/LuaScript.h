@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -49,8 +50,13 @@ class CLuaScript {
     /// not a number; else the value truncated to an integer.
     int GetTableNumber(const char* tableName, int keyKind, Key key);
 
+    /// Whether a call's error (its function and text) is seen the first time: a script called
+    /// every tick would otherwise raise its box every tick. Later ones only go to the log.
+    bool FirstReport(const std::string& cause) { return m_reportedErrors.insert(cause).second; }
+
   private:
     lua_State* m_L = nullptr;
+    std::set<std::string> m_reportedErrors;
 };
 
 /// A short-lived state of one data load; closed when the loader returns.
