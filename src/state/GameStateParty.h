@@ -15,7 +15,7 @@ struct CGameStateParty {
     static uint32_t GetPartyMemberColor(int position);
     void AddPartyMember(CPartyMemberInfo member);
     void SetPartyMemberRole(int accountId, int role);
-    void SetPartyMemberPosition(int accountId, int x, int y);
+    void SetPartyMemberValues(int accountId, int job, int level);
     void SetPartyMemberState(int accountId, int value);
     void RemovePartyMemberByName(const std::string& name);
     void ClearPartyList();

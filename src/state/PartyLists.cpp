@@ -92,10 +92,10 @@ void CGameStateParty::SetPartyMemberRole(int accountId, int role) {
         m->m_nRole = role;
 }
 
-void CGameStateParty::SetPartyMemberPosition(int accountId, int x, int y) {
+void CGameStateParty::SetPartyMemberValues(int accountId, int job, int level) {
     if (CPartyMemberInfo* m = FindByAccount(m_partyList, accountId)) {
-        m->m_x = static_cast<int16_t>(x);
-        m->m_y = static_cast<int16_t>(y);
+        m->m_job = static_cast<uint16_t>(job);
+        m->m_level = static_cast<uint16_t>(level);
     }
 }
 

@@ -33,9 +33,8 @@ struct CPartyMemberInfo {
     int m_nRole = 0;
     int m_bOffline = 0;
     uint32_t m_color = 0;
-    int16_t m_x = 0, m_y = 0;
-    /// Job and base level the party windows show (icon, job name, "Lv.%d"); no list packet
-    /// carries them, so they stay 0 until one does.
+    /// Job and base level the party windows show (icon, job name, "Lv.%d"): the two 16-bit values
+    /// of the party packets.
     uint16_t m_job = 0;
     uint16_t m_level = 0;
     int m_bDead = 0;

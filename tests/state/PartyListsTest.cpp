@@ -66,14 +66,14 @@ TEST_F(PartyLists, FieldChangesFindTheAccountAndLookupsGiveTheEmptyRecordOtherwi
     g_partyState.AddPartyMember(Member("Aria", 1));
     g_partyState.AddPartyMember(Member("Bram", 2));
     g_partyState.SetPartyMemberRole(2, 0);
-    g_partyState.SetPartyMemberPosition(2, 31, -4);
+    g_partyState.SetPartyMemberValues(2, 4008, 87);
     g_partyState.SetPartyMemberState(2, 1);
     g_partyState.SetPartyMemberRole(77, 5); // nobody
     CPartyMemberInfo got;
     g_partyState.FindPartyMemberByName(got, "Bram");
     EXPECT_EQ(got.m_nRole, 0);
-    EXPECT_EQ(got.m_x, 31);
-    EXPECT_EQ(got.m_y, -4);
+    EXPECT_EQ(got.m_job, 4008);
+    EXPECT_EQ(got.m_level, 87);
     EXPECT_EQ(got.m_bDead, 1);
     g_partyState.FindPartyMemberByName(got, "Bra");
     EXPECT_EQ(got.m_bValid, 0);

@@ -141,6 +141,8 @@ struct Member {
     uint32_t accountId, charId;
     std::string name, map;
     uint8_t role, offline;
+    /// The two 16-bit values of a list entry: the member's job and base level.
+    uint16_t job = 7, level = 9;
 };
 /// 0x0ae5 (54-byte entries) or 0x0a44 (50, without the character id), then `extra` bytes.
 inline Bytes PartyList(bool withCharId, const std::string& party, const std::vector<Member>& members,
@@ -151,7 +153,7 @@ inline Bytes PartyList(bool withCharId, const std::string& party, const std::vec
         w.U32(m.accountId);
         if (withCharId)
             w.U32(m.charId);
-        w.Text(m.name, 24).Text(m.map, 16).U8(m.role).U8(m.offline).U16(7).U16(9);
+        w.Text(m.name, 24).Text(m.map, 16).U8(m.role).U8(m.offline).U16(m.job).U16(m.level);
     }
     w.Zeros(extra);
     return w.WithLength();

@@ -99,7 +99,7 @@ TEST_F(MemberRecoveryPacketsTest, APartyMemberWithoutCharacterIdAndItsValue) {
     const CPartyMemberInfo& bryn = g_partyState.m_partyList.front();
     EXPECT_EQ(bryn.m_strName, "Bryn");
     EXPECT_EQ(bryn.m_nRole, 1);
-    EXPECT_EQ(std::make_pair(bryn.m_x, bryn.m_y), std::make_pair(int16_t{3}, int16_t{4}));
+    EXPECT_EQ(std::make_pair(bryn.m_job, bryn.m_level), std::make_pair(uint16_t{3}, uint16_t{4}));
     EXPECT_EQ(g_partyState.m_partyName, "Velmor Wanderers");
     EXPECT_EQ(g_partyState.m_partyOptionFlags, (std::array<int, 2>{1, 0}));
     Receive({PartyMemberValue(2000002, 1), PartyMemberValue(2000009, 1)});

@@ -68,7 +68,8 @@ TEST_F(PartyPacketsTest, PartyListsTakeTheirWholeEntriesOnly) {
     Receive({PartyList(false, "Two", {aldric, bryn}, 10)});
     EXPECT_EQ(Names(), (std::vector<std::string>{"Aldric", "Bryn"}));
     EXPECT_EQ(g_partyState.m_partyList.back().m_charId, 0);
-    EXPECT_EQ(g_partyState.m_partyList.back().m_x, 7);
+    EXPECT_EQ(g_partyState.m_partyList.back().m_job, 7);
+    EXPECT_EQ(g_partyState.m_partyList.back().m_level, 9);
 }
 
 TEST_F(PartyPacketsTest, TheLeadersListMakesACompactWindowForEachMemberWithAKeptPlace) {
@@ -84,6 +85,28 @@ TEST_F(PartyPacketsTest, TheLeadersListMakesACompactWindowForEachMemberWithAKept
     for (const UIMiniPartyWnd* w : g_windowMgr.m_miniPartyWnds)
         shown.emplace_back(w->m_member.m_accountId, w->m_slot);
     EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{2000002, 3}})) << "one window, at its place";
+}
+
+// The job and base level a party list gives each member, and those the member-values packet
+// changes, are what the member's compact window shows.
+TEST_F(PartyPacketsTest, AMembersJobAndLevelFromThePartyPacketsShowInItsCompactWindow) {
+    Member bryn{2000002, 150900, "Bryn", "demo.gat", 1, 0};
+    bryn.job = 4008;
+    bryn.level = 87;
+    g_partyState.AddMiniPartySlot(2000002, 3);
+    Receive({PartyList(true, "Velmor Wanderers", {{2000001, 150001, "Aldric", "demo.gat", 0, 0}, bryn})});
+    const auto shown = [] {
+        EXPECT_EQ(g_windowMgr.m_miniPartyWnds.size(), 1u);
+        UIMiniPartyWnd* panel = g_windowMgr.m_miniPartyWnds.empty() ? nullptr : g_windowMgr.m_miniPartyWnds.front();
+        if (!panel || !panel->m_entry)
+            return std::string("no panel");
+        return panel->m_entry->ShownText(panel->GetMemberInfo());
+    };
+    ASSERT_EQ(g_partyState.m_partyList.back().m_job, 4008);
+    EXPECT_EQ(shown().substr(0, 11), "Lv.87 Bryn(");
+    Receive({PartyMemberValues(2000002, 4009, 88)});
+    EXPECT_EQ(g_partyState.m_partyList.back().m_job, 4009);
+    EXPECT_EQ(shown().substr(0, 11), "Lv.88 Bryn(");
 }
 
 // A member's HP from the server reaches the compact window the player keeps for that member,
@@ -325,8 +348,8 @@ TEST_F(PartyPacketsTest, NamesTitlesMemberValuesAndClanCountsReachTheirRecords) 
     Receive({PartyList(true, "Velmor Wanderers", {{2000002, 150900, "Bryn", "demo.gat", 1, 0}}),
              PartyMemberValues(2000002, 3, 4), PartyMemberValues(2000077, 8, 8)});
     ASSERT_EQ(g_partyState.m_partyList.size(), 1u);
-    EXPECT_EQ(g_partyState.m_partyList.back().m_x, 3);
-    EXPECT_EQ(g_partyState.m_partyList.back().m_y, 4);
+    EXPECT_EQ(g_partyState.m_partyList.back().m_job, 3);
+    EXPECT_EQ(g_partyState.m_partyList.back().m_level, 4);
     // Both clan counts are unsigned 16-bit values.
     Receive({ClanCounts(7, 65000)});
     EXPECT_EQ(std::make_pair(g_clanInfoMgr->memberCount, g_clanInfoMgr->secondMemberCount),

@@ -43,8 +43,8 @@ CPartyMemberInfo MemberRecord(const PartyEntry& e) {
     m.m_strMapName = e.mapName;
     m.m_nRole = e.role;
     m.m_bOffline = e.offline;
-    m.m_x = e.value1;
-    m.m_y = e.value2;
+    m.m_job = static_cast<uint16_t>(e.value1);
+    m.m_level = static_cast<uint16_t>(e.value2);
     return m;
 }
 
@@ -161,8 +161,7 @@ void OnPartyMemberInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) 
 
 void OnPartyMemberValues(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_partyState.SetPartyMemberPosition(static_cast<int>(p.U32(2)), static_cast<int16_t>(p.U16(6)),
-                                       static_cast<int16_t>(p.U16(8)));
+    g_partyState.SetPartyMemberValues(static_cast<int>(p.U32(2)), p.U16(6), p.U16(8));
     g_partyState.RefreshPartyWnd();
 }
 

@@ -29,8 +29,10 @@ class UIMiniPartyInfoWnd : public UIFrameWnd {
     UIPcGage* m_gauge = nullptr;
     UIMiniPartyWnd* m_owner = nullptr;
 
-  private:
+    /// The member's line as the entry draws it in the owner's display mode.
     std::string ShownText(const CPartyMemberInfo& m);
+
+  private:
     void OpenMenu();
     void OnMenuChoice(int line);
 };
