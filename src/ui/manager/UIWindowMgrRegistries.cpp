@@ -105,7 +105,8 @@ void UIWindowMgr::SelectChatName(const char* name) {
     auto it = std::find(names.begin(), names.end(), name);
     if (it == names.end())
         it = names.insert(names.end(), name);
-    chat->SendMsg(nullptr, kMsgSelectChatName, it - names.begin(), 0, 0, 0);
+    // b = 1: a partner row, whichever drop-up list the chat window opened last.
+    chat->SendMsg(nullptr, kMsgSelectChatName, it - names.begin(), 1, 0, 0);
 }
 
 void UIWindowMgr::SendCharNamePacket(const char* name24) {

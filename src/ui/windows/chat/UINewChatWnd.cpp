@@ -697,9 +697,9 @@ intptr_t UINewChatWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
                    reinterpret_cast<const char*>(d));
         return 0;
     case kMsgRowChosen:
-        // Only the drop-up list reports rows of the list opened last; the manager's name choice
-        // always picks a whisper partner.
-        if (sender && sender == g_windowMgr.GetWindow(kWndComboBox)) {
+        // A row of the drop-up list reads by the list opened last (the list reports without a
+        // sender); the manager's name choice (b = 1) always picks a whisper partner.
+        if (b == 0) {
             ChooseRow(static_cast<int>(a));
         } else {
             const int mode = m_listMode;

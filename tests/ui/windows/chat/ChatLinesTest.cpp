@@ -4,8 +4,10 @@
 #include "ChatWndFixture.h"
 
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/windows/chat/UISubChatMiniWnd.h"
+#include "ui/windows/menu/UIComboBoxWnd.h"
 
 #include <cstring>
 
@@ -180,17 +182,24 @@ TEST_F(ChatWndTest, PartnersAndTargetsAreChosenFromTheDropUpList) {
     g_windowMgr.SelectChatName("Bryn");
     EXPECT_STREQ(w->m_whisperEdit->GetText(), "Bryn");
     EXPECT_EQ(g_windowState.m_chatChannelMode, 0);
-    // The target list's rows: party, then a row out of range that changes nothing.
-    UIWindow* list = g_windowMgr.GetWindow(26);
-    w->SendMsg(list, 39, 1, 0, 0, 0);
+    // A click on a row of the list as it hangs open, as the player makes it.
+    const auto clickRow = [](int row) {
+        auto* host = dynamic_cast<UIComboBoxWnd*>(g_windowMgr.GetWindow(26));
+        ASSERT_NE(host, nullptr);
+        ASSERT_NE(host->m_list, nullptr);
+        host->m_list->OnLBtnUp(4, row * host->m_list->m_lineHeight + 2);
+    };
+    // The target list's rows: party, then a press below the rows that changes nothing.
+    w->SendMsg(nullptr, 6, 215, 0, 0, 0);
+    clickRow(1);
     EXPECT_EQ(g_windowState.m_chatChannelMode, 1);
-    w->SendMsg(list, 39, 7, 0, 0, 0);
+    EXPECT_STREQ(w->m_whisperEdit->GetText(), "Bryn") << "the partner stays";
+    w->SendMsg(nullptr, 6, 215, 0, 0, 0);
+    clickRow(7);
     EXPECT_EQ(g_windowState.m_chatChannelMode, 1);
     // The whisper list's empty row clears the partner; forgetting a name moves the choice.
     w->SendMsg(nullptr, 6, 202, 0, 0, 0);
-    list = g_windowMgr.GetWindow(26);
-    ASSERT_NE(list, nullptr);
-    w->SendMsg(list, 39, 1, 0, 0, 0);
+    clickRow(1);
     EXPECT_STREQ(w->m_whisperEdit->GetText(), "");
     w->SendMsg(nullptr, 70, reinterpret_cast<intptr_t>("Bryn"), 0, 0, 0);
     EXPECT_TRUE(g_windowMgr.m_whisperNames.empty());
