@@ -6,6 +6,7 @@
 #include "WindowPicture.h"
 
 #include "app/ClientInfo.h"
+#include "app/Mouse.h"
 #include "platform/fs/Fs.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameStateCharacter.h"
