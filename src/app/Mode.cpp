@@ -44,7 +44,12 @@ const char* const kWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
 } // namespace
 
 CMode::CMode() : m_helpBalloonTime(plat::TimeMs()), m_cursorClock(plat::TimeMs()) {}
-CMode::~CMode() = default;
+CMode::~CMode() {
+    // A mode that goes (a test's, or one the manager replaced) leaves no pointer to itself behind:
+    // removing windows asks the current mode for its help balloon.
+    if (g_modeMgr.m_mode == this)
+        g_modeMgr.m_mode = nullptr;
+}
 
 int CMode::Run() { return 0; }
 void CMode::OnInit(const char*) {}
