@@ -284,12 +284,13 @@ bool IsWellFramed(const uint8_t* data, uint16_t length) {
     const uint16_t id = PeekPacketId(data);
     if (id == kEventPacketId)
         return length >= 6 && (data[4] | data[5] << 8) == length;
-    const auto [kind, tableLength] = CPacketLengthTable::Lookup(id);
+    const int kind = CPacketLengthTable::Lookup(id).first;
     if (kind == 1)
         return length == CConnection::GetPacketSize(id);
     if (kind != 0 || length < 4)
         return false;
-    return (data[2] | data[3] << 8) == length && length >= tableLength;
+    // A length below the packet's fixed part is played back as the live connection hands it on.
+    return (data[2] | data[3] << 8) == length;
 }
 } // namespace
 

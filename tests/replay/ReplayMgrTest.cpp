@@ -1,5 +1,6 @@
 // The recorder's states, clock, speeds, filters and the release of records during playback.
 #include "ReplayFixture.h"
+#include "net/PacketLengthTable.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,9 @@ class ReplayPlayback : public ReplayTest {};
 TEST_F(ReplayPlayback, RecordsAreReleasedByTheirStampsAndBadOnesPassedOver) {
     const Bytes fixed = Packet(0x73, 11, 0x21);
     const Bytes variable = VarPacket(0x8d, 12, 0x22);
+    // Below the table's fixed part but framed by its own length word: the live connection hands it
+    // on, so a recording plays it back too.
+    const Bytes belowMinimum = VarPacket(0x8d, static_cast<size_t>(CPacketLengthTable::Lookup(0x8d).second) - 1, 0x25);
     Bytes event = {0xAE, 0x08, 0x84, 0x03, 10, 0, 1, 2, 3, 4}; // 2222, sub id 900, own length 10
     Bytes eventLying = event;
     eventLying[4] = 40;
@@ -213,17 +217,18 @@ TEST_F(ReplayPlayback, RecordsAreReleasedByTheirStampsAndBadOnesPassedOver) {
         {0, fixed},
         {0, Packet(0x73, 5, 0x23)}, // not the table's length
         {100, variable},
+        {100, belowMinimum},
         {100, Bytes{0x73}},            // under 2 bytes
         {100, VarPacket(0x8d, 12, 0)}, // placeholder: its length word is spoiled below
         {200, event},
         {200, eventLying},
         {300, fixed},
     };
-    spec.records[4].data[2] = 30;
+    spec.records[5].data[2] = 30;
     Store("p.vrf", BuildFile(spec));
     CReplayMgr m;
     ASSERT_TRUE(m.Open("Replay\\p.vrf", replay::kOpenPlay));
-    EXPECT_EQ(m.header.recordCount, 8u);
+    EXPECT_EQ(m.header.recordCount, 9u);
     EXPECT_EQ(m.header.playLength, 300u);
     m.RewindToRecords();
     Bytes buf(65535);
@@ -246,7 +251,7 @@ TEST_F(ReplayPlayback, RecordsAreReleasedByTheirStampsAndBadOnesPassedOver) {
     EXPECT_TRUE(drain().empty()) << "none before its stamp";
     plat::AdvanceTime(1);
     m.Tick();
-    EXPECT_EQ(drain(), std::vector<Bytes>{variable});
+    EXPECT_EQ(drain(), (std::vector<Bytes>{variable, belowMinimum}));
     plat::AdvanceTime(100);
     m.Tick();
     EXPECT_EQ(drain(), std::vector<Bytes>{event});
@@ -254,7 +259,7 @@ TEST_F(ReplayPlayback, RecordsAreReleasedByTheirStampsAndBadOnesPassedOver) {
     EXPECT_EQ(m.Tick(), 0) << "the play length is reached";
     m.SetState(7);
     EXPECT_EQ(drain(), std::vector<Bytes>{fixed});
-    EXPECT_EQ(m.recordsDone, 8u);
+    EXPECT_EQ(m.recordsDone, 9u);
     EXPECT_TRUE(drain().empty());
 }
 
