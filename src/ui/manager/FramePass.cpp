@@ -146,7 +146,7 @@ int UIWindowMgr::ProcessInput() {
             result = w->IsInputTransparent() ? 2 : 1;
             const int serial = w->m_serial;
             // A handler may close the window: the rest of its events are dropped then.
-            auto alive = [&] { return FindWindowBySerial(serial) == w || IsLiveWindow(w); };
+            auto alive = [&] { return FindWindowBySerial(serial) == w; };
             LocalOf(w, mx, my, &lx, &ly);
             if (L == CMouse::BUTTON_DOUBLECLICK && !InGameModePlayback())
                 w->OnLBtnDblClk(lx, ly);
