@@ -68,7 +68,6 @@ CPlayer::CPlayer() {
                      static_cast<float>(g_renderer->GetHeight() / 2));
     SetState(ACTOR_STAND, 1);
     m_moveSpeed = g_positionState.m_moveSpeed;
-    m_isPc = 1;
     SetSex(g_playerState.m_sex);
     // The look is chosen with the state words in place; the status code then applies them.
     const auto& looks = g_playerState.m_lookValues;

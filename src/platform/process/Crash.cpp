@@ -193,7 +193,7 @@ bool Install(Handler handler) {
     std::tm tm{};
     if (localtime_r(&stamp, &tm))
         std::strftime(g_stampText, sizeof(g_stampText), "%a %b %d %H:%M:%S %Y\n", &tm);
-    const char* tmp = std::getenv("TMPDIR");
+    const char* tmp = FindEnv("TMPDIR");
     std::snprintf(g_fallbackReportPath, sizeof(g_fallbackReportPath), "%s/CrashReport-%d.txt",
                   tmp && *tmp ? tmp : "/tmp", static_cast<int>(getpid()));
     ProgramPath();
