@@ -27,9 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint16_t len = 0;
         while (conn.RecvPacket(packet.data(), &len)) {
             const int id = PeekPacketId(packet.data());
-            const auto [kind, tableLength] = CPacketLengthTable::Lookup(id);
-            // A handed-on packet is never shorter than its header or its fixed part.
-            if (len < 2 || (kind != 1 && len < 4) || (kind == 0 && len < tableLength))
+            const int kind = CPacketLengthTable::Lookup(id).first;
+            // A handed-on packet is never shorter than its header; a variable one below its
+            // fixed part goes on as the server sent it, and its length word says its size.
+            if (len < 2 || (kind != 1 && len < 4))
+                std::abort();
+            if (kind != 1 && len != (static_cast<uint8_t>(packet[2]) | static_cast<uint8_t>(packet[3]) << 8))
                 std::abort();
             if (kind == 1 && len != CConnection::GetPacketSize(id))
                 std::abort();
