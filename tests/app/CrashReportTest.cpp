@@ -115,10 +115,14 @@ TEST(CrashReportDeathTest, FatalSignalWritesTheReportAndEndsTheProcess) {
 namespace {
 // Runs `crash` in a child process with the crash handler installed in `dir` as its working folder,
 // and returns the report it left there (empty when none). A child still running after a while (a
-// handler waiting for a lock the crash holds) is ended and leaves none.
-std::string ReportOfCrashingChild(const std::filesystem::path& dir, void (*crash)()) {
+// handler waiting for a lock the crash holds) is ended and leaves none. `linkTo`, when given, is where
+// a symbolic link in the report's place points.
+std::string ReportOfCrashingChild(const std::filesystem::path& dir, void (*crash)(),
+                                  const std::filesystem::path& linkTo = {}) {
     std::filesystem::create_directories(dir);
     std::filesystem::remove(dir / "CrashReport.txt");
+    if (!linkTo.empty())
+        std::filesystem::create_symlink(linkTo, dir / "CrashReport.txt");
     const pid_t pid = fork();
     if (pid == 0) {
         rlimit noCore{0, 0};
@@ -222,6 +226,38 @@ TEST(CrashReport, AStackOverflowOnAWorkerThreadLeavesTheReport) {
     auto dir = std::filesystem::temp_directory_path() / ("velcrash_overflow_" + std::to_string(::getpid()));
     ExpectAWholeReport(ReportOfCrashingChild(dir, OverflowTheStackOfAWorker), {"c0000005"});
     std::filesystem::remove_all(dir);
+}
+
+void CrashOnNull() {
+    volatile int* p = nullptr;
+    *p = 1;
+}
+
+TEST(CrashReport, AReportNeverWritesThroughALinkInItsPlace) {
+    // A link planted where the report goes (in a shared temporary folder, say) would have the crash
+    // overwrite whatever it points at; the report goes to the fallback folder instead.
+    const auto base = std::filesystem::temp_directory_path() / ("velcrash_link_" + std::to_string(::getpid()));
+    const auto victim = base / "victim.txt";
+    const auto fallback = base / "fallback";
+    std::filesystem::create_directories(fallback);
+    std::ofstream(victim) << "keep";
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    setenv("TMPDIR", fallback.c_str(), 1);
+    ReportOfCrashingChild(base / "client", CrashOnNull, victim);
+    if (oldTmp)
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    std::ifstream in(victim);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_TRUE(ss.str() == "keep") << "the crash wrote through the link";
+    int reports = 0;
+    for (const auto& e : std::filesystem::directory_iterator(fallback))
+        reports += e.path().filename().string().rfind("CrashReport-", 0) == 0;
+    EXPECT_EQ(reports, 1);
+    std::filesystem::remove_all(base);
 }
 
 TEST(CrashReport, TheDialogFitsTheScreenAndNamesTheWholeReport) {

@@ -313,7 +313,8 @@ bool WriteAll(int fd, const char* data, size_t size) {
 } // namespace
 
 bool WriteReportFile(const char* diskPath, const char* data, size_t size) {
-    int fd = open(diskPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Never through a link: the fallback lives in a folder every user can write to.
+    int fd = open(diskPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         return false;
     const bool ok = WriteAll(fd, data, size);
