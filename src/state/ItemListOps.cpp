@@ -1,5 +1,6 @@
 #include "state/ItemListOps.h"
 
+#include "base/Numbers.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -9,8 +10,7 @@
 namespace state {
 
 int32_t AddCounts(int32_t a, int32_t b) {
-    const int64_t sum = int64_t(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    return SaturateInt(int64_t(a) + b);
 }
 
 bool Matches(const CItemRecord& entry, const CItemRecord& probe, Key key) {

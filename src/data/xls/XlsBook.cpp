@@ -1,5 +1,6 @@
 #include "data/xls/XlsBook.h"
 
+#include "base/Numbers.h"
 #include "platform/text/Codepage.h"
 
 #include <algorithm>
@@ -36,16 +37,6 @@ int ParseInt(const std::string& s) {
         std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int Truncate(double d) {
-    if (std::isnan(d))
-        return 0;
-    if (d >= 2147483647.0)
-        return std::numeric_limits<int>::max();
-    if (d <= -2147483648.0)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(d);
-}
-
 std::string FormatDouble(double d) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", d);
@@ -59,7 +50,7 @@ bool XlsCell::GetInt(int& out) const {
         out = m_int;
         return true;
     case CELL_DOUBLE:
-        out = Truncate(m_double);
+        out = FloatToInt(m_double);
         return true;
     case CELL_TEXT:
         out = ParseInt(m_text);

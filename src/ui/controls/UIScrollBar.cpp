@@ -307,7 +307,7 @@ void UIScrollBar_Custom::OnDraw() {
         return;
     const int h = m_h, t = ThumbStart(), s = GetThumbLength();
     auto get = [](const std::string& name) {
-        return name.empty() ? nullptr : dynamic_cast<CBitmapRes*>(InstanceCResMgr().GetByString(name.c_str()));
+        return name.empty() ? nullptr : GetBitmapRes(name.c_str());
     };
     CBitmapRes* const upArrow = get(m_upArrow);
     CBitmapRes* const downArrow = get(m_downArrow);

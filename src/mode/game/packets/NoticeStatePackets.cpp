@@ -280,8 +280,6 @@ void OnShowWarpList(CGameMode&, const uint8_t* packet, uint16_t length) {
     }
 }
 
-uint32_t MarkClock() { return PlayClockMs(); }
-
 void OnTimedMark(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const int markId = static_cast<int>(p.U16(2));
@@ -289,7 +287,7 @@ void OnTimedMark(CGameMode&, const uint8_t* packet, uint16_t length) {
                     [markId](const RunningCooldown& c) { return c.skillId == markId; }))
         return;
     const uint32_t duration = p.U32(4), value = p.U32(8);
-    const uint32_t start = MarkClock();
+    const uint32_t start = PlayClockMs();
     RunningCooldown mark;
     mark.skillId = markId;
     mark.endTime = start + duration;

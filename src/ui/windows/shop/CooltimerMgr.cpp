@@ -23,8 +23,6 @@ bool CutsX(uint32_t sector) { return sector == 0 || sector == 3 || sector == 4 |
 
 } // namespace
 
-uint32_t GetCooltimerClock() { return PlayClockMs(); }
-
 CCooltimer::CCooltimer(int slotIndex, int x, int y, uint32_t duration, uint32_t startTime,
                        uint32_t elapsedOffset, int statusFlag)
     : m_duration(duration), m_startTime(startTime), m_elapsedOffset(elapsedOffset), m_status(statusFlag),
@@ -54,13 +52,13 @@ void CCooltimer::UpdateAngle(uint32_t e) {
 }
 
 float CCooltimer::GetCutCoordinate() {
-    uint32_t now = GetCooltimerClock();
+    uint32_t now = PlayClockMs();
     uint32_t e = now - m_startTime + m_elapsedOffset;
     if (m_duration - e <= kLastMinuteMs && m_lastMinute == 0 && m_status == 1) {
         m_lastMinute = 1;
         m_elapsedOffset = e - m_duration + kLastMinuteMs;
         m_duration = kLastMinuteMs;
-        m_startTime = GetCooltimerClock();
+        m_startTime = PlayClockMs();
         m_sectorAngle = 0;
         m_colour = kLastMinuteColour;
         e = m_elapsedOffset;

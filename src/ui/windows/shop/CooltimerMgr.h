@@ -11,9 +11,6 @@
 #include <optional>
 #include <vector>
 
-/// "Now" of everything that times the cool-downs the player sees: the replay clock while a replay
-/// plays back (so wipes run at the replay's speed), else the system clock.
-uint32_t GetCooltimerClock();
 
 /// One eighth of the icon square's border, walked clockwise from the top centre.
 struct SCooltimerEdge {

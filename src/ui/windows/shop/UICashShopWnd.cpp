@@ -315,8 +315,7 @@ void UICashShopWnd_Cart::OnCreate(int cx, int cy) {
     m_scrollBar = new UIScrollBar_Custom();
     // Seven pixels thick along the cart's right edge; the arrows take as much of it as their
     // pictures are high.
-    const auto* upArrow =
-        dynamic_cast<CBitmapRes*>(InstanceCResMgr().GetByString(CashName("shop_scroll_up.bmp").c_str()));
+    const auto* upArrow = GetBitmapRes(CashName("shop_scroll_up.bmp").c_str());
     const int arrowSize = upArrow && upArrow->GetHeight() > 0 ? upArrow->GetHeight() : 7;
     m_scrollBar->CreateWithMetrics(cx - 7, 0, cy, 1, arrowSize, 7);
     m_scrollBar->SetArrowBitmaps(CashName("shop_scroll_up.bmp").c_str(), CashName("shop_scroll_down.bmp").c_str());

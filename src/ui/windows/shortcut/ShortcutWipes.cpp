@@ -50,8 +50,6 @@ void Discard(SlotWindow window, std::list<RunningCooldown>& entries,
 
 } // namespace
 
-uint32_t CooldownClock() { return PlayClockMs(); }
-
 std::list<CCooltimer>& WipesOf(RunningCooldown& entry, SlotWindow window) {
     return window == SlotWindow::Bar ? entry.shortcutTimers : entry.quickTimers;
 }
@@ -68,7 +66,7 @@ void DrawWipes(SlotWindow window, const std::vector<CooldownSlot>& shown, int li
                int screenY) {
     Retired(window).clear();
     std::list<RunningCooldown>& entries = g_shortcutState.m_cooldowns;
-    const uint32_t now = CooldownClock();
+    const uint32_t now = PlayClockMs();
     for (auto it = entries.begin(); it != entries.end();) {
         if (!IsCooling(it->endTime, now)) {
             auto gone = it++;
@@ -112,7 +110,7 @@ void RemoveWipeOfSkillAt(SlotWindow window, int skillId, int position) {
 
 void RotateBarWipes(int rows) {
     std::list<RunningCooldown>& entries = g_shortcutState.m_cooldowns;
-    const uint32_t now = CooldownClock();
+    const uint32_t now = PlayClockMs();
     for (auto it = entries.begin(); it != entries.end();) {
         if (!IsCooling(it->endTime, now)) {
             auto gone = it++;

@@ -14,8 +14,6 @@ class CCooltimer;
 
 namespace shortcut {
 
-/// Now on the cool-downs' clock: the replay's while one plays back, else the system's.
-uint32_t CooldownClock();
 /// Whether a cool-down ending at `end` still runs at `now` (32-bit clocks that wrap).
 inline bool IsCooling(uint32_t end, uint32_t now) { return static_cast<int32_t>(end - now) > 0; }
 
