@@ -3,6 +3,7 @@
 #include "platform/gfx/Gfx.h"
 #include "platform/gfx/GfxDecoded.h"
 #include "platform/gfx/RasterCounts.h"
+#include "platform/gfx/RasterTiles.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,14 @@ std::vector<SpanVertex> LeaningQuads(uint32_t flatColour) {
 }
 
 enum class Scene { Triangles, Strips, Aligned, Shrunk, Leaning };
+
+/// Screen tiles of a size for the life of the object, the device's own size again after.
+struct TestTiles {
+    TestTiles(int w, int h) { SetRasterTileForTests(w, h); }
+    ~TestTiles() { SetRasterTileForTests(0, 0); }
+    TestTiles(const TestTiles&) = delete;
+    TestTiles& operator=(const TestTiles&) = delete;
+};
 
 /// The render states the scenes set: culling off, depth, fog, an alpha test of "at least ref",
 /// blending and colour keying.
@@ -631,6 +640,44 @@ TEST(GfxSpanLoops, RasterThreadsDrawTheSamePixelsAsOne) {
             EXPECT_TRUE(Draw(c, 3, kFormatX888, scene) == Draw(c, kAtOnce, kFormatX888, scene));
 }
 
+TEST(GfxSpanLoops, ScreenTilesOfAnySizeDrawTheSamePixelsAsNone) {
+    // Tiles cut spans at every offset within a block, quads between their halves and clears
+    // anywhere: each pixel must still come from its own triangle's first pixel of the row, be
+    // drawn once, and see the draws in their order, on every instruction set. Tiles of one
+    // column or one row, and sizes that divide nothing.
+    if (InTheThreadBuild())
+        GTEST_SKIP() << "compared in the other builds";
+    std::vector<SpanIsa> isas = AvailableSpanIsas();
+    if (isas.size() > 2)
+        isas.erase(isas.begin() + 1, isas.end() - 1); // the general loop and the widest
+    struct TileSize {
+        int w, h;
+    };
+    for (SpanIsa isa : isas) {
+        SCOPED_TRACE(SpanIsaName(isa));
+        SetSpanIsaForTests(isa);
+        for (Scene scene : {Scene::Triangles, Scene::Aligned, Scene::Shrunk, Scene::Leaning})
+            for (const SpanCase& c : kCases) {
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(static_cast<int>(scene));
+                const auto whole = Draw(c, kAtOnce, kFormatX888, scene);
+                for (TileSize tile : {TileSize{5, 3}, TileSize{13, 64}, TileSize{1, 17}, TileSize{97, 1}}) {
+                    SCOPED_TRACE(tile.w * 1000 + tile.h);
+                    const auto tiled = [&] {
+                        const TestTiles tiles(tile.w, tile.h);
+                        return Draw(c, tile.w == 5 ? 3 : 1, kFormatX888, scene);
+                    }();
+                    ASSERT_EQ(tiled.size(), whole.size());
+                    int differ = 0;
+                    for (size_t i = 0; i < whole.size(); ++i)
+                        differ += whole[i] != tiled[i];
+                    EXPECT_EQ(differ, 0);
+                }
+            }
+    }
+    SetSpecialisedSpansForTests(true);
+}
+
 TEST(GfxSpanLoops, ClearsTakeTheirPlaceAmongQueuedDrawsOnEveryBand) {
     // A quad at depth 0.5, a colour clear of r1, a depth clear of r2 to 0.25, then a quad at 0.4
     // that the depth test keeps out of r2 only. Odd sizes, so that bands end inside the clears.
@@ -642,6 +689,8 @@ TEST(GfxSpanLoops, ClearsTakeTheirPlaceAmongQueuedDrawsOnEveryBand) {
     for (const PixelFormat& format : {kFormatX888, kFormat565})
         for (int threads : {1, 2, 3, 8}) {
             SCOPED_TRACE(threads);
+            // Odd thread counts on tiles that end inside the clears too.
+            const TestTiles tiles(threads % 2 ? 5 : 0, threads % 2 ? 7 : 0);
             Surface target(kW, kH, format), depth(kW, kH, kFormatDepth32);
             auto dev = CreateDevice(SoftwareDeviceGuid(), &target);
             dev->SetRasterThreads(threads);

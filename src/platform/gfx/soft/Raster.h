@@ -6,6 +6,7 @@
 #include "platform/gfx/Gfx.h"
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -92,9 +93,12 @@ struct Tri {
 
 struct Pipeline;
 /// The pixels x0 to x1 (exclusive) of row y; with a second triangle's planes, those from split
-/// on take the second's planes and the others the first's (split is x1 otherwise).
+/// on take the second's planes and the others the first's (split is x1 otherwise). Only those
+/// from left to right (exclusive), a screen tile's columns, are drawn; each keeps its index
+/// from its plane's first pixel, so a span cut by tiles gives the pixels it gives whole.
 struct Span {
     int y, x0, x1, split;
+    int left = INT_MIN, right = INT_MAX;
 };
 /// A specialised span loop: draws spans of one triangle, or of two meeting on each row.
 using SpanFn = void (*)(const Pipeline&, const Plane& first, const Plane* second, const Span* spans,
@@ -276,8 +280,10 @@ static inline Blend DestOf(Blend src, Blend dst) {
     return dst;
 }
 
-/// The general loop: every state the device has.
-void GeneralSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1);
+/// The general loop: every state the device has; of the pixels x0 to x1, those from left to
+/// right (see Span).
+void GeneralSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1, int left = INT_MIN,
+                 int right = INT_MAX);
 /// Spans of one triangle (or two, see Span) through the draw's specialised loop where it has one,
 /// else the general.
 void DrawSpans(const Pipeline& p, const Plane& pl, const Plane* second, const Span* spans, int count);

@@ -4,6 +4,7 @@
 #include "platform/gfx/GfxPending.h"
 #include "platform/gfx/soft/Raster.h"
 
+#include <algorithm>
 #include <array>
 
 namespace plat::gfx::soft {
@@ -32,7 +33,7 @@ std::string LoopName(int loop) {
 
 /// Counts one span of one plane: hidden pixels read the depth buffer with the loops' own depth
 /// sum; transparent ones sample the first stage as the general loop does.
-void CountRun(const Pipeline& p, const Plane& pl, int y, int x0, int x1, LoopCounts& c) {
+void CountRun(const Pipeline& p, const Plane& pl, int y, int x0, int x1, int left, int right, LoopCounts& c) {
     const float fx0 = static_cast<float>(x0) - pl.x0, fy = static_cast<float>(y) - pl.y0;
     auto at = [&](int k) { return pl.a0[k] + pl.dx[k] * fx0 + pl.dy[k] * fy; };
     const float z = at(A_Z), w = at(A_W), u0 = at(A_U0), v0 = at(A_V0), u1 = at(A_U1), v1 = at(A_V1);
@@ -43,7 +44,7 @@ void CountRun(const Pipeline& p, const Plane& pl, int y, int x0, int x1, LoopCou
     const Sampler& sm = p.samplers[0];
     const bool transparency = p.stageCount > 0 && p.hasTexture[0] && (sm.keyed || p.alphaTest);
     uint64_t hidden = 0, transparent = 0;
-    for (int x = x0; x < x1; ++x) {
+    for (int x = std::max(x0, left); x < std::min(x1, right); ++x) {
         const float i = static_cast<float>(x - x0);
         if (zp && x < p.depthW && !Compare(p.zFunc, z + pl.dx[A_Z] * i, zp[x])) {
             ++hidden;
@@ -82,10 +83,10 @@ void CountSpans(const Pipeline& p, bool fast, const Plane& pl, const Plane* seco
     uint64_t pixels = 0;
     for (int i = 0; i < count; ++i) {
         const Span& s = spans[i];
-        pixels += static_cast<uint64_t>(s.x1 - s.x0);
-        CountRun(p, pl, s.y, s.x0, s.split, c);
+        pixels += static_cast<uint64_t>(std::max(std::min(s.x1, s.right) - std::max(s.x0, s.left), 0));
+        CountRun(p, pl, s.y, s.x0, s.split, s.left, s.right, c);
         if (second && s.split < s.x1)
-            CountRun(p, *second, s.y, s.split, s.x1, c);
+            CountRun(p, *second, s.y, s.split, s.x1, s.left, s.right, c);
     }
     Add(c.spans, static_cast<uint64_t>(count));
     Add(c.pixels, pixels);

@@ -55,6 +55,8 @@ struct EdgeWalk {
     }
 };
 
+bool SamePlace(const Vert& a, const Vert& b) { return a.x == b.x && a.y == b.y; }
+
 /// A vertex's attributes as the planes carry them (texture coordinates times 1/w).
 void Attributes(const Pipeline& p, const Vert& v, float (&a)[A_Count]) {
     const float w = p.perspective ? v.rhw : 1.0f;
@@ -80,8 +82,6 @@ bool CoversPixel(const Pipeline& p, const Tri& t) {
             return true;
     return false;
 }
-
-bool SamePlace(const Vert& a, const Vert& b) { return a.x == b.x && a.y == b.y; }
 
 /// The mip level of a triangle: the level of detail is log2 of the texels a screen pixel steps
 /// over along the screen axis that steps over more (the triangle's texture coordinates taken
@@ -339,8 +339,8 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
         type != PrimitiveType::TriangleFan)
         return false;
     std::lock_guard lock(m_batchMutex);
-    // The queue and the target may still be the last scene's bands'.
-    WaitForBands();
+    // The queue and the target may still be the last scene's tiles'.
+    WaitForTiles();
     // Draws into frames never shown would queue up for ever.
     if (m_pool && m_tris.size() >= kMaxQueuedTris)
         Flush();
@@ -406,8 +406,20 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
                 second->pipe = pipe;
                 m_tris.push_back(*second);
             }
-            Bin(item, second ? std::min(first.yStart, second->yStart) : first.yStart,
-                second ? std::max(first.yEnd, second->yEnd) : first.yEnd);
+            // The columns its pixels may take: a pixel left of the leftmost corner or right of
+            // the rightmost is never inside, and one more each side takes up the rounding of
+            // the edges.
+            float xMin = std::min({first.top.x, first.mid.x, first.bot.x});
+            float xMax = std::max({first.top.x, first.mid.x, first.bot.x});
+            if (second) {
+                xMin = std::min({xMin, second->top.x, second->mid.x, second->bot.x});
+                xMax = std::max({xMax, second->top.x, second->mid.x, second->bot.x});
+            }
+            const Rect area{std::max(CeilWithin(xMin, p.clip.left - 1, p.clip.right + 1) - 1, p.clip.left),
+                            second ? std::min(first.yStart, second->yStart) : first.yStart,
+                            std::min(CeilWithin(xMax, p.clip.left - 1, p.clip.right + 1) + 1, p.clip.right),
+                            second ? std::max(first.yEnd, second->yEnd) : first.yEnd};
+            Bin(item, area);
         } else {
             Rows(p, first, second, p.clip.top, p.clip.bottom);
         }
@@ -574,7 +586,7 @@ Tri::Pairing SoftDevice::Pairs(const Pipeline& p, const Tri& a, const Tri& b) {
     return Tri::OnePlane;
 }
 
-void SoftDevice::Rows(const Pipeline& p, const Tri& t, const Tri* pair, int yLo, int yHi) {
+void SoftDevice::Rows(const Pipeline& p, const Tri& t, const Tri* pair, int yLo, int yHi, int xLo, int xHi) {
     const Rect& clip = p.clip;
     const EdgeWalk first(t), second(pair ? *pair : t);
     const bool onePlane = pair && t.pairNext == Tri::OnePlane;
@@ -599,22 +611,29 @@ void SoftDevice::Rows(const Pipeline& p, const Tri& t, const Tri* pair, int yLo,
             DrawSpans(p, pair->pl, nullptr, pairSpans, pairCount);
         count = pairCount = firstLeftCount = secondLeftCount = 0;
     };
+    // Spans are cut to the tile's columns as they are made (Span: each keeps its pixels' indices),
+    // and those wholly outside them are left out.
+    auto meets = [&](int x0, int x1) { return x0 < xHi && x1 > xLo; };
     for (int y = yStart; y < yEnd; ++y) {
         int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
         const bool inFirst = y >= t.yStart && y < t.yEnd && first.Row(y, clip, a0, a1);
         const bool inSecond = pair && y >= pair->yStart && y < pair->yEnd && second.Row(y, clip, b0, b1);
         if (inFirst && inSecond && (a1 == b0 || b1 == a0)) {
-            if (onePlane)
-                spans[count++] = Span{y, std::min(a0, b0), std::max(a1, b1), std::max(a1, b1)};
-            else if (a1 == b0)
-                firstLeft[firstLeftCount++] = Span{y, a0, b1, b0};
-            else
-                secondLeft[secondLeftCount++] = Span{y, b0, a1, a0};
+            if (onePlane) {
+                const int x0 = std::min(a0, b0), x1 = std::max(a1, b1);
+                if (meets(x0, x1))
+                    spans[count++] = Span{y, x0, x1, x1, xLo, xHi};
+            } else if (a1 == b0) {
+                if (meets(a0, b1))
+                    firstLeft[firstLeftCount++] = Span{y, a0, b1, b0, xLo, xHi};
+            } else if (meets(b0, a1)) {
+                secondLeft[secondLeftCount++] = Span{y, b0, a1, a0, xLo, xHi};
+            }
         } else {
-            if (inFirst)
-                spans[count++] = Span{y, a0, a1, a1};
-            if (inSecond)
-                pairSpans[pairCount++] = Span{y, b0, b1, b1};
+            if (inFirst && meets(a0, a1))
+                spans[count++] = Span{y, a0, a1, a1, xLo, xHi};
+            if (inSecond && meets(b0, b1))
+                pairSpans[pairCount++] = Span{y, b0, b1, b1, xLo, xHi};
         }
         if (count == kBatch || pairCount == kBatch || firstLeftCount == kBatch || secondLeftCount == kBatch)
             flush();

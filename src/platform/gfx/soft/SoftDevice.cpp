@@ -2,6 +2,7 @@
 // that rasterise queued draws.
 #include "platform/gfx/soft/SoftDevice.h"
 #include "platform/gfx/GfxPending.h"
+#include "platform/gfx/RasterTiles.h"
 #include "platform/process/Process.h"
 
 #include <algorithm>
@@ -22,10 +23,16 @@ namespace soft {
 namespace {
 /// Clears a device queues before it draws those it has.
 constexpr size_t kMaxQueuedClears = 16;
-/// How the rows of a target are cut into bands for rasterising threads.
-constexpr int kBandsPerWorker = 6, kMinBandRows = 8, kMaxBandRows = 64;
-/// Threads from which the scene's bands start at EndScene without the caller.
-constexpr int kBandsOnTheirOwnFrom = 3;
+/// The screen tiles' height; they are as wide as the target. Measured on the timedemo (one
+/// thread, instructions of the frames): tiles 64, 128, 256 and 512 pixels wide cost 25, 13, 6
+/// and 5 % more than whole rows, for each triangle is taken up again, row by row, on every tile
+/// it meets, and no narrower tile drew faster on eight threads either. 32 rows still give a
+/// 1024 x 768 frame three tiles a worker on eight, so that a worker held up costs little.
+constexpr int kTileRows = 32;
+/// A size tests asked for (0: the above).
+std::atomic<int> g_testTileW{0}, g_testTileH{0};
+/// Threads from which the scene's tiles start at EndScene without the caller.
+constexpr int kTilesOnTheirOwnFrom = 3;
 
 /// Devices with rasterising threads, which may hold queued draws. Recursive: what waited for a
 /// device's frame (its present) runs while the devices are being finished, and reads surfaces.
@@ -78,8 +85,8 @@ void SoftDevice::SetRasterThreads(int count) {
     std::erase(g_threadedDevices, this);
     std::lock_guard lock(m_batchMutex);
     m_pool.reset();
-    // One worker too queues the frame and draws it band by band: a band's rows of target and
-    // depth stay in the cache for all the triangles that cross it.
+    // One worker too queues the frame and draws it tile by tile: a tile's target and depth
+    // stay in the cache for all the triangles that meet it.
     m_pool = std::make_unique<RasterPool>(count);
     g_threadedDevices.push_back(this);
 }
@@ -223,12 +230,12 @@ void SoftDevice::ForgetQueueInputs() {
 
 void SoftDevice::Flush() {
     std::lock_guard lock(m_batchMutex);
-    WaitForBands();
-    if (StartBands())
-        WaitForBands();
+    WaitForTiles();
+    if (StartTiles())
+        WaitForTiles();
 }
 
-bool SoftDevice::StartBands() {
+bool SoftDevice::StartTiles() {
     if (m_tris.empty() && m_clears.empty()) {
         ForgetQueueInputs();
         return false;
@@ -264,16 +271,23 @@ bool SoftDevice::StartBands() {
         m_keptColor.size() == static_cast<size_t>(m_target->Pitch()) * m_target->Height()) {
         ShowKeptFrame();
     } else {
-        m_nextBand.store(0, std::memory_order_relaxed);
-        m_pool->Start([this](int) { DrawBands(); });
+        m_tileOrder.clear();
+        for (size_t i = 0; i < m_bins.size(); ++i)
+            if (!m_bins[i].empty())
+                m_tileOrder.push_back(static_cast<uint32_t>(i));
+        if (m_pool->Count() > 1)
+            std::stable_sort(m_tileOrder.begin(), m_tileOrder.end(),
+                             [this](uint32_t a, uint32_t b) { return m_bins[a].size() > m_bins[b].size(); });
+        m_nextTile.store(0, std::memory_order_relaxed);
+        m_pool->Start([this](int) { DrawTiles(); });
     }
     return true;
 }
 
-void SoftDevice::WaitForBands() {
+void SoftDevice::WaitForTiles() {
     std::lock_guard lock(m_batchMutex);
     if (m_drawing) {
-        // The caller takes the bands nobody has started, then waits for those being drawn.
+        // The caller takes the tiles nobody has started, then waits for those being drawn.
         m_pool->Finish();
         m_drawing = false;
         FinishQueue();
@@ -345,7 +359,7 @@ void SoftDevice::WhenDrawn(std::function<void()> then) {
     std::unique_lock lock(m_batchMutex);
     // One waits at a time: an earlier one runs first, as the frames were presented in turn.
     if (m_whenDrawn) {
-        WaitForBands();
+        WaitForTiles();
         if (m_whenDrawn)
             RunWhenDrawn();
     }
@@ -382,41 +396,55 @@ void SoftDevice::FinishQueue() {
     m_clears.clear();
     for (auto& bin : m_bins)
         bin.clear();
-    m_bandRows = 0;
+    m_tileW = m_tileH = m_tilesX = 0;
 }
 
-void SoftDevice::DrawBands() {
-    const int bands = static_cast<int>(m_bins.size());
-    for (int band; (band = m_nextBand.fetch_add(1, std::memory_order_relaxed)) < bands;) {
-        const int yLo = band * m_bandRows, yHi = yLo + m_bandRows;
-        const std::vector<uint32_t>& items = m_bins[static_cast<size_t>(band)];
-        for (const uint32_t item : items) {
+void SoftDevice::DrawTiles() {
+    const int tiles = static_cast<int>(m_tileOrder.size());
+    for (int next; (next = m_nextTile.fetch_add(1, std::memory_order_relaxed)) < tiles;) {
+        const uint32_t tile = m_tileOrder[static_cast<size_t>(next)];
+        const int xLo = static_cast<int>(tile % static_cast<uint32_t>(m_tilesX)) * m_tileW;
+        const int yLo = static_cast<int>(tile / static_cast<uint32_t>(m_tilesX)) * m_tileH;
+        const int xHi = xLo + m_tileW, yHi = yLo + m_tileH;
+        for (const uint32_t item : m_bins[tile]) {
             if (item & kClearItem) {
                 const QueuedClear& c = m_clears[item & ~kClearItem];
-                FillRows(*c.surface, c.rect, c.pixel, yLo, yHi);
+                const Rect r{std::max(c.rect.left, xLo), c.rect.top, std::min(c.rect.right, xHi),
+                             c.rect.bottom};
+                FillRows(*c.surface, r, c.pixel, yLo, yHi);
             } else {
                 const Tri& t = m_tris[item];
-                Rows(m_pipes[t.pipe], t, t.pairNext != Tri::Alone ? &m_tris[item + 1] : nullptr, yLo, yHi);
+                Rows(m_pipes[t.pipe], t, t.pairNext != Tri::Alone ? &m_tris[item + 1] : nullptr, yLo, yHi,
+                     xLo, xHi);
             }
         }
     }
 }
 
-void SoftDevice::Bin(uint32_t item, int yStart, int yEnd) {
-    if (yStart >= yEnd)
+void SoftDevice::Bin(uint32_t item, const Rect& area) {
+    if (area.left >= area.right || area.top >= area.bottom || area.right <= 0 || area.bottom <= 0)
         return;
-    if (m_bandRows == 0) {
-        // Several bands a worker, so that one held up costs little; few enough that the work of
-        // taking a triangle up again on every band stays small.
-        const int height = m_target ? m_target->Height() : 0;
-        m_bandRows = std::clamp(height / (m_pool->Count() * kBandsPerWorker), kMinBandRows, kMaxBandRows);
+    if (m_tilesX == 0) {
+        const int testW = g_testTileW.load(std::memory_order_relaxed),
+                  testH = g_testTileH.load(std::memory_order_relaxed);
+        const int width = std::max(m_target ? m_target->Width() : 0, 1);
+        m_tileW = testW > 0 ? testW : width;
+        m_tileH = testH > 0 ? testH : kTileRows;
+        m_tilesX = (width + m_tileW - 1) / m_tileW;
     }
-    const auto first = static_cast<size_t>(std::max(yStart, 0) / m_bandRows);
-    const auto last = static_cast<size_t>((yEnd - 1) / m_bandRows);
-    if (last >= m_bins.size())
-        m_bins.resize(last + 1);
-    for (size_t b = first; b <= last; ++b)
-        m_bins[b].push_back(item);
+    // Clears of a depth buffer wider than the target fall in the last column of tiles.
+    const int right = std::min(area.right, m_tilesX * m_tileW);
+    const int firstX = std::max(area.left, 0) / m_tileW, lastX = (right - 1) / m_tileW;
+    const int firstY = std::max(area.top, 0) / m_tileH, lastY = (area.bottom - 1) / m_tileH;
+    if (firstX > lastX)
+        return;
+    const auto needed = static_cast<size_t>(lastY + 1) * static_cast<size_t>(m_tilesX);
+    if (needed > m_bins.size())
+        m_bins.resize(needed);
+    for (int ty = firstY; ty <= lastY; ++ty)
+        for (int tx = firstX; tx <= lastX; ++tx)
+            m_bins[static_cast<size_t>(ty) * static_cast<size_t>(m_tilesX) + static_cast<size_t>(tx)]
+                .push_back(item);
 }
 
 bool SoftDevice::SetRenderTarget(Surface* target) {
@@ -440,7 +468,7 @@ bool SoftDevice::SetViewport(const Viewport& vp) {
 bool SoftDevice::BeginScene() {
     std::lock_guard lock(m_batchMutex);
     // The scene draws onto the target the last one may still be drawing.
-    WaitForBands();
+    WaitForTiles();
     if (m_inScene)
         return false;
     m_inScene = true;
@@ -454,9 +482,9 @@ bool SoftDevice::EndScene() {
     // The other threads draw the scene while the caller goes on; it joins them where it next
     // needs the pixels. With one or two threads the caller's share is most of the work: the
     // scene is drawn here, its time the scene's rather than that of whatever reads it next.
-    if (m_pool && m_pool->Count() >= kBandsOnTheirOwnFrom) {
+    if (m_pool && m_pool->Count() >= kTilesOnTheirOwnFrom) {
         if (!m_drawing)
-            StartBands();
+            StartTiles();
     } else if (m_pool) {
         Flush();
     }
@@ -494,7 +522,7 @@ void SoftDevice::ClearNow(const Rect* rects, int count, uint32_t flags, uint32_t
     if (m_clears.size() >= kMaxQueuedClears)
         Flush();
     // With rasterising threads the clear waits in the queue behind the draws before it, and the
-    // worker that takes a band clears that band's rows.
+    // worker that takes a tile clears that tile's pixels.
     const bool queue = m_pool != nullptr;
     const Rect vp = ClipRect();
     auto fill = [&](Surface& s, const Rect& r, uint32_t pixel) {
@@ -505,7 +533,7 @@ void SoftDevice::ClearNow(const Rect* rects, int count, uint32_t flags, uint32_t
         if (queue) {
             if (m_keepStillFrames)
                 NoteClear(s, r, pixel);
-            Bin(static_cast<uint32_t>(m_clears.size()) | kClearItem, r.top, r.bottom);
+            Bin(static_cast<uint32_t>(m_clears.size()) | kClearItem, r);
             m_clears.push_back(QueuedClear{&s, r, pixel});
         } else {
             FillRows(s, r, pixel, r.top, r.bottom);
@@ -651,6 +679,11 @@ void FinishPendingDrawsSlow() {
         d->Flush();
 }
 } // namespace detail
+
+void SetRasterTileForTests(int width, int height) {
+    soft::g_testTileW.store(std::max(width, 0), std::memory_order_relaxed);
+    soft::g_testTileH.store(std::max(height, 0), std::memory_order_relaxed);
+}
 
 std::unique_ptr<Device> CreateDevice(const Guid& deviceGuid, Surface* renderTarget) {
     if (!(deviceGuid == SoftwareDeviceGuid()) || !renderTarget)

@@ -59,14 +59,15 @@ class SoftDevice final : public Device {
     void SetRasterThreads(int count) override;
     void SetKeepStillFrames(bool on) override;
     void WhenDrawn(std::function<void()> then) override;
-    /// Waits for the frame the bands are drawing (started at EndScene) and finishes it; every
+    /// Waits for the frame the tiles are drawing (started at EndScene) and finishes it; every
     /// entry that reads or changes the queue, the target or the depth buffer comes here first.
     /// The thread that asked for what waited for the frame (WhenDrawn) runs it here.
-    void WaitForBands();
-    /// Draws the queued triangles and clears. The target is cut into bands of rows; each worker
-    /// takes the next band nobody has started and draws everything queued on it in the order it
+    void WaitForTiles();
+    /// Draws the queued triangles and clears. The target is cut into screen tiles; each worker
+    /// takes the next tile nobody has started and draws everything queued on it in the order it
     /// was queued, so every pixel sees the same sequence of writes as on one thread and the
-    /// result is the same, while a worker held up elsewhere simply takes fewer bands.
+    /// result is the same, while a worker held up elsewhere simply takes fewer tiles. No worker
+    /// waits for another: a tile's pixels (and depth) are its own.
     void Flush();
 
   private:
@@ -87,13 +88,13 @@ class SoftDevice final : public Device {
     /// it continues a's planes.
     static Tri::Pairing Pairs(const Pipeline& p, const Tri& a, const Tri& b);
     /// Scan-converts a triangle's rows (with its pair, when it has one) from yLo to yHi
-    /// (exclusive).
-    static void Rows(const Pipeline& p, const Tri& t, const Tri* pair, int yLo, int yHi);
+    /// (exclusive), drawing the columns from xLo to xHi (exclusive) of them.
+    static void Rows(const Pipeline& p, const Tri& t, const Tri* pair, int yLo, int yHi, int xLo = INT_MIN,
+                     int xHi = INT_MAX);
     /// Fills the rows of r from yLo to yHi (exclusive) with one pixel value (8, 16 or 32 bits).
     static void FillRows(Surface& s, const Rect& r, uint32_t pixel, int yLo, int yHi);
-    /// Files a queued triangle (or pair) or clear under the bands its rows yStart to yEnd
-    /// (exclusive) meet.
-    void Bin(uint32_t item, int yStart, int yEnd);
+    /// Files a queued triangle (or pair) or clear under the tiles the pixels of `area` meet.
+    void Bin(uint32_t item, const Rect& area);
 
     // The queue's inputs, kept so that a frame queued again unchanged is not rasterised again.
     template <class T> void Note(const T& value) {
@@ -118,9 +119,9 @@ class SoftDevice final : public Device {
     /// Puts the kept frame's pixels back where the queue would have drawn them.
     void ShowKeptFrame();
     void KeepFrame();
-    /// Shows the queue from the kept frame or hands its bands to the pool's threads; false when
-    /// nothing is queued. WaitForBands finishes what this starts.
-    bool StartBands();
+    /// Shows the queue from the kept frame or hands its tiles to the pool's threads; false when
+    /// nothing is queued. WaitForTiles finishes what this starts.
+    bool StartTiles();
     /// Runs what waited for the frame (WhenDrawn) on this thread.
     void RunWhenDrawn();
     /// Unmarks the scene's surfaces (all, or all but the target and depth buffer, which the
@@ -134,10 +135,10 @@ class SoftDevice final : public Device {
     void NoteQueuedTextures();
     /// Forgets the inputs noted of the queue.
     void ForgetQueueInputs();
-    /// After the bands: keeps the frame where it may be shown again, and empties the queue.
+    /// After the tiles: keeps the frame where it may be shown again, and empties the queue.
     void FinishQueue();
-    /// Draws the bands nobody has taken yet (every pool thread runs it).
-    void DrawBands();
+    /// Draws the tiles nobody has taken yet (every pool thread runs it).
+    void DrawTiles();
 
     /// A clear waiting in the queue for the draws before it.
     struct QueuedClear {
@@ -147,7 +148,7 @@ class SoftDevice final : public Device {
     };
     /// Triangles a device queues before it draws those it has.
     static constexpr size_t kMaxQueuedTris = size_t{1} << 16;
-    /// A band's entries that are clears (the rest are indices into m_tris).
+    /// A tile's entries that are clears (the rest are indices into m_tris).
     static constexpr uint32_t kClearItem = 0x80000000u;
 
     Surface* m_target = nullptr;
@@ -158,13 +159,17 @@ class SoftDevice final : public Device {
     std::vector<Pipeline> m_pipes;
     std::vector<Tri> m_tris;
     std::vector<QueuedClear> m_clears;
-    /// Per band of m_bandRows rows, its queued triangles and clears in the order they came.
+    /// Per screen tile of m_tileW by m_tileH pixels (row by row, m_tilesX a row), its queued
+    /// triangles and clears in the order they came.
     std::vector<std::vector<uint32_t>> m_bins;
-    int m_bandRows = 0;
-    /// The next band of the frame being drawn that no thread has taken.
-    std::atomic<int> m_nextBand{0};
+    int m_tileW = 0, m_tileH = 0, m_tilesX = 0;
+    /// The tiles that have something to draw, the busiest first: a worker that takes the last
+    /// one then has the least left to draw while the others finish.
+    std::vector<uint32_t> m_tileOrder;
+    /// The next entry of m_tileOrder that no thread has taken.
+    std::atomic<int> m_nextTile{0};
     /// The frame being drawn: whether it is (started and not yet waited for), and what
-    /// StartBands found of it.
+    /// StartTiles found of it.
     bool m_drawing = false, m_standsAlone = false, m_sameAsLast = false;
     /// What waits for the frame being drawn (the present of it), and the thread that asked for
     /// it, which alone runs it.

@@ -10,6 +10,8 @@
 // pixels unpacks into a low and a high half.
 #include "platform/gfx/soft/Raster.h"
 
+#include <algorithm>
+
 namespace plat::gfx::soft {
 namespace {
 
@@ -470,6 +472,10 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
 
     for (const Span* sp = spans; sp != spans + count; ++sp) {
         const int y = sp->y, x0 = sp->x0, x1 = sp->x1, split = kTwo ? sp->split : x1;
+        // The pixels of the tile's columns, by their index from x0.
+        const int wl = sp->left > x0 ? sp->left - x0 : 0, wr = sp->right < x1 ? sp->right - x0 : x1 - x0;
+        if (wl >= wr)
+            continue;
         // The attributes of the plane q from pixel x of the row on: a0 + dx * fx + dy * fy.
         auto bases = [&](const Coefficients& q, float qx0, float qy0, int x) __attribute__((always_inline)) {
             alignas(64) float v[kAttrs];
@@ -555,11 +561,18 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                 to = inRight ? left + tb : ta;
             }
             if (!drawn) {
-                trimmed += static_cast<uint64_t>(x1 - x0);
+                trimmed += static_cast<uint64_t>(wr - wl);
                 continue;
             }
         }
-        trimmed += static_cast<uint64_t>(x1 - x0 - (to - from));
+        {
+            const int kept = std::min(to, wr) - std::max(from, wl);
+            trimmed += static_cast<uint64_t>(wr - wl - (kept > 0 ? kept : 0));
+        }
+        from = std::max(from, wl);
+        to = std::min(to, wr);
+        if (from >= to)
+            continue;
         const int xEnd = x0 + to;
         uint8_t* const row = p.colorBits + static_cast<size_t>(y) * p.colorPitch;
         float* zrow = nullptr;

@@ -219,7 +219,8 @@ Color BlendWith(const Pipeline& p, const Color& s, const Color& d) {
 
 /// One span. kFast: a single stage that modulates the texture by the diffuse colour (the
 /// set-up of nearly everything the client draws), without the general stage cascade.
-template <bool kFast> void SpanT(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
+template <bool kFast>
+void SpanT(const Pipeline& p, const Plane& pl, int y, int x0, int x1, int left, int right) {
     const float fx0 = static_cast<float>(x0) - pl.x0, fy = static_cast<float>(y) - pl.y0;
     auto at = [&](int k) { return pl.a0[k] + pl.dx[k] * fx0 + pl.dy[k] * fy; };
     // Every attribute is the span's first value plus its step times the pixel's index, never a
@@ -229,10 +230,12 @@ template <bool kFast> void SpanT(const Pipeline& p, const Plane& pl, int y, int 
     const Interp d{pl.dx[A_Z], pl.dx[A_W], pl.dx[A_U0], pl.dx[A_V0], pl.dx[A_U1], pl.dx[A_V1],
                    pl.dx[A_R], pl.dx[A_G], pl.dx[A_B],  pl.dx[A_A],  pl.dx[A_F]};
     const int bpp = p.target == TargetKind::X8888 ? 4 : 2;
-    uint8_t* px = p.colorBits + static_cast<size_t>(y) * p.colorPitch + static_cast<size_t>(x0) * bpp;
+    // The pixels of the tile's columns, each by its index from x0.
+    const int xFrom = std::max(x0, left), xTo = std::min(x1, right);
+    uint8_t* px = p.colorBits + static_cast<size_t>(y) * p.colorPitch + static_cast<size_t>(xFrom) * bpp;
     float* zp = nullptr;
-    if (p.zTest && y < p.depthH && x0 < p.depthW)
-        zp = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch) + x0;
+    if (p.zTest && y < p.depthH && xFrom < p.depthW)
+        zp = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch) + xFrom;
     const int zEnd = p.depthW;
     // Sprites and interface quads keep one colour and one depth: worked out once a span.
     auto colourAt = [](const Interp& i) {
@@ -243,7 +246,7 @@ template <bool kFast> void SpanT(const Pipeline& p, const Plane& pl, int y, int 
     const bool flatW = d.w == 0.0f;
     const Color spanColour = colourAt(b);
     const float spanInvW = b.w != 0.0f ? 1.0f / b.w : 0.0f;
-    for (int x = x0; x < x1; ++x, px += bpp, zp = zp ? zp + 1 : nullptr) {
+    for (int x = xFrom; x < xTo; ++x, px += bpp, zp = zp ? zp + 1 : nullptr) {
         const float i = static_cast<float>(x - x0);
         const Interp v{b.z + d.z * i,   b.w + d.w * i,   b.u0 + d.u0 * i, b.v0 + d.v0 * i,
                        b.u1 + d.u1 * i, b.v1 + d.v1 * i, b.r + d.r * i,   b.g + d.g * i,
@@ -304,19 +307,19 @@ void DrawSpans(const Pipeline& p, const Plane& pl, const Plane* second, const Sp
     }
     for (int i = 0; i < count; ++i) {
         const Span& s = spans[i];
-        GeneralSpan(p, pl, s.y, s.x0, s.split);
+        GeneralSpan(p, pl, s.y, s.x0, s.split, s.left, s.right);
         if (second && s.split < s.x1)
-            GeneralSpan(p, *second, s.y, s.split, s.x1);
+            GeneralSpan(p, *second, s.y, s.split, s.x1, s.left, s.right);
     }
 }
 
-void GeneralSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
+void GeneralSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1, int left, int right) {
     if (p.target == TargetKind::Other)
         return;
     if (p.fastAlpha >= 0)
-        SpanT<true>(p, pl, y, x0, x1);
+        SpanT<true>(p, pl, y, x0, x1, left, right);
     else
-        SpanT<false>(p, pl, y, x0, x1);
+        SpanT<false>(p, pl, y, x0, x1, left, right);
 }
 
 } // namespace plat::gfx::soft
