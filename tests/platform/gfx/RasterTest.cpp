@@ -412,6 +412,58 @@ TEST(GfxRaster, QuadHalvesDrawAsTheirTrianglesDrawnApart) {
     }
 }
 
+TEST(GfxRaster, ScreenRectanglesCoverWhatTheirHalvesCoverApart) {
+    // Rectangles upright on the screen take a walk of their own (one edge a row instead of four):
+    // at fractional and whole corners, cut along either diagonal, with the corners in every
+    // order, small and large, partly past the target's sides. Each must cover exactly the pixels
+    // its two triangles cover when drawn apart, once each (the colour is added).
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    auto coord = [&](float lo, float hi) {
+        const float f = static_cast<float>(next() % 4001) / 4000.0f;
+        // Two thirds on whole or half pixels, where the diagonal meets pixel centres and the
+        // fill rule decides.
+        const float c = lo + (hi - lo) * f;
+        const uint32_t kind = next() % 3;
+        return kind == 0 ? std::round(c) : kind == 1 ? std::round(c * 2.0f) / 2.0f : c;
+    };
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE(i);
+        float l = coord(-12, 40), r = coord(-12, 40), t = coord(-12, 40), b = coord(-12, 40);
+        if (std::fabs(r - l) < 0.1f || std::fabs(b - t) < 0.1f)
+            continue;
+        const V tl = Vtx(l, t, 0xFF010101u), tr = Vtx(r, t, 0xFF010101u), bl = Vtx(l, b, 0xFF010101u),
+                br = Vtx(r, b, 0xFF010101u);
+        // Two triangles sharing a diagonal, their corners turned round by i.
+        const V quads[4][6] = {{tl, tr, bl, bl, tr, br},
+                               {tl, tr, br, tl, br, bl},
+                               {tr, bl, tl, br, bl, tr},
+                               {br, tl, tr, bl, tl, br}};
+        const V(&q)[6] = quads[i % 4];
+        for (int threads : {1, 3}) {
+            Rig together(33, 29), apart(33, 29);
+            for (Rig* rig : {&together, &apart}) {
+                rig->dev->SetRasterThreads(threads);
+                rig->dev->SetTexture(0, nullptr);
+                rig->dev->SetRenderState(RenderState::AlphaBlendEnable, 1);
+                rig->dev->SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(Blend::One));
+                rig->dev->SetRenderState(RenderState::DestBlend, static_cast<uint32_t>(Blend::One));
+            }
+            ASSERT_TRUE(together.dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX, q, 6));
+            ASSERT_TRUE(apart.dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX, q, 3));
+            ASSERT_TRUE(apart.dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX, q + 3, 3));
+            for (int y = 0; y < 29; ++y)
+                for (int x = 0; x < 33; ++x) {
+                    ASSERT_EQ(together.At(x, y), apart.At(x, y)) << x << "," << y << " threads " << threads;
+                    ASSERT_LE(apart.At(x, y) & 0xFFFFFFu, 0x010101u) << x << "," << y;
+                }
+        }
+    }
+}
+
 TEST(GfxRaster, ClipsAtTheSurfaceEdgesAndViewport) {
     Rig r(16, 16);
     V big[3] = {Vtx(-1000, -1000), Vtx(5000, -10), Vtx(-10, 5000)};

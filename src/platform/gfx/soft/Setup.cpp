@@ -57,6 +57,73 @@ struct EdgeWalk {
 
 bool SamePlace(const Vert& a, const Vert& b) { return a.x == b.x && a.y == b.y; }
 
+/// A quad's two halves as the rows meet them where the quad is a screen-aligned rectangle cut
+/// along a diagonal (a sprite, a window's bitmap, a glyph): each half lies between an upright
+/// side, the same x on every row, and the diagonal, which EdgeWalk works out alike for both
+/// halves (from its upper end, by the same slope). A row takes that one edge instead of the
+/// halves' four and gives each half the pixels its EdgeWalk gives: rounding up and the clip's
+/// limits keep the order of x, so the side's pixel limit is worked out once.
+struct RectWalk {
+    const Vert *upper = nullptr, *lower = nullptr;
+    float k = 0.0f;
+    /// Each half's side, rounded up within the clip as Row rounds it.
+    int sideA = 0, sideB = 0;
+
+    /// Whether the pair a, b is such a rectangle (then w walks it).
+    static bool Make(const Tri& a, const Tri& b, const Rect& clip, RectWalk& w) {
+        const Vert* av[3] = {&a.top, &a.mid, &a.bot};
+        const Vert* bv[3] = {&b.top, &b.mid, &b.bot};
+        for (const Vert* v : av)
+            if (!std::isfinite(v->x) || !std::isfinite(v->y))
+                return false;
+        // The corner of each half that the other lacks, and the two they share (a's copies).
+        const Vert *aOwn = nullptr, *bOwn = nullptr, *shared[2] = {};
+        int common = 0;
+        for (const Vert* u : av) {
+            bool inB = false;
+            for (const Vert* v : bv)
+                inB = inB || SamePlace(*u, *v);
+            if (!inB)
+                aOwn = u;
+            else if (common < 2)
+                shared[common++] = u;
+        }
+        for (const Vert* v : bv) {
+            bool inA = false;
+            for (const Vert* u : av)
+                inA = inA || SamePlace(*u, *v);
+            if (!inA)
+                bOwn = v;
+        }
+        if (common != 2 || !aOwn || !bOwn || !std::isfinite(bOwn->x) || !std::isfinite(bOwn->y))
+            return false;
+        const Vert &s0 = *shared[0], &s1 = *shared[1];
+        if (s0.x == s1.x || s0.y == s1.y)
+            return false;
+        // Each own corner is upright over one shared corner and level with the other.
+        auto corner = [&](const Vert& o) {
+            return (o.x == s0.x && o.y == s1.y) || (o.x == s1.x && o.y == s0.y);
+        };
+        if (!corner(*aOwn) || !corner(*bOwn))
+            return false;
+        w.upper = s0.y < s1.y ? &s0 : &s1;
+        w.lower = s0.y < s1.y ? &s1 : &s0;
+        w.k = EdgeWalk::Slope(*w.upper, *w.lower);
+        w.sideA = CeilWithin(aOwn->x, clip.left - 1, clip.right + 1);
+        w.sideB = CeilWithin(bOwn->x, clip.left - 1, clip.right + 1);
+        return true;
+    }
+    /// Row y of both halves as EdgeWalk::Row gives them ([a0, a1) and [b0, b1)).
+    [[gnu::always_inline]] void Row(int y, const Rect& clip, int& a0, int& a1, int& b0, int& b1) const {
+        const float xd = EdgeWalk::X(*upper, *lower, k, static_cast<float>(y));
+        const int d = CeilWithin(xd, clip.left - 1, clip.right + 1);
+        a0 = std::max(std::min(sideA, d), clip.left);
+        a1 = std::min(std::max(sideA, d), clip.right);
+        b0 = std::max(std::min(sideB, d), clip.left);
+        b1 = std::min(std::max(sideB, d), clip.right);
+    }
+};
+
 /// A vertex's attributes as the planes carry them (texture coordinates times 1/w).
 void Attributes(const Pipeline& p, const Vert& v, float (&a)[A_Count]) {
     const float w = p.perspective ? v.rhw : 1.0f;
@@ -589,6 +656,8 @@ Tri::Pairing SoftDevice::Pairs(const Pipeline& p, const Tri& a, const Tri& b) {
 void SoftDevice::Rows(const Pipeline& p, const Tri& t, const Tri* pair, int yLo, int yHi, int xLo, int xHi) {
     const Rect& clip = p.clip;
     const EdgeWalk first(t), second(pair ? *pair : t);
+    RectWalk rect;
+    const bool isRect = pair && RectWalk::Make(t, *pair, clip, rect);
     const bool onePlane = pair && t.pairNext == Tri::OnePlane;
     const int yStart = std::max(pair ? std::min(t.yStart, pair->yStart) : t.yStart, yLo);
     const int yEnd = std::min(pair ? std::max(t.yEnd, pair->yEnd) : t.yEnd, yHi);
@@ -616,8 +685,15 @@ void SoftDevice::Rows(const Pipeline& p, const Tri& t, const Tri* pair, int yLo,
     auto meets = [&](int x0, int x1) { return x0 < xHi && x1 > xLo; };
     for (int y = yStart; y < yEnd; ++y) {
         int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
-        const bool inFirst = y >= t.yStart && y < t.yEnd && first.Row(y, clip, a0, a1);
-        const bool inSecond = pair && y >= pair->yStart && y < pair->yEnd && second.Row(y, clip, b0, b1);
+        bool inFirst, inSecond;
+        if (isRect) {
+            rect.Row(y, clip, a0, a1, b0, b1);
+            inFirst = y >= t.yStart && y < t.yEnd && a0 < a1;
+            inSecond = y >= pair->yStart && y < pair->yEnd && b0 < b1;
+        } else {
+            inFirst = y >= t.yStart && y < t.yEnd && first.Row(y, clip, a0, a1);
+            inSecond = pair && y >= pair->yStart && y < pair->yEnd && second.Row(y, clip, b0, b1);
+        }
         if (inFirst && inSecond && (a1 == b0 || b1 == a0)) {
             if (onePlane) {
                 const int x0 = std::min(a0, b0), x1 = std::max(a1, b1);
