@@ -23,12 +23,17 @@
 #include "state/GameStateDisplay.h"
 #include "state/GameStateJobs.h"
 #include "state/GameStateMap.h"
+#include "state/GameStateOptions.h"
 #include "state/GameStateShortcuts.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
+#include "ui/windows/hud/UIBasicInfoWnd.h"
+#include "ui/controls/UIBarGraph.h"
+#include "ui/WindowIds.h"
+#include "ui/windows/shop/UIMenuIconWnd.h"
 #include "effect/VelEffect.h"
 #include "world/Weather.h"
 #include "world/World.h"
@@ -80,6 +85,24 @@ TEST_F(StatusValuePacketsTest, HpSpAndLevelsGoToTheGameState) {
     EXPECT_NE(g_windowMgr.GetWindow(21), nullptr) << "a level-up shows its window";
     EXPECT_NE(g_windowMgr.GetWindow(49), nullptr) << "a job level-up shows its window";
     EXPECT_EQ(mode->m_world->m_player->m_moveSpeed, 120);
+}
+
+TEST_F(StatusValuePacketsTest, LevelUpsBadgeTheStatusAndSkillIconsOfTheMenuBar) {
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == 307 ? MakeRealWindow(307) : nullptr; };
+    auto* bar = dynamic_cast<UIMenuIconWnd*>(g_windowMgr.MakeWindow(307));
+    ASSERT_NE(bar, nullptr);
+    g_optionState.m_bShowMenuIcon = 1;
+    bar->SetShow(1);
+    Receive({StatusValue(11, 13)});
+    bar->DrawTree(false);
+    EXPECT_EQ(bar->m_badges, std::list<int>{169}) << "a base level-up marks the status icon";
+    EXPECT_TRUE(bar->m_badgeIcons.at(169)->m_show);
+    EXPECT_FALSE(bar->m_icons.at(169)->m_show);
+    Receive({StatusValue(55, 8)});
+    bar->DrawTree(false);
+    EXPECT_EQ(bar->m_badges, (std::list<int>{169, 173})) << "a job level-up marks the skill icon";
+    EXPECT_TRUE(bar->m_badgeIcons.at(173)->m_show);
 }
 
 /// A member's panel that keeps what it is told.
@@ -207,6 +230,21 @@ TEST_F(StatusValuePacketsTest, ExperienceIsTakenWithItsSign) {
     EXPECT_EQ(g_playerState.m_baseExp, 30);
     EXPECT_EQ(g_playerState.m_jobExp, -5);
     EXPECT_EQ(g_walletState.m_money, 1000);
+}
+
+TEST_F(StatusValuePacketsTest, ThirtyTwoBitExperienceMovesTheBasicWindowsExperienceBars) {
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == WID_BASICINFO ? MakeRealWindow(id) : nullptr; };
+    auto* info = dynamic_cast<UIBasicInfoWnd*>(g_windowMgr.MakeWindow(WID_BASICINFO));
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->m_baseExpBar, nullptr);
+    Receive({LongValue(22, 1000), LongValue(1, 250), LongValue(23, 800), LongValue(2, 80)});
+    EXPECT_EQ(std::make_pair(info->m_baseExpBar->m_current, info->m_baseExpBar->m_maximum),
+              std::make_pair(int64_t{250}, int64_t{1000}));
+    EXPECT_EQ(std::make_pair(info->m_jobExpBar->m_current, info->m_jobExpBar->m_maximum),
+              std::make_pair(int64_t{80}, int64_t{800}));
+    Receive({LongValue(1, -5)});
+    EXPECT_EQ(info->m_baseExpBar->m_current, -5) << "taken with its sign";
 }
 
 TEST_F(StatusValuePacketsTest, MapTypesAndZonesSetTheWorldsFlags) {

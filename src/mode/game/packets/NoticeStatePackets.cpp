@@ -70,10 +70,7 @@ void SetBars(UIINT64BarGraph* bar, int64_t current, int64_t next) {
 void OnLongStatus(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     ApplyLongValue(mode, p.U16(2), I64At(p, 4));
-    if (auto* info = dynamic_cast<UIBasicInfoWnd*>(g_windowMgr.GetWindow(WID_BASICINFO))) {
-        SetBars(info->m_baseExpBar, g_playerState.m_baseExp, g_playerState.m_baseExpNext);
-        SetBars(info->m_jobExpBar, g_playerState.m_jobExp, g_playerState.m_jobExpNext);
-    }
+    RefreshBasicInfoExpBars();
 }
 
 void OnGainNotice(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -329,6 +326,14 @@ void RegisterNoticeStatePacketHandlers(ZonePacketTable& table) {
     table.Set(0x0abf, OnShowWarpList);
     table.Set(0x0a3a, OnTimedMark);
     table.Set(0x08b6, OnCollectionState);
+}
+
+void RefreshBasicInfoExpBars() {
+    // The bars keep the values they were given: the window reads no experience of its own.
+    if (auto* info = dynamic_cast<UIBasicInfoWnd*>(g_windowMgr.GetWindow(WID_BASICINFO))) {
+        SetBars(info->m_baseExpBar, g_playerState.m_baseExp, g_playerState.m_baseExpNext);
+        SetBars(info->m_jobExpBar, g_playerState.m_jobExp, g_playerState.m_jobExpNext);
+    }
 }
 
 bool ApplyLongValue(CGameMode& mode, int code, int64_t value) {

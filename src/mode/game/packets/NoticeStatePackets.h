@@ -10,3 +10,7 @@ int NavigationFlags(int encoded);
 /// Sets one of the wide status values both value packets carry (experience, its next level, money)
 /// and refreshes the windows that show them; false for a code that is not one of them.
 bool ApplyLongValue(CGameMode& mode, int code, int64_t value);
+
+/// Sets both experience bars of the basic-information window, when it is open, from the player's
+/// experience and the next level's.
+void RefreshBasicInfoExpBars();

@@ -201,7 +201,7 @@ void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
         if (m_world && m_world->FindActor(g_companionState.m_petActorId))
             PetTalk(6);
         ResetActorEffects(1);
-        SendTo(kWndMenuIcon, 6, 263, 1, 169);
+        SendTo(kWndMenuIcon, 6, 263, 169, 1);
         break;
     }
     case 12:
@@ -241,7 +241,7 @@ void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
             player->LaunchEffect(value > 50 ? 337 : 158, 0, 0, 0, 0);
         if (!PlaybackRunning())
             g_windowMgr.MakeWindow(kWndNotifyJobLevelUp);
-        SendTo(kWndMenuIcon, 6, 263, 1, 173);
+        SendTo(kWndMenuIcon, 6, 263, 173, 1);
         break;
     case 60:
         if (value < -60)
@@ -259,9 +259,12 @@ void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
 void CGameMode::OnLongValue(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     // Experience is 64 bits wide; the packet's 32-bit value is taken with its sign.
-    if (!ApplyLongValue(*this, p.U16(2), p.I32(4)))
+    const int code = p.U16(2);
+    if (!ApplyLongValue(*this, code, p.I32(4)))
         return;
     Refresh();
+    if (code != 20)
+        RefreshBasicInfoExpBars();
     if (UIWindow* info = g_windowMgr.GetWindow(WID_BASICINFO))
         info->Invalidate();
 }
