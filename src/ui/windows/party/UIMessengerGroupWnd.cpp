@@ -397,7 +397,7 @@ void UIMessengerGroupWnd::RebuildList() {
     UpdateScroll();
     Invalidate();
     SetTitle();
-    if (UIWindow* map = g_windowMgr.GetWindow(kWndItemParamChangeDisplay))
+    if (UIWindow* map = g_windowMgr.GetWindow(kWndVmMap))
         map->SendMsg(this, kMsgRedraw, 0, 0, 0, 0);
 }
 

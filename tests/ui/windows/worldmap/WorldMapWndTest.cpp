@@ -2,6 +2,9 @@
 // the party marks, messages 39 and 60, and its search controls docked with the navigation window.
 #include "WorldMapFixture.h"
 
+#include "Packets.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameStateParty.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
@@ -16,6 +19,16 @@ CPartyMemberInfo Member(const char* name, const char* map, int offline = 0) {
     m.m_strMapName = map;
     m.m_bOffline = offline;
     return m;
+}
+
+/// 0x00fb: the party's name, then 46 bytes a member: account id, name, map, role, offline.
+std::vector<uint8_t> PartyList(const std::vector<CPartyMemberInfo>& members) {
+    nettest::Wire w;
+    w.U16(0x00fb).U16(0).Text("Lanterns", 24);
+    for (const CPartyMemberInfo& m : members)
+        w.U32(static_cast<uint32_t>(m.m_accountId)).Text(m.m_strName, 24).Text(m.m_strMapName, 16).U8(1).U8(
+            static_cast<uint32_t>(m.m_bOffline));
+    return w.WithLength();
 }
 
 std::vector<std::string> Names(const CWorldViewMapRef& mark) {
@@ -88,6 +101,32 @@ TEST_F(WorldMapFixture, PartyMarksFollowTheOnlineMembers) {
     g_worldViewData.m_currentWorld = 1;
     map->OnMouseMove(151, 151);
     EXPECT_EQ(map->m_hoveredPartyMark, &map->m_partyMarks[0]);
+}
+
+TEST_F(WorldMapFixture, APartyListFromTheServerMovesTheMarksOfTheOpenMap) {
+    DefaultWorlds();
+    g_partyState.m_partyList = {Member("Mira", "velmor.rsw")};
+    ASSERT_NE(g_windowMgr.MakeWindow(34), nullptr) << "the messenger";
+    UIVmMapWnd* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->m_partyMarks.size(), 1u);
+    CGameMode game;
+    auto receive = [&game](const std::vector<uint8_t>& packet) {
+        ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(0x00fb);
+        ASSERT_NE(handler, nullptr);
+        handler(game, packet.data(), static_cast<uint16_t>(packet.size()));
+    };
+    CPartyMemberInfo tova = Member("Tova", "eastreach.rsw");
+    tova.m_accountId = 2000020;
+    CPartyMemberInfo mira = Member("Mira", "velmor.rsw");
+    mira.m_accountId = 2000010;
+    receive(PartyList({mira, tova}));
+    ASSERT_EQ(map->m_partyMarks.size(), 2u) << "a member joined on another map";
+    EXPECT_EQ(Names(map->m_partyMarks[1]), std::vector<std::string>{"Tova"});
+    tova.m_bOffline = 1;
+    receive(PartyList({mira, tova}));
+    ASSERT_EQ(map->m_partyMarks.size(), 1u) << "the member went offline";
+    EXPECT_EQ(Names(map->m_partyMarks[0]), std::vector<std::string>{"Mira"});
 }
 
 TEST_F(WorldMapFixture, AClickOnALabelledRegionOffersItsMapsInAPopup) {
