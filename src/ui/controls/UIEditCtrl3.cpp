@@ -93,11 +93,28 @@ void UIEditCtrl3::SetText(const char* text) {
 }
 
 std::string UIEditCtrl3::TakeSendText() {
+    // Every line of the last layout, not only those drawn: a body scrolled past its link still
+    // sends its first lines, and a line the text no longer has sends nothing.
     std::string out;
-    for (const std::string& l : m_drawnLines)
-        out += l;
+    for (const std::string& line : m_wrappedLines) {
+        std::string sent = line;
+        for (UINaviLinkButton* link : m_links) {
+            if (link->m_id != kEdit3NaviLinkId)
+                continue;
+            const std::string caption = LinkCaption(link->GetLinkText());
+            const size_t at = sent.find(caption);
+            if (at != std::string::npos)
+                sent = sent.substr(0, at) + link->GetLinkText() + sent.substr(at + caption.size());
+        }
+        out += sent;
+    }
     m_drawnLines.clear();
     return out;
+}
+
+bool UIEditCtrl3::HoldsNaviLink() const {
+    return std::any_of(m_links.begin(), m_links.end(),
+                       [](const UINaviLinkButton* link) { return link->m_id == kEdit3NaviLinkId; });
 }
 
 void UIEditCtrl3::SetLinkButtonColor(uint32_t colour) {

@@ -30,8 +30,11 @@ class UIEditCtrl3 : public UIEditCtrl2 {
     void DrawText() override;
     void ClampToMaxLength() override;
 
-    /// The drawn lines (navigation links in their tag form) joined; they are emptied.
+    /// The text's lines with navigation links in their tag form, joined; the drawn lines are
+    /// emptied.
     std::string TakeSendText();
+    /// Whether a navigation link stands in the text, so that it must be sent by `TakeSendText`.
+    bool HoldsNaviLink() const;
     void SetLinkButtonColor(uint32_t colour);
     /// Converts item links to captions, wraps the text and makes a button for each caption shown.
     void SetTaggedText(const char* text);

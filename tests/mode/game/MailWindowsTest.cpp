@@ -17,6 +17,8 @@
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UITextButton.h"
+#include "ui/input/Language.h"
+#include "ui/markup/TagCodec.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/mail/MailShared.h"
 #include "ui/windows/mail/UIZizozComposeWnd.h"
@@ -346,6 +348,44 @@ TEST_F(MailWindows, TheComposeWindowChecksItsRecipientAndRefusesBadMailsInOrder)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.data() + 68)), "Hello");
     g_windowMgr.ProcessDeadWindows();
     EXPECT_EQ(g_windowMgr.GetWindow(264), nullptr) << "a sent mail closes its window";
+}
+
+TEST_F(MailWindows, ALocationSharedIntoTheBodyIsSentAsALink) {
+    CLanguage language;
+    g_language = &language;
+    const std::string velmor = CTagCodec::MakeNaviLinkTag("Velmor", 10, 11);
+    struct Case {
+        const char* what;
+        std::string before, after;
+    } cases[] = {
+        {"one line", "meet at ", ""},
+        {"scrolled past the link", "meet at ", "\r\nbring\r\nthe\r\nmaps\r\nand\r\nthe\r\nlamp\r\nplease"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Receive({MailComposeOpen("Tova", 1)});
+        auto* compose = dynamic_cast<UIZizozComposeWnd*>(g_windowMgr.GetWindow(264));
+        ASSERT_NE(compose, nullptr);
+        Receive({MailRecipient(150002, 4046, 42, "Tova")});
+        compose->m_titleEdit->SetText("Hello");
+        compose->m_bodyEdit->SetText(c.before.c_str());
+        g_windowMgr.SetFocus(compose->m_bodyEdit);
+        // What the navigation window's share does: the link goes to the focused edit.
+        g_windowMgr.GetFocus()->SendMsg(nullptr, 153, reinterpret_cast<intptr_t>(velmor.c_str()), 0, 0, 0);
+        compose->m_bodyEdit->SetText((compose->m_bodyEdit->GetText() + c.after).c_str());
+        compose->DrawTree(false);
+        compose->m_bodyEdit->DrawTree(false);
+        compose->SendMsg(nullptr, 6, 322, 0, 0, 0);
+        const std::vector<uint8_t> sent = Sent();
+        ASSERT_GE(sent.size(), 74u);
+        EXPECT_EQ(sent[0] | sent[1] << 8, 0x0a6e);
+        const std::string body(reinterpret_cast<const char*>(sent.data() + 68 + 6));
+        EXPECT_EQ(body, c.before + velmor + c.after);
+        g_windowMgr.SetFocus(nullptr);
+        g_windowMgr.DeleteWindow(264);
+        g_windowMgr.ProcessDeadWindows();
+    }
+    g_language = nullptr;
 }
 
 TEST(MailOffice, TheTestServerAnswersTheMailRequests) {

@@ -306,6 +306,8 @@ void UIZizozComposeWnd::Send() {
         m_bodyEdit->SetText("");
         return ChatLine(GetMsgString(3042), kRedChat);
     }
+    if (m_bodyEdit->HoldsNaviLink())
+        body = m_bodyEdit->TakeSendText();
     if (m_itemTags && m_itemTags->m_lastTagCount > 0)
         body = m_itemTags->m_convertedText;
     gamereq::SMailDraft draft;
