@@ -31,6 +31,8 @@ void RefreshInfoWnd(int id) {
         return;
     if (UIWindow* w = g_windowMgr.GetWindow(id))
         w->Invalidate();
+    // The gauge over the companion reads the same values and repaints only with the data windows.
+    g_windowMgr.InvalidateDataWindows();
 }
 
 struct PetType {

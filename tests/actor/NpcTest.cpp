@@ -1,3 +1,4 @@
+#include "../mode/game/ActorWire.h"
 #include "../mode/game/NpcWire.h"
 #include "../mode/game/ZoneWire.h"
 #include "GameActorFixture.h"
@@ -9,6 +10,7 @@
 #include "state/GameStateCompanions.h"
 #include "state/GameStateJobs.h"
 #include "ui/controls/UIGage.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <memory>
 #include <string>
@@ -324,6 +326,44 @@ TEST_F(NpcTest, ACompanionsHungerBarIsMeasuredOutOfAHundred) {
     }
     g_companionState.m_petActorId = -1;
     g_companionState.m_homunId = -1;
+}
+
+// The gauge over the player's own companion repaints when the server changes the value it shows,
+// at the next frame's drawing of the windows.
+TEST_F(NpcTest, ACompanionsGaugeFollowsTheValuesTheServerSends) {
+    const auto receive = [this](const std::vector<uint8_t>& p) {
+        ZonePacketTable::Get().HandlerOf(p[0] | p[1] << 8)(*mode, p.data(), static_cast<uint16_t>(p.size()));
+    };
+    const auto frame = [](UIWindow* gauge) {
+        g_windowMgr.DrawBackground();
+        gauge->DrawTree(false);
+    };
+    SpyNpc* homun = SpawnNpc(701, 6001, 8);
+    g_companionState.m_homunId = 701;
+    receive(zonewire::HomunInfo("Lif", 80, 1)); // HP 80 of 100
+    SpyNpc* pet = SpawnNpc(700, 1002, 7);
+    g_companionState.m_petActorId = 700;
+    receive(zonewire::PetInfo("Pip", 5, 80, 250, 1002));
+    struct Case {
+        SpyNpc* npc;
+        std::vector<uint8_t> change;
+        int barY; ///< a row of the bar that changes
+    } cases[] = {
+        {homun, zonewire::CompanionValue(0x07db, 5, 20), 2},
+        {pet, actorwire::PetValue(2, 700, 20), 2},
+    };
+    for (const Case& c : cases) {
+        c.npc->SendMsg(nullptr, 34, 0, 0, 0, 0);
+        UIWindow* gauge = c.npc->m_companionGauge;
+        ASSERT_NE(gauge, nullptr) << c.npc->m_gid;
+        frame(gauge);
+        const uint32_t full = gauge->m_dc->GetPixel(30, c.barY), empty = gauge->m_dc->GetPixel(58, c.barY);
+        ASSERT_NE(full, empty) << "80 of 100 reaches past the middle";
+        receive(c.change);
+        frame(gauge);
+        EXPECT_EQ(gauge->m_dc->GetPixel(30, c.barY), empty) << c.npc->m_gid << ": 20 of 100 stops short of it";
+        EXPECT_NE(gauge->m_dc->GetPixel(5, c.barY), full) << c.npc->m_gid << ": in the low colour";
+    }
 }
 
 TEST_F(NpcTest, AnEffectSpotRepeatsItsEffectByItsPeriod) {

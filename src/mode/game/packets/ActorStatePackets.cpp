@@ -205,6 +205,8 @@ void OnHomunState(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 void RefreshPetWindow() {
     if (UIWindow* pet = g_windowMgr.GetWindow(kWndPetInfo))
         pet->Invalidate();
+    // The pet's gauge shows its hunger and repaints only with the data windows.
+    g_windowMgr.InvalidateDataWindows();
 }
 
 /// 0x01A4 by its kind: the pet's id, intimacy, hunger, accessory and look.
