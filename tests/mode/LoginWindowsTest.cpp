@@ -350,6 +350,30 @@ TEST_F(LoginWindows, TheUnifiedListShowsAFigurePerCharacterAndABalloonUnderTheMo
     EXPECT_EQ(w->m_balloon, nullptr);
 }
 
+TEST_F(LoginWindows, TheBalloonGoesWithTheUnifiedListWhenItsChoiceIsConfirmed) {
+    Feed(CharPage({Record(900, 0, "Keeper0"), Record(901, 1, "Keeper1")}));
+    g_charCount = 2;
+    g_identityState.m_accountId = 2000007;
+    Connect();
+    auto* w = dynamic_cast<UISelCharForUServerWnd*>(g_windowMgr.MakeWindow(127));
+    ASSERT_NE(w, nullptr);
+    w->Move(0, 0);
+    w->OnMouseMove(80, 150);
+    const auto balloons = [] {
+        return std::count_if(g_windowMgr.m_topLevel.begin(), g_windowMgr.m_topLevel.end(),
+                             [](UIWindow* t) { return dynamic_cast<UICharInfoBalloonText*>(t) != nullptr; });
+    };
+    ASSERT_EQ(balloons(), 1) << "over the first figure";
+    // The mouse still rests on the figure when OK confirms the choice and the list closes.
+    w->m_checkBoxes[0]->SetCheck(1);
+    boxAnswer = 164;
+    w->SendMsg(nullptr, 6, 161, 0, 0, 0);
+    g_windowMgr.ProcessDeadWindows();
+    g_windowMgr.ProcessDeadWindows();
+    EXPECT_EQ(g_windowMgr.GetWindow(127), nullptr);
+    EXPECT_EQ(balloons(), 0);
+}
+
 TEST_F(LoginWindows, ACharacterWhoseSlotTheGridLacksTakesAFreePlace) {
     // Thirteen characters, one of them numbered 20: places 0-11 by number, the last one in 12.
     g_windowMgr.SetScreenSize(1024, 768);

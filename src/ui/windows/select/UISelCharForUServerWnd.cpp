@@ -13,6 +13,7 @@
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
+#include "ui/manager/CompanionWindow.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/login/LoginShared.h"
 
@@ -132,9 +133,15 @@ const CHARACTER_INFO* UISelCharForUServerWnd::FindCharacterAt(int x, int y) cons
     return RecordAt((y - 95) / 135 * m_slotsPerRow + (x - 27) / 81);
 }
 
+UISelCharForUServerWnd::~UISelCharForUServerWnd() { PostDestroyCompanion(m_balloon, m_balloonSerial); }
+
 void UISelCharForUServerWnd::UpdateCharInfoBalloon(int x, int y, int colour) {
+    // The manager may have removed every window (a mode change) and the balloon with them.
+    if (m_balloon && g_windowMgr.FindWindowBySerial(m_balloonSerial) != m_balloon)
+        m_balloon = nullptr;
     if (!m_balloon) {
         m_balloon = new CharInfoTable();
+        m_balloonSerial = m_balloon->m_serial;
         m_balloon->Create(140, 200);
         g_windowMgr.AddWindow(m_balloon);
     }

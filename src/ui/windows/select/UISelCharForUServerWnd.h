@@ -20,6 +20,8 @@ class UISelCharForUServerWnd : public UIFrameWnd {
     static constexpr int kMaxSlots = 18;
 
     UISelCharForUServerWnd();
+    /// The balloon is a window of its own beside this one: it goes with it.
+    ~UISelCharForUServerWnd() override;
     /// The slots the window shows: the unified server's list when one came (the account's own
     /// list is not read before it), else the account's characters; at most 18.
     static int SlotCount();
@@ -47,6 +49,7 @@ class UISelCharForUServerWnd : public UIFrameWnd {
     std::vector<int> m_slotOfPlace;
     uint32_t m_startTime = 0;
     UICharInfoBalloonText* m_balloon = nullptr;
+    int m_balloonSerial = 0;
     std::vector<std::string> m_balloonLines;
 
     /// The record of the character a place shows; null for none.
