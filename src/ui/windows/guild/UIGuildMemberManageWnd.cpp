@@ -420,8 +420,12 @@ void UIGuildMemberManageWnd::DoMenuCommand(int index) {
         break;
     case kCmdMaster: {
         const int charId = m.m_charId;
+        const int serial = m_serial;
         const std::string question = FormatMsgText(Msg(2924), {m.m_strName, m.m_strName});
         const int answer = g_windowMgr.ShowMessageBox(question.c_str(), 2, 1, 0, 0, BoxTitle(), 280, 120, 0);
+        // The box runs frames: they may have removed every window, this one with them.
+        if (g_windowMgr.FindWindowBySerial(serial) != this)
+            return;
         if (answer == kAnswerCancel)
             break;
         // The box runs frames: a member list may have replaced the rows meanwhile, so the member

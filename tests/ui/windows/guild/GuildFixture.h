@@ -82,8 +82,12 @@ class RecordingGameMode : public CGameMode {
     }
     void OnUpdate() override {
         if (UIWindow* modal = g_windowMgr.m_modal) {
+            const int serial = modal->m_serial;
             if (duringBox)
                 duringBox();
+            // The frame may have removed every window, the box with them.
+            if (g_windowMgr.FindWindowBySerial(serial) != modal)
+                return;
             auto* box = dynamic_cast<UIMessageBox*>(modal);
             boxes.push_back(box ? box->m_title + "|" + box->m_textFormat : "?");
             modal->SendMsg(nullptr, 6, answer, 0, 0, 0);

@@ -205,6 +205,28 @@ TEST_F(GuildWndTest, TheMastershipGoesToTheMemberAskedAboutWhenTheListChangesDur
     }
 }
 
+// The client may be closed while the question waits: the frame that ends the game removes every
+// window, the member page with them, and the quit answers the box as it returns.
+TEST_F(GuildWndTest, AMemberPageRemovedDuringTheMastershipQuestionIsNotTouched) {
+    Guild({Member(1, "Aldric", 1, 40, 1, 0), Member(2, "Bryn", 1, 38, 1, 1)}, kPlayerChar);
+    auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(61));
+    ASSERT_NE(page, nullptr);
+    page->m_paging.selected = 1;
+    page->SendMsg(nullptr, 49, 0, 0, 0, 0);
+    mode.sent.clear();
+    g_guildInfo.m_mapMemberPositionChange.clear();
+    mode.duringBox = [] {
+        g_windowMgr.RemoveAllWindows();
+        g_quitApp = 1;
+    };
+    page->SendMsg(nullptr, 48, 1, 0, 0, 0);
+    mode.duringBox = nullptr;
+    g_quitApp = 0;
+    EXPECT_EQ(g_windowMgr.GetWindow(61), nullptr);
+    EXPECT_TRUE(mode.Of(103).empty());
+    EXPECT_TRUE(g_guildInfo.m_mapMemberPositionChange.empty());
+}
+
 TEST_F(GuildWndTest, PositionZeroAndTheMasterStayWhereTheyAre) {
     Guild({Member(1, "Aldric", 1, 40, 1, 0), Member(2, "Bryn", 1, 38, 1, 1)}, kPlayerChar);
     auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(61));
