@@ -186,6 +186,7 @@ void CGameState::PreInit() {
     m_storeSearchMore = 0;
     m_storeSearchLeft = 0;
     m_storeSearchConfirmOpen = 0;
+    m_storeSearchWndOpen = 0;
     ClearSearchedShop();
     ResetLayeredValues(1, 1, 1);
     m_mapAchievementState.clear();

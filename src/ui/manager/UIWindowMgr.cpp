@@ -511,8 +511,11 @@ void UIWindowMgr::CloseScriptWindow(int id) {
         PostDestroyWindow(w);
     if (UIWindow** slot = MemberSlot(id))
         *slot = nullptr;
-    if (id == 181)
+    if (id == 181) {
         g_shopState.ClearStoreSearchResults();
+        // Closed by the player: the search is over, and no later map brings the window back.
+        g_shopState.m_storeSearchWndOpen = 0;
+    }
 }
 
 void UIWindowMgr::SendTwoBytePacket(uint16_t id) {

@@ -329,6 +329,35 @@ TEST_F(ServedTest, ADoubleClickOnAShopAsksThenOpensItAndCloseEndsTheSearch) {
     EXPECT_EQ(g_windowMgr.GetWindow(UISerachStoreInfoWnd::kWindowId), nullptr);
 }
 
+TEST_F(ServedTest, TheSearchComesBackAfterAMapChangeUnlessThePlayerClosedIt) {
+    ConnectTree();
+    const Bytes open = Wire().U16(0x083A).U16(1).U8(5).bytes;
+    const auto receiveOpen = [&] {
+        ZonePacketTable::Get().HandlerOf(0x083A)(*tree, open.data(), static_cast<uint16_t>(open.size()));
+    };
+    const auto search = [] { return g_windowMgr.GetWindow(UISerachStoreInfoWnd::kWindowId); };
+    struct Case {
+        const char* what;
+        bool closed;
+    } cases[] = {{"left open", false}, {"closed by the player", true}};
+    for (const Case& c : cases) {
+        receiveOpen();
+        ASSERT_NE(search(), nullptr) << c.what;
+        if (c.closed) {
+            search()->SendMsg(nullptr, 6, 178, 0, 0, 0);
+        }
+        g_windowMgr.RemoveWindowsOnMapChange();
+        g_windowMgr.ProcessDeadWindows();
+        ASSERT_EQ(search(), nullptr) << c.what;
+        tree->ApplyMapSettings();
+        EXPECT_EQ(search() != nullptr, !c.closed) << c.what;
+        if (search()) {
+            g_windowMgr.DeleteWindow(UISerachStoreInfoWnd::kWindowId);
+            g_windowMgr.ProcessDeadWindows();
+        }
+    }
+}
+
 TEST_F(ServedTest, PictureOfTheSearchWithResults) {
     UISerachStoreInfoWnd* w = OpenSearch();
     ASSERT_NE(w, nullptr);
