@@ -1,6 +1,8 @@
 // The camera information, shortcut-slot and map-property packets, and the helpers the other
 // handlers share.
 #include "MainScript.h"
+#include "RealWindow.h"
+#include "SkillWire.h"
 #include "ZonePacketFixture.h"
 #include "data/tables/MapPropertyMgr.h"
 #include "mode/game/chat/CmdSwitches.h"
@@ -16,6 +18,8 @@
 #include "ui/WindowIds.h"
 #include "world/View.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/WindowIdTable.h"
+#include "ui/windows/shortcut/UIQuikSlotWnd.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -83,6 +87,22 @@ TEST_F(ShortcutMapPacketsTest, ShortcutListsFillTheSlotsTheyCarryAndEmptyTheOthe
             EXPECT_EQ(g_shortcutState.GetShortcutSlot(27).kind, 0) << c.what;
         }
     }
+}
+
+TEST_F(ShortcutMapPacketsTest, TheQuickSlotWindowTakesTheQuickSlotsTheServerSets) {
+    RegisterWindowClasses();
+    vel::test::MainScript("function GetWindowInfo(id) return 77, 34, 900, 0 end");
+    windowMgr.m_makeWindow = [](int id) { return id == kWndQuikSlot ? MakeRealWindow(id) : nullptr; };
+    auto* quick = dynamic_cast<UIQuikSlotWnd*>(g_windowMgr.MakeWindow(kWndQuikSlot));
+    ASSERT_NE(quick, nullptr);
+    Receive({skillwire::SkillList(0x010f, {{28, 16, 5, 25, 9, 0}})});
+    EXPECT_EQ(quick->m_copies[0].id, 0) << "no quick slot yet";
+    std::vector<Slot> slots(38);
+    slots[36] = {1, 28, 5};
+    Receive({Shortcuts07d9(slots)});
+    EXPECT_EQ(quick->m_copies[0].kind, 1);
+    EXPECT_EQ(quick->m_copies[0].id, 28);
+    EXPECT_EQ(quick->m_copies[1].id, 0);
 }
 
 TEST_F(ShortcutMapPacketsTest, MaterialListsOfferTheHeldMaterialsOfTheirKind) {

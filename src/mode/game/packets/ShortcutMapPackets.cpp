@@ -71,6 +71,10 @@ void OnShortcutList(int rotation, const PacketView& p, size_t slotsAt) {
     // hovered row has no part in it.
     if (UIWindow* bar = g_windowMgr.GetWindow(kWndShortCut))
         bar->SendMsg(nullptr, 143, (rotation % 4 + 4) % 4 - g_shortcutState.m_nShortcutRowOffset + 4, 0, 0, 0);
+    // Both windows work from what they took of the slots at their last refresh.
+    for (int id : {kWndQuikSlot, kWndShortCut})
+        if (UIWindow* w = g_windowMgr.GetWindow(id))
+            w->SendMsg(nullptr, 23, 0, 0, 0, 0);
 }
 
 void ShortcutList_02b9(CGameMode&, const uint8_t* packet, uint16_t length) {
