@@ -7,6 +7,7 @@
 #include "LoginService.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
+#include "RealWindow.h"
 #include "actor/Pc.h"
 #include "actor/Player.h"
 #include "app/ModeMgr.h"
@@ -40,6 +41,10 @@
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UISigns.h"
 #include "ui/windows/system/SmallPromptWnds.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UICheckBox.h"
+#include "ui/manager/WindowIdTable.h"
+#include "ui/windows/core/UIEquipWnd.h"
 #include "world/World.h"
 
 #include <cstdlib>
@@ -596,6 +601,41 @@ TEST_F(ChatPacketsTest, AMonsterTalkCodeEndingIn2ShowsItsEmotion) {
         if (r.message == 21)
             emotions.push_back(r.p1);
     EXPECT_EQ(emotions, std::vector<intptr_t>{100052});
+}
+
+TEST_F(ChatPacketsTest, TheEquipmentWindowsBoxShowsTheEquipmentShownSetting) {
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == kWndEquip ? MakeRealWindow(id) : nullptr; };
+    Receive({EquipOpenState(1)});
+    auto* equip = dynamic_cast<UIEquipWnd*>(g_windowMgr.MakeWindow(kWndEquip));
+    ASSERT_NE(equip, nullptr);
+    ASSERT_NE(equip->m_showEquipBox, nullptr);
+    EXPECT_EQ(equip->m_showEquipBox->m_state, 1) << "made while the setting is on";
+    // The player unticks the box; the server confirms, then the setting comes back on.
+    equip->m_showEquipBox->OnLBtnDown(2, 2);
+    EXPECT_EQ(Sent(), Wire().U16(0x02d8).U32(0).U32(0).bytes) << "asks to hide it";
+    Receive({EquipOpenState(0)});
+    EXPECT_EQ(equip->m_showEquipBox->m_state, 0);
+    Receive({EquipOpenState(1)});
+    EXPECT_EQ(equip->m_showEquipBox->m_state, 1);
+    g_cmdSwitches.equipOpen = 0;
+}
+
+TEST_F(ChatPacketsTest, TheReleaseButtonFollowsTheStateTheServerGivesThePlayer) {
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == kWndEquip ? MakeRealWindow(id) : nullptr; };
+    auto* equip = dynamic_cast<UIEquipWnd*>(g_windowMgr.MakeWindow(kWndEquip));
+    ASSERT_NE(equip, nullptr);
+    ASSERT_NE(equip->m_releaseButton, nullptr);
+    const auto state = [](uint32_t option) {
+        return Wire().U16(0x0229).U32(g_identityState.m_accountId).U16(0).U16(0).U32(option).U8(0).bytes;
+    };
+    Receive({state(0x20)}); // mounted
+    EXPECT_EQ(equip->m_releaseButton->m_y, 127);
+    EXPECT_EQ(equip->m_releaseButton->m_toolTip, Msg(442));
+    Receive({state(0)});
+    EXPECT_EQ(equip->m_releaseButton->m_y, 127 + 230) << "nothing to release";
+    EXPECT_EQ(equip->m_releaseButton->m_toolTip, "");
 }
 
 TEST_F(ChatPacketsTest, ConfigStatesSetTheirSwitchAndSayWhichWay) {

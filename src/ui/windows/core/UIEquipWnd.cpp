@@ -7,6 +7,7 @@
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/time/Time.h"
 #include "platform/window/Input.h"
@@ -68,6 +69,8 @@ enum {
 constexpr int kTitleStrip = kFoldedHeight;
 /// The height the window manager makes both windows; the own window adds its bottom margin.
 constexpr int kMadeHeight = 167;
+/// The rows of the release and cart buttons in the own window as made (its height 187).
+constexpr int kReleaseY = kMadeHeight - 40, kCartY = kMadeHeight - 60;
 constexpr int kAmmoSlot = 15;
 
 bool HasCart() { return g_itemState.m_cartValues[1] > 0; }
@@ -106,7 +109,7 @@ void UIEquipWnd::OnCreate(int /*cx*/, int /*cy*/) {
     if (own) {
         m_showEquipBox =
             AddCheckBox(kCtlShowEquip, 80, 12, GetMsgString(1362), 10, m_h - 15,
-                        g_equipState.m_equipWndFlag != 0 ? 1 : 0, nullptr, 12, kBlack, nullptr, nullptr);
+                        g_cmdSwitches.equipOpen != 0 ? 1 : 0, nullptr, 12, kBlack, nullptr, nullptr);
     }
     AddBaseButton();
     AddCloseButton("Alt+Q", 0);
@@ -167,10 +170,9 @@ void UIEquipWnd::OnCreate(int /*cx*/, int /*cy*/) {
 }
 
 uint32_t UIEquipWnd::GetPlayerOption() {
-    if (CGameMode* mode = CurrentGameMode())
-        if (mode->m_world && mode->m_world->m_player)
-            return mode->m_world->m_player->m_option;
-    return 0;
+    // The game state's word: the state packet stores it before it tells this window, and only then
+    // gives the player's actor its copy.
+    return static_cast<uint32_t>(g_playerState.m_bodyStates[2]);
 }
 
 // ---- slots ------------------------------------------------------------------------------------
@@ -583,8 +585,8 @@ intptr_t UIEquipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
             FillTitleList();
         } else if (m_otherPlayer == 0) {
             if (m_showEquipBox)
-                m_showEquipBox->SetCheckSilent(g_equipState.m_equipWndFlag != 0 ? 1 : 0);
-            PlaceReleaseAndCart(127, 107);
+                m_showEquipBox->SetCheckSilent(g_cmdSwitches.equipOpen != 0 ? 1 : 0);
+            PlaceReleaseAndCart(kReleaseY, kCartY);
         }
         Invalidate();
         return 0;
@@ -610,7 +612,8 @@ intptr_t UIEquipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
             break;
         }
         ReleaseStep();
-        PlaceReleaseAndCart(m_h - m_extraHeight - 40, m_h - m_extraHeight - 60);
+        // The rows of the window as made: the swap panel below, or a fold, leaves them where they are.
+        PlaceReleaseAndCart(kReleaseY, kCartY);
         break;
     case kCtlCart:
         // A replay lets the cart open where it lets the item window open.

@@ -162,4 +162,18 @@ TEST_F(CharWindowMouse, TheReleaseButtonAsksToLetTheCartGo) {
     EXPECT_EQ(equip->m_releaseButton->m_y, equip->m_h - equip->m_extraHeight - 40);
 }
 
+TEST_F(CharWindowMouse, TheReleaseAndCartButtonsKeepTheirRowsUnderAnOpenSwapPanel) {
+    g_itemState.m_cartValues[1] = 1;
+    auto* equip = Make<UIEquipWnd>(10);
+    ASSERT_NE(equip, nullptr);
+    ASSERT_NE(equip->m_setButton, nullptr);
+    const int closedHeight = equip->m_h;
+    ClickChild(equip->m_setButton);
+    ASSERT_GT(equip->m_h, closedHeight) << "the swap panel opened below";
+    ClickChild(equip->m_releaseButton);
+    EXPECT_EQ(m_mode.Ids(), (std::vector<int>{80}));
+    EXPECT_EQ(equip->m_releaseButton->m_y, 127);
+    EXPECT_EQ(equip->m_cartButton->m_y, 107);
+}
+
 } // namespace
