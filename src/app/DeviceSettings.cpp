@@ -70,3 +70,15 @@ bool ReadDeviceSettings() {
     g_providerName = Text(key, "PROVIDERNAME", 1024);
     return true;
 }
+
+bool WriteDeviceChoice() {
+    plat::Registry key;
+    if (!key.Create(plat::Registry::LocalMachine, g_setupKey))
+        return false;
+    // The name's buffer holds 39 characters and its terminator.
+    const std::string name = g_deviceName.substr(0, 39);
+    bool ok = key.SetString("DEVICENAME", name);
+    ok = key.SetBinary("GUIDDEVICE", g_guidDevice, 16) && ok;
+    ok = key.SetBinary("GUIDDRIVER", g_guidDriver, 16) && ok;
+    return key.Flush() && ok;
+}

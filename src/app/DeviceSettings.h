@@ -23,3 +23,6 @@ extern std::string g_providerName; // at most 1023 characters
 
 /// False while the setup program has not written its settings yet.
 bool ReadDeviceSettings();
+/// Writes the device chosen in the graphics settings (its name and identifiers) to the setup key,
+/// where the next start-up reads it; false when the key cannot be written.
+bool WriteDeviceChoice();

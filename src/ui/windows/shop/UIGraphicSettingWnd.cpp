@@ -310,6 +310,8 @@ void UIGraphicSettingWnd::Apply() {
             g_deviceName = m_deviceName.substr(0, 39);
             std::memcpy(g_guidDevice, m_deviceGuids, 16);
             std::memcpy(g_guidDriver, m_deviceGuids + 16, 16);
+            // The restarted client opens the device its setup key names.
+            WriteDeviceChoice();
             if (m_modeIndex >= 0 && m_modeIndex < static_cast<int>(m_modes.size())) {
                 g_displayState.m_screenWidth = m_modes[static_cast<size_t>(m_modeIndex)].width;
                 g_displayState.m_screenHeight = m_modes[static_cast<size_t>(m_modeIndex)].height;

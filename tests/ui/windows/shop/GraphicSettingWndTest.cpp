@@ -11,9 +11,12 @@
 #include "ModalAnswer.h"
 #include "Packets.h"
 #include "actor/Pc.h"
+#include "app/ClientInfo.h"
+#include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
 #include "app/WinMain.h"
 #include "net/Connection.h"
+#include "platform/registry/Registry.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateOptions.h"
 #include "ui/WindowMessages.h"
@@ -28,6 +31,7 @@
 #include "world/Weather.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -253,6 +257,37 @@ TEST_F(GraphicSettingTest, ApplyingADisplayChangeRestartsTheClient) {
     EXPECT_EQ(g_displayState.m_screenWidth, 1366);
     EXPECT_EQ(g_displayState.m_screenHeight, 768);
     EXPECT_EQ(g_displayState.m_screenBitsPerPixel, 32);
+}
+
+TEST_F(GraphicSettingTest, TheRestartedClientOpensTheDeviceChosenBeforeIt) {
+    const std::string registryFolder = plat::Registry::Folder();
+    plat::Registry::SetFolder(m_folder.Path());
+    {
+        plat::Registry done, setup;
+        ASSERT_TRUE(done.Create(plat::Registry::LocalMachine, kSetupDoneKey));
+        ASSERT_TRUE(setup.Create(plat::Registry::LocalMachine, g_setupKey));
+        const uint8_t old[16] = {7, 7, 7};
+        setup.SetString("DEVICENAME", "Old Device");
+        setup.SetBinary("GUIDDEVICE", old, 16);
+        setup.SetBinary("GUIDDRIVER", old, 16);
+    }
+    const D3DDeviceInfo& device = GetDeviceTable()[0];
+    UIGraphicSettingWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    w->SendMsg(nullptr, 22, 1, 0, 0, 0);
+    w->SendMsg(nullptr, 6, 492, 0, 0, 0);
+    w->SendMsg(nullptr, 39, 0, 0, 0, 0);
+    ModalAnswerMode modal;
+    modal.m_answer = 164;
+    w->SendMsg(nullptr, 6, 248, 0, 0, 0);
+    ASSERT_TRUE(g_restartAtExit);
+    // What the next start-up reads.
+    g_deviceName.clear();
+    ASSERT_TRUE(ReadDeviceSettings());
+    EXPECT_EQ(g_deviceName, std::string(device.strDesc));
+    EXPECT_EQ(std::memcmp(g_guidDevice, device.guidDevice.bytes, 16), 0);
+    EXPECT_EQ(std::memcmp(g_guidDriver, device.guidDriver.bytes, 16), 0);
+    plat::Registry::SetFolder(registryFolder);
 }
 
 TEST_F(GraphicSettingTest, BoxesWriteTheirOptionsAurasNegated) {
