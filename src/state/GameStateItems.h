@@ -34,7 +34,11 @@ struct CGameStateItems {
     int GetInventoryCount() const;
     bool HasInventoryIndex(int index) const;
     std::vector<int> GetInventoryIndicesOfItem(int itemId, bool identifiedOnly) const;
+    /// Marks the entry of that index as sent in a move request: it cannot be dragged until the
+    /// server's answer removes it or clears the mark.
+    void MarkInventoryItem(int index);
     void MarkCartItem(int index);
+    void MarkStorageItem(int index);
     static uint32_t GetItemNameColor(const CItemRecord& item);
     bool AddCartItem(const CItemRecord& item);
     bool RemoveCartItem(int index, int count);

@@ -114,7 +114,9 @@ std::vector<int> CGameStateItems::GetInventoryIndicesOfItem(int itemId, bool ide
     return out;
 }
 
+void CGameStateItems::MarkInventoryItem(int index) { Mark(m_inventoryList, index); }
 void CGameStateItems::MarkCartItem(int index) { Mark(m_cartList, index); }
+void CGameStateItems::MarkStorageItem(int index) { Mark(m_storageList, index); }
 
 uint32_t CGameStateItems::GetItemNameColor(const CItemRecord& item) {
     if (!item.m_isIdentified)

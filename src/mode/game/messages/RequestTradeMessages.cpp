@@ -153,6 +153,17 @@ constexpr SItemMove kMoves[] = {
     {modemsg::kStorageToCart, 0x0128, 0x09e4},   {modemsg::kCartToStorage, 0x0129, 0x09e3},
 };
 template <int Message> intptr_t MoveItem(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
+    // The item sent stays where it is until the server answers: it must not be sent a second time.
+    const int index = static_cast<int>(a);
+    if (Message == modemsg::kIntoStorage) {
+        g_itemState.MarkInventoryItem(index);
+    } else if (Message == modemsg::kOutOfStorage || Message == modemsg::kStorageToCart) {
+        g_itemState.MarkStorageItem(index);
+        g_itemState.RefreshStorageWnd();
+    } else if (Message == modemsg::kCartToStorage) {
+        g_itemState.MarkCartItem(index);
+        g_itemState.RefreshCartWnd();
+    }
     for (const SItemMove& move : kMoves) {
         if (move.message != Message)
             continue;

@@ -412,15 +412,16 @@ void UIItemStoreWnd::ToggleCategory(int i) {
     const int id = kCategoryRows[i].windowId;
     int32_t* mask = m_layout ? &m_layout->extra[0] : nullptr;
     if (m_categoryChecks[i] && m_categoryChecks[i]->m_state > 0) {
-        m_subWnds[i] = g_windowMgr.MakeWindow(id);
-        if (m_subWnds[i])
-            m_subWnds[i]->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+        UIWindow* made = g_windowMgr.MakeWindow(id);
+        m_subWnds[i] = made != nullptr;
+        if (made)
+            made->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
         if (mask)
             *mask |= 1 << i;
         return;
     }
-    UIWindow* open = m_subWnds[i];
-    m_subWnds[i] = nullptr;
+    const bool open = m_subWnds[i];
+    m_subWnds[i] = false;
     g_windowMgr.DeleteWindow(id);
     if (open && mask)
         *mask &= ~(1 << i);
@@ -431,13 +432,13 @@ void UIItemStoreWnd::UncheckCategory(int category, int) {
         return;
     if (m_categoryChecks[category]->m_state > 0)
         m_categoryChecks[category]->SetCheck(0);
-    m_subWnds[category] = nullptr;
+    m_subWnds[category] = false;
 }
 
 void UIItemStoreWnd::CloseAll() {
     // The mask keeps its bits: the next storage reopens the same category windows.
     for (int i = 0; i < storagelist::kCategories; ++i) {
-        m_subWnds[i] = nullptr;
+        m_subWnds[i] = false;
         g_windowMgr.DeleteWindow(kCategoryRows[i].windowId);
     }
     g_windowMgr.DeleteWindow(kWndItemStoreFind);

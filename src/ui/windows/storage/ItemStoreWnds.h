@@ -58,7 +58,9 @@ class UIItemStoreWnd : public UIItemBaseWnd {
     UIBitmapEditCtrl* m_searchEdit = nullptr;
     UIItemStoreComboBoxWnd* m_sortCombo = nullptr;
     UICheckBox* m_categoryChecks[storagelist::kCategories] = {};
-    UIWindow* m_subWnds[storagelist::kCategories] = {};
+    /// Whether this window opened the category's window; the window itself is looked up by id,
+    /// since the manager may delete it behind this one.
+    bool m_subWnds[storagelist::kCategories] = {};
     UIStaticText* m_title = nullptr;
     UIRectInfo* m_layout = nullptr;
     UITab* m_tab = nullptr;

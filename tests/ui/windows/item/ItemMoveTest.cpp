@@ -9,6 +9,7 @@
 #include "base/MsgFormat.h"
 #include "data/tables/MapPropertyMgr.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateMap.h"
@@ -78,6 +79,11 @@ class ItemMove : public ItemListWinTest {
         return store;
     }
     static void Answer(const char* typed) { vel::test::AnswerCountPrompt(typed); }
+    /// The map server's packet through its zone handler.
+    void Receive(const Bytes& packet) {
+        ZonePacketTable::Get().HandlerOf(packet[0] | packet[1] << 8)(*mode, packet.data(),
+                                                                    static_cast<uint16_t>(packet.size()));
+    }
 };
 
 // ---------------------------------------------------------------- the prompt's purposes
@@ -196,6 +202,51 @@ TEST_F(ItemMove, AStackDroppedOnTheStorageAsksAndSendsTheCount) {
     EXPECT_EQ(Sent(8), Wire().U16(0x0365).U16(0x0306).U32(1).bytes);
 }
 
+// A stack sent in a move request stays where it is until the server answers; it cannot be sent
+// again meanwhile.
+TEST_F(ItemMove, AStackSentToMoveWaitsForTheServersAnswer) {
+    UIItemWnd* inventory = nullptr;
+    UIItemStoreWnd* store = nullptr;
+    ASSERT_NO_FATAL_FAILURE(DropDraughtsOnStorage(3, inventory, store));
+    Answer("2");
+    ASSERT_EQ(Sent(8), Wire().U16(0x0364).U16(0x0203).U32(2).bytes);
+    inventory->OnLBtnDown(50, 25);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 0) << "the draughts are on their way";
+    Receive(Wire().U16(0x00af).U16(0x0203).U16(2).bytes); // two left the inventory
+    inventory->OnLBtnDown(50, 25);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 1) << "the one left drags again";
+    mode->m_dragInfo = {};
+
+    // A stored stack taken out, and a cart stack put into the storage.
+    Store(Stack(kTunic, 4, 0x0305, 1));
+    g_itemState.m_cartList.push_back(Stack(kKnife, 5, 0x0410, 1));
+    auto* cart = Make<UIMerchantItemWnd>(40);
+    ASSERT_NE(cart, nullptr);
+    cart->Move(0, 400);
+    store->SendMsg(nullptr, 22, 2, 0, 0, 0);
+    store->OnLBtnDown(50, 25);
+    ASSERT_EQ(mode->m_dragInfo.m_kind, 6);
+    ASSERT_TRUE(g_windowMgr.DropAt(inventory->m_x + 60, inventory->m_y + 30, &mode->m_dragInfo));
+    ASSERT_EQ(Sent(8), Wire().U16(0x0365).U16(0x0305).U32(1).bytes);
+    store->OnLBtnDown(50, 25);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 0) << "the tunic is on its way";
+    cart->OnLBtnDown(50, 25);
+    ASSERT_EQ(mode->m_dragInfo.m_kind, 9);
+    ASSERT_TRUE(g_windowMgr.DropAt(store->m_x + 100, store->m_y + 60, &mode->m_dragInfo));
+    ASSERT_EQ(Sent(8), Wire().U16(0x0129).U16(0x0410).U32(1).bytes);
+    cart->OnLBtnDown(50, 25);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 0) << "the knife is on its way";
+    // Refused: the mark goes and both drag again.
+    Receive(Wire().U16(0x0aa7).U16(0x0305).U16(0).bytes);
+    Receive(Wire().U16(0x0aa7).U16(0x0410).U16(0).bytes);
+    store->OnLBtnDown(50, 25);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 6);
+    mode->m_dragInfo = {};
+    cart->OnLBtnDown(50, 25);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 9);
+    mode->m_dragInfo = {};
+}
+
 TEST_F(ItemMove, APlayedBackOkMovesTheRecordedCountNotTheTypedOne) {
     UIItemWnd* inventory = nullptr;
     UIItemStoreWnd* store = nullptr;
@@ -285,7 +336,7 @@ TEST_F(ItemMove, StorageSortsAndCategoriesFollowTheChosenOrder) {
     EXPECT_NE(store->m_layout->extra[0] & 2, 0);
     g_windowMgr.DeleteWindow(147);
     EXPECT_EQ(store->m_categoryChecks[1]->m_state, 0);
-    EXPECT_EQ(store->m_subWnds[1], nullptr);
+    EXPECT_FALSE(store->m_subWnds[1]);
 }
 
 // The sort order as a player picks it: the combo's button unfolds its list upward, a click on a
