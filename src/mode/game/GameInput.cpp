@@ -488,13 +488,28 @@ UIMerchantShopMakeWnd* ShopWindowChoosingPlace() {
     }
     return nullptr;
 }
+
+/// The shop set-up window (vending first) that holds a picked cell and no longer picks one.
+UIMerchantShopMakeWnd* ShopWindowWithPlace() {
+    for (int id : {UIMerchantShopMakeWnd::kVendingWindowId, UIMerchantShopMakeWnd::kBuyingWindowId}) {
+        auto* shop = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(id));
+        if (shop && !shop->m_choosingPlace && shop->HasPlace())
+            return shop;
+    }
+    return nullptr;
+}
 } // namespace
 
 int CGameMode::ProcessGroundClick(int r) {
-    // The cell a placed shop would stand on is tinted while its place is chosen.
+    // The cell a placed shop would stand on is tinted while its place is chosen, and stays tinted
+    // once it is picked.
     constexpr uint32_t kShopPlaceTint = 0x66FF0000u;
     if (m_mouseCellColour == kShopPlaceTint)
         m_mouseCellColour = 0xFFFFFFFFu;
+    m_shopPlaceCellX = m_shopPlaceCellY = -1;
+    if (!ShopWindowChoosingPlace())
+        if (UIMerchantShopMakeWnd* placed = ShopWindowWithPlace())
+            placed->GetPlace(&m_shopPlaceCellX, &m_shopPlaceCellY);
     if (MacroReportTakesCell(*this))
         return -1;
     if (UIMerchantShopMakeWnd* shop = ShopWindowChoosingPlace()) {

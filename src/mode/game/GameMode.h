@@ -594,6 +594,9 @@ class CGameMode : public CMode, public CNameCaches {
     int m_lastBossMarkCell[2] = {-1, -1};
     int m_mouseCellX = 0, m_mouseCellY = 0;
     uint32_t m_mouseCellColour = 0xFFFFFFFFu;
+    /// The cell picked for a placed shop, tinted on the ground while its set-up window waits with
+    /// it; -1 when no shop has one.
+    int m_shopPlaceCellX = -1, m_shopPlaceCellY = -1;
     int m_mouseCellHidden = 0;
     /// The see-through option: the ground between the camera and the player is marked as well
     /// as the models. Off at start: ground marks are never cleared, so ground once seen through

@@ -221,6 +221,29 @@ TEST_F(GameModeTest, APressWhileAPlacedShopWaitsForItsCellPicksTheCellInsteadOfW
     EXPECT_NE(mode->m_mouseCellColour, 0x66FF0000u);
     Left(false);
     Frame();
+    // Picked and confirmed: while the shop waits for the server, its cell stays tinted wherever the
+    // pointer goes, until the window goes.
+    shop->SetSuspended(1);
+    Frame(1000); // past the double-click time
+    CGameMode::s_onFrame = [](CGameMode&) {
+        if (g_windowMgr.m_modal)
+            g_windowMgr.m_modalResult = 164;
+    };
+    PointAt(7, 12);
+    Left(true);
+    Frame();
+    CGameMode::s_onFrame = nullptr;
+    Left(false);
+    Frame(1000);
+    Sent();
+    PointAt(9, 3);
+    Frame();
+    EXPECT_EQ(std::make_pair(mode->m_shopPlaceCellX, mode->m_shopPlaceCellY), std::make_pair(7, 12));
+    EXPECT_EQ(std::make_pair(mode->m_mouseCellX, mode->m_mouseCellY), std::make_pair(9, 3));
+    g_windowMgr.DeleteWindow(UIMerchantShopMakeWnd::kVendingWindowId);
+    g_windowMgr.ProcessDeadWindows();
+    Frame();
+    EXPECT_EQ(mode->m_shopPlaceCellX, -1);
 }
 
 /// A named player character standing in the world with its pick area under (100, 50).

@@ -3,6 +3,7 @@
 #include "ItemPacketFixture.h"
 #include "ItemWire.h"
 #include "NpcWire.h"
+#include "RealWindow.h"
 #include "SoundFiles.h"
 #include "actor/Player.h"
 #include "app/DeviceSettings.h"
@@ -17,7 +18,9 @@
 #include "state/GameStateShops.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
+#include "ui/manager/WindowIdTable.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
+#include "ui/windows/vending/UIMerchantItemMyShopWnd.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -130,6 +133,32 @@ TEST_F(ShopSwapPacketsTest, TheSaleSoundFollowsTheShopWindowsBoxAndTheSoundSwitc
     InstanceCResMgr().UnloadAll();
     g_soundMode = 0;
     g_optionState.m_bSoundEffectInItemSellWnd = 1;
+}
+
+TEST_F(ShopSwapPacketsTest, APlacedShopSellsSilentlyAndLeavesTheSavedSaleSoundAlone) {
+    folder.Write("data/wav/effect/ef_steal.wav", vel::test::PcmWave(1234, 1, 22050));
+    g_soundMode = 1;
+    plat::audio::UseNullOutput({});
+    ASSERT_TRUE(CSoundMgr::CreateInstance());
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == 45 ? MakeRealWindow(id) : nullptr; };
+    g_optionState.m_bSoundEffectInItemSellWnd = 1;
+    // 0x0a8d: the own placed shop's list (owner flag 1, 90 s left), no entries yet.
+    Receive({Wire().U16(0x0a8d).U16(17).U32(2000002).U32(9).U8(1).U32(90000).bytes});
+    auto* own = dynamic_cast<UIMerchantItemMyShopWnd*>(g_windowMgr.GetWindow(45));
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(own->m_isPlaced, 1);
+    EXPECT_EQ(g_optionState.m_bSoundEffectInItemSellWnd, 1) << "the saved option is the player's";
+    Receive({VendingGoods(1, {{3, 9}})});
+    CSoundMgr::GetInstance()->StopAllSamples();
+    Receive({VendingSale(3, 1)});
+    bool heard = false;
+    for (const auto& v : plat::audio::Voices())
+        heard = heard || (v.playing && v.frames == 1234);
+    EXPECT_FALSE(heard) << "a placed shop sells without its owner";
+    CSoundMgr::DestroyInstance();
+    InstanceCResMgr().UnloadAll();
+    g_soundMode = 0;
 }
 
 TEST_F(ShopSwapPacketsTest, ASaleToTheBuyingStoreRefreshesItsWindows) {

@@ -67,6 +67,9 @@ void PlaySaleSound() {
     CSoundMgr* sound = CSoundMgr::GetInstance();
     if (!sound || !sound->IsWaveOn() || !g_optionState.m_bSoundEffectInItemSellWnd)
         return;
+    for (int id : {kWndMerchantItemMyShop, kWndMyBuyingStore})
+        if (auto* own = dynamic_cast<UIMerchantItemMyShopWnd*>(g_windowMgr.GetWindow(id)); own && own->m_isPlaced)
+            return;
     sound->PlayWave("effect\\ef_steal.wav", 0, 0, 0, 250, 40, 1.0f);
 }
 

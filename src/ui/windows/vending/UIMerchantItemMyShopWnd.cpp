@@ -121,7 +121,8 @@ void UIMerchantItemMyShopWnd::AddOwnerButton() {
         AddChild(m_withdrawButton);
     }
     m_withdrawButton->Move(m_w - m_withdrawButton->m_w - 66, m_h - 24);
-    g_optionState.m_bSoundEffectInItemSellWnd = 0;
+    // A placed shop sells without its owner and silently (the sale sound asks m_isPlaced); the
+    // saved sale-sound option stays the player's own choice for the shops to come.
     if (m_soundCheck)
         m_soundCheck->SetShow(0);
     Invalidate();
