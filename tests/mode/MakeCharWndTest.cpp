@@ -12,13 +12,19 @@
 #include "data/tables/WordFilter.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
 #include "res/ResMgr.h"
+#include "res/UIResourceMgr.h"
 #include "state/GameStateLevels.h"
+#include "state/GameStatePlayer.h"
+#include "state/GameStateSprites.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UIDescriptRace.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/select/UINewMakeCharWnd.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -250,4 +256,56 @@ TEST_F(MakeWnd, ThePreviewTakesTheLayerFilesOffsets) {
     g_3dDevice.DestroyRenderer(renderer);
     g_renderer = nullptr;
     g_3dDevice.Release();
+}
+
+TEST_F(MakeWnd, TheHumanButtonPreviewsTheSexPickedForTheNewCharacter) {
+    // A male account; only the female body of the first job exists, three motions in the action
+    // the selected button plays.
+    g_loginState.m_account.accountSex = 1;
+    g_playerState.m_sex = 1;
+    const CUIResourceNames saved = CUIResourceMgr::Names();
+    CUIResourceMgr::Names().sexName = [](int sex) { return std::string(sex == 1 ? "m" : "f"); };
+    const std::string act = g_spriteState.GetBodyActName(0, 0, 0), spr = g_spriteState.GetBodySprName(0, 0, 0);
+    ASSERT_FALSE(act.empty());
+    vel::test::ActFile file;
+    file.actions.assign(10, std::vector<vel::test::ActMotionDef>(1));
+    file.actions[9].assign(3, vel::test::ActMotionDef{});
+    for (auto& action : file.actions)
+        for (auto& motion : action)
+            motion.clips.push_back(vel::test::ActClip{});
+    vel::test::SprFile sprite;
+    sprite.indexed.push_back(vel::test::PatternImage(8, 8));
+    const auto disk = [](std::string name) {
+        name = plat::codepage::ToUtf8(name, 949);
+        std::replace(name.begin(), name.end(), '\\', '/');
+        return "data/sprite/" + name;
+    };
+    WriteFile(disk(act), file.Bytes());
+    WriteFile(disk(spr), sprite.Bytes());
+    UINewMakeCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    UIDescriptRace* human = nullptr;
+    for (UIWindow* c : w->Children())
+        if (auto* race = dynamic_cast<UIDescriptRace*>(c); race && race->m_race == 0)
+            human = race;
+    ASSERT_NE(human, nullptr);
+    ASSERT_EQ(human->m_bSelected, 1);
+    // The motions step only while the body shown is found: the female one, once it is picked.
+    const auto step = [human] {
+        plat::AdvanceTime(60);
+        human->OnDraw();
+        return human->m_frame;
+    };
+    EXPECT_EQ(step(), 0) << "no male body to show";
+    UIWindow* female = w->m_buttons[35];
+    vel::test::ClickAt(female, female->m_w / 2, female->m_h / 2);
+    ASSERT_EQ(w->m_newChar.GetSex(), 0);
+    EXPECT_EQ(step(), 1);
+    EXPECT_EQ(step(), 2);
+    EXPECT_EQ(g_playerState.m_sex, 1) << "the account keeps its own";
+    g_windowMgr.RemoveAllWindows();
+    InstanceCResMgr().UnloadAll();
+    g_loginState.m_account.accountSex = 0;
+    g_playerState.m_sex = 0;
+    CUIResourceMgr::Names() = saved;
 }

@@ -16,6 +16,7 @@
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/select/UINewMakeCharWnd.h"
 
 #include <string>
 #include <vector>
@@ -76,7 +77,9 @@ void UIDescriptRace::OnDraw() {
 void UIDescriptRace::DrawPreview() {
     if (!m_dc)
         return;
-    const int job = 0, sex = g_playerState.m_sex;
+    // The sex picked in the creation window for the new character; the account's own without one.
+    const auto* creation = dynamic_cast<const UINewMakeCharWnd*>(m_parent);
+    const int job = 0, sex = creation ? creation->m_newChar.GetSex() : g_playerState.m_sex;
     int style = 1;
     CActRes* bodyAct = Res<CActRes>(g_spriteState.GetBodyActName(job, sex, 0));
     CSprRes* bodySpr = Res<CSprRes>(g_spriteState.GetBodySprName(job, sex, 0));

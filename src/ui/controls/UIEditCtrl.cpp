@@ -416,7 +416,13 @@ void UIEditCtrl::InsertNaviLink(const std::string& tagText) {
         SetText(tagText.c_str());
         return;
     }
-    const std::string shown = CTagCodec::FormatFirstNaviLink(tagText);
+    // The link shows as its caption, cut to half the edit's width as the button over it and every
+    // later search for it are: a wider display would lose its button at the first draw.
+    const std::string span = CTagCodec::ExtractFirstNaviLink(tagText);
+    const size_t spanAt = tagText.find(span);
+    const std::string shown = spanAt == std::string::npos
+                                  ? CTagCodec::FormatFirstNaviLink(tagText)
+                                  : tagText.substr(0, spanAt) + caption + tagText.substr(spanAt + span.size());
     if (static_cast<int>(text.size() + shown.size()) > m_maxLength)
         return;
     std::string next;

@@ -2,6 +2,7 @@
 // the scroll offset that keeps the caret in view, navigation links (inserted, replaced in place,
 // removed with a bracket, jumped over by the caret), and the disabled look.
 #include "EditFixture.h"
+#include "ui/markup/TagCodec.h"
 
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UINaviLinkButton.h"
@@ -87,6 +88,19 @@ TEST_F(Edit, TheCaretStaysInViewWhileTyping) {
     Key(plat::VK_HOME);
     e->OnDraw();
     EXPECT_EQ(e->m_scrollOffset, 0);
+}
+
+TEST_F(Edit, ANavigationLinkWiderThanHalfTheEditKeepsItsButton) {
+    auto* e = Add<UIEditCtrl>(120, 16);
+    Focus(e);
+    Type("at ");
+    const std::string far = CTagCodec::MakeNaviLinkTag("Eastreach_field07", 150, 160);
+    e->SendMsg(nullptr, 153, reinterpret_cast<intptr_t>(far.c_str()), 0, 0, 0);
+    e->OnDraw();
+    UINaviLinkButton* link = OnlyLink(e);
+    ASSERT_NE(link, nullptr) << "the link survives its first draw";
+    EXPECT_EQ(link->GetLinkText(), far);
+    EXPECT_EQ(e->GetSendText(), "at " + far);
 }
 
 TEST_F(Edit, ANavigationLinkIsShownAsCaptionAndSentAsTag) {
