@@ -202,8 +202,8 @@ class UIWindow : public UIRPData {
                               int font, int size, int weight);
     /// Outlined text written top to bottom, one character under the other and centred on the
     /// widest: the platform's fonts have no vertical faces, so the column is laid out here.
-    void TextOutVerticalOutlined(int x, int y, const char* text, int len, uint32_t colour, uint32_t outline,
-                                 int font, int size, int weight);
+    void TextOutOutlinedShifted(int x, int y, const char* text, int len, uint32_t colour, uint32_t outline,
+                                int font, int size, int weight);
     void TextOutBold(int x, int y, const char* text, uint32_t colour, uint32_t second, int len, int font,
                      int size);
     void TextOutOpaque(int x, int y, const char* text, int len, int font, int size, uint32_t colour,

@@ -242,8 +242,8 @@ void UIWindow::TextOutOutlinedRight(int x, int y, const char* text, int len, uin
     m_opaqueText = opaque;
 }
 
-void UIWindow::TextOutVerticalOutlined(int x, int y, const char* text, int len, uint32_t colour,
-                                       uint32_t outline, int font, int size, int weight) {
+void UIWindow::TextOutOutlinedShifted(int x, int y, const char* text, int len, uint32_t colour,
+                                      uint32_t outline, int font, int size, int weight) {
     if (!m_dc || !text)
         return;
     // One outlined character under the other, the column starting at x: a name drawn across

@@ -386,7 +386,7 @@ void UIVerticalNameBalloonText::OnDraw() {
         y = 28;
     }
     for (size_t i = 0; i < m_lines.size(); ++i)
-        TextOutVerticalOutlined(4 + static_cast<int>(i) * (g_balloonFontHeight + 2), y, m_lines[i].c_str(),
-                                Len(m_lines[i]), m_textColor, m_shadowColor, 0, g_balloonFontHeight,
-                                NameWeight());
+        TextOutOutlinedShifted(4 + static_cast<int>(i) * (g_balloonFontHeight + 2), y, m_lines[i].c_str(),
+                               Len(m_lines[i]), m_textColor, m_shadowColor, 0, g_balloonFontHeight,
+                               NameWeight());
 }
