@@ -246,8 +246,10 @@ void CVelEffect::HandleMsg(CGameObject* sender, int message, intptr_t p1, intptr
         break;
     case 25:
         if (p1 != 0) {
+            // The primitives no longer report their end here, so the current one is forgotten too.
             const std::vector<CEffectPrim*> prims = std::move(m_primList);
             m_primList.clear();
+            m_prim = nullptr;
             for (CEffectPrim* p : prims)
                 if (p)
                     p->HandleMsg(this, EOM_OWNER_GONE, 0, 0, 0);
