@@ -4,6 +4,7 @@
 #include "res/ModelStream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -81,6 +82,9 @@ bool CGndRes::LoadFromBuffer(const char* fName, const unsigned char* buffer, int
         return FailResLoad(m_error, fName, "truncated header");
     if (width < 0 || height < 0 || width > kMaxGroundSide || height > kMaxGroundSide)
         return FailResLoad(m_error, fName, "bad grid size");
+    // Every world position is divided by the tile size: none of 0, below it or not a number.
+    if (!std::isfinite(zoom) || zoom <= 0.0f)
+        return FailResLoad(m_error, fName, "bad tile size");
     // Names of no length still count one byte each, so a bare count cannot ask for memory.
     if (nameLen < 0 || !in.Fits(numTexture, std::max<size_t>(static_cast<size_t>(nameLen), 1)))
         return FailResLoad(m_error, fName, "texture names run past the end of the file");

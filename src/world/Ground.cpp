@@ -3,6 +3,7 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "base/Numbers.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"
 #include "res/Gnd.h"
@@ -482,8 +483,9 @@ bool C3dGround15::GetAttrCellCorners(int ax, int ay, vector3d out[4]) const {
 }
 
 void C3dGround15::WorldToCell(float x, float z, int* col, int* row) const {
-    *col = static_cast<int>(std::floor(x / m_zoom)) + m_width / 2;
-    *row = static_cast<int>(std::floor(z / m_zoom)) + m_height / 2;
+    // A point far off the map (or not a number) lands off the grid instead of wrapping onto it.
+    *col = SaturateInt(int64_t{FloatToInt(std::floor(x / m_zoom))} + m_width / 2);
+    *row = SaturateInt(int64_t{FloatToInt(std::floor(z / m_zoom))} + m_height / 2);
 }
 
 void C3dGround15::GetCellColour(float x, float z, int* r, int* g, int* b) const {
@@ -569,9 +571,12 @@ void C3dGround15::StepWater() {
     if (!InstanceCResMgr().IsExist(file.c_str()))
         file = name(m_waterType % 8);
     m_waterTexture = g_texMgr.GetTexture(file.c_str(), false);
+    // A speed of either sign keeps the phase within one turn.
     m_wavePhase += m_waveSpeed;
     if (m_wavePhase > 180)
         m_wavePhase -= 360;
+    else if (m_wavePhase <= -180)
+        m_wavePhase += 360;
 }
 
 CTexture* C3dGround15::GetWaterTexture() {
@@ -582,8 +587,10 @@ CTexture* C3dGround15::GetWaterTexture() {
 
 void C3dGround15::DrawWater(const CMatrix& view, int col, int row) {
     CGroundCell& cell = m_cells[static_cast<size_t>(row) * m_width + col];
+    // The map's pitch may be any int: the angle is taken whole, then reduced to one turn.
     auto W = [this](int k) {
-        return GetSin(static_cast<int>(k * m_wavePitch + m_wavePhase)) * m_waveHeight + m_waterLevel;
+        const int64_t angle = (int64_t{k} * m_wavePitch + m_wavePhase) % 360;
+        return GetSin(static_cast<int>(angle)) * m_waveHeight + m_waterLevel;
     };
     float hs[4];
     float middle = m_waterLevel;

@@ -5,6 +5,7 @@
 #include "res/Gnd.h"
 #include "world/Ground.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -182,6 +183,14 @@ TEST_F(GroundTest, QueriesOffTheGridAnswerNeutrally) {
     int ir, ig, ib;
     ground.GetCellColour(1000.0f, 0.0f, &ir, &ig, &ib);
     EXPECT_EQ(ir + ig + ib, 765);
+    // Points far off the map stay off the grid on their own side.
+    int col = 0, row = 0;
+    ground.WorldToCell(1e30f, -1e30f, &col, &row);
+    EXPECT_GT(col, 2);
+    EXPECT_LT(row, 0);
+    ground.WorldToCell(-3e38f, 3e38f, &col, &row);
+    EXPECT_LT(col, 0);
+    EXPECT_GT(row, 1);
     // Decals off the tiles draw nothing (and read nothing past them).
     C3dAttr attr;
     attr.SetSize(6, 4);
@@ -194,6 +203,30 @@ TEST_F(GroundTest, QueriesOffTheGridAnswerNeutrally) {
         ground.DrawCellSquare(CMatrix::Identity(), ax, ay, 0xFFFFFFFF, nullptr);
     }
     EXPECT_EQ(g_renderer->m_rpAlphaList.size(), before);
+}
+
+// The wave angle of a tile is its diagonal times the map's pitch plus the phase, for any pitch
+// the map gives, and the phase keeps within one turn whichever way the wave runs.
+TEST_F(GroundTest, WaveHeightsForAnyPitchAndSpeed) {
+    Build(Small());
+    const int32_t pitch = 2147483000;
+    ground.SetWater(-100.0f, 0, 3, pitch, -359, 2.0f);
+    for (int t = 0; t < 100000; ++t) {
+        ground.StepWater();
+        ASSERT_GT(ground.m_wavePhase, -180) << t;
+        ASSERT_LE(ground.m_wavePhase, 180) << t;
+    }
+    const int phase = ground.m_wavePhase;
+    // Tile (2, 1): corners on the diagonals 2, 3, 3 and 4.
+    ++g_renderer->m_curFrame;
+    ground.DrawCellsWithWater(CMatrix::Identity(), CCellRange{2, 1, 2, 1}, true);
+    const CGroundCell& c = Cell(2, 1);
+    const int diagonals[4] = {2, 3, 3, 4};
+    for (int k = 0; k < 4; ++k) {
+        const int64_t angle = (int64_t{diagonals[k]} * pitch + phase) % 360;
+        const float radians = static_cast<float>(angle) * 3.14159265f / 180.0f;
+        EXPECT_NEAR(c.corners[k].y, std::sin(radians) * 2.0f - 100.0f, 1e-3f) << k;
+    }
 }
 
 // The cell light samples five light-map corners; intensities above 0 brighten, the largest

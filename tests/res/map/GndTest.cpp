@@ -2,6 +2,7 @@
 #include "MapFixture.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -138,6 +139,13 @@ TEST_F(GndTest, InconsistentFilesFailCleanly) {
     g = Ground(7);
     g.height = -2;
     cases.push_back({"negative height", g.Build()});
+    // Positions are divided by the tile size.
+    for (float zoom :
+         {0.0f, -10.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        g = Ground(8);
+        g.zoom = zoom;
+        cases.push_back({"bad tile size", g.Build()});
+    }
     // A light map index naming a block past the block table.
     maps::Bytes badIndex = Ground(8).Build();
     const size_t indexAt = 4 + 2 + 12 + 8 + 2 * 80 + 16;
