@@ -241,17 +241,13 @@ void StepStrLayers(const CEZeffectRes& anim, int32_t layers, int32_t frame, int3
         const int64_t d = int64_t{frame} - k.iFrame;
         if (d < 0)
             continue;
-        if (d > 0) {
-            if (keyIndex[i] + 1 >= keys) {
-                // On its last key there is no next one to wait for: the layer ends here.
+        // A layer finishes only by reaching its last key from the one before: a layer of one key,
+        // or one whose last key steps, holds (or keeps stepping) for as long as the animation runs.
+        if (d > 0 && keyIndex[i] + 1 < keys && Key(layer, keyIndex[i] + 1).iFrame == frame) {
+            k = Key(layer, ++keyIndex[i]);
+            if (keyIndex[i] >= keys - 1) {
                 keyIndex[i] = -1;
                 ++finishedLayers;
-            } else if (Key(layer, keyIndex[i] + 1).iFrame == frame) {
-                k = Key(layer, ++keyIndex[i]);
-                if (keyIndex[i] >= keys - 1) {
-                    keyIndex[i] = -1;
-                    ++finishedLayers;
-                }
             }
         }
         StrLayerState& s = state[i];

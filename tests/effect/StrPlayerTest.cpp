@@ -214,27 +214,49 @@ TEST_F(StrPlayerTest, CornersAndTextureRectangleFollowTheCornerOrder) {
     EXPECT_EQ(quads[0].dst, 2u);
 }
 
-TEST_F(StrPlayerTest, APassEndsOrStartsOverAndAOneKeyLayerFinishes) {
+TEST_F(StrPlayerTest, APassEndsOrStartsOverButAOneKeyLayerHolds) {
     struct Case {
-        bool loop;
-    } cases[] = {{false}, {true}};
+        bool loop, oneKeyLayer;
+        std::vector<int> frames; ///< frame after each update, -1 where the particle has ended
+        size_t quads;            ///< quads of the last frame, while the particle lives
+    } cases[] = {
+        {false, false, {1, 2, 3, -1, -1, -1, -1}, 0},
+        {true, false, {1, 2, 3, 1, 2, 3, 1}, 1},
+        // A layer of one key has no later key to reach: it holds its picture and the pass goes on.
+        {false, true, {1, 2, 3, 4, 5, 6, 7}, 1},
+        {true, true, {1, 2, 3, 4, 5, 6, 7}, 1},
+    };
     for (const Case& c : cases) {
         if (p)
             ReleaseParticle(p);
-        // Layer 1 has one key only: it finishes on the frame after it, ending the pass.
-        Play({Layer{{Base(0), Base(2)}}, Layer{{Base(0)}}}, c.loop);
+        std::vector<Layer> layers{Layer{{Base(0), Base(2)}}, Layer{{Base(0), Base(2)}}};
+        if (c.oneKeyLayer)
+            layers.push_back(Layer{{Base(0)}});
+        Play(layers, c.loop);
         std::vector<int> frames;
-        for (int i = 0; i < 5; ++i) {
+        size_t drawn = 0;
+        for (int i = 0; i < 7; ++i) {
             bool updated = false;
-            Frame(&updated);
+            drawn = Frame(&updated);
             frames.push_back(updated ? p->m_frame : -1);
         }
-        if (c.loop)
-            EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 1, 2})) << "starts over at frame 0";
-        else
-            EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, -1, -1}));
-        EXPECT_EQ(p->m_life, c.loop ? 0.0f : -1.0f);
+        EXPECT_EQ(frames, c.frames) << c.loop << c.oneKeyLayer;
+        if (p->m_life == 0.0f)
+            EXPECT_EQ(drawn, c.quads) << c.loop << c.oneKeyLayer;
+        EXPECT_EQ(p->m_life, c.loop || c.oneKeyLayer ? 0.0f : -1.0f) << c.loop << c.oneKeyLayer;
     }
+}
+
+TEST_F(StrPlayerTest, AStepKeyLastInItsLayerKeepsStepping) {
+    StrKey step = Step(0);
+    step.x = 2;
+    Play({Layer{{Base(0), Base(40)}}, Layer{{Base(0), step}}});
+    std::vector<float> xs;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Frame(), 1u) << i;
+        xs.push_back(p->LayerState(1).x);
+    }
+    EXPECT_EQ(xs, (std::vector<float>{320, 322, 324, 326}));
 }
 
 TEST_F(StrPlayerTest, AnUnloadableFilePlaysNothing) {
