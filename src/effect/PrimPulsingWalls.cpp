@@ -225,7 +225,7 @@ bool CEffectPrim::StepVortex() {
             slot.alpha = 0;
         }
         slot.height = slot.radius;
-        slot.tilt = static_cast<int16_t>(90 - PrimInt(9 * slot.radius));
+        slot.tilt = static_cast<int16_t>(PrimInt(90.0f - 9.0f * slot.radius));
         if (slot.tick < m_duration - 40) {
             if (slot.alpha < 70)
                 SetAlpha(slot, slot.alpha + 1);
@@ -258,7 +258,7 @@ bool CEffectPrim::StepShockRing() {
                 SetAlpha(slot, slot.alpha - 2);
         }
         slot.height *= 2;
-        slot.tilt = static_cast<int16_t>(90 - PrimInt(5 * d));
+        slot.tilt = static_cast<int16_t>(PrimInt(90.0f - 5.0f * d));
         FlatHeights(slot);
     });
     return true;

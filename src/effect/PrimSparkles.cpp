@@ -94,7 +94,7 @@ void CEffectPrim::RenderCirclingWisps(const CMatrix& view) {
             const vector3d at = PointAt(s, first);
             const float h = at.y + p[0].y;
             if (h > 0)
-                return;
+                continue;
             const int alpha = h < -1 ? PrimInt((h + 1) * 4 + 130) : green ? 150 : 130;
             AddBillboard(&index, at, s.radius, alpha, view, green ? 155 : 255, 255, green ? 155 : 255, true);
         }

@@ -23,12 +23,9 @@ CMatrix PitchThenYaw(float pitch, float yaw) {
     return m;
 }
 
-/// The angle step of a ring: 0 (nothing drawn) for a step below one degree or above a full turn,
-/// which would loop for ever or divide by zero.
-int ArcStep(float arcAngle) {
-    const int step = PrimInt(arcAngle);
-    return step >= 1 && step <= 360 ? step : 0;
-}
+/// The angle step of a ring, kept fractional so that steps like 22.5 close the ring: 0 (nothing
+/// drawn) for a step below one degree or above a full turn, which would loop for ever.
+float ArcStep(float arcAngle) { return arcAngle >= 1.0f && arcAngle <= 360.0f ? arcAngle : 0.0f; }
 
 void NextU(float& u) {
     u += 0.25f;
@@ -93,11 +90,12 @@ bool CEffectPrim::StepRing3d() {
 }
 
 void CEffectPrim::RenderRing3d(const CMatrix& view) {
-    const int step = ArcStep(m_arcAngle);
+    const float step = ArcStep(m_arcAngle);
     if (step == 0)
         return;
-    const auto point = [this](const TrailRecord& r, int a, float radius) {
-        const int w = WrapDegrees(a);
+    // Each angle is taken in whole degrees; the walk itself keeps the fraction.
+    const auto point = [this](const TrailRecord& r, float a, float radius) {
+        const int w = WrapDegrees(PrimInt(a));
         return m_dirMatrix.Transform(vector3d{GetCos(w) * radius, GetSin(w) * radius, 0}) + r.pos;
     };
     int index = 0;
@@ -105,7 +103,7 @@ void CEffectPrim::RenderRing3d(const CMatrix& view) {
     for (int i = 0; i < TrailCount(); ++i) {
         const TrailRecord& r = TrailAt(i);
         const float outer = r.radius, inner = r.radius - m_size;
-        for (int a = 0; a <= 360 - step; a += step) {
+        for (float a = 0; a <= 360 - step; a += step) {
             const vector3d tri1[3] = {point(r, a, inner), point(r, a + step, inner), point(r, a, outer)};
             const float uv1[3][2] = {{u, 1}, {u + 0.25f, 1}, {u, 0}};
             const vector3d tri2[3] = {point(r, a + step, outer), point(r, a, outer),
@@ -149,11 +147,11 @@ bool CEffectPrim::StepTube() {
 }
 
 void CEffectPrim::RenderTube(const CMatrix& view) {
-    const int step = ArcStep(m_arcAngle);
+    const float step = ArcStep(m_arcAngle);
     if (step == 0)
         return;
-    const auto point = [this](int a, float radius, float y) {
-        const int w = WrapDegrees(a);
+    const auto point = [this](float a, float radius, float y) {
+        const int w = WrapDegrees(PrimInt(a));
         return m_dirMatrix.Transform(vector3d{GetCos(w) * radius, y, GetSin(w) * radius}) + m_pos;
     };
     // A list that does not loop holds its last texture once the frames ran past it.
@@ -162,7 +160,7 @@ void CEffectPrim::RenderTube(const CMatrix& view) {
     const float foot = m_maxSize, top = m_topRadius, h = -m_height;
     int index = 0;
     float u = 0;
-    for (int a = 0; a <= 360 - step; a += step) {
+    for (float a = 0; a <= 360 - step; a += step) {
         const vector3d tri1[3] = {point(a, foot, 0), point(a, top, h), point(a + step, foot, 0)};
         const float uv1[3][2] = {{u, 1}, {u, 0}, {u + 0.25f, 1}};
         const vector3d tri2[3] = {point(a + step, foot, 0), point(a, top, h), point(a + step, top, h)};

@@ -312,8 +312,8 @@ void CEffectPrim::RenderSeedingSpiral(const CMatrix&) {
         FacingCorners(p, s.radius, kTilted);
         if (p[0].y + s.extra[7] > 0 || s.tick >= 300 || PrimInt(s.pointHeight[13]) <= 0)
             return;
-        const float id = s.pointHeight[10];
-        EffectActor* target = FindEffectActorByFloatId(id);
+        EffectActor* target =
+            m_linkId != 0 ? FindEffectActorByExactId(m_linkId) : FindEffectActorByFloatId(s.pointHeight[10]);
         if (!target)
             return;
         LaunchAtPoint(target, s.pointFlag[0] == 0 ? 850 : 932, At(s, 6));

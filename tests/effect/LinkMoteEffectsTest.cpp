@@ -231,6 +231,41 @@ TEST_F(LinkMoteEffectsTest, ASkillAimedAtAnActorAboveTwoToTheTwentyFourLinksToTh
     EXPECT_NE(PointText(Extra(links[0]->m_ring[0], 9)), PointText(neighbour->m_pos));
 }
 
+TEST_F(LinkMoteEffectsTest, ALightPillarAimedAtAnActorAboveTwoToTheTwentyFourSeedsThatActor) {
+    CNpc* neighbour = ActorAt(16777216, 30);
+    CNpc* target = ActorAt(16777217, 20);
+    skilluse::Use use;
+    use.mode = mode.get();
+    use.skillId = 2383;
+    use.sourceId = kPlayerId;
+    use.targetId = 16777217;
+    use.source = world->m_player;
+    use.target = target;
+    ASSERT_TRUE(skilluse::Play(use));
+    const auto seeds = [](const CNpc* actor) {
+        int n = 0;
+        for (const CVelEffect* e : actor->m_effectList)
+            n += e->m_effectId == 850 || e->m_effectId == 932 ? 1 : 0;
+        return n;
+    };
+    bool pillar = false;
+    for (int t = 0; t < 120; ++t) {
+        Ticks(1);
+        for (CVelEffect* e :
+             std::vector<CVelEffect*>(target->m_effectList.begin(), target->m_effectList.end()))
+            if (e->m_effectId == 849)
+                for (CEffectPrim* p : std::vector<CEffectPrim*>(e->m_primList.begin(), e->m_primList.end()))
+                    if (p && p->m_kind == 151) {
+                        pillar = true;
+                        EXPECT_EQ(p->m_linkId, 16777217u);
+                        DrawCount(*p);
+                    }
+    }
+    EXPECT_TRUE(pillar);
+    EXPECT_GT(seeds(target), 0);
+    EXPECT_EQ(seeds(neighbour), 0);
+}
+
 TEST_F(LinkMoteEffectsTest, AKickAimedAtAnActorAboveTwoToTheTwentyFourHomesOnThatActor) {
     // The neighbour whose float the id shares stands north of the player, the target east.
     CNpc* neighbour = ActorAt(16777216, 0);

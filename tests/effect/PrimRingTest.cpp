@@ -150,6 +150,20 @@ TEST_F(PrimRingTest, PulsingAndRipplingKinds) {
     EXPECT_LT(k57->m_ring[0].pointHeight[10], 0);
 }
 
+TEST_F(PrimRingTest, ClosingAndShockRingsLeanByTheirWholeTiltTruncated) {
+    // (kind, radius at launch, tilt after one pass): 90 - 9 r for 65, 90 - 5 (r - 3) for 107.
+    const struct {
+        int kind;
+        float radius;
+        int tilt;
+    } cases[] = {{65, 10, 0}, {65, 5, 45}, {107, 3, 89}, {107, 5, 79}};
+    for (const auto& c : cases) {
+        CEffectPrim* p = Ring(c.kind, 360, 0, c.radius);
+        Pass();
+        EXPECT_EQ(p->m_ring[0].tilt, c.tilt) << c.kind << " from " << c.radius;
+    }
+}
+
 TEST_F(PrimRingTest, RipplesStopByMode) {
     const auto run = [&](int16_t mode) {
         CEffectPrim* p = Ring(63, 360, 4, 0);

@@ -310,6 +310,13 @@ TEST_F(PrimSpriteTest, WanderingSparklesEdgeCases) {
         ASSERT_EQ(DrawCount(*w), 8);
         EXPECT_EQ(w->m_tris[0].verts[0].diffuse >> 24, alpha) << height;
     }
+    // Each wisp is held to the ground alone: wisp c, drawn first, below it hides only itself.
+    for (int first : {0, 3, 9})
+        s.extra[first + 1] = -2;
+    s.extra[6 + 1] = 5;
+    ASSERT_EQ(DrawCount(*w), 6);
+    for (int t = 0; t < 6; ++t)
+        EXPECT_EQ(w->m_tris[static_cast<size_t>(t)].verts[0].diffuse >> 24, 126u) << t;
 }
 
 TEST_F(PrimSpriteTest, SparksBarsAndSpirals) {

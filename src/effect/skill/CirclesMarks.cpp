@@ -7,6 +7,7 @@
 #include "3dlib/Geometry.h"
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
+#include "effect/skill/LayeredFx.h"
 #include "effect/skill/SkillFx.h"
 
 namespace newer_fx {
@@ -83,6 +84,8 @@ bool ProcessLightPillar(CVelEffect& e, const EffectCall& call) {
     RingSlot& s = p->StartSlot();
     s.radius = 2.5f;
     s.pointHeight[10] = e.m_param.y;
+    // The float loses ids above 2^24: the target is found by the exact id where the effect has it.
+    p->m_linkId = skill_fx::ExactLinkId(e);
     s.pointHeight[13] = s.pointHeight[14] = s.pointHeight[15] = 0;
     for (int k = 0; k < 4; ++k)
         s.pointHeight[k] = Fl(Rand() % 360);
