@@ -6,6 +6,7 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -205,17 +206,35 @@ void CSpriteParticle::Reset() {
     m_action = 0;
     m_motion = 0;
     m_loopMode = 0;
+    m_motionStepAge = 0;
+    m_motionStepped = false;
 }
 
 void CSpriteParticle::SetAct(const char* name) { m_act = LoadLocked(m_act, name); }
 
 void CSpriteParticle::SetSpr(const char* name) { m_spr = LoadLocked(m_spr, name); }
 
-bool CSpriteParticle::StepMotion() {
+bool CSpriteParticle::StepDueMotion() {
+    // The first draw, or an owner that set its age back, steps once at the age it shows.
+    if (!m_motionStepped || m_age < m_motionStepAge) {
+        m_motionStepped = true;
+        m_motionStepAge = m_age;
+        return StepMotion(m_age);
+    }
+    // One step per tick counted since; a long stall catches up at most a second's worth.
+    const int64_t due = std::min<int64_t>(int64_t{m_age} - m_motionStepAge, 60);
+    m_motionStepAge = m_age;
+    for (int64_t a = int64_t{m_age} - due + 1; a <= m_age; ++a)
+        if (!StepMotion(static_cast<int32_t>(a)))
+            return false;
+    return true;
+}
+
+bool CSpriteParticle::StepMotion(int32_t age) {
     if (m_loopMode == 3)
         return true;
     const int d = static_cast<int>(m_frameDelay);
-    if (d == 0 || (m_age >= d && m_age % d == 0))
+    if (d == 0 || (age >= d && age % d == 0))
         ++m_motion;
     const int count = m_act->GetMotionCount(m_action);
     if (m_motion < count)
@@ -238,7 +257,7 @@ bool CSpriteParticle::StepMotion() {
 void CSpriteParticle::Draw() {
     if (!m_spr || !m_act || !g_renderer)
         return;
-    if (!StepMotion())
+    if (!StepDueMotion())
         return;
     if (m_motion < 0 || m_motion >= m_act->GetMotionCount(m_action))
         return;

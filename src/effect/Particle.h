@@ -140,8 +140,12 @@ class CSpriteParticle : public CParticle {
         CParticle::SetVertexColorUV(m_corner, vTop, vBottom, uLeft, uRight);
     }
     void Draw();
-    /// The motion step of one drawn frame; false when the particle ended (loop mode 1).
-    bool StepMotion();
+    /// The motion step of one logic tick at the owner's age `age`; false when the particle ended
+    /// (loop mode 1).
+    bool StepMotion(int32_t age);
+    /// The motion steps of the ticks the owner counted (by `m_age`) since the last drawn frame:
+    /// a frame drawn without a new tick only redraws the current motion.
+    bool StepDueMotion();
 
     uint32_t m_spriteWork[5] = {};
     float m_frameDelay = 0;
@@ -150,4 +154,7 @@ class CSpriteParticle : public CParticle {
     int32_t m_action = 0;
     int32_t m_motion = 0;
     int32_t m_loopMode = 0;
+    /// The owner's age at the last motion step, valid once `m_motionStepped` is set.
+    int32_t m_motionStepAge = 0;
+    bool m_motionStepped = false;
 };

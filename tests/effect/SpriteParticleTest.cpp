@@ -59,6 +59,8 @@ TEST_F(SpriteParticleTest, MotionStepsByDelayAgeAndLoopMode) {
         {0.0f, 2, 0, 1, 3, 3, true},  // holds the last
     };
     for (const Case& c : cases) {
+        // Each case is the first draw of a particle at that age.
+        p->m_motionStepped = false;
         p->m_frameDelay = c.delay;
         p->m_loopMode = c.loop;
         p->m_age = c.age;
@@ -70,6 +72,38 @@ TEST_F(SpriteParticleTest, MotionStepsByDelayAgeAndLoopMode) {
         EXPECT_EQ(quads != 0, c.drawn) << c.delay << " " << c.loop << " " << c.age;
         EXPECT_EQ(p->m_life, c.drawn ? 0.0f : -1.0f);
     }
+}
+
+TEST_F(SpriteParticleTest, MotionStepsOncePerTickAtAnyFrameRate) {
+    // (delay, drawn frames per tick, ticks per drawn frame): the motions after each batch of ticks
+    // are those of one draw per tick.
+    const struct {
+        float delay;
+        int drawsPerTick, ticksPerDraw;
+    } cases[] = {{0, 1, 1}, {0, 4, 1}, {0, 1, 2}, {2, 1, 1}, {2, 3, 1}, {2, 1, 3}};
+    std::vector<std::vector<int>> runs;
+    for (const auto& c : cases) {
+        p->m_motionStepped = false;
+        p->m_frameDelay = c.delay;
+        p->m_loopMode = 0;
+        p->m_action = 0;
+        p->m_motion = 0;
+        p->m_age = 0;
+        p->m_life = 0;
+        std::vector<int> motions;
+        Drawn(); // the frame it appears in
+        for (int tick = 1; tick <= 12; ++tick) {
+            ++p->m_age; // the owner's logic tick
+            if (tick % c.ticksPerDraw == 0)
+                for (int f = 0; f < c.drawsPerTick; ++f)
+                    Drawn();
+            if (tick % 6 == 0)
+                motions.push_back(p->m_motion);
+        }
+        runs.push_back(motions);
+    }
+    for (size_t i = 1; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i], runs[i < 3 ? 0 : 3]) << i;
 }
 
 TEST_F(SpriteParticleTest, AMirroredLayerSwapsItsLeftAndRightU) {
