@@ -238,7 +238,7 @@ void AddCallRows(RowBuilder& b) {
     b.Row(226, kDispatcher, "ProcessEffect226(0, 0); ProcessEffect226b(0)");
     b.Row(450, kDispatcher, "ProcessEffect226(0, 1); ProcessEffect226b(1)");
     b.Row(227, kDispatcher, "20*ProcessEffect227(0)").waves = {W(0, "effect\\EF_Bash.wav"),
-                                                               W(35, "effect\\rog_intimidate.wav")};
+                                                               W(35, "effect\\rog_intimidate.wav", E)};
     b.Row(229, kDispatcher, "40*ProcessEffect229(0)");
     b.Row(230, kDispatcher, "60*ProcessEffect229(1)");
     b.Row(233, kDispatcher, "40*ProcessEffect229(2)");

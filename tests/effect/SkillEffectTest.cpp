@@ -432,6 +432,43 @@ TEST_F(SkillEffectTest, StrStepsEndRestartOrReplayTheirAnimation) {
     }
 }
 
+TEST_F(SkillEffectTest, AOneKeyLayerHoldsItsPictureAndTheAnimationPlaysOn) {
+    // Layer 1 ends at frame 20, layer 2 is one picture, layer 3 a base key with a step key that
+    // moves it one reference pixel a frame from frame 1 on.
+    StrFile f;
+    f.layers = {StrLayer{{"t0"}, 2}, StrLayer{{"t0"}, 2}, StrLayer{{"t0"}, 2}, StrLayer{{"t0"}, 2}};
+    StrKey a, b, step;
+    a.frame = 0;
+    b.frame = 20;
+    step.frame = 0;
+    step.type = 1;
+    step.x = 1;
+    step.y = step.u = step.v = step.us = step.vs = 0;
+    for (float& v : step.ax)
+        v = 0;
+    for (float& v : step.ay)
+        v = 0;
+    for (float& v : step.rgba)
+        v = 0;
+    f.layerKeys = {{a, b}, {a, b}, {a}, {a, step}};
+    const maps::Bytes bytes = f.Build();
+    folder.Write("data/texture/effect/StoneCurse.str", bytes);
+    folder.Write("data/texture/effect/slowp.str", bytes);
+    CVelEffect* slow = LaunchOn(OwnerKind::Player, 136);
+    ASSERT_NE(slow->m_strAnim, nullptr);
+    Ticks(10);
+    EXPECT_EQ(DrawAlone(*slow).size(), 3u);
+    const float start = a.x;
+    EXPECT_FLOAT_EQ(slow->m_strLayerState[3].x, start + 9);
+    Ticks(20);
+    EXPECT_EQ(DrawAlone(*slow).size(), 2u) << "layer 1 has passed its last key";
+    EXPECT_FLOAT_EQ(slow->m_strLayerState[3].x, start + 29);
+    // The stone curse ends with its animation, which now never ends before its duration.
+    CVelEffect* curse = LaunchOn(OwnerKind::Player, 23);
+    Ticks(40);
+    EXPECT_TRUE(InWorld(curse));
+}
+
 TEST_F(SkillEffectTest, EachAnimationOnlyIdStepsAtItsOffsetWithItsRepeats) {
     const struct {
         int id;
@@ -621,6 +658,52 @@ TEST_F(SkillEffectTest, MessageTwentyFiveWithAValueDropsAllThreePrimitives) {
     for (CEffectPrim* p : prims)
         EXPECT_FALSE(InWorld(p));
     EXPECT_TRUE(InWorld(e));
+}
+
+TEST_F(SkillEffectTest, MessageTwentyFiveWithAValueForgetsTheCurrentPrimitive) {
+    // An orb keeps its sphere as the current primitive; after the effect drops its primitives the
+    // world deletes the sphere, and a later variant change must find nothing to write to.
+    for (auto [value, id] : {std::pair{4, 735}, std::pair{3, 738}}) {
+        world->m_player->SetSphereSlot(0, 1, value);
+        CVelEffect* e = nullptr;
+        for (CVelEffect* v : world->m_player->m_effectList)
+            if (v->m_effectId == id)
+                e = v;
+        ASSERT_NE(e, nullptr) << id;
+        Ticks(1);
+        ASSERT_NE(e->m_prim, nullptr) << id;
+        CEffectPrim* sphere = e->m_prim;
+        e->HandleMsg(nullptr, 25, 1, 0, 0);
+        Ticks(2);
+        EXPECT_FALSE(InWorld(sphere)) << id;
+        EXPECT_EQ(e->m_prim, nullptr) << id;
+        e->HandleMsg(nullptr, 143, id, 3, 0);
+        Ticks(1);
+        EXPECT_TRUE(InWorld(e)) << id;
+    }
+}
+
+TEST_F(SkillEffectTest, ARingOfFractionalStepClosesAtAFullTurn) {
+    // Effect 8's rings walk steps of 22.5 degrees: sixteen segments, the last edge on the first.
+    CVelEffect* e = LaunchOn(OwnerKind::Player, 8);
+    Ticks(3);
+    std::vector<CEffectPrim*> shapes;
+    for (CEffectPrim* p : e->m_primList)
+        if (p && p->m_kind == 12)
+            shapes.push_back(p);
+    ASSERT_EQ(shapes.size(), 1u);
+    for (CEffectPrim* p : shapes) {
+        const int n = DrawCount(*p);
+        ASSERT_GE(n, 32) << p->m_kind;
+        // The first triangle has the outer edge at 0 as its third corner; the 32nd starts on the
+        // outer edge at 360.
+        const TLVertex& first = p->m_tris[0].verts[2];
+        const TLVertex& last = p->m_tris[31].verts[0];
+        const TLVertex& before = p->m_tris[29].verts[0]; // the outer edge at 337.5
+        EXPECT_GT(std::fabs(before.x - first.x) + std::fabs(before.y - first.y), 1.0f);
+        EXPECT_NEAR(last.x, first.x, 1e-3f) << p->m_kind;
+        EXPECT_NEAR(last.y, first.y, 1e-3f) << p->m_kind;
+    }
 }
 
 // Every id, with hostile message values, for 120 ticks: nothing crashes (run under ASan too).

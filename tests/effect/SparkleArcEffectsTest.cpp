@@ -1,6 +1,7 @@
 // Sparkle bursts and player motes; light arcs, looping arcs, flecks and the back light: frames,
 // counts and layer words, the random words drawn again from the seeded source in the order the
 // effect draws them.
+#include "AimedFxFixture.h"
 #include "NewerFxFixture.h"
 
 using namespace effect_test;
@@ -8,6 +9,7 @@ using namespace effect_test;
 namespace {
 
 class SparkleArcEffectsTest : public NewerFxTest {};
+class SparkleArcWavesTest : public AimedFxTest {};
 
 } // namespace
 
@@ -223,4 +225,19 @@ TEST_F(SparkleArcEffectsTest, TheBackLightStandsAsAHalfRing) {
     EXPECT_EQ(p.m_ring[0].height, 8.0f);
     EXPECT_EQ(p.m_ring[0].radius, 8.0f);
     EXPECT_EQ(p.m_ring[0].arc, 180);
+}
+
+TEST_F(SparkleArcWavesTest, TheBashFlecksLateWaveSoundsWhereTheFlecksStand) {
+    // The flecks take the owner's place on frame 0 only; the owner walks off before frame 35.
+    CVelEffect* e = Start(227);
+    for (int f = 0; f < 35; ++f)
+        Frame(e);
+    const vector3d stood = e->m_pos;
+    world->m_player->m_pos.x += 30;
+    sounds.clear();
+    Frame(e);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].wave, "effect\\rog_intimidate.wav");
+    EXPECT_FLOAT_EQ(sounds[0].x, stood.x - world->m_player->m_pos.x);
+    EXPECT_FLOAT_EQ(e->m_pos.x, stood.x);
 }
