@@ -367,8 +367,12 @@ void CWorld::Load() {
         if (percent != lastPercent) {
             lastPercent = percent;
             g_windowMgr.SendMsg(4, percent, 0, 0, 0);
-            if (g_renderer && g_renderer->DrawScene())
-                g_renderer->Flip(false);
+            if (g_renderer) {
+                g_windowMgr.DrawBackground();
+                g_windowMgr.RenderAll();
+                if (g_renderer->DrawScene())
+                    g_renderer->Flip(false);
+            }
             PumpMessages();
         }
         const C3dWorldModelInfo& entry = *world->m_objects[i];

@@ -14,6 +14,7 @@
 #include "world/Ground.h"
 #include "world/PlacedModel.h"
 #include "world/View.h"
+#include "ui/WindowMessages.h"
 
 #include <algorithm>
 #include <functional>
@@ -39,6 +40,42 @@ size_t LeavesHolding(const CModelTreeNode& n, const C3dPlacedModel* m) {
 }
 
 } // namespace
+
+// Each whole percent of the near models built is drawn: the loading window shows its progress
+// in the frame presented for it.
+TEST_F(WorldTest, EachProgressStepIsDrawnWithTheLoadingWindow) {
+    struct ProgressWindow : SpyWindow {
+        intptr_t percent = -1;
+        std::vector<intptr_t> drawn;
+        intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+            if (msg == kMsgLoadingProgress) {
+                percent = a;
+                Invalidate();
+            }
+            return SpyWindow::SendMsg(sender, msg, a, b, c, d);
+        }
+        void OnDraw() override { drawn.push_back(percent); }
+    };
+    ProgressWindow* loading = nullptr;
+    windowMgr.m_makeWindow = [&loading](int id) -> std::unique_ptr<UIWindow> {
+        if (id != 7)
+            return nullptr;
+        auto w = std::make_unique<ProgressWindow>();
+        loading = w.get();
+        return w;
+    };
+    maps::SceneSpec spec;
+    spec.width = spec.height = 48;
+    spec.startX = spec.startY = 48;
+    spec.modelDistances = {20, 199, 200, 201};
+    WriteScene(spec);
+    g_windowMgr.MakeWindow(7);
+    ASSERT_NE(loading, nullptr);
+    loading->m_show = 1;
+    Loaded("velmor.rsw");
+    EXPECT_EQ(loading->drawn, (std::vector<intptr_t>{25, 50, 75, 100}));
+    windowMgr.m_makeWindow = nullptr;
+}
 
 // Models at 200 units or less are built at once; the one at 201 comes from the loader thread
 // and enters the tree at the next tick. Progress goes out once per whole percent.
