@@ -76,8 +76,8 @@ void ShootArrows(const Use& u) {
     CGameMode* gm = GameMode();
     if (!gm)
         return;
-    constexpr float kHeight = 18.0f;
-    gm->SpawnArrow(u.caster->m_pos, u.target->m_pos, kHeight);
+    constexpr float kDelay = 18.0f;
+    gm->SpawnArrow(u.caster->m_pos, u.target->m_pos, kDelay);
     int cx = 0, cy = 0;
     gm->WorldToCell(u.target->m_pos.x, u.target->m_pos.z, &cx, &cy);
     const C3dAttr* attr = gm->m_world ? gm->m_world->m_attr : nullptr;
@@ -87,7 +87,7 @@ void ShootArrows(const Use& u) {
         vector3d to;
         gm->CellToWorld(cx + d[0], cy + d[1], &to.x, &to.z);
         to.y = attr ? attr->GetHeight(to.x, to.z) : 0.0f;
-        gm->SpawnArrow(u.caster->m_pos, to, kHeight);
+        gm->SpawnArrow(u.caster->m_pos, to, kDelay);
     }
 }
 

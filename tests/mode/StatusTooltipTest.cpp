@@ -4,6 +4,7 @@
 #include "ChatFixture.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "mode/game/balloons/StatusTooltip.h"
+#include "replay/ReplayMgr.h"
 #include "state/GameStateEquip.h"
 #include "state/GameStateItems.h"
 #include "ui/controls/UIBalloonText.h"
@@ -134,6 +135,29 @@ TEST_F(Tooltips, TimeTexts) {
     int realId = 0;
     EXPECT_EQ(tooltip.GetStatusTimeText(12, list, &realId), " 59 m1808");
     EXPECT_EQ(realId, 42);
+}
+
+// While a replay plays, the icons' end times are on its play clock.
+TEST_F(Tooltips, TimeTextsOfAReplayRunOnItsPlayClock) {
+    CReplayMgr& replay = *CReplayMgr::GetInstance();
+    const uint32_t savedClock = replay.clock;
+    const int savedPlaying = g_replayPlaying;
+    g_replayPlaying = 1;
+    replay.clock = 30000;
+    const struct {
+        int32_t end;
+        std::string text;
+    } cases[] = {
+        {120000, " 1 m1807 30 m1808"},
+        {30999, " 0 m1808"}, // less than a second left
+        {31000, " 1 m1808"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<SStatusIconEntry> list = {{600, c.end, {}}};
+        EXPECT_EQ(tooltip.GetStatusTimeText(600, list), c.text) << c.end;
+    }
+    g_replayPlaying = savedPlaying;
+    replay.clock = savedClock;
 }
 
 TEST_F(Tooltips, DescriptionsThatFailOrNeverEnd) {

@@ -3,6 +3,7 @@
 #include "Packets.h"
 #include "ReplayFixture.h"
 #include "app/WinMain.h"
+#include "actor/GameActor.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/replay/ModeReplayBlocks.h"
 #include "mode/game/replay/ModeReplayPlayback.h"
@@ -366,7 +367,10 @@ TEST_F(ReplayRoundTrip, StatusIconsComeBackWithTheirTimers) {
     mgr->SetState(6);
     ASSERT_TRUE(CCooltimerMgr::CreateInstance());
     CGameMode mode;
+    g_statusChangeCount = 0;
     ReadReplayStatusIcons(mode, *mgr);
+    EXPECT_EQ(g_statusChangeCount, 2) << "the player's set-up restores the statuses' effects";
+    g_statusChangeCount = 0;
     ASSERT_EQ(CGameMode::s_statusRecords.size(), 2u);
     EXPECT_EQ(CGameMode::s_statusRecords[1].type, 46);
     EXPECT_EQ(g_cooltimerMgr->FindTimer(12), nullptr) << "no limit, no timer";

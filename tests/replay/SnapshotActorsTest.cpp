@@ -165,6 +165,53 @@ TEST_F(SnapshotActorsTest, TheActorBlockPlaysBackIntoAnEmptyWorld) {
     EXPECT_EQ(store->m_title, "Buying arrows");
 }
 
+// What the entry handlers keep of an entry comes back from the block: the flag, the sizes, the
+// balloon style and the name mark of a monster; the status values of a character.
+TEST_F(SnapshotActorsTest, TheActorBlockKeepsWhatTheEntryHandlersKept) {
+    Enter();
+    SActorEntry character = Standing(2000002, 5, 3, 0, "Mira");
+    character.honor = 5;
+    character.virtue = 7;
+    Hand(modereplay::BuildActorEntryPacket(character, modereplay::kStandEntryPacket));
+    SActorEntry monster;
+    monster.objectType = 5;
+    monster.gameId = 110001;
+    monster.job = 1002;
+    monster.walkSpeed = 200;
+    monster.cellX = monster.cellY = 6;
+    monster.level = 12;
+    monster.pk = 1;
+    monster.xSize = 3;
+    monster.ySize = 4;
+    monster.font = 2;
+    monster.boss = 1;
+    monster.name = "Velmor boar";
+    Hand(modereplay::BuildActorEntryPacket(monster, modereplay::kStandEntryPacket));
+    const auto kept = [this] {
+        const CGameActor& m = *Find(110001);
+        const auto* pc = dynamic_cast<const CPc*>(Find(2000002));
+        return std::make_tuple(m.m_statusExtra, m.m_lookValues[0], m.m_lookValues[1], m.m_balloonStyle,
+                               m.m_nameMark, pc ? pc->m_statusValueA : -1, pc ? pc->m_statusValueB : -1);
+    };
+    ASSERT_TRUE(Find(110001) && Find(2000002));
+    const auto before = kept();
+    EXPECT_EQ(before, std::make_tuple(1, 3, 4, int16_t{2}, uint8_t{1}, 5, 7));
+    const std::vector<uint8_t> block = modereplay::WriteActorBlock(
+        mode->m_world->m_actorList, plat::TimeMs(),
+        [this](uint32_t id) { return mode->m_actorNames[static_cast<int>(id)]; },
+        [this](float x, float z, int* cx, int* cy) { mode->WorldToCell(x, z, cx, cy); });
+    for (int id : {2000002, 110001})
+        mode->m_world->RemoveActor(id);
+    ASSERT_TRUE(mode->m_world->m_actorList.empty());
+    modereplay::ReadPacketBlock(block, modereplay::kActorBegin, modereplay::kActorEnd,
+                                modereplay::ActorRecordTypes(), [this](const uint8_t* p, size_t n) {
+                                    ZonePacketTable::Get().HandlerOf(p[0] | p[1] << 8)(
+                                        *mode, p, static_cast<uint16_t>(n));
+                                });
+    ASSERT_TRUE(Find(110001) && Find(2000002));
+    EXPECT_EQ(kept(), before);
+}
+
 } // namespace
 
 namespace {

@@ -102,6 +102,9 @@ void CGameMode::OnInit(const char* worldName) {
     m_showBossMark = 0;
     Chat().commands.m_copyNameOn = 0;
     Chat().sender.m_recentChatIndex = 0;
+    // A replay's status icons are back before the world makes the player, whose set-up restores
+    // their effects.
+    ReadReplayStatusIcons(*this, *CReplayMgr::GetInstance());
     g_playerState.ResetLayeredValues(1, 0, 0);
     // A new world knows no battleground score until its server sends one.
     g_windowState.m_pumpValues = {-1, -1};
@@ -146,7 +149,6 @@ void CGameMode::OnInit(const char* worldName) {
         g_renderer->m_bgColor = MapBackgroundColour(m_mapName);
     ApplyMapFog(g_displayState.m_isFogOn);
     CReplayMgr::GetInstance()->ResetCounters();
-    ReadReplayStatusIcons(*this, *CReplayMgr::GetInstance());
     g_shopState.ReturnAttachments();
     g_shopState.ClearAttachments();
     ApplyMapSettings();
@@ -243,11 +245,12 @@ void CGameMode::SaveInstallPath() {
         key.SetString("VELPATH", g_programFolder);
 }
 
-void CGameMode::SpawnArrow(const vector3d& from, const vector3d& to, float) {
+void CGameMode::SpawnArrow(const vector3d& from, const vector3d& to, float delay) {
     if (!m_world)
         return;
     auto* arrow = new CArrowEffect;
-    arrow->SendMsg(nullptr, 64, reinterpret_cast<intptr_t>(&from), reinterpret_cast<intptr_t>(&to), 0, 0);
+    arrow->SendMsg(nullptr, 64, reinterpret_cast<intptr_t>(&from), reinterpret_cast<intptr_t>(&to),
+                   reinterpret_cast<intptr_t>(&delay), 0);
     m_world->m_objectList.push_back(arrow);
 }
 
@@ -329,7 +332,8 @@ CRenderObject* CGameMode::MakeCorpse(const vector3d& pos, const std::string& act
 }
 
 void CGameMode::LaunchArrow(const vector3d& from, int targetId, float delay, int shooterJob) {
-    if (!m_world)
+    // Without a target the arrow would fly to the middle of the map.
+    if (!m_world || targetId == 0)
         return;
     auto* arrow = new CArrowEffect;
     arrow->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&from), targetId,

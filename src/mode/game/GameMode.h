@@ -275,7 +275,7 @@ class CGameMode : public CMode, public CNameCaches {
     /// The player's status display takes a change of the player's statuses.
     void RefreshPlayerStatus(uint32_t actorId);
     /// A projectile from one position to another point; an effect launcher at a position.
-    virtual void SpawnArrow(const vector3d& from, const vector3d& to, float height);
+    virtual void SpawnArrow(const vector3d& from, const vector3d& to, float delay);
     virtual void SpawnEffectLauncher(const vector3d& pos, int effectId, int lifetime, int value);
     /// An emotion sprite over an actor (the action from the scripts' "GetEmotionAction").
     CGameObject* MakeEmotion(const vector3d& pos, int emotion, int gameId);
@@ -584,8 +584,6 @@ class CGameMode : public CMode, public CNameCaches {
     // ---- what the world, actor and effect code keeps on the mode ----
     /// The floating numbers standing in the world (their digits).
     std::vector<CGameObject*> m_numberList;
-    /// Packet ids the length table knows that no handler takes yet, with how often they came.
-    std::map<uint16_t, uint32_t> m_unhandledPackets;
     /// Messages that reached no case yet, oldest first: {message, a, b, c}.
     std::vector<std::array<intptr_t, 4>> m_sentMsgs;
     int m_mapBounds[4] = {};

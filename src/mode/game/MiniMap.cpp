@@ -214,20 +214,20 @@ void CGameMode::DrawMiniMap() {
     Quad(W - 144.0f, 16.0f, W - 16.0f, 144.0f, g_windowMgr.m_settings.minimapArgb, picture, 1.0f, 0.0f,
          texRect);
     DrawMiniMapMark(win, cx, cy, 5, "유저인터페이스\\map\\map_arrow.bmp", 4, 0xFFFFFFFF, false);
+    DrawMapMarks(win);
     if (m_showBossMark)
         DrawMiniMapMark(win, m_bossPos[0], m_bossPos[1], 6, "유저인터페이스\\map\\bossmonster.bmp", 5,
                         0xFFFFFFFF, true);
     DrawTownMarks(*this, win);
     DrawMiniMapQuestMarks(win);
     DrawMiniMapBlinkMarks(win);
-    DrawMapMarks(win);
 }
 
 void CGameMode::DrawMapMarks(const float* window) {
     auto& marks = g_mapState.m_mapMarks;
     for (auto it = marks.begin(); it != marks.end();) {
         if (window)
-            DrawMiniMapMark(window, it->second.x, it->second.y, 3, std::string(), 3, 0xFF00FF00u, false);
+            DrawMiniMapMark(window, it->second.x, it->second.y, 2, std::string(), 2, 0xFFFF0000u, false);
         if (--it->second.remaining < 1)
             it = marks.erase(it);
         else

@@ -2,6 +2,7 @@
 // actor's effect-state bits hang on it.
 #include "ActorEntryWire.h"
 #include "ActorWire.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "ItemWire.h"
 #include "EffectSpies.h"
 #include "SkillWire.h"
@@ -379,7 +380,8 @@ TEST_F(ActorPacketsTest, ASpriteChangeGivesItsJobLookAndAStateValueOfKind4ItsVal
     Receive({StateValue(110970, 3, 5), StateValue(110970, 4, 77), StateValue(4242, 4, 9),
              StateValue(110970, -4, 6)});
     EXPECT_EQ(actor->values, std::vector<int>{77});
-    EXPECT_TRUE(mode->m_unhandledPackets.empty());
+    for (int id : {0x01b0, 0x01ab})
+        EXPECT_EQ(ZonePacketTable::Get().KindOf(id), ZonePacketTable::Kind::Handler) << id;
 }
 
 TEST_F(ActorPacketsTest, DevotionLinksTheSourceToEachTargetAnew) {

@@ -177,7 +177,7 @@ TEST_F(ShopSwapPacketsTest, ASaleToTheBuyingStoreRefreshesItsWindows) {
     EXPECT_EQ(Msgs(176), (std::vector<int>{119, 23, 119, 23, 6}));
 }
 
-TEST_F(ShopSwapPacketsTest, SetUpSlotCountsAreClampedAndWaitWhileSomethingIsDragged) {
+TEST_F(ShopSwapPacketsTest, SetUpSlotCountsAreClampedAndWaitWhileTheModeIsBusy) {
     struct Case {
         Bytes packet;
         int vending, buying;
@@ -195,14 +195,27 @@ TEST_F(ShopSwapPacketsTest, SetUpSlotCountsAreClampedAndWaitWhileSomethingIsDrag
         EXPECT_EQ(g_shopState.m_vendingSlots, c.vending);
         EXPECT_EQ(g_shopState.m_buyingSlots, c.buying);
     }
-    std::vector<int> sent;
-    CGameMode::s_onMsg = [&](int msg, intptr_t, intptr_t, intptr_t) { sent.push_back(msg); };
+    // Something dragged does not hold a set-up back.
+    g_windowMgr.DeleteWindow(41);
     mode->m_dragInfo.m_kind = 1;
     g_shopState.m_vendingSlots = -1;
+    Receive({Wire().U16(0x0a7e).U16(5).U8(7).bytes});
+    mode->m_dragInfo.m_kind = 0;
+    EXPECT_EQ(g_shopState.m_vendingSlots, 7);
+    EXPECT_NE(g_windowMgr.GetWindow(41), nullptr);
+    // Looking at another player's shop keeps the mode busy: the set-ups are only answered.
+    g_windowMgr.DeleteWindow(41);
+    g_windowMgr.DeleteWindow(174);
+    Receive({VendingGoods(0, {{1, 1}})});
+    std::vector<int> sent;
+    CGameMode::s_onMsg = [&](int msg, intptr_t, intptr_t, intptr_t) { sent.push_back(msg); };
+    g_shopState.m_vendingSlots = g_shopState.m_buyingSlots = -1;
     Receive({Wire().U16(0x0a7e).U16(5).U8(7).bytes, Wire().U16(0x0a93).U8(4).bytes});
     CGameMode::s_onMsg = nullptr;
-    mode->m_dragInfo.m_kind = 0;
     EXPECT_EQ(g_shopState.m_vendingSlots, -1);
+    EXPECT_EQ(g_shopState.m_buyingSlots, -1);
+    EXPECT_EQ(g_windowMgr.GetWindow(41), nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(174), nullptr);
     EXPECT_NE(std::find(sent.begin(), sent.end(), 296), sent.end());
     EXPECT_NE(std::find(sent.begin(), sent.end(), 298), sent.end());
 }

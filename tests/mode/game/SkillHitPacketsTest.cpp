@@ -89,6 +89,8 @@ TEST_F(SkillHitPacketsTest, ArrowRainAimsAtTheNeighbourCellsEvenOffTheMap) {
     Receive({GroundSkill(47, kBryn, 5, static_cast<int16_t>(lastX), static_cast<int16_t>(lastY))});
     const auto arrows = ObjectsOf<CArrowEffect>(*mode->m_world);
     ASSERT_EQ(arrows.size(), 9u);
+    for (const CArrowEffect* arrow : arrows)
+        EXPECT_FLOAT_EQ(arrow->m_delay, 18.0f) << "the rain waits before it falls";
     EXPECT_FLOAT_EQ(arrows[0]->m_targetPos.x, bryn->m_pos.x) << "the first falls on the source";
     const int around[8][2] = {{1, 0}, {1, 1}, {1, -1}, {-1, 0}, {-1, 1}, {-1, -1}, {0, 1}, {0, -1}};
     for (int i = 0; i < 8; ++i) {
@@ -101,6 +103,9 @@ TEST_F(SkillHitPacketsTest, ArrowRainAimsAtTheNeighbourCellsEvenOffTheMap) {
             EXPECT_FLOAT_EQ(arrow.m_targetPos.y, -10.0f) << "height 0 off the map (an arrow aims 10 above)";
         }
     }
+    // An arrow shot at no one is not made.
+    mode->LaunchArrow(bryn->m_pos, 0, 4.0f, 11);
+    EXPECT_EQ(ObjectsOf<CArrowEffect>(*mode->m_world).size(), 9u);
 }
 
 TEST_F(SkillHitPacketsTest, GroundRowsByTheSourceKind) {

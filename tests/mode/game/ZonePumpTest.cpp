@@ -33,11 +33,14 @@ TEST_F(ZonePumpTest, IgnoredIdsAreConsumedAndUnknownOnesEmptyTheQueue) {
         {"unknown 0x0b01", Wire().U16(0x0b01).Zeros(4).bytes, false},
         {"unknown 0x0072", Wire().U16(0x0072).Zeros(4).bytes, false},
         {"negative 0x8001", Wire().U16(0x8001).Zeros(4).bytes, false},
+        // An id the length table knows that no handler takes (a request of the client's own).
+        {"in the length table only: 0x0436", Wire().U16(0x0436).bytes, false},
     };
     for (const Case& c : cases) {
         Bytes first = c.first;
-        if (c.nextHandled)
-            first.resize(static_cast<size_t>(CPacketLengthTable::Lookup(0x0083).second));
+        const int id = first[0] | first[1] << 8;
+        if (CPacketLengthTable::Lookup(id).second > 0)
+            first.resize(static_cast<size_t>(CPacketLengthTable::Lookup(id).second));
         mode->m_isMoveBlocked = 1;
         Receive({first, MoveUnblocked()});
         EXPECT_EQ(mode->m_isMoveBlocked, c.nextHandled ? 0 : 1) << c.what;
@@ -84,6 +87,25 @@ TEST_F(ZonePumpTest, TheSearchedShopIsMarkedOnTheMiniMap) {
     EXPECT_FALSE(markShown());
 }
 
+// A member mark the server places shows as a small red square in its frame where it stands, for
+// as long as it lasts.
+TEST_F(ZonePumpTest, TheServersMemberMarkIsARedSquareOnTheMiniMap) {
+    ASSERT_NE(g_windowMgr.MakeWindow(273), nullptr);
+    g_windowMgr.m_settings.minimapZoom = 1.0f;
+    const auto draw = [&] {
+        g_renderer->ClearToBackground();
+        mode->DrawMiniMap();
+        g_renderer->DrawScene();
+        g_renderer->Flip(false);
+    };
+    draw();
+    const uint32_t beside = output.At(96 + 8, 64); // on a cross's arm, off a small square
+    Receive({MapMark(7, 10, 10)});
+    draw();
+    EXPECT_EQ(output.At(96, 64) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(output.At(96 + 8, 64), beside);
+}
+
 // While the character server's four raw bytes are awaited, a call reads them all or nothing and
 // handles no packet, even one already queued behind them.
 TEST_F(ZonePumpTest, FourRawBytesAreTakenWholeBeforeAnyPacket) {
@@ -124,7 +146,8 @@ TEST_F(ZonePumpTest, ASkillUnitLeavesTheWorldAndASkillThePlayersLists) {
     EXPECT_EQ(mode->m_world->FindSkill(930001), nullptr);
     EXPECT_TRUE(std::none_of(g_skillState.m_skillList.begin(), g_skillState.m_skillList.end(),
                              [](const CSkillInfo& s) { return s.m_nId == 4242; }));
-    EXPECT_TRUE(mode->m_unhandledPackets.empty());
+    for (int id : {0x0120, 0x0441})
+        EXPECT_EQ(ZonePacketTable::Get().KindOf(id), ZonePacketTable::Kind::Handler) << id;
 }
 
 TEST_F(ZonePumpTest, TheEchoRequestIsAnsweredWithItsValue) {

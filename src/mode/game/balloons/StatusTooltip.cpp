@@ -5,6 +5,7 @@
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "platform/time/Time.h"
+#include "replay/ReplayMgr.h"
 #include "state/GameStateEquip.h"
 #include "state/GameStateItems.h"
 #include "ui/controls/UIBalloonText.h"
@@ -98,7 +99,7 @@ bool StatusTooltipHost::GetStateIconDescript(int icon, int line, std::string* te
     return true;
 }
 
-uint32_t StatusTooltipHost::Now() const { return plat::TimeMs(); }
+uint32_t StatusTooltipHost::Now() const { return PlayClockMs(); }
 
 bool IsSpecialTooltipIcon(int icon) { return icon == 373 || icon == 695; }
 
@@ -120,8 +121,10 @@ std::string CStatusTooltip::GetStatusTimeText(int icon, std::span<const moderepl
         *realId = it->id;
     if (it->time == kNoLimit || it->time == 0)
         return {};
-    const int64_t left = static_cast<int64_t>(static_cast<uint32_t>(it->time)) / 1000 -
-                         static_cast<int64_t>(m_host.Now()) / 1000;
+    const int64_t end = static_cast<uint32_t>(it->time), now = m_host.Now();
+    // A replay's end times are on its play clock, where less than a second left counts as none.
+    const int64_t left =
+        g_replayPlaying ? (end - now >= 1000 ? (end - now) / 1000 : 0) : end / 1000 - now / 1000;
     // An icon whose time has run out waits for the server to take it away: it shows 0.
     if (left <= 0)
         return " 0 " + std::string(GetMsgString(1808));

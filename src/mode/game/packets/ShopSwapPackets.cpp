@@ -238,7 +238,8 @@ void ShopBusyBox() {
 
 void OnVendingSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    if (mode.m_dragInfo.m_kind != 0)
+    // Busy with an NPC, a shop or another exchange: the set-up is only answered.
+    if (mode.m_isNpcTalking)
         return (void)mode.SendMsg(modemsg::kStoreRequest0A8C, 0, 0, 0, 0);
     g_shopState.m_vendingSlots = std::clamp(static_cast<int>(p.U8(4)), 3, 13);
     g_shopState.ClearShopSetupList();
@@ -259,7 +260,7 @@ void OnVendingSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 void OnBuyingStoreSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    if (mode.m_dragInfo.m_kind != 0)
+    if (mode.m_isNpcTalking)
         return (void)mode.SendMsg(modemsg::kStoreRequest0A94, 0, 0, 0, 0);
     g_shopState.m_buyingSlots = std::clamp(static_cast<int>(p.U8(2)), 2, 5);
     g_shopState.ClearShopSetupList();

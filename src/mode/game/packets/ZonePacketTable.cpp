@@ -2,7 +2,6 @@
 
 #include "mode/game/GameMode.h"
 #include "mode/game/replay/ReplayUiPlayback.h"
-#include "net/PacketLengthTable.h"
 #include "world/World.h"
 
 namespace {
@@ -16,9 +15,9 @@ constexpr int kIgnored[] = {0x0075, 0x0076, 0x0077, 0x007a, 0x0083, 0x0084, 0x00
 } // namespace
 
 ZonePacketTable::ZonePacketTable() {
-    for (int id = kFirstId; id <= kLastId; ++id)
-        m_kinds[static_cast<size_t>(id - kFirstId)] =
-            CPacketLengthTable::Lookup(id).first == -1 ? Kind::Unknown : Kind::Unbuilt;
+    // Every id starts unknown, the length table's own included: an id no handler takes means the
+    // stream is out of step, and what else arrived with it is dropped.
+    m_kinds.fill(Kind::Unknown);
     for (int id : kIgnored)
         m_kinds[static_cast<size_t>(id - kFirstId)] = Kind::Ignored;
 }
@@ -27,7 +26,7 @@ bool ZonePacketTable::Set(int id, ZonePacketHandler handler) {
     if (id < kFirstId || id > kLastId)
         return false;
     const auto i = static_cast<size_t>(id - kFirstId);
-    m_kinds[i] = handler ? Kind::Handler : Kind::Unbuilt;
+    m_kinds[i] = handler ? Kind::Handler : Kind::Unknown;
     m_handlers[i] = handler;
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 /// The map server's packets by id: what the game mode's pump does with each. Handlers are filled
-/// in by group registration functions, like the mode messages; an id that the packet length table
-/// knows but no group handles yet is consumed and counted.
+/// in by group registration functions, like the mode messages; an id without a handler that is
+/// not on the ignored list is unknown, whatever the packet length table says of it.
 #include <array>
 #include <cstdint>
 
@@ -18,7 +18,6 @@ class ZonePacketTable {
     enum class Kind : uint8_t {
         Unknown, ///< empties the connection's queues
         Ignored, ///< consumed, nothing else
-        Unbuilt, ///< known to the length table, no handler yet: consumed and counted
         Handler,
     };
     ZonePacketTable();

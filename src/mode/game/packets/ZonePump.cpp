@@ -120,9 +120,6 @@ void CGameMode::PollZonePackets() {
             break;
         case ZonePacketTable::Kind::Ignored:
             break;
-        case ZonePacketTable::Kind::Unbuilt:
-            ++m_unhandledPackets[id];
-            break;
         case ZonePacketTable::Kind::Unknown:
             conn.ResetQueues();
             break;

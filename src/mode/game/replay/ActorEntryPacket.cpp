@@ -207,7 +207,10 @@ SActorEntry ActorEntryOf(CGameActor& actor, uint32_t now, const std::string& nam
     e.emblemVersion = actor.GetEmblemVersion();
     e.sex = actor.m_sex;
     e.level = actor.m_level;
-    e.font = actor.m_chatFont;
+    // Each field takes the value the entry handlers set from it, so the actor comes back whole.
+    e.font = actor.m_balloonStyle;
+    e.pk = actor.m_statusExtra;
+    e.boss = actor.m_nameMark;
     e.hp = actor.m_hpGaugeValues[0];
     e.maxHp = actor.m_hpGaugeValues[1];
     e.moveStartTime = actor.m_moveStartTime;
@@ -228,6 +231,11 @@ SActorEntry ActorEntryOf(CGameActor& actor, uint32_t now, const std::string& nam
         e.headDir = pc->m_headDir;
         e.robe = pc->m_robe < 0 ? 0 : pc->m_robe;
         e.body = pc->m_bodyCostume;
+        e.honor = pc->m_statusValueA;
+        e.virtue = static_cast<uint32_t>(pc->m_statusValueB);
+    } else if (e.state != 1) {
+        e.xSize = actor.m_lookValues[0];
+        e.ySize = actor.m_lookValues[1];
     }
     if (e.state == 1 && !actor.m_path.IsEmpty()) {
         CPathInfo path = actor.m_path;

@@ -23,8 +23,6 @@ void Dispatch(CGameMode& mode, const uint8_t* packet, size_t length) {
     const int id = packet[0] | packet[1] << 8;
     if (table.KindOf(id) == ZonePacketTable::Kind::Handler)
         table.HandlerOf(id)(mode, packet, static_cast<uint16_t>(length));
-    else
-        ++mode.m_unhandledPackets[static_cast<uint16_t>(id)];
 }
 
 int ReadPackets(CGameMode& mode, const std::vector<uint8_t>& block, uint16_t begin, uint16_t end,
@@ -55,6 +53,8 @@ void ReadReplayStatusIcons(CGameMode& mode, CReplayMgr& replay) {
         CGameMode::s_statusRecords.push_back({e.id, e.time, e.values[0], e.values[1], e.values[2]});
         CGameMode::s_statusIds.push_back(e.id);
     }
+    // The player made next restores the effects of these statuses at once.
+    g_statusChangeCount = 2;
 }
 
 void ReadReplaySnapshot(CGameMode& mode, CReplayMgr& replay) {
