@@ -1,5 +1,6 @@
 // Hits on actors: which numbers float up (digits, colours, kinds), the follow-up messages, the
 // flinch, misses and death after queued hits; message effects' heights, alpha and zoom over time.
+#include "ActorFixture.h"
 #include "GameActorFixture.h"
 
 #include "actor/MsgEffect.h"
@@ -159,6 +160,8 @@ TEST_F(HitTest, NumbersColoursKindsAndFlinchAsATable) {
 }
 
 TEST_F(HitTest, MissesGoToTheSourceAndMessage94AlwaysMisses) {
+    folder.Write("data/sprite/이팩트/msg.spr", TestSpr().Bytes());
+    folder.Write("data/sprite/이팩트/msg.act", TestAct().Bytes());
     TestActor* monster = Spawn(9101, 1002, 4, 4);
     TestActor* swordsman = Spawn(9102, 1, 5, 5);
     ACTOR_HIT_INFO h = Hit(0, 9102);
@@ -168,6 +171,13 @@ TEST_F(HitTest, MissesGoToTheSourceAndMessage94AlwaysMisses) {
     EXPECT_EQ(swordsman->received.back().message, 89);
     EXPECT_EQ(static_cast<uint32_t>(swordsman->received.back().p1), 0xFFFF0000u) << "a player's miss is red";
     EXPECT_EQ(swordsman->m_missCount, 1);
+    // The miss marker the source carries is drawn from the message sprite.
+    const CMsgEffect* marker = nullptr;
+    for (CGameObject* o : swordsman->m_attached)
+        if (auto* e = dynamic_cast<CMsgEffect*>(o); e && e->m_kind == 13)
+            marker = e;
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NE(marker->GetSpr(), nullptr) << "the message sprite";
 
     h = Hit(500, 9102);
     monster->received.clear();

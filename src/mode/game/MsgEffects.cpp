@@ -148,7 +148,7 @@ CGameObject* CGameMode::MakeEmotion(const vector3d& pos, int emotion, int gameId
 CGameObject* CGameMode::MakeMissMarker(const vector3d& pos, uint32_t colour, int gameId) {
     if (!m_world)
         return nullptr;
-    CMsgEffect* e = Make(m_world, 13, pos, gameId, 1, plat::codepage::K("이팩트\\miss"), 0);
+    CMsgEffect* e = Make(m_world, 13, pos, gameId, 1, plat::codepage::K("이팩트\\msg"), 0);
     e->m_argb = colour;
     return e;
 }

@@ -2,18 +2,22 @@
 // the entries the player's guild rights, skills, party and refusals allow, and an entry chosen with
 // a click on the menu.
 #include "ChatWire.h"
+#include "ItemWire.h"
 #include "RealWindow.h"
 #include "SkillWire.h"
 #include "ZonePacketFixture.h"
+#include "ZoneWire.h"
 
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
 
 #include "actor/Pc.h"
 #include "app/ClientInfo.h"
 #include "app/Mouse.h"
+#include "data/lua/LuaScript.h"
 #include "mode/game/chat/ModeChat.h"
 #include "state/GameStateCharacter.h"
 #include "state/GameStateChat.h"
+#include "state/GameStateData.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/frame/UIMessageBox.h"
@@ -22,8 +26,10 @@
 #include "world/ActorPickNode.h"
 
 #include <gtest/gtest.h>
+#include <lauxlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,3 +207,70 @@ TEST_F(ActorMenuInWorldTest, ARefusedNameIsNotOfferedAsAFriend) {
 }
 
 } // namespace
+
+// Feeding the pet from its menu entry asks the server only with the pet's food in the inventory;
+// without it the chat says which food is missing.
+TEST_F(ActorMenuInWorldTest, FeedingThePetNeedsItsFoodAtHand) {
+    auto lua = std::make_unique<CLuaScript>();
+    lua->Open();
+    ASSERT_EQ(luaL_dostring(lua->GetState(), "function GetPetFood(job) return 537 end"), 0);
+    lua_settop(lua->GetState(), 0);
+    g_dataState.m_luaScript = std::move(lua);
+    Receive({zonewire::PetInfo("Tova", 10, 20, 900, 1002)});
+    const auto feed = [this] {
+        mode->Chat().menu.m_menuCommands = {29};
+        mode->Chat().menu.RunMenuCommand(0);
+        UINormalMB* box = nullptr;
+        for (UIWindow* w : g_windowMgr.m_topLevel)
+            if (auto* b = dynamic_cast<UINormalMB*>(w))
+                box = b;
+        ASSERT_NE(box, nullptr);
+        box->SendMsg(nullptr, 0, 0, 0, 0, 0); // Enter means OK
+        g_windowMgr.ProcessInput();
+    };
+    TakeChat();
+    feed();
+    EXPECT_TRUE(Sent().empty()) << "no food at hand";
+    const auto lines = TakeChat();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].second, 0x1E1EF5u);
+    Receive({itemwire::List(0x0991, {itemwire::E24({3, 537, 0, 1, 4})})});
+    feed();
+    EXPECT_EQ(Sent(), Wire().U16(0x01a1).U8(1).bytes);
+    g_dataState.m_luaScript.reset();
+}
+
+// A character running a shop (its sign came with 0x0131) offers no menu but, to an administrator,
+// the one entry that closes the stall; once the shop closed (0x0132) the full menu is back.
+TEST_F(ActorMenuInWorldTest, AStallKeeperOffersOnlyTheStallClosingToAnAdministrator) {
+    Receive({Wire().U16(0x0131).U32(kMira).Text("Velmor wares", 80).bytes});
+    Frame();
+    const UIWindow* sign = Find(kMira)->m_overheadWnds[2];
+    ASSERT_NE(sign, nullptr);
+    // The click lands on Mira, clear of the sign over her head.
+    const int x = sign->m_x + sign->m_w + 30, y = sign->m_y + sign->m_h + 30;
+    const auto rightClick = [&] {
+        g_mouse.m_liveX = x;
+        g_mouse.m_liveY = y;
+        for (bool down : {true, false}) {
+            Right(down);
+            g_actorPickNode.AddArea(new CPickArea{
+                static_cast<float>(x - 10), static_cast<float>(y - 10), 0.5f, static_cast<float>(x + 10),
+                static_cast<float>(y + 10), 0.5f, static_cast<int>(kMira), kJob, 0, 0});
+            Frame();
+        }
+    };
+    rightClick();
+    EXPECT_EQ(g_windowMgr.GetWindow(18), nullptr) << "a plain account gets no menu";
+    Frame(1000);
+    g_adminAids = {2000001};
+    rightClick();
+    EXPECT_NE(g_windowMgr.GetWindow(18), nullptr);
+    EXPECT_EQ(Commands(), std::vector<int>{65});
+    g_windowMgr.DeleteWindow(18);
+    Frame(1000);
+    Receive({Wire().U16(0x0132).U32(kMira).bytes});
+    Frame();
+    rightClick();
+    EXPECT_TRUE(Has(Commands(), 28)) << "the administrator's full menu is back";
+}

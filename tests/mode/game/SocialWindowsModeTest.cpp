@@ -473,3 +473,19 @@ TEST_F(SocialWindows, APanelsEntryCarriesThePanelAndNamesALongMemberWhole) {
     vel::test::MouseAt(x, y, CMouse::BUTTON_UP);
     g_partyWndLocked = 0;
 }
+
+// The player's own panel, dragged out of the party list, follows the player's hit points as the
+// status packets change them.
+TEST_F(SocialWindows, ThePlayersOwnPanelFollowsItsHitPoints) {
+    g_windowMgr.MakeMiniPartyEntry(g_partyState.m_partyList.front(), 1);
+    UIMiniPartyWnd* panel = g_windowMgr.FindMiniPartyWindowByMember(2000001);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_entry, nullptr);
+    UIPcGage* gauge = panel->m_entry->m_gauge;
+    ASSERT_NE(gauge, nullptr);
+    Receive({zonewire::StatusValue(6, 120), zonewire::StatusValue(5, 45)});
+    EXPECT_EQ(gauge->m_hp, 45);
+    EXPECT_EQ(gauge->m_maxHp, 120);
+    Receive({zonewire::StatusValue(5, 80)});
+    EXPECT_EQ(gauge->m_hp, 80);
+}

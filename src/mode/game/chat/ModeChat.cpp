@@ -10,6 +10,7 @@
 #include "state/GameStateCompanions.h"
 #include "state/GameStateHelpers.h"
 #include "state/GameStateParty.h"
+#include "state/GameStatePlayer.h"
 #include "state/GuildInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIGage.h"
@@ -65,6 +66,9 @@ void CModeChat::RefreshPlayerVitals() {
     const CPlayer* player = GetPlayer();
     if (UIWindow* group = g_windowMgr.GetWindow(kWndMessengerGroup))
         group->SendMsg(nullptr, 6, kWndMessengerGroup, player ? player->m_gid : 0, 0, 0);
+    // The player's own mini party panel, when one is kept, shows the new gauge too.
+    if (player)
+        g_windowMgr.UpdateMiniPartyMember(player->m_gid, g_playerState.m_hp, g_playerState.m_maxHp);
 }
 
 void CModeChat::UpdateStatusIconTooltip(int x, int y) {
@@ -143,6 +147,9 @@ bool CModeChat::FindActor(int id, MenuActor* out) {
     const auto* pc = dynamic_cast<const CPc*>(actor);
     out->isPlayerCharacter = pc != nullptr;
     out->charId = pc ? static_cast<uint32_t>(pc->m_charId) : 0;
+    // A character runs a stall while it carries a shop sign (vending or buying store); the sign
+    // goes when the shop closes.
+    out->isStreetStall = actor->m_overheadWnds[2] != nullptr || actor->m_overheadWnds[4] != nullptr;
     return true;
 }
 

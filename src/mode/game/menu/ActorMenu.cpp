@@ -52,14 +52,15 @@ void ChatLine(const std::string& text, uint32_t colour) {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), static_cast<intptr_t>(colour), 0, 0);
 }
 
-void SendToCurrentMode(int message, intptr_t a) {
+void SendToCurrentMode(int message, intptr_t a, intptr_t c = 0) {
     if (CMode* mode = g_modeMgr.m_mode)
-        mode->SendMsg(message, a, 0, 0);
+        mode->SendMsg(message, a, 0, c);
 }
 
 } // namespace
 
-void ConfirmPetFeed() { SendToCurrentMode(150, 1); }
+// Feeding (c = 1) makes the mode look for the pet's food before it asks the server.
+void ConfirmPetFeed() { SendToCurrentMode(150, 1, 1); }
 void ConfirmHomunFeed() { SendToCurrentMode(185, 1); }
 
 void CActorMenu::Begin(int id) {

@@ -49,8 +49,8 @@ constexpr CompanionBand kPetIntimacyLow[] = {{20, 1022}, {40, 1021}, {100, 672}}
 constexpr CompanionBand kHomunIntimacy[] = {{3, 1022},  {10, 1021}, {100, 672}, {250, 673},
                                             {750, 669}, {910, 674}, {1000, 675}};
 
-intptr_t ModeMsg(int msg, intptr_t a = 0) {
-    return g_modeMgr.m_mode ? g_modeMgr.m_mode->SendMsg(msg, a, 0, 0) : 0;
+intptr_t ModeMsg(int msg, intptr_t a = 0, intptr_t c = 0) {
+    return g_modeMgr.m_mode ? g_modeMgr.m_mode->SendMsg(msg, a, 0, c) : 0;
 }
 
 void RedLine(int msgId) {
@@ -381,8 +381,9 @@ intptr_t UIPetInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         } else if (a == kCommandId) {
             OpenCommandList();
         } else if (a == kCtlBoxAnswer && sender && sender == PendingFeedBox()) {
+            // Feeding: the mode checks for the pet's food first.
             if (b == kAnswerYes)
-                ModeMsg(modemsg::kPetCommand, 1);
+                ModeMsg(modemsg::kPetCommand, 1, 1);
             m_feedBoxSerial = 0;
         }
         return 0;
