@@ -138,6 +138,13 @@ bool OleBlockFile::RemoveBlocks(std::vector<uint32_t> blocks) {
     return true;
 }
 
+void OleBlockFile::RestoreState(State state) {
+    m_image = std::move(state.image);
+    m_dirty = state.dirty;
+    m_blockSize = state.blockSize;
+    Recount();
+}
+
 bool OleBlockFile::Flush() {
     if (!m_open || !m_dirty)
         return m_open;
@@ -1298,6 +1305,50 @@ void OleFile::ShiftIndices(int32_t from, int32_t delta) {
     }
 }
 
+OleFile::Snapshot OleFile::TakeSnapshot() const {
+    Snapshot s;
+    s.file = m_file.SaveState();
+    s.header = m_header;
+    s.fat = m_fat;
+    s.miniFat = m_miniFat;
+    s.directory.reserve(m_directory.size());
+    for (const auto& e : m_directory)
+        s.directory.push_back(*e);
+    s.current = StoragePath();
+    return s;
+}
+
+void OleFile::Restore(Snapshot s) {
+    m_file.RestoreState(std::move(s.file));
+    m_header = s.header;
+    m_fat = std::move(s.fat);
+    m_miniFat = std::move(s.miniFat);
+    m_directory.clear();
+    for (const OleProperty& e : s.directory)
+        m_directory.push_back(std::make_unique<OleProperty>(e));
+    m_tracked.clear();
+    m_trackedMini.clear();
+    // The tree was built from this directory before the change: it builds again.
+    if (BuildTree() && EnterStorage(s.current) != OLE_SUCCESS)
+        m_current = m_root.get();
+}
+
+template <class Change> int OleFile::Guarded(Change change) {
+    if (m_writeDepth > 0 || !m_root)
+        return change();
+    if (!m_file.IsWritable()) {
+        Fail("the file is open for reading only");
+        return OLE_WRITE_FAILED;
+    }
+    Snapshot before = TakeSnapshot();
+    ++m_writeDepth;
+    const int result = change();
+    --m_writeDepth;
+    if (result == OLE_WRITE_FAILED)
+        Restore(std::move(before));
+    return result;
+}
+
 int OleFile::AddEntry(std::u16string_view path, uint8_t type) {
     if (!m_root)
         return OLE_STORAGE_NOT_FOUND;
@@ -1363,10 +1414,16 @@ int OleFile::DropEntry(OlePropertyNode* node) {
     return Commit() ? OLE_SUCCESS : OLE_WRITE_FAILED;
 }
 
-int OleFile::AddStorage(std::u16string_view path) { return AddEntry(path, TYPE_STORAGE); }
-int OleFile::AddStream(std::u16string_view path) { return AddEntry(path, TYPE_STREAM); }
+int OleFile::AddStorage(std::u16string_view path) {
+    return Guarded([&] { return AddEntry(path, TYPE_STORAGE); });
+}
+int OleFile::AddStream(std::u16string_view path) {
+    return Guarded([&] { return AddEntry(path, TYPE_STREAM); });
+}
 
-int OleFile::DropStorage(std::u16string_view path) {
+int OleFile::DropStorage(std::u16string_view path) { return Guarded([&] { return DropStorageNow(path); }); }
+
+int OleFile::DropStorageNow(std::u16string_view path) {
     Found f;
     if (!Find(path, f) || f.node->property->type != TYPE_STORAGE)
         return OLE_STORAGE_NOT_FOUND;
@@ -1375,7 +1432,9 @@ int OleFile::DropStorage(std::u16string_view path) {
     return DropEntry(f.node);
 }
 
-int OleFile::DropStream(std::u16string_view path) {
+int OleFile::DropStream(std::u16string_view path) { return Guarded([&] { return DropStreamNow(path); }); }
+
+int OleFile::DropStreamNow(std::u16string_view path) {
     Found f;
     if (!Find(path, f) || f.node->property->type != TYPE_STREAM)
         return OLE_STREAM_NOT_FOUND;
@@ -1402,7 +1461,9 @@ int OleFile::DropStream(std::u16string_view path) {
     return DropEntry(f.node);
 }
 
-int OleFile::DropTree(std::u16string_view path) {
+int OleFile::DropTree(std::u16string_view path) { return Guarded([&] { return DropTreeNow(path); }); }
+
+int OleFile::DropTreeNow(std::u16string_view path) {
     Found f;
     if (!Find(path, f) || f.node == m_root.get())
         return OLE_STORAGE_NOT_FOUND;
@@ -1424,6 +1485,10 @@ int OleFile::DropTree(std::u16string_view path) {
 }
 
 int OleFile::WriteStream(std::u16string_view path, const uint8_t* data, uint32_t size) {
+    return Guarded([&] { return WriteStreamNow(path, data, size); });
+}
+
+int OleFile::WriteStreamNow(std::u16string_view path, const uint8_t* data, uint32_t size) {
     Found f;
     if (!Find(path, f) || f.node->property->type != TYPE_STREAM)
         return OLE_STREAM_NOT_FOUND;

@@ -52,6 +52,17 @@ class OleBlockFile {
     /// Writes the file to disk if it changed; false when that fails.
     bool Flush();
 
+    bool IsWritable() const { return m_open && (m_mode & WRITE) != 0; }
+    /// The bytes held and whether they changed, taken before a change and put back when the change
+    /// fails.
+    struct State {
+        std::vector<uint8_t> image;
+        bool dirty = false;
+        uint32_t blockSize = 512;
+    };
+    State SaveState() const { return {m_image, m_dirty, m_blockSize}; }
+    void RestoreState(State state);
+
     uint32_t BlockSize() const { return m_blockSize; }
     uint32_t BlockCount() const { return m_blockCount; }
     uint64_t FileSize() const { return m_image.size(); }
@@ -218,6 +229,10 @@ class OleFile {
     // Writing.
     bool CheckSectorOwners();
     int AddEntry(std::u16string_view path, uint8_t type);
+    int DropStorageNow(std::u16string_view path);
+    int DropStreamNow(std::u16string_view path);
+    int DropTreeNow(std::u16string_view path);
+    int WriteStreamNow(std::u16string_view path, const uint8_t* data, uint32_t size);
     int DropEntry(OlePropertyNode* node);
     void ShiftIndices(int32_t from, int32_t delta);
     bool WriteData(int32_t& start, const uint8_t* data, uint32_t size);
@@ -241,6 +256,21 @@ class OleFile {
     uint32_t SectorCount() const;
     bool Fail(std::string why);
 
+    /// What a writing operation may change: the file's bytes, the header, both tables, the
+    /// directory and the storage entered.
+    struct Snapshot {
+        OleBlockFile::State file;
+        OleHeader header;
+        std::vector<int32_t> fat, miniFat;
+        std::vector<OleProperty> directory;
+        std::u16string current;
+    };
+    Snapshot TakeSnapshot() const;
+    void Restore(Snapshot snapshot);
+    /// Runs one writing operation: refused at once on a file that cannot be written, and undone
+    /// whole when it fails part way, so that the model never runs ahead of the disk.
+    template <class Change> int Guarded(Change change);
+
     std::vector<uint8_t> m_buffer;
     OleBlockFile m_file;
     OleHeader m_header;
@@ -252,5 +282,6 @@ class OleFile {
     std::vector<int32_t*> m_tracked;     // sector numbers held by an operation in progress
     std::vector<int32_t*> m_trackedMini; // mini block numbers likewise
     uint32_t m_shiftCount = 0;           // grows whenever sectors move
+    int m_writeDepth = 0;                // writing operations running inside one another
     std::string m_error;
 };

@@ -402,6 +402,11 @@ TEST(OleFile, WritingOverABrokenChainFailsAndLeavesTheFile) {
     auto d = Pattern(6000);
     EXPECT_EQ(f.WriteStream(u"Workbook", d.data(), 6000), OLE_WRITE_FAILED);
     EXPECT_EQ(ReadDisk(name), bytes);
+    // The failed write is undone in memory too: the entry keeps its size and the next change
+    // writes nothing of it.
+    uint32_t size = 0;
+    EXPECT_EQ(f.StreamSize(u"Workbook", size), OLE_SUCCESS);
+    EXPECT_EQ(size, 5000u);
 }
 
 TEST(OleFile, ReadOnlyFilesOpenOnlyForReading) {
@@ -411,7 +416,10 @@ TEST(OleFile, ReadOnlyFilesOpenOnlyForReading) {
         OleFile f;
         ASSERT_TRUE(f.Create(name));
         ASSERT_EQ(f.AddStream(u"S"), OLE_SUCCESS);
+        const auto d = Pattern(700);
+        ASSERT_EQ(f.WriteStream(u"S", d.data(), 700), OLE_SUCCESS);
     }
+    const std::vector<uint8_t> disk = ReadDisk(name);
     std::filesystem::permissions(name, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
     OleFile f;
@@ -419,9 +427,20 @@ TEST(OleFile, ReadOnlyFilesOpenOnlyForReading) {
     ASSERT_TRUE(f.Open(name, OleBlockFile::READ));
     uint32_t size = 1;
     EXPECT_EQ(f.StreamSize(u"S", size), OLE_SUCCESS);
-    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(size, 700u);
+    // Every change is refused and leaves the model as the disk has it.
     uint8_t byte = 0;
     EXPECT_EQ(f.WriteStream(u"S", &byte, 1), OLE_WRITE_FAILED);
+    EXPECT_EQ(f.AddStream(u"New"), OLE_WRITE_FAILED);
+    EXPECT_EQ(f.AddStorage(u"Sheets"), OLE_WRITE_FAILED);
+    EXPECT_EQ(f.DropStream(u"S"), OLE_WRITE_FAILED);
+    std::vector<uint8_t> back;
+    EXPECT_EQ(f.ReadStream(u"S", back), OLE_SUCCESS);
+    EXPECT_EQ(back, Pattern(700));
+    std::vector<std::u16string> names;
+    EXPECT_EQ(f.ListStorage(names), OLE_SUCCESS);
+    EXPECT_EQ(names, std::vector<std::u16string>{u"S"});
+    EXPECT_EQ(ReadDisk(name), disk);
 }
 
 TEST(OleFile, UnusedEntryInsideTheDirectoryKeepsLaterIndices) {
