@@ -23,6 +23,11 @@
 #include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/manager/WindowIdTable.h"
+#include "ui/windows/dialogs/UITalkboxTrapInputWnd.h"
+#include "ui/windows/system/SmallPromptWnds.h"
+#include "actor/Player.h"
 #include "world/ActorPickNode.h"
 #include "world/Ground.h"
 #include "world/PlacedModel.h"
@@ -244,6 +249,38 @@ TEST_F(GameModeTest, APressWhileAPlacedShopWaitsForItsCellPicksTheCellInsteadOfW
     g_windowMgr.ProcessDeadWindows();
     Frame();
     EXPECT_EQ(mode->m_shopPlaceCellX, -1);
+}
+
+// A talkie box or sign laid on the ground asks for its text, which goes to the server with the
+// skill, its level and the cell.
+TEST_F(GameModeTest, AGroundTextSkillAsksForItsTextAndSendsItWithTheCell) {
+    Enter();
+    Frame();
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == 84 || id == 101 ? MakeRealWindow(id) : nullptr; };
+    CPlayer* player = mode->m_world->m_player;
+    ASSERT_NE(player, nullptr);
+    for (const auto& [skill, window] : {std::pair{125, 84}, std::pair{220, 101}}) {
+        Sent();
+        player->SendMsg(nullptr, 90, 3, 0, 0, 0);        // level 3
+        player->SendMsg(nullptr, 65, skill, 9, 8, 0);    // on cell (9, 8)
+        player->SendMsg(nullptr, 66, 0, 0, 0, 0);        // cast
+        UIWindow* input = g_windowMgr.GetWindow(window);
+        ASSERT_NE(input, nullptr) << skill;
+        UIEditCtrl* edit = nullptr;
+        if (auto* trap = dynamic_cast<UITalkboxTrapInputWnd*>(input))
+            edit = trap->m_messageEdit;
+        else if (auto* graffiti = dynamic_cast<UIGraffiStrboxWnd*>(input))
+            edit = graffiti->m_edit;
+        ASSERT_NE(edit, nullptr) << skill;
+        edit->SetText("Velmor watch");
+        input->SendMsg(nullptr, kMsgControl, kCtlOk, 0, 0, 0);
+        EXPECT_EQ(Sent(), Wire().U16(0x0367).U16(3).U16(static_cast<uint32_t>(skill)).U16(9).U16(8).Text(
+                              "Velmor watch", 80).bytes)
+            << skill;
+        g_windowMgr.ProcessDeadWindows();
+        EXPECT_EQ(g_windowMgr.GetWindow(window), nullptr);
+    }
 }
 
 /// A named player character standing in the world with its pick area under (100, 50).

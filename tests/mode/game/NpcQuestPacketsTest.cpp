@@ -97,6 +97,25 @@ class NpcQuestPacketsTest : public ZonePacketTest {
     std::vector<int> m_made;
 };
 
+TEST_F(NpcQuestPacketsTest, TheCashShopOpensWithItsBalancesAndASecondOpenClosesItWithoutAskingAgain) {
+    for (const uint16_t id : {uint16_t{0x0845}, uint16_t{0x0a2b}}) {
+        Wire open;
+        open.U16(id).U32(1200).U32(35);
+        if (id == 0x0a2b)
+            open.U32(0);
+        Sent();
+        Receive({open.bytes});
+        ASSERT_NE(g_windowMgr.GetWindow(318), nullptr) << id;
+        EXPECT_EQ(ZonePacketTest::MsgsOf(318), (std::vector<std::tuple<int, intptr_t, intptr_t>>{{120, 1200, 35}}))
+            << id;
+        Receive({open.bytes});
+        g_windowMgr.ProcessDeadWindows();
+        EXPECT_EQ(g_windowMgr.GetWindow(318), nullptr) << id << ": the open shop closes";
+        // Only the closed window's notice goes out; the shop is not asked for again.
+        EXPECT_EQ(Sent(), Wire().U16(0x084a).bytes) << id;
+    }
+}
+
 TEST_F(NpcQuestPacketsTest, TheDialogueTextGoesToTheSayWindowCutOnACharacter) {
     const unsigned codepage = plat::codepage::Current();
     plat::codepage::SetCurrent(949);

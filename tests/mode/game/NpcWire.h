@@ -393,6 +393,7 @@ inline std::vector<Bytes> SeedPackets() {
             FeedResult(false, 1, 501),
             FeedResult(true, 0, 501),
             Wire().U16(0x0a2b).U32(100).U32(20).U32(0).bytes,
+            Wire().U16(0x0845).U32(100).U32(20).bytes,
             Wire().U16(0x0836).U16(0).U8(1).U8(1).U8(3).Zeros(131).WithLength(),
             // two results, the second with a name that fills its field and two options, and a tail
             Wire().U16(0x0836).U16(0).U8(0).U8(1).U8(2).U32(7001).U32(2001).Text("Tova's Remedies", 80)

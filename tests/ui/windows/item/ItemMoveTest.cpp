@@ -299,6 +299,33 @@ TEST_F(ItemMove, GuildStorageRefusalsEndTheDrag) {
     }
 }
 
+TEST_F(ItemMove, TheGuildStoragesAccessAnswerDecidesWhatItsWindowRefuses) {
+    Connect();
+    Own(Stack(kDraught, 0, 2, 3));
+    UIItemWnd* inventory = Make<UIItemWnd>(8);
+    auto* store = Make<UIItemStoreWnd>(33);
+    ASSERT_NE(store, nullptr);
+    // 0x09bb: code 1 with permission 0 (may not put in), then code 3 (another member is using it).
+    const struct {
+        Bytes answer;
+        int message;
+    } cases[] = {{Wire().U16(0x09bb).U16(1).U16(0).bytes, 2501}, {Wire().U16(0x09bb).U16(3).U16(0).bytes, 2498}};
+    for (const auto& c : cases) {
+        Receive(c.answer);
+        windows.m_sent.clear();
+        inventory->OnLBtnDown(50, 25);
+        ASSERT_EQ(mode->m_dragInfo.m_kind, 1);
+        store->OnDrop(60, 40, &mode->m_dragInfo);
+        EXPECT_EQ(mode->m_dragInfo.m_kind, 0) << c.message;
+        ASSERT_FALSE(windows.m_sent.empty());
+        EXPECT_EQ(windows.m_sent.back().text, GetMsgString(c.message));
+        EXPECT_TRUE(Sent().empty());
+    }
+    g_itemState.m_storageRestricted = 0;
+    g_itemState.m_storageLocked = 0;
+    g_itemState.m_storageRestrictValue = 0;
+}
+
 // ---------------------------------------------------------------- the storage's lists
 
 TEST_F(ItemMove, StorageSortsAndCategoriesFollowTheChosenOrder) {
