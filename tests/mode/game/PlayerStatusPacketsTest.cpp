@@ -1,5 +1,6 @@
 // The player's statistics, the screen timer and the companions' status packets.
 #include "PetWindowSpies.h"
+#include "RealWindow.h"
 #include "ZonePacketFixture.h"
 #include "actor/MercenaryAI.h"
 #include "actor/Npc.h"
@@ -8,6 +9,9 @@
 #include "state/GameStatePlayer.h"
 #include "state/GameStateSkills.h"
 #include "state/GameStateWindows.h"
+#include "ui/controls/UIButton.h"
+#include "ui/manager/WindowIdTable.h"
+#include "ui/windows/core/UIStatusWnd.h"
 
 #include <lua.hpp>
 
@@ -198,6 +202,35 @@ TEST_F(PlayerStatusPacketsTest, PetInformationOrAnItemDescription) {
     EXPECT_EQ(g_companionState.m_petLevel, 12);
     EXPECT_EQ(g_companionState.m_szPetName, "Tova");
     g_companionState.m_petActorId = -1;
+}
+
+TEST_F(PlayerStatusPacketsTest, TheStatusBlockShowsTheRaiseButtonsThePointsReach) {
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == kWndStatus ? MakeRealWindow(id) : nullptr; };
+    auto* status = dynamic_cast<UIStatusWnd*>(g_windowMgr.MakeWindow(kWndStatus));
+    ASSERT_NE(status, nullptr);
+    // 0x00bd: the points, then each statistic with its cost, then the fourteen derived values.
+    const auto block = [](int16_t points) {
+        const uint8_t stats[6] = {9, 8, 7, 6, 5, 4}, costs[6] = {12, 14, 2, 4, 5, 0};
+        Wire w;
+        w.U16(0x00bd).U16(static_cast<uint16_t>(points));
+        for (int i = 0; i < 6; ++i)
+            w.U8(stats[i]).U8(costs[i]);
+        for (int i = 0; i < 14; ++i)
+            w.U16(static_cast<uint32_t>(100 + i));
+        return w.bytes;
+    };
+    const struct {
+        int16_t points;
+        int x[6];
+    } cases[] = {{13, {79, -261, 79, 79, 79, -261}}, {4, {-261, -261, 79, 79, -261, -261}}};
+    for (const auto& c : cases) {
+        Receive({block(c.points)});
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(status->m_plusButtons[i]->m_x, c.x[i]) << c.points << " points, statistic " << i;
+    }
+    EXPECT_EQ(g_playerState.m_statusPointValues[0], 9);
+    EXPECT_EQ(g_playerState.m_statusVars[54], 113);
 }
 
 } // namespace
