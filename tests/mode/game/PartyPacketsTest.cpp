@@ -3,6 +3,7 @@
 #include "ChatWire.h"
 #include "ImageFiles.h"
 #include "LoginService.h"
+#include "RealWindow.h"
 #include "ZonePacketFixture.h"
 #include "actor/Pc.h"
 #include "data/tables/ClanInfoMgr.h"
@@ -21,6 +22,7 @@
 #include "world/World.h"
 #include "actor/Player.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
+#include "ui/manager/WindowIdTable.h"
 
 #include <array>
 #include <iterator>
@@ -781,6 +783,22 @@ TEST_F(GuildRecordsTest, InvitationsAndAllianceRequestsAskThePlayer) {
     }
     Receive({GuildDisbandReason(std::string(40, 'r'))});
     EXPECT_EQ(Texts(), std::vector<std::string>{Msg(367)});
+}
+
+TEST_F(GuildRecordsTest, TheAllianceDialogAnswersTheRequestItWasOpenedFor) {
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == 72 ? MakeRealWindow(id) : nullptr; };
+    for (const auto& [button, accepted] : {std::pair{161, 1u}, std::pair{162, 0u}}) {
+        Sent();
+        Receive({GuildQuestion(0x0171, 2000002, "Velmor Blades")});
+        UIWindow* dialog = g_windowMgr.GetWindow(72);
+        ASSERT_NE(dialog, nullptr) << button;
+        ASSERT_EQ(dynamic_cast<SpyWindow*>(dialog), nullptr) << "the dialog itself";
+        dialog->SendMsg(nullptr, 6, button, 0, 0, 0);
+        g_windowMgr.ProcessDeadWindows();
+        EXPECT_EQ(g_windowMgr.GetWindow(72), nullptr) << button;
+        EXPECT_EQ(Sent(), Wire().U16(0x0172).U32(2000002).U32(accepted).bytes) << button;
+    }
 }
 
 } // namespace
