@@ -15,6 +15,7 @@
 #include "state/GameStateMap.h"
 #include "state/GameStatePosition.h"
 #include "ui/controls/UIBalloonText.h"
+#include "ui/windows/system/UISecondPasswordWnd.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
@@ -372,6 +373,20 @@ TEST_F(LoginWindows, TheBalloonGoesWithTheUnifiedListWhenItsChoiceIsConfirmed) {
     g_windowMgr.ProcessDeadWindows();
     EXPECT_EQ(g_windowMgr.GetWindow(127), nullptr);
     EXPECT_EQ(balloons(), 0);
+}
+
+TEST_F(LoginWindows, TheSecondPasswordStateOpensTheKeypadWhoseKeysAnswerTheServer) {
+    Connect();
+    // 0x08b9: the keypad's seed, the account value, state 1 (enter the password).
+    Feed(nettest::Wire().U16(0x08b9).U32(20261213).U32(0x01020304).U16(1).bytes);
+    ASSERT_TRUE(RunUntil([] { return g_windowMgr.GetWindow(199) != nullptr; }));
+    auto* pad = dynamic_cast<UISecondPasswordInputWnd*>(g_windowMgr.GetWindow(199));
+    ASSERT_NE(pad, nullptr);
+    for (int position : {1, 2, 3, 4})
+        pad->SendMsg(nullptr, 6, 270 + pad->m_keyOrder[position], 0, 0, 0);
+    pad->SendMsg(nullptr, 6, 161, 0, 0, 0);
+    EXPECT_EQ(Sent(10), nettest::Wire().U16(0x08B8).U32(0x01020304).Raw({'1', '2', '3', '4'}).bytes);
+    g_loginState.m_account = AccountValues{};
 }
 
 TEST_F(LoginWindows, ACharacterWhoseSlotTheGridLacksTakesAFreePlace) {
