@@ -77,8 +77,10 @@ TEST_F(ShopSetUp, ACartStackPricedAndConfirmedOpensTheShop) {
     EXPECT_EQ(Sent(93),
               Wire().U16(0x01b2).U16(93).Text("Mira's Stall", 80).U8(1).U16(2).U16(12).U32(12000000).bytes);
 
+    // The server opens the shop (0x0a28, result 0): the set-up window prints its sale list and goes.
     NewLines();
-    setup->PrintSaleList();
+    const std::vector<uint8_t> opened = Wire().U16(0x0a28).U8(0).bytes;
+    ZonePacketTable::Get().HandlerOf(0x0a28)(*shopMode, opened.data(), static_cast<uint16_t>(opened.size()));
     const std::vector<std::string> expected = {
         "======================  SALE LIST  ======================",
         "    Healing Draught  :  12,000,000  Diru",
@@ -87,6 +89,9 @@ TEST_F(ShopSetUp, ACartStackPricedAndConfirmedOpensTheShop) {
         "============================ ============================",
     };
     EXPECT_EQ(NewLines(), expected);
+    g_windowMgr.ProcessDeadWindows();
+    EXPECT_EQ(g_windowMgr.GetWindow(41), nullptr);
+    EXPECT_NE(g_windowMgr.GetWindow(45), nullptr) << "the own shop shows";
 }
 
 TEST_F(ShopSetUp, RealPricesTakeTheCommissionAboveTenMillion) {
