@@ -98,7 +98,7 @@ struct Pipeline;
 /// from its plane's first pixel, so a span cut by tiles gives the pixels it gives whole.
 struct Span {
     int y, x0, x1, split;
-    int left = INT_MIN, right = INT_MAX;
+    int left, right;
 };
 /// A specialised span loop: draws spans of one triangle, or of two meeting on each row.
 using SpanFn = void (*)(const Pipeline&, const Plane& first, const Plane* second, const Span* spans,

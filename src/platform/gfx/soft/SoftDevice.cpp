@@ -29,6 +29,8 @@ constexpr size_t kMaxQueuedClears = 16;
 /// it meets, and no narrower tile drew faster on eight threads either. 32 rows still give a
 /// 1024 x 768 frame three tiles a worker on eight, so that a worker held up costs little.
 constexpr int kTileRows = 32;
+/// One worker has no other to share with: twice the rows take each triangle up half as often.
+constexpr int kOneWorkerTileRows = 64;
 /// A size tests asked for (0: the above).
 std::atomic<int> g_testTileW{0}, g_testTileH{0};
 /// Threads from which the scene's tiles start at EndScene without the caller.
@@ -429,7 +431,7 @@ void SoftDevice::Bin(uint32_t item, const Rect& area) {
                   testH = g_testTileH.load(std::memory_order_relaxed);
         const int width = std::max(m_target ? m_target->Width() : 0, 1);
         m_tileW = testW > 0 ? testW : width;
-        m_tileH = testH > 0 ? testH : kTileRows;
+        m_tileH = testH > 0 ? testH : (m_pool->Count() == 1 ? kOneWorkerTileRows : kTileRows);
         m_tilesX = (width + m_tileW - 1) / m_tileW;
     }
     // Clears of a depth buffer wider than the target fall in the last column of tiles.

@@ -469,6 +469,27 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
     const int bpp = x8888 ? 4 : 2;
     // A span's last 16-bit pixels, read and written through a whole block.
     alignas(64) uint16_t t16[N] = {};
+    // What the pixels of one plane share along the row (base + 0 * i is base): 1/w divided
+    // once, the colour, v and fog worked out once. A span that crosses to the second plane
+    // switches to that plane's at the split.
+    struct RowShared {
+        F iw;
+        I diffuse, v0, v1, fog;
+        Px<V> diffusePx;
+        bool unfogged; ///< a fog factor of 255 leaves the colour as it is
+    };
+    // A rectangle's rows (a sprite, a window's bitmap or a glyph upright on the screen, one plane):
+    // where nothing but depth and v changes down the rows, rows that begin at the same pixel
+    // share 1/w, the colour and the fog, worked out on the quad's first row and kept; a row then
+    // works out its v alone. The same sums on the same values: the same bits. (Keeping each
+    // pixel's u as well cost more, on the client's short sprite rows, than it saved.)
+    auto downTheRows = [&](int k) { return pl.dy[k] == 0.0f; };
+    const bool rowsAlike = !kTwo && flatW && downTheRows(A_W) && downTheRows(u0) && downTheRows(u1) &&
+                           downTheRows(A_R) && downTheRows(A_G) && downTheRows(A_B) && downTheRows(A_A) &&
+                           downTheRows(A_F);
+    int keptFrom = INT_MIN;
+    RowShared keptShared{zero, V::Izero(), V::Izero(), V::Izero(), V::Izero(), {V::Izero(), V::Izero()},
+                         false};
 
     for (const Span* sp = spans; sp != spans + count; ++sp) {
         const int y = sp->y, x0 = sp->x0, x1 = sp->x1, split = kTwo ? sp->split : x1;
@@ -505,15 +526,6 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
         auto diffuseAt = [&](F fi) {
             return Unpack<V>(diffuseOf(at(&Lins::b, fi), at(&Lins::g, fi), at(&Lins::r, fi), at(&Lins::a, fi)));
         };
-        // What the pixels of one plane share along the row (base + 0 * i is base): 1/w divided
-        // once, the colour, v and fog worked out once. A span that crosses to the second plane
-        // switches to that plane's at the split.
-        struct RowShared {
-            F iw;
-            I diffuse, v0, v1, fog;
-            Px<V> diffusePx;
-            bool unfogged; ///< a fog factor of 255 leaves the colour as it is
-        };
         auto shared = [&](const Lins& base) __attribute__((always_inline)) {
             RowShared r{zero, V::Izero(), V::Izero(), V::Izero(), V::Izero(), {V::Izero(), V::Izero()}, false};
             if (flatW)
@@ -533,7 +545,19 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             return r;
         };
         const bool crosses = kTwo && split < x1;
-        const RowShared sharedA = shared(first), sharedB = crosses ? shared(other) : sharedA;
+        // Kept from the quad's row before but for v.
+        RowShared sharedA = keptShared;
+        if (rowsAlike && keptFrom == x0) {
+            sharedA.v0 = flatV0 ? texCoord(first.v0, keptShared.iw, scaleV0, back0) : V::Izero();
+            sharedA.v1 = flatV1 ? texCoord(first.v1, keptShared.iw, scaleV1, back1) : V::Izero();
+        } else {
+            sharedA = shared(first);
+            if (rowsAlike) {
+                keptShared = sharedA;
+                keptFrom = x0;
+            }
+        }
+        const RowShared sharedB = crosses ? shared(other) : sharedA;
         RowShared sharedMixed;
         const RowShared* rs = &sharedA;
         // The pixels drawn, by their index from x0. Each plane's pixels keep their index from
