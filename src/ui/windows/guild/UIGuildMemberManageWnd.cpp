@@ -33,7 +33,6 @@ using namespace guildwnd;
 
 namespace {
 
-enum : int { kAnswerCancel = 165 };
 constexpr uint32_t kOnlineFill = 0xE4FFE2, kTitleFill = 0xEBD8CE, kLoginColour = 0x404040;
 constexpr int kMaxContribution = 2147483647;
 
@@ -426,7 +425,9 @@ void UIGuildMemberManageWnd::DoMenuCommand(int index) {
         // The box runs frames: they may have removed every window, this one with them.
         if (g_windowMgr.FindWindowBySerial(serial) != this)
             return;
-        if (answer == kAnswerCancel)
+        // Only a yes hands the mastership over: a quit answers the box too, and the page is then
+        // usually still alive.
+        if (answer != MB_RESULT_YES)
             break;
         // The box runs frames: a member list may have replaced the rows meanwhile, so the member
         // asked about is found again by character id, and nothing changes when it has left.

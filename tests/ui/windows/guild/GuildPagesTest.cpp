@@ -227,6 +227,24 @@ TEST_F(GuildWndTest, AMemberPageRemovedDuringTheMastershipQuestionIsNotTouched) 
     EXPECT_TRUE(g_guildInfo.m_mapMemberPositionChange.empty());
 }
 
+TEST_F(GuildWndTest, QuittingDuringTheMastershipQuestionHandsNothingOver) {
+    Guild({Member(1, "Aldric", 1, 40, 1, 0), Member(2, "Bryn", 1, 38, 1, 1)}, kPlayerChar);
+    auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(61));
+    ASSERT_NE(page, nullptr);
+    page->m_paging.selected = 1;
+    page->SendMsg(nullptr, 49, 0, 0, 0, 0);
+    mode.sent.clear();
+    g_guildInfo.m_mapMemberPositionChange.clear();
+    // The window is closed while the question waits; the page stays until the game ends.
+    mode.duringBox = [] { g_quitApp = 1; };
+    page->SendMsg(nullptr, 48, 1, 0, 0, 0);
+    mode.duringBox = nullptr;
+    g_quitApp = 0;
+    EXPECT_EQ(g_windowMgr.GetWindow(61), page);
+    EXPECT_TRUE(mode.Of(103).empty());
+    EXPECT_TRUE(g_guildInfo.m_mapMemberPositionChange.empty());
+}
+
 TEST_F(GuildWndTest, PositionZeroAndTheMasterStayWhereTheyAre) {
     Guild({Member(1, "Aldric", 1, 40, 1, 0), Member(2, "Bryn", 1, 38, 1, 1)}, kPlayerChar);
     auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(61));
