@@ -94,7 +94,8 @@ void MessengerTab(UIWindowMgr& mgr, int id) {
         mgr.MakeWindow(69);
 }
 
-void GuildWindow(UIWindowMgr& mgr, int) { Toggle(mgr, InGuild() ? 59 : 212); }
+// A guild id below 1 (one past the signed range included) is no guild, as for the menu button.
+void GuildWindow(UIWindowMgr& mgr, int) { Toggle(mgr, g_guildInfo.m_nGuildId >= 1 ? 59 : 212); }
 
 void MiniMapZoom(UIWindowMgr& mgr, int) {
     CGameMode* mode = CurrentGameMode();

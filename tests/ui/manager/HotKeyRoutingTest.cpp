@@ -238,6 +238,7 @@ TEST_F(HotKeys, EachBehaviourDoesWhatItsRowSays) {
         {108, nullptr, "-140"},
         {110, nullptr, "+212"},
         {110, [] { g_guildInfo.m_nGuildId = 77; }, "+59 +60"}, // the guild window opens on its first page
+        {110, [] { g_guildInfo.m_nGuildId = -5; }, "-212"},    // no guild, as the menu button says
         {111, nullptr, "+87"},
         {112, nullptr, "mode:42,22"},
         {114, nullptr, "+86"},
