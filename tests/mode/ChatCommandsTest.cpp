@@ -19,6 +19,7 @@
 #include "state/GameStateWindows.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
+#include "ui/windows/sns/ConnectSnsMgr.h"
 #include "world/Weather.h"
 #include "ui/Colours.h"
 #include "ui/input/Language.h"
@@ -271,6 +272,20 @@ TEST_F(ChatCommandsTest, IconCommandsShowAndHideTheirIconWindowsOnlyWhileTheyAre
         EXPECT_EQ(icon->m_show, 1) << c.line;
         EXPECT_EQ(GetCmdOnOffValue(c.line), 1) << c.line << ": the option scripts read the same switch";
     }
+}
+
+// "/twitter" opens the posting window once; typed again it leaves it open.
+TEST_F(ChatCommandsTest, TheTwitterCommandOpensThePostingWindow) {
+    // The manager start-up makes.
+    const bool made = !g_connectSnsMgr && InstanceCConnectSnsMgr();
+    ASSERT_NE(g_connectSnsMgr, nullptr);
+    Enter("/twitter");
+    UIWindow* post = g_windowMgr.GetWindow(282);
+    EXPECT_NE(post, nullptr);
+    Enter("/twitter");
+    EXPECT_EQ(g_windowMgr.GetWindow(282), post);
+    if (made)
+        CConnectSnsMgr::DestroyInstance();
 }
 
 TEST_F(ChatCommandsTest, StateInfoHidesTheBalloonWhenTurnedOff) {

@@ -30,6 +30,7 @@
 #include "state/GameStateMap.h"
 #include "state/GameStateParty.h"
 #include "state/GameStateWindows.h"
+#include "ui/windows/sns/ConnectSnsMgr.h"
 #include "ui/Colours.h"
 #include "ui/TextLayout.h"
 #include "ui/WindowIds.h"
@@ -634,6 +635,11 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         }
         return;
     }
+    case 222:
+        // An open posting window stays open.
+        if (g_connectSnsMgr)
+            g_connectSnsMgr->OpenPostWindow(0);
+        return;
     case 223: {
         int& on = g_windowState.m_isMinimapButtonOn;
         on = on ? 0 : 1;
