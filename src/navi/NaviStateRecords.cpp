@@ -393,7 +393,7 @@ void CNavigationMgr::KeepRestoredValuesInRange() {
     // The windows index with these: a damaged file must not hand them a value out of range.
     if (m_state < 0 || m_state > 2)
         m_state = 0;
-    if (m_listView != 0 && m_listView != 1)
+    if (m_listView < 0 || m_listView > 2)
         m_listView = 0;
     if (m_previewMode < 0 || m_previewMode > 2)
         m_previewMode = 0;

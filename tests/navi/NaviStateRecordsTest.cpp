@@ -229,6 +229,20 @@ TEST_F(StateRecords, TheResultListOfARouteFileRoundTrips) {
     }
 }
 
+// The map-pick view the share button leaves comes back from a recording as it was.
+TEST_F(StateRecords, EveryListViewComesBack) {
+    for (int view : {0, 1, 2}) {
+        g_navigationMgr.ResetRoute(true);
+        g_navigationMgr.m_listView = view;
+        Bytes block;
+        g_navigationMgr.WriteStateRecords(block);
+        g_navigationMgr.ResetRoute(true);
+        g_navigationMgr.m_listView = -1;
+        EXPECT_GT(g_navigationMgr.ReadStateRecords(block), 0) << view;
+        EXPECT_EQ(g_navigationMgr.m_listView, view);
+    }
+}
+
 TEST_F(StateRecords, DamagedBlocksRestoreNothingOutOfRange) {
     struct Case {
         const char* what;
@@ -253,7 +267,7 @@ TEST_F(StateRecords, DamagedBlocksRestoreNothingOutOfRange) {
         EXPECT_EQ(g_navigationMgr.ReadStateRecords(c.block), c.result) << c.what;
         EXPECT_GE(g_navigationMgr.m_state, 0) << c.what;
         EXPECT_LE(g_navigationMgr.m_state, 2) << c.what;
-        EXPECT_TRUE(g_navigationMgr.m_listView == 0 || g_navigationMgr.m_listView == 1) << c.what;
+        EXPECT_TRUE(g_navigationMgr.m_listView >= 0 && g_navigationMgr.m_listView <= 2) << c.what;
         EXPECT_LE(g_navigationMgr.m_previewMode, 2) << c.what;
         EXPECT_LE(g_navigationMgr.m_category, 4) << c.what;
         EXPECT_LT(g_navigationMgr.m_currentStep, static_cast<int>(g_navigationMgr.m_route.size())) << c.what;
