@@ -102,10 +102,9 @@ void CGameStateSkills::GetMonsterSkillInfo(const std::string& monsterName, int s
         return;
     const CXmlNode* a = skill->FindChild(Mirrored("action").c_str());
     const CXmlNode* l = skill->FindChild(Mirrored("loopType").c_str());
-    if (!a || !l) {
-        *action = *loopType = 0;
+    // An element holding only one of the two is outside the format: no action, as for none.
+    if (!a || !l)
         return;
-    }
     *action = ToInt(Mirrored(a->GetText()));
     *loopType = ToInt(Mirrored(l->GetText()));
 }

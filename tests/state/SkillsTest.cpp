@@ -216,7 +216,7 @@ TEST_F(Skills, MonsterSkillDocument) {
         const char* monster;
         int skill, action, loopType;
     } cases[] = {
-        {"Grimfang", 28, 12, 1}, {"grimfang", 29, 0, 0}, {"grimfang", 30, -1, 77}, {"Velmor", 28, -1, 77}};
+        {"Grimfang", 28, 12, 1}, {"grimfang", 29, -1, 77}, {"grimfang", 30, -1, 77}, {"Velmor", 28, -1, 77}};
     for (const Case& c : cases) {
         int action = 55, loop = 77;
         g_skillState.GetMonsterSkillInfo(c.monster, c.skill, &action, &loop);
