@@ -157,7 +157,9 @@ bool CGameStateHelpers::CanOfferToActor(int actorId) const {
                                                       [&name](const CPartyMemberInfo& m) { return m.m_strName == name; });
     if (!inParty || actor->m_level > 50)
         return false;
-    return !CGameStateJobs::IsBabyJob(actorId) && (actorId < 4001 || actorId > 4021);
+    // The actor's job, not its id, tells a baby or an advanced first job, who cannot be adopted.
+    const int job = actor->GetDisplayJob();
+    return !CGameStateJobs::IsBabyJob(job) && (job < 4001 || job > 4021);
 }
 
 void CGameStateChat::AddMarkedId(int id) {

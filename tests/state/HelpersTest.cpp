@@ -206,18 +206,20 @@ TEST_F(Helpers, DatePartsOfATimeInSeconds) {
     }
 }
 
-TEST_F(Helpers, OffersNeedTheSkillAPartyMemberOfLowLevelAndAPlainJobId) {
+TEST_F(Helpers, OffersNeedTheSkillAPartyMemberOfLowLevelAndAPlainJob) {
     std::map<int, std::string> names;
-    auto actor = [&names](int gid, const char* name, int level) {
+    auto actor = [&names](int gid, const char* name, int level, int job = 0) {
         auto a = std::make_unique<vel::test::TestActor>();
         a->m_gid = gid;
         names[gid] = name;
         a->m_level = level;
+        a->SetJob(job);
         return a;
     };
-    std::unique_ptr<vel::test::TestActor> actors[] = {actor(150001, "Tamsin", 50),
-                                                      actor(150002, "Tamsin", 51), actor(150003, "Orrin", 50),
-                                                      actor(4010, "Tamsin", 50), actor(150004, "", 50)};
+    std::unique_ptr<vel::test::TestActor> actors[] = {
+        actor(150001, "Tamsin", 50),      actor(150002, "Tamsin", 51), actor(150003, "Orrin", 50),
+        actor(4010, "Tamsin", 50),        actor(150004, "", 50),       actor(150005, "Tamsin", 50, 4010),
+        actor(150006, "Tamsin", 50, 4023)};
     CPartyMemberInfo member;
     member.m_strName = "Tamsin";
     g_partyState.m_partyList.push_back(member);
@@ -233,7 +235,9 @@ TEST_F(Helpers, OffersNeedTheSkillAPartyMemberOfLowLevelAndAPlainJobId) {
     EXPECT_FALSE(g_helperState.CanOfferToActor(150004)) << "a name not yet told matches no member";
     EXPECT_FALSE(g_helperState.CanOfferToActor(150002)) << "above level 50";
     EXPECT_FALSE(g_helperState.CanOfferToActor(150003)) << "not in the party";
-    EXPECT_FALSE(g_helperState.CanOfferToActor(4010)) << "id inside 4001-4021";
+    EXPECT_TRUE(g_helperState.CanOfferToActor(4010)) << "an id is no job";
+    EXPECT_FALSE(g_helperState.CanOfferToActor(150005)) << "a job inside 4001-4021";
+    EXPECT_FALSE(g_helperState.CanOfferToActor(150006)) << "a baby job";
     EXPECT_FALSE(g_helperState.CanOfferToActor(150009)) << "not in the world";
     g_playerState.m_baseLevel = 69;
     EXPECT_FALSE(g_helperState.CanOfferToActor(150001));

@@ -188,6 +188,15 @@ TEST_F(ActorMenuInWorldTest, TheAdoptionEntryFollowsTheSkillList) {
     EXPECT_TRUE(Has(Commands(), 36)) << "the skill came with the list";
     g_windowMgr.DeleteWindow(18);
     Frame(1000);
+    // A baby or an advanced first job is not adopted.
+    for (int job : {4023, 4008}) {
+        Find(kMira)->SetJob(job);
+        RightClickMira();
+        EXPECT_FALSE(Has(Commands(), 36)) << job;
+        g_windowMgr.DeleteWindow(18);
+        Frame(1000);
+    }
+    Find(kMira)->SetJob(kJob);
     Receive({skillwire::SkillList(0x010f, {{1, 0, 9, 0, 1, 0}})});
     RightClickMira();
     EXPECT_FALSE(Has(Commands(), 36)) << "a list without it";
