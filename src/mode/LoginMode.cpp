@@ -698,7 +698,7 @@ void CLoginMode::EnterCharSelect() {
         mail->Reset();
     SetBackground("");
     g_windowMgr.MakeWindow(kWndNewSelectChar);
-    g_shopState.m_storeSearchResults.clear();
+    g_shopState.ClearStoreSearchResults();
     g_playerState.ResetLayeredValues(1, 1, 1);
     g_windowMgr.DeleteWindow(kWndReplayRECControl);
     g_windowMgr.DeleteWindow(kWndRoullette);

@@ -182,12 +182,9 @@ void CGameState::PreInit() {
     CGameMode::s_statusRecords.clear();
     if (CMapPropertyMgr* props = CMapPropertyMgr::GetInstance())
         props->Clear();
-    m_storeSearchResults.clear();
-    m_storeSearchMore = 0;
-    m_storeSearchLeft = 0;
+    ClearStoreSearchResults();
     m_storeSearchConfirmOpen = 0;
     m_storeSearchWndOpen = 0;
-    ClearSearchedShop();
     ResetLayeredValues(1, 1, 1);
     m_mapAchievementState.clear();
     m_vecTitleIds.clear();

@@ -18,8 +18,13 @@ struct CGameStateShops {
     /// The first goods of a tab with the item id; null for a tab outside 0-9 or none.
     const CItemRecord* FindCashShopItem(int tab, int itemId) const;
     CItemRecord* FindCashShopItem(int tab, int itemId);
-    /// Empties the store-search results (their page counters and ids are the search window's).
-    void ClearStoreSearchResults() { m_storeSearchResults.clear(); }
+    /// Forgets the last store search: its results, its paging and the shop it marked.
+    void ClearStoreSearchResults() {
+        m_storeSearchResults.clear();
+        m_storeSearchMore = 0;
+        m_storeSearchLeft = 0;
+        ClearSearchedShop();
+    }
     /// Forgets the shop the player last opened from the search (its mark and its highlight).
     void ClearSearchedShop() { m_storeSearchMarkX = m_storeSearchMarkY = m_storeSearchAccountId = -1; }
     // ---- player shops, cash shop, exchange and mail attachments (ShopLists.cpp)

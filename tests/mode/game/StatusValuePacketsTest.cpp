@@ -289,6 +289,21 @@ TEST_F(StatusValuePacketsTest, AMapChangeToAnotherMapSwitchesAndToThisOneStays) 
     EXPECT_EQ(g_mapState.m_curMapName, "ab");
 }
 
+// The store search of the old map is forgotten with it: no mark of its shop, no page to follow.
+TEST_F(StatusValuePacketsTest, AMapChangeForgetsTheStoreSearch) {
+    g_mapState.m_curMapName = "velmor";
+    g_modeMgr.m_nextWorldName.clear();
+    Receive({Wire().U16(0x083d).U16(12).U16(34).bytes});
+    g_shopState.m_storeSearchMore = 1;
+    g_shopState.m_storeSearchLeft = 3;
+    ASSERT_EQ(g_shopState.m_storeSearchMarkX, 12);
+    Receive({MapChange("demo2.gat", 20, 20)});
+    EXPECT_EQ(g_shopState.m_storeSearchMarkX, -1);
+    EXPECT_EQ(g_shopState.m_storeSearchMarkY, -1);
+    EXPECT_EQ(g_shopState.m_storeSearchMore, 0);
+    EXPECT_EQ(g_shopState.m_storeSearchLeft, 0);
+}
+
 // A warp within a snowing map deletes the player and its snow with it: the weather starts the
 // snow again on the new player instead of stopping the deleted effect and waiting for it to end.
 TEST_F(StatusValuePacketsTest, AWarpWithinASnowingMapSnowsOnTheNewPlayer) {
