@@ -5,6 +5,9 @@
 #include "data/lua/LuaScript.h"
 #include "state/tables/ScriptAsk.h"
 
+#include <cstdint>
+#include <iterator>
+
 namespace {
 // Entries of list 1 the hot-key window does not offer, by their ids (100 + entry).
 constexpr int kHiddenIds[] = {130, 133, 134, 136, 143, 145};
@@ -35,8 +38,10 @@ HOTKEY_INFO CGameStateOptions::GetHotKey(int list, int entry) const {
 int CGameStateOptions::CountHiddenHotKeys(int list, int answeredSize) {
     if (list != 1 || answeredSize <= 30)
         return 0;
-    int limit = answeredSize, count = 0;
-    for (int id = 130; id < 100 + limit; ++id) {
+    // The script's size may be any int: the scan ends after the last hidden id, in 64 bits.
+    int64_t limit = answeredSize;
+    int count = 0;
+    for (int id = 130; id <= kHiddenIds[std::size(kHiddenIds) - 1] && id < 100 + limit; ++id) {
         if (IsHiddenId(id)) {
             ++count;
             ++limit;

@@ -13,11 +13,16 @@
 #include "state/tables/SkillActionRows.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 using namespace gametables;
 
 namespace {
+
+/// The effects one skill's script rows may name: a count the script answers beyond it is a
+/// damaged script, not millions of launches.
+constexpr int kMostSkillEffects = 64;
 
 void PlayWave(const std::string& name) {
     if (name.empty())
@@ -186,6 +191,7 @@ bool CGameStateSkills::GetSkillEffectInfo(int skillId, CGameActor* caster, CGame
     int count = 0;
     if (!HasFunction(lua, "GetEffectNum") || !LuaCallFunction(lua, "GetEffectNum", "d>d", skillId, &count))
         return false;
+    count = std::min(count, kMostSkillEffects);
     for (int i = 1; i <= count; ++i) {
         const int id = AskInt(lua, "GetEffectID", -1, skillId, i);
         if (id == -1)
@@ -212,6 +218,7 @@ bool CGameStateSkills::GetSkillTargetEffectInfo(int skillId, int /*level*/, CGam
     if (!HasFunction(lua, "GetTargetEffectNum") ||
         !LuaCallFunction(lua, "GetTargetEffectNum", "d>d", skillId, &count) || count <= 0)
         return true;
+    count = std::min(count, kMostSkillEffects);
     for (int i = 1; i <= count; ++i) {
         const int id = AskInt(lua, "GetTargetEffectID", -1, skillId, i);
         if (id == -1 || !target)
@@ -234,6 +241,7 @@ bool CGameStateSkills::GetSkillGroundEffectInfo(int skillId, float x, float y, f
         !LuaCallFunction(lua, "GetGroundEffectNum", "d>d", skillId, &count))
         return true;
     const vector3d pos{x, y, z};
+    count = std::min(count, kMostSkillEffects);
     for (int i = 1; i <= count; ++i) {
         const int id = AskInt(lua, "GetGroundEffectID", -1, skillId, i);
         if (id == -1)

@@ -197,7 +197,8 @@ TEST_F(ScriptFunctions, HiddenEntriesOfTheInterfaceList) {
     struct Case {
         int list, answered, hidden;
     } cases[] = {
-        {1, 46, 6}, {1, 31, 1}, {1, 30, 0}, {1, 35, 4}, {0, 46, 0}, {2, 100, 0}, {1, 0, 0},
+        {1, 46, 6}, {1, 31, 1},  {1, 30, 0}, {1, 35, 4},
+        {0, 46, 0}, {2, 100, 0}, {1, 0, 0},  {1, 2147483647, 6},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CGameStateOptions::CountHiddenHotKeys(c.list, c.answered), c.hidden)

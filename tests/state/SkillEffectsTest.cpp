@@ -141,6 +141,30 @@ TEST_F(SkillEffectsTest, DescribedSkillsNeverReachTheTable) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// A damaged script that answers a count near the int range asks for a bounded number of effects.
+TEST_F(SkillEffectsTest, EffectCountsOfTheScriptsAreBounded) {
+    Scripts(R"(
+        Asked = 0
+        function HaveSkillEffectInfo(id) return true end
+        function GetEffectWaveFileName(id) return "" end
+        function GetEffectNum(id) return 2147483647 end
+        function GetEffectID(id, i) Asked = Asked + 1 return -1 end
+        function GetTargetEffectNum(id) return 2147483647 end
+        function GetTargetEffectID(id, i) Asked = Asked + 1 return -1 end
+        function GetGroundEffectNum(id) return 2147483647 end
+        function GetGroundEffectID(id, i) Asked = Asked + 1 return -1 end
+    )");
+    g_skillState.GetSkillEffectInfo(40, &caster, &target);
+    g_skillState.GetSkillTargetEffectInfo(40, 1, &caster, &target);
+    g_skillState.GetSkillGroundEffectInfo(40, 1, 2, 3);
+    lua_State* L = g_dataState.m_luaScript->GetState();
+    lua_getglobal(L, "Asked");
+    const auto asked = lua_tointeger(L, -1);
+    lua_pop(L, 1);
+    EXPECT_GT(asked, 0);
+    EXPECT_LE(asked, 3 * 64);
+}
+
 TEST_F(SkillEffectsTest, UseEffectsPointAtTheTargetOnlyWhenThereIsOne) {
     Scripts(R"(
         function HaveSkillEffectInfo(id) return true end
