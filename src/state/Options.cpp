@@ -71,7 +71,7 @@ const OptionRow kOptions[] = {
     {"Simplicity_SkillList", 0, Kind::Int, 0, Conv::AsRead, true, 15,
      [](const CGameState& g) { return double(g.m_isSimpleSkillWnd); },
      [](CGameState& g, double v) { g.m_isSimpleSkillWnd = int(v); }},
-    {"Show_SkillDescript", 0, Kind::Int, 1, Conv::AsRead, true, 16,
+    {"Show_SkillDescript", 0, Kind::Int, 0, Conv::AsRead, true, 16,
      [](const CGameState& g) { return double(g.m_bShowSkillDescript); },
      [](CGameState& g, double v) { g.m_bShowSkillDescript = int(v); }},
     {"ChangeChatMode", 0, Kind::Int, 1, Conv::Flag, true, 17,

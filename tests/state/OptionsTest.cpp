@@ -71,8 +71,8 @@ TEST_F(Options, NothingSavedGivesTheDefaults) {
         EXPECT_EQ(s->Get3DWaveVolume(), 100);
         EXPECT_EQ(g_optionState.m_isShowWhisperWnd + g_optionState.m_isShowWhisperWnd_Friend + g_optionState.m_isPlayWhisperOpenSound, 3);
         EXPECT_EQ(g_optionState.m_isSimpleSkillWnd + g_optionState.m_bLockMouse + g_optionState.m_channelCopID, 0);
-        // Skill descriptions show until the player turns them off.
-        EXPECT_EQ(g_optionState.m_bShowSkillDescript, 1);
+        // Skill descriptions stay off until the player turns them on.
+        EXPECT_EQ(g_optionState.m_bShowSkillDescript, 0);
         EXPECT_EQ(g_windowMgr.m_bCanSetChatMode, 1);
         EXPECT_EQ(g_outdoorViewLatitude, -45.0f);
         EXPECT_EQ(g_indoorViewLatitude, -45.0f);
