@@ -31,7 +31,8 @@ struct CGameStateWindows {
     uint32_t m_memorialLimits[2] = {};
     /// The player may destroy the memorial dungeon (its window then offers the button).
     int m_memorialDestroyAllowed = 0;
-    int m_cashCallIconShown = 0, m_mileageIconShown = 0, m_rouletteIconShown = 0, m_cameraInfoShown = 0;
+    // The event icons show until the player hides them with their chat commands.
+    int m_cashCallIconShown = 1, m_mileageIconShown = 1, m_rouletteIconShown = 1, m_cameraInfoShown = 0;
     /// The mileage notice as its window last held it, so that the map set-up can make the window
     /// again after a map change: active, points, grade and the seconds of the hour already played.
     int m_mileageActive = 0, m_mileagePoints = 0, m_mileageGrade = 1, m_mileageElapsed = 0;

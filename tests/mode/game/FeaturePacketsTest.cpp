@@ -493,7 +493,6 @@ TEST_F(FeaturePacketsTest, AttendanceDayThreeGivesThirtyOne) {
 }
 
 TEST_F(FeaturePacketsTest, TheMileageNoticeCarriesPointsGradeAndTheHoursElapsedSeconds) {
-    g_windowState.m_mileageIconShown = 1;
     struct Case {
         uint8_t flag;
         int8_t grade;
@@ -523,7 +522,6 @@ TEST_F(FeaturePacketsTest, TheMileageNoticeCarriesPointsGradeAndTheHoursElapsedS
     EXPECT_EQ(w->m_points, 5);
     EXPECT_EQ(w->m_grade, 2);
     EXPECT_EQ(g_windowState.m_mileageActive, 0);
-    g_windowState.m_mileageIconShown = 0;
 }
 
 // ---- item changes

@@ -105,7 +105,6 @@ TEST_F(MapEntryTest, TheEventMapHasNoCashCallIcon) {
 }
 
 TEST_F(MapEntryTest, TheMileageCountDownGoesOnOnTheNextMapOnlyWhileActive) {
-    g_windowState.m_mileageIconShown = 1;
     windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
         return id == 267 ? std::make_unique<UIMileageWnd>() : nullptr;
     };
@@ -127,7 +126,6 @@ TEST_F(MapEntryTest, TheMileageCountDownGoesOnOnTheNextMapOnlyWhileActive) {
     g_windowMgr.RemoveAllWindows();
     EnterAgain();
     EXPECT_EQ(g_windowMgr.GetWindow(267), nullptr);
-    g_windowState.m_mileageIconShown = 0;
     windowMgr.m_makeWindow = nullptr;
 }
 

@@ -11,10 +11,6 @@ namespace {
 
 class EventIcons : public QuestWndFixture {
   protected:
-    void SetUp() override {
-        QuestWndFixture::SetUp();
-        g_windowState.m_mileageIconShown = 1;
-    }
     static UIMileageWnd* Mileage(int active, int points, int elapsed, int grade = 1) {
         auto* w = dynamic_cast<UIMileageWnd*>(g_windowMgr.MakeWindow(UIMileageWnd::kWindowId));
         if (w)

@@ -290,7 +290,6 @@ TEST_F(QuestMouse, TheDetailPagesHaveANarrowBarAndTheWindowIsCarriedByItsTitleBa
 }
 
 TEST_F(QuestMouse, TheMileageDrawsTheTimeItCountsDown) {
-    g_windowState.m_mileageIconShown = 1;
     auto* w = dynamic_cast<UIMileageWnd*>(g_windowMgr.MakeWindow(UIMileageWnd::kWindowId));
     ASSERT_NE(w, nullptr);
     w->SendMsg(nullptr, 34, 1, 12, 0, 1);

@@ -276,7 +276,6 @@ TEST_F(SmallWindows, NoticesOpenTheirWindowsAndTheCashButtonSitsByTheScreenEdge)
     m_renderer.m_width = 800;
     m_renderer.m_height = 600;
     g_windowMgr.SetScreenSize(800, 600);
-    g_windowState.m_cashCallIconShown = 1;
     UIWindow* cash = g_windowMgr.MakeWindow(190);
     ASSERT_NE(cash, nullptr);
     EXPECT_EQ(cash->m_x, 613);
@@ -289,7 +288,6 @@ TEST_F(SmallWindows, TheCashButtonTakesItsPicturesSizeAndAsksForTheShopUnlessASh
     CVelConnection& conn = CVelConnection::GetInstance();
     ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
     ASSERT_TRUE(peer.Accept());
-    g_windowState.m_cashCallIconShown = 1;
     auto* cash = dynamic_cast<UInCash_CallWnd*>(g_windowMgr.MakeWindow(190));
     ASSERT_NE(cash, nullptr);
     ASSERT_NE(cash->m_button, nullptr);
