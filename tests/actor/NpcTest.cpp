@@ -346,13 +346,17 @@ TEST_F(NpcTest, ACompanionsGaugeFollowsTheValuesTheServerSends) {
     receive(zonewire::PetInfo("Pip", 5, 80, 250, 1002));
     struct Case {
         SpyNpc* npc;
+        std::vector<uint8_t> start; ///< puts the value back at 80 first, when not empty
         std::vector<uint8_t> change;
         int barY; ///< a row of the bar that changes
     } cases[] = {
-        {homun, zonewire::CompanionValue(0x07db, 5, 20), 2},
-        {pet, actorwire::PetValue(2, 700, 20), 2},
+        {homun, {}, zonewire::CompanionValue(0x07db, 5, 20), 2},
+        {pet, {}, actorwire::PetValue(2, 700, 20), 2},
+        {pet, zonewire::PetInfo("Pip", 5, 80, 250, 1002), zonewire::PetInfo("Pip", 5, 20, 250, 1002), 2},
     };
     for (const Case& c : cases) {
+        if (!c.start.empty())
+            receive(c.start);
         c.npc->SendMsg(nullptr, 34, 0, 0, 0, 0);
         UIWindow* gauge = c.npc->m_companionGauge;
         ASSERT_NE(gauge, nullptr) << c.npc->m_gid;

@@ -218,6 +218,8 @@ void CGameMode::OnPetInfo(const uint8_t* packet, uint16_t length) {
     ShowPetNameInWindow(g_companionState.m_szPetName);
     g_companionState.m_petRenamed = static_cast<int>(p.U8(26));
     g_companionState.m_petLevel = level;
+    // The pet's gauge shows its hunger and repaints only with the data windows.
+    g_windowMgr.InvalidateDataWindows();
 }
 
 void CGameMode::OnTargetOutOfRange(const uint8_t* packet, uint16_t length) {
