@@ -1,11 +1,15 @@
 // The character windows under the mouse, through the window manager's input passes: double clicks
 // fold the window or take an item off, a pointer at rest names the item or the label under it, a
-// press drags a window only by its title strip, and the release button asks for what it names.
+// press drags a window only by its title strip, and the release button asks for what it names. The
+// inventory dropped near the basic-information window snaps to it and rides with it.
 #include "CharWindowFixture.h"
 
+#include "RealWindow.h"
 #include "state/GameStateItems.h"
+#include "ui/controls/SnapMgr.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
+#include "ui/manager/WindowIdTable.h"
 
 #include <string>
 #include <tuple>
@@ -174,6 +178,80 @@ TEST_F(CharWindowMouse, TheReleaseAndCartButtonsKeepTheirRowsUnderAnOpenSwapPane
     EXPECT_EQ(m_mode.Ids(), (std::vector<int>{80}));
     EXPECT_EQ(equip->m_releaseButton->m_y, 127);
     EXPECT_EQ(equip->m_cartButton->m_y, 107);
+}
+
+/// The basic-information window and the inventory as the game makes them: their own classes from
+/// the manager's class table, every other window a spy.
+class SnapGroup : public CharWindowMouse {
+  protected:
+    void SetUp() override {
+        CharWindowMouse::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_classesWereBound = FindWindowClass("UIItemWnd") != nullptr;
+        RegisterWindowClasses();
+        m_spy.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+            return id == 0 || id == 8 ? MakeRealWindow(id) : nullptr;
+        };
+    }
+    void TearDown() override {
+        g_windowMgr.RemoveAllWindows();
+        g_snapMgr.RemoveAll();
+        if (!m_classesWereBound)
+            ClearWindowClasses();
+        CharWindowMouse::TearDown();
+    }
+    /// Hides every top-level window but the two under test (the spies of the windows the basic
+    /// window opens lie wherever and would take the presses).
+    static void HideOthers() {
+        for (UIWindow* w : g_windowMgr.m_topLevel)
+            if (w->m_id != 0 && w->m_id != 8)
+                w->SetShow(0);
+    }
+    static std::pair<int, int> At(const UIWindow* w) { return {w->m_x, w->m_y}; }
+
+    bool m_classesWereBound = false;
+};
+
+TEST_F(SnapGroup, TheInventoryDroppedNearTheBasicWindowSnapsUnderItAndRidesWithIt) {
+    ASSERT_EQ(g_snapEnabled, 1) << "snapping is on from the start";
+    UIWindow* basic = g_windowMgr.MakeWindow(0);
+    UIWindow* items = g_windowMgr.MakeWindow(8);
+    ASSERT_NE(basic, nullptr);
+    ASSERT_NE(items, nullptr);
+    HideOthers();
+    ASSERT_TRUE(g_snapMgr.IsAnchorWindow(basic));
+    ASSERT_TRUE(g_snapMgr.IsRegistered(items));
+    EXPECT_FALSE(g_snapMgr.IsAttachedToAnchor(items)) << "made apart from it";
+    ASSERT_EQ(At(basic), std::make_pair(0, 0));
+    const int anchorBottom = basic->m_h;
+    // Room for the inventory under the anchor, clear of the screen's bottom edge (a screen edge
+    // within 10 pixels would win the snap).
+    ASSERT_LT(anchorBottom + items->m_h, kScreenH - 10);
+    const auto [startX, startY] = At(items);
+
+    // The inventory's title carried to 40 pixels right of the anchor's left edge, its top 6 pixels
+    // above the anchor's bottom edge: dropped there, it lies flush under the anchor.
+    PressAndCarry(items, 100, 8, 40 - startX, anchorBottom - 6 - startY);
+    EXPECT_EQ(At(items), std::make_pair(40, anchorBottom)) << "snapped to the anchor's edge";
+    EXPECT_TRUE(g_snapMgr.IsAttachedToAnchor(items));
+
+    // The anchor dragged by its title strip takes the inventory along; carried 350 to the right,
+    // the inventory would stop 2 pixels short of the screen's right edge, so the whole group
+    // snaps 2 further.
+    ASSERT_EQ(40 + items->m_w + 350, kScreenW - 2);
+    PressAndCarry(basic, 60, 8, 350, 0);
+    EXPECT_EQ(At(basic), std::make_pair(352, 0));
+    EXPECT_EQ(At(items), std::make_pair(392, anchorBottom)) << "moved with the anchor";
+    EXPECT_TRUE(g_snapMgr.IsAttachedToAnchor(items));
+
+    // Pulled away and released, the inventory no longer follows.
+    PressAndCarry(items, 100, 8, 0, 30);
+    EXPECT_EQ(At(items), std::make_pair(392, anchorBottom + 30));
+    EXPECT_FALSE(g_snapMgr.IsAttachedToAnchor(items));
+    PressAndCarry(basic, 60, 8, -50, 0);
+    EXPECT_EQ(At(basic), std::make_pair(302, 0));
+    EXPECT_EQ(At(items), std::make_pair(392, anchorBottom + 30)) << "left behind";
 }
 
 } // namespace
