@@ -28,10 +28,20 @@ constexpr int kKeptWindow = 251;
 constexpr int kOk = 161;
 constexpr int kCancel = 162;
 constexpr uint32_t kRecordedModeMessage = 69;
-/// The one window message a recording writes: the quest window's list refresh, whose arguments
-/// are numbers.
+/// The one window whose messages a recording writes, the quest window: its tab switch and its
+/// quest display box (message 6 with that control), and its list refresh. Their arguments are
+/// numbers.
 constexpr uint32_t kRecordedWindow = 321;
-constexpr uint32_t kRecordedWindowMessage = 23;
+constexpr uint32_t kRecordedListRefresh = 23;
+constexpr uint32_t kRecordedTabSwitch = 22;
+constexpr uint32_t kRecordedDisplayBox = 190;
+
+bool IsRecordedWindowMessage(const replayui::SReplayUiEvent& e) {
+    if (e.windowId != kRecordedWindow)
+        return false;
+    return e.message == kRecordedListRefresh || e.message == kRecordedTabSwitch ||
+           (e.message == kMsgControl && e.controlId == kRecordedDisplayBox);
+}
 
 void WindowControl(const replayui::SReplayUiEvent& e) {
     uint32_t control = e.controlId;
@@ -42,8 +52,7 @@ void WindowControl(const replayui::SReplayUiEvent& e) {
         return;
     // Any other window message from a file would hand a window numbers where it may read
     // pointers.
-    if (e.kind == replayui::kWindowMessage &&
-        (e.windowId != kRecordedWindow || e.message != kRecordedWindowMessage))
+    if (e.kind == replayui::kWindowMessage && !IsRecordedWindowMessage(e))
         return;
     UIWindow* w = g_windowMgr.GetWindow(static_cast<int>(e.windowId));
     if (!w)

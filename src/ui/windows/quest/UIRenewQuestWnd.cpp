@@ -249,6 +249,10 @@ void UIRenewQuestWnd::SwitchTab(int tab) {
     if (tab == m_curTab)
         return;
     m_curTab = std::clamp(tab, 0, 2);
+    // A switch the strip did not make (a quest selected by id, a played-back switch) moves the
+    // strip too: it ignores a click on the tab it takes for the current one.
+    if (m_tab)
+        m_tab->SendMsg(this, kMsgCheck, m_curTab, 0, 0, 0);
     if (m_curTab == kRecommendedTab && g_recommendedTextsUnfitted) {
         if (CRenewQuestMgr* mgr = Mgr()) {
             uint32_t first = 0;
@@ -299,9 +303,11 @@ void UIRenewQuestWnd::OnRowCheck(UIRenewQuestCheckBox* box, int row, int state) 
 }
 
 intptr_t UIRenewQuestWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    // Recorded with the message itself, so that playback switches the tab or the display as the
+    // user did (a control event would reach the window as message 6 with the tab for a control).
     if (msg == kMsgTab || a == kDisplayCheckId)
-        RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
-                          static_cast<int32_t>(d));
+        RecordReplayValues5(msg, static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
+                            static_cast<int32_t>(d));
     switch (msg) {
     case kMsgControl:
         if (a == kCloseId) {

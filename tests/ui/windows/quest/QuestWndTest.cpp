@@ -1,7 +1,12 @@
 // The quest window (321), its detail window (322) with the two pages and the NPC portrait, and
 // the on-screen quest display (204), over quest records put straight into the quest manager.
 #include "QuestWndFixture.h"
+#include "ReplayFiles.h"
+#include "ReplayRecording.h"
 #include "app/StringHelpers.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "replay/ReplayMgr.h"
 
 #include "ui/TextLayout.h"
 #include "ui/controls/UIStaticText.h"
@@ -198,6 +203,64 @@ TEST_F(QuestWnd, AnUnknownQuestIdIsReportedAndChangesNothing) {
     EXPECT_NE(mode.m_boxes[0].find("|" + std::string(BoxTitle()) + "|"), std::string::npos)
         << mode.m_boxes[0];
     EXPECT_NE(mode.m_boxes[0].find("|280x120"), std::string::npos) << mode.m_boxes[0];
+    EXPECT_EQ(w->m_curTab, 0);
+}
+
+// While a replay is recorded, a click on a tab and one on the quest display box are written as the
+// window's own messages (record 913: the message with its four arguments); played back, the
+// records switch the tab and the display as the clicks did.
+TEST_F(QuestWnd, TabAndDisplayClicksAreRecordedAsTheirMessagesAndPlayBack) {
+    Ongoing(5, true, "Boars of Velmor Fields");
+    Ongoing(6, false, "Wolves of Eastreach");
+    std::filesystem::create_directories(std::filesystem::path(folder.Path()) / "Replay");
+    ASSERT_TRUE(replay_test::StartPlainRecording("Replay\\quest.vrf"));
+    // The recording and the playing flag go whatever happens below: later tests record nothing.
+    struct Stop {
+        ~Stop() {
+            g_replayPlaying = 0;
+            CReplayMgr::GetInstance()->SetState(1);
+            CReplayMgr::GetInstance()->Close();
+        }
+    } stop;
+    UIRenewQuestWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(Display(), nullptr);
+    const int shown = Display()->m_show != 0 ? 1 : 0;
+    const int tabHeight = w->m_tab->m_h / 3;
+    ClickAt(w->m_tab, 10, 2 * tabHeight + 10);
+    EXPECT_EQ(w->m_curTab, 2);
+    ClickAt(w->m_displayCheck, 5, 5);
+    EXPECT_EQ(Display()->m_show, 1 - shown);
+
+    CReplayMgr::GetInstance()->UpdateFileHeader(replay::kUpdatePeriodic);
+    std::vector<Bytes> events;
+    for (replay_test::Record& r : replay_test::ReadRecords(
+             replay_test::ReadAll(std::filesystem::path(folder.Path()) / "Replay" / "quest.vrf"),
+             replay::kFirstBlockOffset))
+        if (r.data.size() >= 4 && r.data[0] == 0xae && r.data[1] == 0x08 && (r.data[2] | r.data[3] << 8) != 909)
+            events.push_back(std::move(r.data));
+    CReplayMgr::GetInstance()->SetState(1);
+    CReplayMgr::GetInstance()->Close();
+    using nettest::Wire;
+    const auto record = [](uint32_t a, uint32_t b, uint32_t message) {
+        return Wire().U16(0x08ae).U16(913).U16(30).U32(321).U32(a).U32(b).U32(0).U32(0).U32(message).bytes;
+    };
+    EXPECT_EQ(events, (std::vector<Bytes>{record(2, 0, 22), record(190, static_cast<uint32_t>(1 - shown), 6)}));
+
+    // Back as they were, then the records played through the replay's packet handler.
+    ClickAt(w->m_tab, 10, 10);
+    ClickAt(w->m_displayCheck, 5, 5);
+    ASSERT_EQ(w->m_curTab, 0);
+    ASSERT_EQ(Display()->m_show, shown);
+    CGameMode player;
+    g_replayPlaying = 1;
+    for (const Bytes& e : events)
+        ZonePacketTable::Get().HandlerOf(0x08ae)(player, e.data(), static_cast<uint16_t>(e.size()));
+    g_replayPlaying = 0;
+    EXPECT_EQ(w->m_curTab, 2);
+    EXPECT_EQ(Display()->m_show, 1 - shown);
+    // The tab strip followed the played-back switch: a click on the first tab goes back to it.
+    ClickAt(w->m_tab, 10, 10);
     EXPECT_EQ(w->m_curTab, 0);
 }
 
