@@ -220,6 +220,17 @@ bool CNavigationMgr::CollectStartLinks() {
 bool CNavigationMgr::CollectGoalLinks(int x, int y) {
     if (!m_currentTarget.record)
         return false;
+    // A cell destination is searched on its own map's cells. Whether the route then goes on or
+    // fails, the finder goes back to the player's map: the path still shown there is searched
+    // again when the player walks off it.
+    struct Rebind {
+        CNavigationMgr& mgr;
+        bool loaded = false;
+        ~Rebind() {
+            if (loaded)
+                mgr.BindPathFinder();
+        }
+    } rebind{*this};
     m_goalSet.clear();
     CNavi_Map* map = nullptr;
     int cx = -1, cy = -1;
@@ -238,6 +249,7 @@ bool CNavigationMgr::CollectGoalLinks(int x, int y) {
         map = TargetMap(m_currentTarget);
         cx = x;
         cy = y;
+        rebind.loaded = true;
         if (!m_pathFinder.LoadMap(RealName(map->GetName())) || !m_pathFinder.IsWalkable(cx, cy))
             return false;
         break;

@@ -3,6 +3,8 @@
 // arrival.
 #include "NaviGuideFixture.h"
 
+#include "3dlib/Matrix.h"
+
 namespace {
 
 using navitest::Graph;
@@ -135,6 +137,43 @@ TEST_F(Guidance, FailuresKeepTheDestinationAndOpenNoWindow) {
         EXPECT_EQ(TakeChat(), std::vector<std::string>{ResultLine(2294 + c.code + 100)}) << c.what;
         EXPECT_NE(g_navigationMgr.m_currentTarget.record, nullptr) << c.what;
         EXPECT_EQ(g_windowMgr.GetWindow(203), nullptr) << c.what;
+    }
+}
+
+// A cell destination elsewhere is checked on its own map's cells. When that route then fails, the
+// walking path still shown on the player's map is searched again on the player's cells: the guide
+// redraws it from wherever the player walked to.
+TEST_F(Guidance, AFailedRouteLeavesThePathFinderOnThePlayersMap) {
+    Map("islet"); // no link leaves it
+    CNavi_Map* pond = Map("pond", 8, 8, {{3, 3}});
+    g.Link(eastreach, 5, 5, pond, 1, 1);
+    struct Case {
+        const char* what;
+        const char* stand;
+        int x, y;
+        int code;
+    } cases[] = {
+        {"an unwalkable cell", "velmor", 3, 3, -97},
+        {"a cell no link of the player's map leads to", "islet", 5, 5, -98},
+    };
+    for (const Case& c : cases) {
+        Stand(c.stand, 2, 2);
+        g_navigationMgr.ResetRoute(true);
+        ASSERT_TRUE(Start(c.stand, 0, 0, 6, 2)) << c.what;
+        ASSERT_TRUE(g_navigationMgr.m_showPath) << c.what;
+        TakeChat();
+
+        EXPECT_FALSE(Start("pond", 0, 0, c.x, c.y)) << c.what;
+        EXPECT_EQ(TakeChat(), std::vector<std::string>{ResultLine(2294 + c.code + 100)}) << c.what;
+        EXPECT_EQ(g_navigationMgr.m_pathFinder.GetAttr(), mode->m_world->m_attr) << c.what;
+
+        // The player walked off the shown path: the next frame's guide finds it anew.
+        Stand(c.stand, 18, 18);
+        g_navigationMgr.DrawGuidance(CMatrix::Identity());
+        ASSERT_FALSE(g_navigationMgr.m_path.cells.empty()) << c.what;
+        EXPECT_EQ(std::pair(g_navigationMgr.m_path.cells.back().x, g_navigationMgr.m_path.cells.back().y),
+                  std::pair(6, 2))
+            << c.what;
     }
 }
 
