@@ -4,10 +4,15 @@
 // have taken its memory.
 #include "EffectFixture.h"
 
+#include "mode/game/FrameTicks.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/WindowIdTable.h"
 #include "ui/windows/shop/UIRenderTargetWnd.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace effect_test;
 
@@ -124,6 +129,61 @@ TEST_F(RenderTargetEffectTest, AWindowThatOutlivesItsManagerFindsNoEffectOfTheNe
     Close();
     EXPECT_EQ(g_effectMgr->QueuedCount(), 0u);
     EXPECT_EQ(g_effectMgr->FindByHandle(next->m_handle), next);
+}
+
+/// The window as the client makes it, its class from the client's own registry, and frames of the
+/// game mode: the effect its creation started draws during the scene pass and what it draws ends
+/// in the window's picture, over the black background, and not on the screen.
+TEST_F(RenderTargetEffectTest, TheEffectsQuadsAreDrawnIntoTheWindowsPicture) {
+    const uint32_t green = 0x00FF00;
+    folder.Write("data/texture/effect/Arrows_Effect_finish/green.bmp",
+                 imagefiles::Bmp24(8, 8, std::vector<uint32_t>(64, green)));
+    // Layer 1 (the first one drawn): a quad far larger than the screen around the effect's spot.
+    maps::StrKey hold, big, end;
+    for (int i = 0; i < 4; ++i) {
+        big.ax[i] = i % 2 ? 5000.0f : -5000.0f;
+        big.ay[i] = i < 2 ? -5000.0f : 5000.0f;
+    }
+    end.frame = 600;
+    maps::StrFile f;
+    f.layers = {maps::StrLayer{{"green"}, 0}, maps::StrLayer{{"green"}, 0}};
+    f.layerKeys = {{hold, end}, {big, end}};
+    folder.Write("data/texture/effect/Arrows_Effect_finish/pol.str", f.Build());
+
+    const bool registered = FindWindowClass("UIRenderTargetWnd") != nullptr;
+    g_windowMgr.m_observer = nullptr;
+    RegisterWindowClasses();
+    struct Restore {
+        bool registered;
+        ~Restore() {
+            if (!registered)
+                ClearWindowClasses();
+        }
+    } restore{registered};
+    auto* w = dynamic_cast<UIRenderTargetWnd*>(g_windowMgr.MakeWindow(kWndRenderTarget));
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->m_w, 8);
+    ASSERT_GT(w->m_h, 8);
+
+    SetFrameRate(60);
+    mode->m_isLooping = 1;
+    for (int frame = 0; frame < 3; ++frame) {
+        plat::AdvanceTime(16);
+        mode->OnUpdate();
+    }
+
+    CTexture* layer = g_texMgr.GetTexture("effect\\Arrows_Effect_finish\\green.bmp", false);
+    ASSERT_NE(layer, nullptr);
+    const auto drawn = std::count_if(w->m_quads.begin(), w->m_quads.end(),
+                                     [&](const std::unique_ptr<RPQuad>& q) { return q->tex == layer; });
+    EXPECT_EQ(drawn, 1) << "the last frame's primitive, once";
+    ASSERT_NE(w->m_texture, nullptr);
+    const plat::gfx::Surface* picture = w->m_texture->GetDDSurface();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetARGB(w->m_w / 2, w->m_h / 2) & 0xFFFFFF, green);
+    EXPECT_EQ(picture->GetARGB(1, 1) & 0xFFFFFF, green);
+    // The screen outside the window is the scene's own: the effect drew nothing there.
+    EXPECT_NE(output.At(output.FrameWidth() - 2, output.FrameHeight() - 2) & 0xFFFFFF, green);
 }
 
 } // namespace
