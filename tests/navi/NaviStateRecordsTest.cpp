@@ -229,20 +229,6 @@ TEST_F(StateRecords, TheResultListOfARouteFileRoundTrips) {
     }
 }
 
-// The map-pick view the share button leaves comes back from a recording as it was.
-TEST_F(StateRecords, EveryListViewComesBack) {
-    for (int view : {0, 1, 2}) {
-        g_navigationMgr.ResetRoute(true);
-        g_navigationMgr.m_listView = view;
-        Bytes block;
-        g_navigationMgr.WriteStateRecords(block);
-        g_navigationMgr.ResetRoute(true);
-        g_navigationMgr.m_listView = -1;
-        EXPECT_GT(g_navigationMgr.ReadStateRecords(block), 0) << view;
-        EXPECT_EQ(g_navigationMgr.m_listView, view);
-    }
-}
-
 TEST_F(StateRecords, DamagedBlocksRestoreNothingOutOfRange) {
     struct Case {
         const char* what;

@@ -6,6 +6,7 @@
 
 #include "3dlib/Texture.h"
 #include "replay/ReplayMgr.h"
+#include "replay/ReplayRecording.h"
 #include "state/GameStateMap.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -484,6 +485,45 @@ TEST_F(NaviWindow, TheBackButtonSwitchesBetweenTheSearchAndTheRouteView) {
         EXPECT_EQ(nav.m_routeTarget.record, c.routeTarget);
         EXPECT_EQ(At(w->m_resultList), c.listViewAfter == 0 ? "1,70" : "hidden");
         EXPECT_EQ(nav.m_state, c.state) << "the back button leaves the guidance alone";
+    }
+}
+
+// Each list view the window's buttons leave is written into a recording's navigation block and
+// comes back from it as it was, the share button's map-pick view too.
+TEST_F(NaviWindow, TheListViewTheButtonsLeftComesBackFromARecording) {
+    const SReplayBlock* block = nullptr;
+    for (const SReplayBlock& b : ReplayBlocks())
+        if (b.type == 23)
+            block = &b;
+    ASSERT_TRUE(block && block->write && block->read);
+    struct Leave {
+        ~Leave() { g_mapState.m_curMapName.clear(); }
+    } leave;
+    CNavigationMgr& nav = g_navigationMgr;
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    Search(w, "eastreach");
+    ClickAt(w->m_resultList, 30, 4);
+    ASSERT_EQ(nav.GetRouteTarget().GetMapRecord(), m_eastreach);
+
+    std::vector<std::pair<int, std::vector<uint8_t>>> recorded;
+    const auto step = [&](UIWindow* button, int view) {
+        Click(button);
+        EXPECT_EQ(nav.m_listView, view);
+        recorded.emplace_back(view, block->write());
+    };
+    step(w->m_shareButton, 2); // pick a position on the map's picture
+    step(w->m_backButton, 0);  // no destination yet: the search view again
+    // On a map the tables do not know the guide stops at once, but keeps the destination it took.
+    g_mapState.m_curMapName = "reef";
+    Click(w->m_guideButton);
+    ASSERT_EQ(nav.m_currentTarget.GetMapRecord(), m_eastreach);
+    step(w->m_backButton, 1); // with a destination: the route view
+
+    // Read back in the order written: each one changes the view the one before left.
+    for (const auto& [view, bytes] : recorded) {
+        EXPECT_GT(block->read(bytes), 0) << view;
+        EXPECT_EQ(nav.m_listView, view);
     }
 }
 
