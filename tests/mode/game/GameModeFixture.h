@@ -4,6 +4,7 @@
 // cells and pressed in memory, and the bytes the client sends are read at the peer.
 #include "../../world/WorldFixture.h"
 #include "Packets.h"
+#include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "actor/Player.h"
 #include "app/Mouse.h"
 #include "mode/game/FrameTicks.h"
@@ -52,6 +53,20 @@ class GameModeTest : public WorldTest {
             mode->OnExit();
             mode.reset();
         }
+        // A map change the test received asks the manager for a new mode that no loop runs here:
+        // the next test would see it pending, and the manager would keep the deleted mode.
+        g_modeMgr.m_mode = nullptr;
+        g_modeMgr.m_nextWorldName.clear();
+        g_modeMgr.m_nextModeType = g_modeMgr.m_modeType;
+        // The client makes the whisper-block list once at start; a test that made one (or that
+        // failed before its own clean-up) must not hand its names to the next test's map entry.
+        CWhisperBlockMgr::DestroyInstance();
+        // A hot key pressed in a test leaves typing off until the next key press, which a later
+        // test that hands on characters alone never makes; the hide toggle starts over with the
+        // next map's windows.
+        g_windowMgr.m_textInputEnabled = 1;
+        g_windowMgr.m_hideState = 0;
+        g_windowMgr.m_hiddenWindowSerials.clear();
         // A window a test leaves open would otherwise live until the process ends and close after
         // the tables its destructor still uses (a box that sends its closing packet).
         ClearWindows();

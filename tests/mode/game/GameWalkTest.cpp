@@ -41,6 +41,9 @@ class GameWalkTest : public WorldTest {
         }
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();
+        // A replay silences the connection's sends for the rest of the run; the next test is a
+        // new run that talks to its server.
+        CVelConnection::GetInstance().m_bDropSends = false;
         servers.Stop();
         g_companionState.m_homunId = -1;
         WorldTest::TearDown();

@@ -66,12 +66,6 @@ class StatusChangePacketsTest : public ZonePacketTest {
         CGameMode::s_statusRecords.clear();
         g_partyState.m_partyList.clear();
         g_overheat = {};
-        // A hot key pressed here leaves typing off until the next key press, which a later test
-        // that hands on characters alone never makes; the hide toggle starts over with the next
-        // map's windows.
-        g_windowMgr.m_textInputEnabled = 1;
-        g_windowMgr.m_hideState = 0;
-        g_windowMgr.m_hiddenWindowSerials.clear();
         ZonePacketTest::TearDown();
     }
     static std::vector<std::pair<int, int>> Records() {
