@@ -260,8 +260,11 @@ class CGameMode : public CMode, public CNameCaches {
     /// The player's status icons of its body state and health bits: each health bit's icon
     /// follows its bit, the stored body state's icon goes and that of `bodyState` comes.
     void ApplyBodyStateIcons(int bodyState, uint32_t healthBits);
-    /// The quest marks of NPCs to the mini-map window, when it exists, in NPC id order.
-    void ShowQuestNpcMarks();
+    /// The quest marks of NPCs to the mini-map window, when it exists, in NPC id order (message
+    /// 462). `making` is the window while it is being made (not yet known to the window manager):
+    /// it was told nothing yet, so the overlay pass tells it the player and boss cells and the
+    /// member counts again too.
+    void ShowQuestNpcMarks(UIWindow* making = nullptr);
 
     /// Message 165: the NPC's answer to a text question, the link form when there is one, else
     /// the typed text (at most 361 bytes). Nothing for an NPC id that is no longer in the world.
@@ -417,9 +420,6 @@ class CGameMode : public CMode, public CNameCaches {
     void DrawMiniMapMark(const float window[4], int cellX, int cellY, int size, const std::string& picture,
                          int kind, uint32_t colourOrValue, bool holdAtEdge);
     void DrawMiniMapQuestMarks(const float window[4]);
-    /// The kept quest marks to the large mini map (message 462); `making` is the window while it
-    /// is being made (not yet known to the window manager).
-    void SendQuestMarksToMiniMap(UIWindow* making = nullptr);
     /// Shown the first 500 ms of each second of their life.
     void DrawMiniMapBlinkMarks(const float window[4]);
     /// A filled triangle with its apex 2 size above (x, y).

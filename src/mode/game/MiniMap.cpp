@@ -267,20 +267,6 @@ void CGameMode::DrawMiniMapQuestMarks(const float window[4]) {
                         "유저인터페이스\\basic_interface\\search_store.bmp", 0, 0xFFFFFFFF, true);
 }
 
-void CGameMode::SendQuestMarksToMiniMap(UIWindow* making) {
-    // A new window starts with its marks parked: the next overlay pass tells it the player and
-    // boss cells and the member counts again.
-    m_miniMapMarkCounts[0] = m_miniMapMarkCounts[1] = -1;
-    m_lastPlayerMarkCell[0] = m_lastPlayerMarkCell[1] = -1;
-    m_lastBossMarkCell[0] = m_lastBossMarkCell[1] = -1;
-    UIWindow* mini = making ? making : g_windowMgr.GetWindow(kWndMiniMap);
-    if (!mini)
-        return;
-    for (const auto& [id, mark] : m_questNpcMarks)
-        if (mark.second != 0)
-            mini->SendMsg(nullptr, 462, mark.icon, mark.second, mark.x, mark.y);
-}
-
 void CGameMode::DrawMiniMapBlinkMarks(const float window[4]) {
     const uint32_t now = plat::TimeMs();
     for (auto it = m_miniMapMarks.begin(); it != m_miniMapMarks.end();) {

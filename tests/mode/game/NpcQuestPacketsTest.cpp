@@ -2,6 +2,7 @@
 // marks and the memorial dungeon, from the loopback map server through the real pump; and the
 // test server's guide, "~talk", "~rank", "~quest" and "~bank".
 #include "Contents/RenewQuest/RenewQuestMgr.h"
+#include "ImageFiles.h"
 #include "LoginService.h"
 #include "MouseInput.h"
 #include "NpcWire.h"
@@ -22,7 +23,9 @@
 #include "state/GameStateWindows.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UITextViewer.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/WindowIdTable.h"
+#include "ui/windows/shop/UIMiniMapWnd.h"
 #include "ui/windows/talk/NpcDialogWnds.h"
 
 #include <algorithm>
@@ -419,6 +422,57 @@ TEST_F(NpcQuestPacketsTest, HuntingCountsShowTheirLinesAndTheBalloon) {
     EXPECT_EQ(lines[1], "Wolf [ " + Msg(2030) + " ]");
     Receive({HuntCountsOld(1001, 1004, 20, 7)});
     EXPECT_EQ(quests->GetQuestInfo(1001, nullptr).huntCurrent[0], 7);
+}
+
+// The quest marks the server sends reach the large mini map in NPC id order, each number with its
+// sign, those of type 0 left out: the kept ones when the window is made, all of them again with
+// each new mark while it is open. A window made anew is told the player's cell again too.
+TEST_F(NpcQuestPacketsTest, QuestMarksReachTheMiniMapWhenItIsMadeAndWhileItIsOpen) {
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == kWndMiniMap ? MakeRealWindow(id) : nullptr; };
+    // The mark pictures, so that each button keeps the name it was made from.
+    const auto bmp = imagefiles::Bmp24(4, 4, std::vector<uint32_t>(16, 0x40A0F0));
+    for (const char* name : {"Quest_2_2", "Quest_3_1", "Quest_9999_-1"})
+        folder.Write(std::string("data/texture/유저인터페이스/minimap/") + name + ".bmp",
+                     std::string(bmp.begin(), bmp.end()));
+    Receive({QuestNpcMark(300, 20, 8, 3, 1), QuestNpcMark(200, 5, 6, 2, 2), QuestNpcMark(250, 9, 9, 4, 0)});
+    using Mark = std::tuple<std::string, int, int>; // picture, cell x, cell y
+    const auto marks = [](UIWindow* window) {
+        std::vector<Mark> out;
+        auto* mini = dynamic_cast<UIMiniMapWnd*>(window);
+        if (!mini)
+            return out;
+        for (const auto& [id, button] : mini->m_questMarks) {
+            const std::string& name = button->m_bitmapNames[0];
+            const size_t slash = name.find_last_of('\\');
+            out.emplace_back(slash == std::string::npos ? name : name.substr(slash + 1),
+                             mini->m_questMarkCells.at(id).first, mini->m_questMarkCells.at(id).second);
+        }
+        return out;
+    };
+    const std::vector<Mark> kept = {{"Quest_2_2.bmp", 5, 6}, {"Quest_3_1.bmp", 20, 8}};
+    UIWindow* first = g_windowMgr.MakeWindow(kWndMiniMap);
+    ASSERT_NE(dynamic_cast<UIMiniMapWnd*>(first), nullptr);
+    EXPECT_EQ(marks(first), kept);
+    // A new mark while the window is open: every kept mark again, the new one (NPC 100) first.
+    Receive({QuestNpcMark(100, 1, 1, 9999, -1)});
+    std::vector<Mark> again = {{"Quest_9999_-1.bmp", -1, -1}};
+    again.insert(again.end(), kept.begin(), kept.end());
+    std::vector<Mark> shown = kept;
+    shown.insert(shown.end(), again.begin(), again.end());
+    EXPECT_EQ(marks(first), shown);
+
+    Frame();
+    const auto* firstPlayer = dynamic_cast<UIMiniMapWnd*>(first)->m_playerMark;
+    const std::pair<int, int> cell{firstPlayer->m_x, firstPlayer->m_y};
+    ASSERT_NE(cell, std::make_pair(-100, -100)) << "the overlay pass tells the window the player's cell";
+    ASSERT_TRUE(g_windowMgr.DeleteWindow(kWndMiniMap));
+    UIWindow* second = g_windowMgr.MakeWindow(kWndMiniMap);
+    ASSERT_NE(dynamic_cast<UIMiniMapWnd*>(second), nullptr);
+    EXPECT_EQ(marks(second), again);
+    Frame();
+    const auto* secondPlayer = dynamic_cast<UIMiniMapWnd*>(second)->m_playerMark;
+    EXPECT_EQ(std::make_pair(secondPlayer->m_x, secondPlayer->m_y), cell);
 }
 
 // A mark of kind 0 blinks for 15 s; any other kind lasts until the server takes it away.

@@ -64,7 +64,7 @@ TEST_F(ZonePumpTest, ThePumpsOwnPacketsSetTheirFields) {
 }
 
 // The shop the store search found is marked on the corner mini map where the server says it
-// stands; a position of -1 marks nothing.
+// stands; a position of -1, or any other below the map, marks nothing (no arrow at the edge either).
 TEST_F(ZonePumpTest, TheSearchedShopIsMarkedOnTheMiniMap) {
     const uint32_t kMark = 0x3060C0;
     const auto bmp = imagefiles::Bmp24(8, 8, std::vector<uint32_t>(64, kMark));
@@ -72,19 +72,29 @@ TEST_F(ZonePumpTest, TheSearchedShopIsMarkedOnTheMiniMap) {
                  std::string(bmp.begin(), bmp.end()));
     ASSERT_NE(g_windowMgr.MakeWindow(273), nullptr);
     g_windowMgr.m_settings.minimapZoom = 1.0f;
-    // The 16 x 16 map fills the 128-pixel square from (16, 16): cell (10, 10) is at (96, 64).
-    const auto markShown = [&] {
+    const auto draw = [&] {
         g_renderer->ClearToBackground();
         mode->DrawMiniMap();
         g_renderer->DrawScene();
         g_renderer->Flip(false);
-        return (output.At(96, 64) & 0xF0F0F0) == (kMark & 0xF0F0F0);
+        return output.Frame();
     };
-    EXPECT_FALSE(markShown());
-    Receive({Wire().U16(0x083d).U16(10).U16(10).bytes});
-    EXPECT_TRUE(markShown());
-    Receive({Wire().U16(0x083d).U16(0xFFFF).U16(0xFFFF).bytes});
-    EXPECT_FALSE(markShown());
+    const std::vector<uint32_t> unmarked = draw();
+    // The 16 x 16 map fills the 128-pixel square from (16, 16): cell (10, 10) is at (96, 64).
+    const struct {
+        int16_t x, y;
+        bool marked;
+    } cases[] = {{10, 10, true},  {-1, -1, false},     {10, 10, true}, {-2, 10, false},
+                 {10, -2, false}, {-32768, -2, false}, {10, -1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        Receive({Wire().U16(0x083d).U16(static_cast<uint16_t>(c.x)).U16(static_cast<uint16_t>(c.y)).bytes});
+        const std::vector<uint32_t> frame = draw();
+        if (c.marked)
+            EXPECT_EQ(output.At(96, 64) & 0xF0F0F0, kMark & 0xF0F0F0);
+        else
+            EXPECT_TRUE(frame == unmarked) << "the square is drawn as with no mark";
+    }
 }
 
 // A member mark the server places shows as a small red square in its frame where it stands, for

@@ -246,8 +246,13 @@ void CGameMode::ApplyBodyStateIcons(int bodyState, uint32_t healthBits) {
             SetPlayerIcon(*this, now->second, true);
 }
 
-void CGameMode::ShowQuestNpcMarks() {
-    UIWindow* miniMap = g_windowMgr.GetWindow(kWndMiniMap);
+void CGameMode::ShowQuestNpcMarks(UIWindow* making) {
+    if (making) {
+        m_miniMapMarkCounts[0] = m_miniMapMarkCounts[1] = -1;
+        m_lastPlayerMarkCell[0] = m_lastPlayerMarkCell[1] = -1;
+        m_lastBossMarkCell[0] = m_lastBossMarkCell[1] = -1;
+    }
+    UIWindow* miniMap = making ? making : g_windowMgr.GetWindow(kWndMiniMap);
     if (!miniMap)
         return;
     for (const auto& [npcId, mark] : m_questNpcMarks)

@@ -179,7 +179,7 @@ void UIMiniMapWnd::OnCreate(int, int) {
     m_bossMark->SetToolTip(GetMsgString(2749));
     AddChild(m_bossMark);
     if (CGameMode* mode = GameMode())
-        mode->SendQuestMarksToMiniMap(this);
+        mode->ShowQuestNpcMarks(this);
     for (int i = 0; i < kMemoCount; ++i) {
         UIBitmapButton* b = MakeMarkButton(UiFolderPrefix() + "minimap\\memopoint.bmp");
         b->Move(kParked, kParked);
