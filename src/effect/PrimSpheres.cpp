@@ -184,12 +184,13 @@ bool CEffectPrim::StepSphere() {
 }
 
 void CEffectPrim::RenderSphere(const CMatrix& view) {
-    const int s = PrimInt(m_arcAngle);
-    // A step of 0 would divide by zero; one above a half turn has no latitude band.
-    if (s < 1 || s > 180 || !g_renderer)
+    // The step keeps its fraction, as the rings' does, so that steps like 22.5 reach the poles and
+    // close the sphere; each angle is taken in whole degrees. A step below one degree would loop
+    // for ever (or divide by zero); one above a half turn has no latitude band.
+    const float s = m_arcAngle;
+    if (!(s >= 1.0f && s <= 180.0f) || !g_renderer)
         return;
-    const int bands = 180 / s, columns = 360 / s;
-    const float du = 1.0f / static_cast<float>(columns), dv = 1.0f / static_cast<float>(bands);
+    const float du = 1.0f / (360.0f / s), dv = 1.0f / (180.0f / s);
     // (0, 0, R) turned about X by the latitude, then about Y by the longitude: the latitude gives
     // the height and the ring radius, the longitude the turn of the ring's point. Each angle's
     // sine and cosine is taken once a frame, not once a corner.
@@ -198,27 +199,35 @@ void CEffectPrim::RenderSphere(const CMatrix& view) {
         *sn = std::sin(a);
         *cs = std::cos(a);
     };
-    float latY[182], latR[182];
-    for (int i = 0; i <= bands; ++i) {
-        float sn = 0, cs = 0;
-        sinCos(-90 + i * s, &sn, &cs);
-        latY[i] = -m_radius * sn;
-        latR[i] = m_radius * cs;
+    // The bands' edges as the walk meets them: a band's second edge is the next band's first.
+    constexpr int kMaxBands = 180, kMaxColumns = 360;
+    float latY[kMaxBands + 2], latR[kMaxBands + 2];
+    int bands = 0;
+    for (float b = -90.0f; b <= 90.0f - s && bands < kMaxBands; b += s)
+        ++bands;
+    {
+        float b = -90.0f;
+        for (int i = 0; i <= bands; ++i, b += s) {
+            float sn = 0, cs = 0;
+            sinCos(PrimInt(b), &sn, &cs);
+            latY[i] = -m_radius * sn;
+            latR[i] = m_radius * cs;
+        }
     }
-    float lonS[2][361], lonC[2][361];
-    int lonAngle[2][361];
-    for (int j = 0; j < columns; ++j) {
-        const float l = static_cast<float>(j * s);
-        lonAngle[0][j] = PrimInt(l + m_angleYaw);
+    float lonS[2][kMaxColumns + 1], lonC[2][kMaxColumns + 1];
+    int lonAngle[2][kMaxColumns + 1];
+    int columns = 0;
+    for (float l = 0; l <= 360.0f - s && columns < kMaxColumns; l += s, ++columns) {
+        lonAngle[0][columns] = PrimInt(l + m_angleYaw);
         // The cell's second edge is taken a quarter degree further before truncation.
-        lonAngle[1][j] = PrimInt(l + static_cast<float>(s) + 0.25f + m_angleYaw);
+        lonAngle[1][columns] = PrimInt(l + s + 0.25f + m_angleYaw);
         for (int e = 0; e < 2; ++e)
-            sinCos(lonAngle[e][j], &lonS[e][j], &lonC[e][j]);
+            sinCos(lonAngle[e][columns], &lonS[e][columns], &lonC[e][columns]);
     }
     // One latitude's corners projected once: a band shares its rows with its neighbours, and a
     // cell's second edge is its neighbour's first unless the quarter degree moved it.
-    TLVertex rows[2][2][361];
-    const auto projectRow = [&](int i, TLVertex(*out)[361]) {
+    TLVertex rows[2][2][kMaxColumns + 1];
+    const auto projectRow = [&](int i, TLVertex(*out)[kMaxColumns + 1]) {
         for (int j = 0; j < columns; ++j)
             for (int e = 0; e < 2; ++e) {
                 if (e == 0 && j > 0 && lonAngle[0][j] == lonAngle[1][j - 1]) {
@@ -234,8 +243,8 @@ void CEffectPrim::RenderSphere(const CMatrix& view) {
     float v = 0;
     projectRow(0, rows[0]);
     for (int i = 0; i < bands; ++i) {
-        const TLVertex(*low)[361] = rows[i % 2];
-        TLVertex(*high)[361] = rows[(i + 1) % 2];
+        const TLVertex(*low)[kMaxColumns + 1] = rows[i % 2];
+        TLVertex(*high)[kMaxColumns + 1] = rows[(i + 1) % 2];
         projectRow(i + 1, high);
         float u = 0;
         for (int j = 0; j < columns; ++j) {

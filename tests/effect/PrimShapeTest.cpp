@@ -4,6 +4,7 @@
 #include "3dlib/Texture.h"
 #include "platform/time/Random.h"
 
+#include <cmath>
 #include <utility>
 
 using namespace effect_test;
@@ -36,6 +37,42 @@ TEST_F(PrimActSpriteTest, ASphereOfStep36DrawsFiveBandsOfTenCells) {
             lo = std::min(lo, v.v), hi = std::max(hi, v.v);
     EXPECT_FLOAT_EQ(lo, 0);
     EXPECT_NEAR(hi, 1, 1e-5f);
+}
+
+TEST_F(PrimActSpriteTest, ASphereOfFractionalStepReachesThePoleAndClosesAtAFullTurn) {
+    // (step, bands, cells a band, u at the last cell's second edge): u grows by step / 360.
+    const struct {
+        float step;
+        int bands, columns;
+        float lastU;
+    } cases[] = {{22.5f, 8, 16, 1.0f}, {25.0f, 7, 14, 14 * 25.0f / 360}, {36.0f, 5, 10, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        CEffectPrim* p = Launch(14, "sphere");
+        p->m_radius = 10;
+        p->m_arcAngle = c.step;
+        Pass();
+        ASSERT_EQ(DrawCount(*p), 2 * c.bands * c.columns);
+        // Triangle 1 of a cell: its first edge low, its first edge high, its second edge low.
+        const auto cell = [&](int band, int column) -> const TriangleRecord& {
+            return p->m_tris[static_cast<size_t>(2 * (band * c.columns + column))];
+        };
+        const auto same = [](const TLVertex& a, const TLVertex& b) {
+            return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f;
+        };
+        const int middle = c.bands / 2, last = c.columns - 1;
+        EXPECT_NEAR(cell(middle, last).verts[2].u, c.lastU, 1e-5f);
+        if (c.lastU != 1.0f)
+            continue;
+        // A step that divides the turn ends on the first cell's first edge, and its last band's
+        // upper edge is the north pole: one point.
+        EXPECT_TRUE(same(cell(middle, last).verts[2], cell(middle, 0).verts[0]));
+        EXPECT_FALSE(same(cell(middle, last - 1).verts[2], cell(middle, 0).verts[0]));
+        bool pole = true;
+        for (int j = 1; j < c.columns; ++j)
+            pole = pole && same(cell(c.bands - 1, j).verts[1], cell(c.bands - 1, 0).verts[1]);
+        EXPECT_TRUE(pole);
+    }
 }
 
 TEST_F(PrimActSpriteTest, SurfacesStopAtTheLastRecordAndDrawNothingWithoutAStep) {
