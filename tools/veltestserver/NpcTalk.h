@@ -101,7 +101,9 @@ constexpr uint32_t kQuestId = 1001, kQuestBoar = 1004;
 inline std::vector<uint8_t> QuestAdded(uint32_t ends) {
     Out added;
     added.U16(0x9f9).U32(kQuestId).U8(1).U32(0).U32(ends).U16(1);
-    added.U32(kQuestBoar).U32(0).U32(0).U16(0).U16(0).U16(20).Text("Velmor Boar", 24);
+    // A hunt: its key, no condition bits, the monster, no levels, none hunted yet, the name (the
+    // goal comes with the first count).
+    added.U32(kQuestBoar).U32(0).U32(kQuestBoar).U16(0).U16(0).U16(0).Text("Velmor Boar", 24);
     return added.Zeros(2 * 42).b;
 }
 inline std::vector<uint8_t> QuestHunted(uint16_t count) {

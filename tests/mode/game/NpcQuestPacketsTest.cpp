@@ -21,9 +21,9 @@
 #include "state/GameStateOptions.h"
 #include "state/GameStateWallet.h"
 #include "state/GameStateWindows.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UITextViewer.h"
-#include "ui/WindowIds.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/shop/UIMiniMapWnd.h"
 #include "ui/windows/talk/NpcDialogWnds.h"
@@ -371,9 +371,10 @@ TEST_F(NpcQuestPacketsTest, AQuestIsAddedOnceWithAtMostThreeHunts) {
     for (const Case& c : cases) {
         ClearWindows();
         m_made.clear();
-        Receive({QuestAdded(
-            c.quest, 1, 0, c.count,
-            {{1004, 0, 0, 0, 20, "Velmor Boar"}, {1005, 0, 1, 9, 5, ""}, {1006, 0, 0, 0, 1, "Wolf"}})});
+        Receive({QuestAdded(c.quest, 1, 0, c.count,
+                            {{1004, 0, 1004, 0, 0, 2, "Velmor Boar"},
+                             {1005, 0, 1005, 1, 9, 5, ""},
+                             {1006, 0, 1006, 0, 0, 1, "Wolf"}})});
         bool found = false;
         const CQuestInfo& q = quests->GetQuestInfo(c.quest, &found);
         ASSERT_TRUE(found) << c.quest;
@@ -383,7 +384,6 @@ TEST_F(NpcQuestPacketsTest, AQuestIsAddedOnceWithAtMostThreeHunts) {
             << c.quest;
     }
     EXPECT_STREQ(quests->GetQuestInfo(1001, nullptr).huntMobName[0], "Velmor Boar");
-    EXPECT_EQ(quests->GetQuestInfo(1001, nullptr).huntRequired[0], 20);
     // A known quest only switches.
     m_made.clear();
     Receive({QuestAdded(1001, 0, 0, 0, {})});
@@ -400,8 +400,32 @@ TEST_F(NpcQuestPacketsTest, AQuestIsAddedOnceWithAtMostThreeHunts) {
     EXPECT_EQ(TakeChat().size(), 1u);
 }
 
+// A hunt of an added quest keeps its key apart from its monster, takes the count hunted so far and
+// leaves the goal and the condition bits to the later packets; the counts then find it by monster.
+TEST_F(NpcQuestPacketsTest, AnAddedQuestsHuntsTakeTheirFieldsFromTheLayout) {
+    Receive({QuestAdded(1001, 1, 0, 2,
+                        {{7001, 0x5, 1004, 10, -1, 4, "Velmor Boar"}, {7002, 0x10, 0, 30, 40, 0, ""}})});
+    TakeChat();
+    CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance();
+    const CQuestInfo& q = quests->GetQuestInfo(1001, nullptr);
+    // (key, monster, lowest, highest level, hunted, goal, condition bits)
+    using Fields = std::tuple<uint32_t, uint32_t, int, int, int, int, uint32_t>;
+    const auto fields = [&](int i) {
+        return Fields{q.huntId[i],      q.huntMobId[i],    q.huntMinLevel[i], q.huntMaxLevel[i],
+                      q.huntCurrent[i], q.huntRequired[i], q.huntFlags[i]};
+    };
+    EXPECT_EQ(fields(0), (Fields{7001, 1004, 10, -1, 4, 0, 0}));
+    EXPECT_EQ(fields(1), (Fields{7002, 0, 30, 40, 0, 0, 0}));
+    const std::string title = q.title;
+    Receive({HuntCounts({{1001, 1004, 20, 5}})});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"[" + title + "] Velmor Boar hunted: 5 / 20"});
+    Receive({HuntCountsOld(1001, 1004, 20, 6)});
+    EXPECT_EQ(quests->GetQuestInfo(1001, nullptr).huntCurrent[0], 6);
+}
+
 TEST_F(NpcQuestPacketsTest, HuntingCountsShowTheirLinesAndTheBalloon) {
-    Receive({QuestAdded(1001, 1, 0, 2, {{1004, 0, 0, 0, 20, "Velmor Boar"}, {1005, 0, 0, 0, 5, "Wolf"}})});
+    Receive({QuestAdded(1001, 1, 0, 2,
+                        {{1004, 0, 1004, 0, 0, 0, "Velmor Boar"}, {1005, 0, 1005, 0, 0, 0, "Wolf"}})});
     TakeChat();
     CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance();
     const std::string title = quests->GetQuestInfo(1001, nullptr).title;

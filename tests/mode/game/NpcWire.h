@@ -102,11 +102,12 @@ inline Bytes RankingPoints(int16_t type, uint32_t gained, uint32_t total) {
     return Wire().U16(0x097e).U16(static_cast<uint16_t>(type)).U32(gained).U32(total).bytes;
 }
 
-/// A hunting entry of 0x09f9: id, parts value, two levels, goal, monster name.
+/// A hunting entry of 0x09f9 (42 bytes): key, condition bits, monster id, lowest and highest
+/// level, count hunted so far, monster name.
 struct Hunt {
-    uint32_t id = 0;
-    uint32_t parts = 0;
-    uint16_t minLevel = 0, maxLevel = 0, goal = 0;
+    uint32_t key = 0, conditions = 0, mob = 0;
+    int16_t minLevel = 0, maxLevel = 0;
+    uint16_t count = 0;
     std::string name;
 };
 /// 0x09f9 (143 bytes): quest id, active, two times, the hunting count as given, up to three entries.
@@ -116,7 +117,13 @@ inline Bytes QuestAdded(uint32_t quest, uint8_t active, uint32_t ends, int16_t c
     w.U16(0x09f9).U32(quest).U8(active).U32(0).U32(ends).U16(static_cast<uint16_t>(count));
     for (size_t i = 0; i < 3; ++i) {
         const Hunt h = i < hunts.size() ? hunts[i] : Hunt{};
-        w.U32(h.id).U32(0).U32(h.parts).U16(h.minLevel).U16(h.maxLevel).U16(h.goal).Text(h.name, 24);
+        w.U32(h.key)
+            .U32(h.conditions)
+            .U32(h.mob)
+            .U16(static_cast<uint16_t>(h.minLevel))
+            .U16(static_cast<uint16_t>(h.maxLevel))
+            .U16(h.count)
+            .Text(h.name, 24);
     }
     return w.bytes;
 }
@@ -353,7 +360,7 @@ inline std::vector<Bytes> SeedPackets() {
             OpenUi(0),
             RankingList(7, {"Brann", std::string(24, 'x')}, {980, 870}, 12),
             RankingPoints(1, 5, 20),
-            QuestAdded(1001, 1, 0, 20, {{1004, 0, 0, 0, 20, "Velmor Boar"}}),
+            QuestAdded(1001, 1, 0, 20, {{1004, 0, 1004, 0, 0, 0, "Velmor Boar"}}),
             QuestActive(1001, 0),
             HuntCounts({{1001, 1004, 20, 20}, {1001, 9, 1, 1}}),
             HuntCountsOld(1001, 1004, 1, 2),

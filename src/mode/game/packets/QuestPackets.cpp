@@ -68,12 +68,14 @@ void OnQuestAdded(CGameMode&, const uint8_t* packet, uint16_t length) {
     record.huntCount = static_cast<int8_t>(HuntCount(p));
     for (int i = 0; i < record.huntCount; ++i) {
         const size_t at = kQuestHead + static_cast<size_t>(i) * kHuntEntry;
-        // The entry's id is the monster the hunting counts name.
-        record.huntId[i] = record.huntMobId[i] = p.U32(at);
-        record.huntFlags[i] = p.U32(at + 8);
+        // The entry is the quest list's without its goal: the key, the condition bits (not
+        // taken here), the monster, the two levels and the count hunted so far. The goal comes
+        // with the first hunting count.
+        record.huntId[i] = p.U32(at);
+        record.huntMobId[i] = p.U32(at + 8);
         record.huntMinLevel[i] = p.I16(at + 12);
         record.huntMaxLevel[i] = p.I16(at + 14);
-        record.huntRequired[i] = static_cast<uint16_t>(p.U16(at + 16));
+        record.huntCurrent[i] = static_cast<uint16_t>(p.U16(at + 16));
         const std::string name = p.Text(at + 18, 24);
         std::memcpy(record.huntMobName[i], name.data(), name.size());
     }
