@@ -1,13 +1,17 @@
 // The key settings: what a key press does to the selected row, keys used elsewhere, reset and
 // cancel, OK through the hot-key script to the saved file and the behaviour of the new key, and
-// the pages of a long list. The Esc and rebirth menus live with it.
+// the pages of a long list; a key pressed in the game reaching the clicked row through the window
+// procedure and no hot key. The Esc and rebirth menus live with it.
 #include "../shortcut/ShortcutFixture.h"
 
 #include "Golden.h"
 #include "WindowPicture.h"
+#include "app/MainWnd.h"
 #include "mkclient/HudOptionsData.h"
 #include "mkclient/StartupData.h"
 #include "platform/fs/Fs.h"
+#include "platform/window/Input.h"
+#include "platform/window/Window.h"
 #include "state/GameStateData.h"
 #include "state/GameStateOptions.h"
 #include "state/ScriptFunctions.h"
@@ -281,6 +285,89 @@ TEST_F(HotKeyTest, FortyInterfaceKeysTakeTwoPages) {
     EXPECT_TRUE(Press(w, 27, 0, 0));
     ASSERT_EQ(w->m_pending[2].size(), 1u);
     EXPECT_EQ(w->m_pending[2].begin()->second.key, 0);
+}
+
+/// The keys as the player presses them in the game: the platform's key messages through the
+/// client's window procedure into the window manager's keyboard entry.
+class HotKeyKeyboard : public HotKeyTest {
+  protected:
+    void SetUp() override {
+        HotKeyTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        plat::SetHeadless(true);
+        plat::ResetKeyStates();
+        plat::WindowDesc d;
+        d.proc = WndProc;
+        m_window = plat::Window::Create(d);
+        m_modeTypeWas = g_modeMgr.m_modeType;
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+    }
+    void TearDown() override {
+        m_window.reset();
+        plat::ResetKeyStates();
+        g_modeMgr.m_modeType = m_modeTypeWas;
+        HotKeyTest::TearDown();
+    }
+    /// The modifiers go down, the key is pressed and released, the modifiers come up.
+    void Keys(std::initializer_list<int> held, int key) {
+        for (int m : held)
+            m_window->InjectKey(m, true);
+        m_window->InjectKey(key, true);
+        m_window->InjectKey(key, false);
+        for (int m : held)
+            m_window->InjectKey(m, false);
+        plat::Message m;
+        while (m_window->PeekMessage(m))
+            m_window->Dispatch(m);
+    }
+    /// A click on a row of the left column of the page, through the manager's input passes.
+    static void ClickRow(UIHotKeyWnd* w, int row) {
+        ClickAt(w, 30, w->m_titleHeight + 3 + 20 + 20 * row + 5);
+    }
+
+    std::unique_ptr<plat::Window> m_window;
+    int m_modeTypeWas = 0;
+};
+
+TEST_F(HotKeyKeyboard, APressedKeyGoesToTheClickedRowAndNowhereElse) {
+    struct Case {
+        const char* what;
+        int row;
+        std::initializer_list<int> held;
+        int key;
+        SHotKeyInfo pending; // key -1: no change
+        int balloon;
+    } cases[] = {
+        {"letter", 1, {}, 'Y', {'Y', 0, "Y", "Skill bar 2"}, 1486},
+        {"ctrl combination", 1, {kCtrl}, 'K', {'K', kCtrl, "Ctrl + K", "Skill bar 2"}, 1486},
+        // Without the capture Escape would close the window it was last opened.
+        {"escape clears", 0, {}, 27, {0, 0, "", "Skill bar 1"}, 1486},
+        {"shift alone", 2, {}, kShift, {-1, -1, "(none)", ""}, 1487},
+        {"alt with tab", 2, {kAlt}, kTab, {-1, -1, "(none)", ""}, 1488},
+    };
+    for (const Case& c : cases) {
+        ModalAnswerMode mode;
+        mode.m_answer = 165; // a question nobody expects is answered No and reported below
+        UIHotKeyWnd* w = MakeKeys();
+        ASSERT_NE(w, nullptr);
+        ClickRow(w, c.row);
+        ASSERT_EQ(w->m_selectedRow, c.row) << c.what;
+        Keys(c.held, c.key);
+        ASSERT_EQ(g_windowMgr.GetWindow(156), w) << c.what << ": the window stays";
+        const SHotKeyInfo got = Pending(w, 0, c.row);
+        EXPECT_EQ(got.key, c.pending.key) << c.what;
+        EXPECT_EQ(got.modifier, c.pending.modifier) << c.what;
+        EXPECT_EQ(got.keyText, c.pending.keyText) << c.what;
+        EXPECT_EQ(got.name, c.pending.name) << c.what;
+        EXPECT_EQ(BalloonText(w), Msg(c.balloon)) << c.what;
+        EXPECT_EQ(g_windowMgr.m_textInputEnabled, 0) << c.what << ": nothing is typed";
+        EXPECT_EQ(g_windowMgr.GetWindow(155), nullptr) << c.what << ": no Esc menu";
+        EXPECT_TRUE(mode.m_boxes.empty()) << c.what;
+        EXPECT_TRUE(mode.m_messages.empty()) << c.what << ": no hot key ran";
+        g_windowMgr.DeleteWindow(156);
+        g_windowMgr.ProcessInput();
+    }
 }
 
 } // namespace
