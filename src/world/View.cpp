@@ -276,8 +276,9 @@ void CView::RenderScene() {
     DrawMacroReportArea(*ground, m_viewMatrix);
     if (mode && !mode->m_mouseCellHidden)
         ground->DrawGrid(m_viewMatrix, mode->m_mouseCellX, mode->m_mouseCellY, mode->m_mouseCellColour);
-    if (mode && mode->m_shopPlaceCellX >= 0 && mode->m_shopPlaceCellY >= 0)
-        ground->DrawGrid(m_viewMatrix, mode->m_shopPlaceCellX, mode->m_shopPlaceCellY, 0x66FF0000u);
+    int shopX = -1, shopY = -1;
+    if (mode && mode->GetShopPlaceCell(&shopX, &shopY))
+        ground->DrawGrid(m_viewMatrix, shopX, shopY, CGameMode::kShopPlaceTint);
     if (g_companionState.m_isHomunPresent && kCompanionCellX != 0 && kCompanionCellY != 0)
         ground->DrawGrid(m_viewMatrix, kCompanionCellX, kCompanionCellY, 0xFEFF0000u);
     MarkFramePhase(FramePhase::Actors);

@@ -500,19 +500,21 @@ UIMerchantShopMakeWnd* ShopWindowWithPlace() {
 }
 } // namespace
 
+bool CGameMode::GetShopPlaceCell(int* x, int* y) const {
+    if (ShopWindowChoosingPlace())
+        return false;
+    const UIMerchantShopMakeWnd* placed = ShopWindowWithPlace();
+    if (!placed)
+        return false;
+    placed->GetPlace(x, y);
+    return *x >= 0 && *y >= 0;
+}
+
 int CGameMode::ProcessGroundClick(int r) {
-    // The cell a placed shop would stand on is tinted while its place is chosen, and stays tinted
-    // once it is picked.
-    constexpr uint32_t kShopPlaceTint = 0x66FF0000u;
-    if (m_mouseCellColour == kShopPlaceTint)
-        m_mouseCellColour = 0xFFFFFFFFu;
-    m_shopPlaceCellX = m_shopPlaceCellY = -1;
-    if (!ShopWindowChoosingPlace())
-        if (UIMerchantShopMakeWnd* placed = ShopWindowWithPlace())
-            placed->GetPlace(&m_shopPlaceCellX, &m_shopPlaceCellY);
     if (MacroReportTakesCell(*this))
         return -1;
     if (UIMerchantShopMakeWnd* shop = ShopWindowChoosingPlace()) {
+        // Tinted on the frames whose press picks the cell (the input pass clears it first).
         m_mouseCellColour = kShopPlaceTint;
         // The press picks the shop's cell instead of walking; the user confirms it first.
         int x, y;
@@ -633,6 +635,11 @@ void CGameMode::ProcessInput() {
         Chat().OpenActorMenu(pick, r);
     UpdateCursorSnap(pick, r);
     MarkModelsHidingPlayer();
+    // The pointer's cell shows the shop tint only while a press can pick the shop's cell: the
+    // ground step sets it again each frame it runs, so a window opened over the map (or the shop's
+    // choice ending meanwhile) does not leave it standing.
+    if (m_mouseCellColour == kShopPlaceTint)
+        m_mouseCellColour = 0xFFFFFFFFu;
     const bool allowed = haveWorld && !m_isPlayerDead && !m_isNpcTalking &&
                          !g_windowMgr.GetWindow(kWndExchange) && !g_windowMgr.GetWindow(kWndItemStore);
     if (allowed) {

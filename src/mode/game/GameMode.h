@@ -355,6 +355,12 @@ class CGameMode : public CMode, public CNameCaches {
     void ClickCharacter(int* r, const CPickArea* pick, CGameActor* actor);
     /// A press (or a held button every 600 ms) on the ground walks, or aims a ground skill.
     int ProcessGroundClick(int r);
+    /// The ground tint of a placed shop's cell: the cell under the pointer while the shop's set-up
+    /// window waits for a pick, the picked cell while the window waits with it.
+    static constexpr uint32_t kShopPlaceTint = 0x66FF0000u;
+    /// The cell picked for a placed shop whose set-up window waits with it, read from that window
+    /// whenever asked; false when no shop has one.
+    bool GetShopPlaceCell(int* x, int* y) const;
     /// The ground marker under the target or the followed actor.
     void UpdateTargetMarker();
     /// The attack or aimed skill on an actor; once 0 keeps attacking.
@@ -592,9 +598,6 @@ class CGameMode : public CMode, public CNameCaches {
     int m_lastBossMarkCell[2] = {-1, -1};
     int m_mouseCellX = 0, m_mouseCellY = 0;
     uint32_t m_mouseCellColour = 0xFFFFFFFFu;
-    /// The cell picked for a placed shop, tinted on the ground while its set-up window waits with
-    /// it; -1 when no shop has one.
-    int m_shopPlaceCellX = -1, m_shopPlaceCellY = -1;
     int m_mouseCellHidden = 0;
     /// The see-through option: the ground between the camera and the player is marked as well
     /// as the models. Off at start: ground marks are never cleared, so ground once seen through

@@ -23,6 +23,7 @@
 #include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
+#include "ui/windows/storage/ItemStoreWnds.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/dialogs/UITalkboxTrapInputWnd.h"
@@ -43,6 +44,26 @@ std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
     for (const auto& p : parts)
         all.insert(all.end(), p.begin(), p.end());
     return all;
+}
+
+/// The cell the mode tints for a placed shop, (-1, -1) when none.
+std::pair<int, int> ShopCellOf(const CGameMode& mode) {
+    int x = -1, y = -1;
+    if (!mode.GetShopPlaceCell(&x, &y))
+        return {-1, -1};
+    return {x, y};
+}
+
+/// Zone packets at the peer, handled by the mode.
+void ReceiveZone(nettest::Peer& peer, CGameMode& mode, const std::vector<std::vector<uint8_t>>& packets) {
+    int total = 0;
+    for (const auto& p : packets) {
+        ASSERT_TRUE(peer.Send(p));
+        total += static_cast<int>(p.size());
+    }
+    CConnection& conn = CVelConnection::GetInstance();
+    ASSERT_TRUE(nettest::PollUntil(conn, [&] { return conn.RecvQueue().Size() >= total; }));
+    mode.PollZonePackets();
 }
 
 TEST_F(GameModeTest, MapEntrySendsReadyKeepAliveTabsAndGuildPageInOrder) {
@@ -243,12 +264,72 @@ TEST_F(GameModeTest, APressWhileAPlacedShopWaitsForItsCellPicksTheCellInsteadOfW
     Sent();
     PointAt(9, 3);
     Frame();
-    EXPECT_EQ(std::make_pair(mode->m_shopPlaceCellX, mode->m_shopPlaceCellY), std::make_pair(7, 12));
+    EXPECT_EQ(ShopCellOf(*mode), std::make_pair(7, 12));
     EXPECT_EQ(std::make_pair(mode->m_mouseCellX, mode->m_mouseCellY), std::make_pair(9, 3));
     g_windowMgr.DeleteWindow(UIMerchantShopMakeWnd::kVendingWindowId);
     g_windowMgr.ProcessDeadWindows();
     Frame();
-    EXPECT_EQ(mode->m_shopPlaceCellX, -1);
+    EXPECT_EQ(ShopCellOf(*mode), std::make_pair(-1, -1));
+}
+
+// A window opened over the map (the storage) stops the ground's input, not the tints: when the
+// server ends the shop's choice meanwhile, neither the pointer's cell nor the picked one stays red.
+TEST_F(GameModeTest, AWindowOverTheMapLeavesNoShopTintBehindTheShopsEnd) {
+    Enter();
+    Frame();
+    const auto openStorage = [&] {
+        ReceiveZone(peer, *mode, {Wire().U16(0x00f2).U16(6).U16(600).bytes});
+        ASSERT_NE(g_windowMgr.GetWindow(UIItemStoreWnd::kWindowId), nullptr);
+    };
+    const auto closeStorage = [&] {
+        g_windowMgr.DeleteWindow(UIItemStoreWnd::kWindowId);
+        Frame();
+    };
+    // The server's answer to the placed shop: 'd' vending, result 0 (opened: the set-up closes).
+    const std::vector<uint8_t> shopOpened = Wire().U16(0x0a81).U8('d').U8(0).bytes;
+
+    // While the cell is being chosen.
+    auto* shop = new UIMerchantShopMakeWnd(0);
+    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingWindowId, shop);
+    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingListWindowId, new SpyWindow());
+    shop->SetSuspended(1);
+    PointAt(7, 12);
+    Frame();
+    ASSERT_EQ(mode->m_mouseCellColour, CGameMode::kShopPlaceTint);
+    openStorage();
+    ReceiveZone(peer, *mode, {shopOpened});
+    Frame();
+    ASSERT_EQ(g_windowMgr.GetWindow(UIMerchantShopMakeWnd::kVendingWindowId), nullptr);
+    EXPECT_NE(mode->m_mouseCellColour, CGameMode::kShopPlaceTint) << "the pointer's cell";
+    closeStorage();
+    Sent();
+
+    // Once the cell is picked and confirmed.
+    shop = new UIMerchantShopMakeWnd(0);
+    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingWindowId, shop);
+    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingListWindowId, new SpyWindow());
+    shop->SetSuspended(1);
+    Frame(1000); // past the double-click time
+    CGameMode::s_onFrame = [](CGameMode&) {
+        if (g_windowMgr.m_modal)
+            g_windowMgr.m_modalResult = 164;
+    };
+    PointAt(7, 12);
+    Left(true);
+    Frame();
+    CGameMode::s_onFrame = nullptr;
+    Left(false);
+    Frame(1000);
+    ASSERT_FALSE(Sent().empty()) << "the placed shop was asked for";
+    ASSERT_EQ(ShopCellOf(*mode), std::make_pair(7, 12));
+    openStorage();
+    Frame();
+    EXPECT_EQ(ShopCellOf(*mode), std::make_pair(7, 12)) << "the storage hides nothing of it";
+    ReceiveZone(peer, *mode, {shopOpened});
+    Frame();
+    ASSERT_EQ(g_windowMgr.GetWindow(UIMerchantShopMakeWnd::kVendingWindowId), nullptr);
+    EXPECT_EQ(ShopCellOf(*mode), std::make_pair(-1, -1)) << "the picked cell";
+    closeStorage();
 }
 
 // A talkie box or sign laid on the ground asks for its text, which goes to the server with the
