@@ -182,7 +182,9 @@ TEST_F(RenderTargetEffectTest, TheEffectsQuadsAreDrawnIntoTheWindowsPicture) {
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetARGB(w->m_w / 2, w->m_h / 2) & 0xFFFFFF, green);
     EXPECT_EQ(picture->GetARGB(1, 1) & 0xFFFFFF, green);
-    // The screen outside the window is the scene's own: the effect drew nothing there.
+    // The picture is what the screen shows at the window's place; outside the window the screen
+    // is the scene's own, and the effect drew nothing there.
+    EXPECT_EQ(output.At(w->m_x + 5, w->m_y + 5) & 0xFFFFFF, green);
     EXPECT_NE(output.At(output.FrameWidth() - 2, output.FrameHeight() - 2) & 0xFFFFFF, green);
 }
 
