@@ -431,6 +431,7 @@ void UIEditCtrl3::UpdateLineLinks(int line, int left, int y) {
     std::string& drawn = m_drawnLines[static_cast<size_t>(line)];
     if (drawn.find('<') == std::string::npos && drawn.find('>') == std::string::npos)
         return;
+    const int tagLen = g_language ? Len(g_language->GetCharsetTag(false)) : 0;
     for (UINaviLinkButton* link : std::list<UINaviLinkButton*>(m_links)) {
         if (link->m_id != kEdit3NaviLinkId)
             continue;
@@ -443,7 +444,8 @@ void UIEditCtrl3::UpdateLineLinks(int line, int left, int y) {
         link->m_lineIndex = line;
         link->Move(left + (at ? GetTextWidth(drawn.c_str(), static_cast<int>(at), 0, 12, 0) : 0) - 1, y);
         if (HasInputFocus() && CaretRulesApply()) {
-            const int n = LineStart(line) + static_cast<int>(at);
+            // The laid-out text begins with the charset tag; the input's caret does not.
+            const int n = LineStart(line) + static_cast<int>(at) - tagLen;
             const int L = Len(caption) - 2;
             int caret = 0;
             g_language->GetSelection(nullptr, &caret);

@@ -356,7 +356,9 @@ void UIItemTagOnMail::OnTagHook(UIItemTagButton* button, const std::string& befo
     UIEditCtrl* body = TargetEdit();
     if (!g_windowMgr.GetWindow(kWndZizozCompose) || !body)
         return;
-    std::string rest = before;
+    // The body's lines are laid out behind the charset tag; the text before the link is not.
+    const std::string tagged = (g_language ? std::string(g_language->GetCharsetTag(false)) : std::string()) + before;
+    std::string rest = tagged;
     int sum = 0;
     size_t line = 0;
     while (line < m_lines.size() && !m_lines[line].empty() && rest.size() >= m_lines[line].size()) {
@@ -365,7 +367,7 @@ void UIItemTagOnMail::OnTagHook(UIItemTagButton* button, const std::string& befo
         rest = rest.substr(l.size());
         ++line;
     }
-    const int d = GetTextWidth(before.c_str(), static_cast<int>(before.size()), 0, 12, 0);
+    const int d = GetTextWidth(tagged.c_str(), static_cast<int>(tagged.size()), 0, 12, 0);
     // The body's own first visible line and line height; a single-line body has the default.
     int first = 0, lineHeight = UIEditCtrl3::kDefaultLineHeight;
     if (auto* multi = dynamic_cast<UIEditCtrl3*>(body)) {

@@ -269,3 +269,35 @@ TEST(ItemTagPayload, TheTagControlWritesTheCodecsPayload) {
 }
 
 } // namespace
+
+// A link that does not fit behind the typed words opens the body's next line, and its button
+// stands on that line, also where the service tags its texts with a charset: the lines are laid
+// out behind the tag, the text before the link is not.
+TEST_F(ItemTag, AMailLinkWrappedToTheNextLineHasItsButtonThereWithOrWithoutACharsetTag) {
+    RegisterWindowClass("UIZizozComposeWnd", [](int) -> UIWindow* { return new UIZizozComposeWnd(); });
+    for (const bool tags : {false, true}) {
+        SCOPED_TRACE(tags ? "charset tags" : "no tags");
+        g_charsetTagsOn = tags;
+        auto* mail = dynamic_cast<UIZizozComposeWnd*>(g_windowMgr.MakeWindow(264));
+        ASSERT_NE(mail, nullptr);
+        auto* body = dynamic_cast<UIEditCtrl3*>(mail->m_bodyEdit);
+        ASSERT_NE(body, nullptr);
+        Focus(body);
+        // Words that leave less room on the first line than the caption needs.
+        const int perLine = (body->m_w - 6) / kCharWidth;
+        Type(std::string(static_cast<size_t>(perLine - 12), 'a'));
+        mail->AddItemLink(Item(501));
+        body->OnDraw(); // the body lays its lines out as it draws; the mail window reads them
+        mail->OnDraw();
+        ASSERT_GE(body->m_wrappedLines.size(), 2u);
+        ASSERT_EQ(body->m_wrappedLines[1].rfind("<Healing Draught>", 0), 0u) << "the caption opens line 1";
+        ASSERT_NE(mail->m_itemTags, nullptr);
+        UIItemTagButton* b = mail->m_itemTags->m_tags.front().button;
+        EXPECT_EQ(b->m_y, body->m_y + body->m_lineHeight);
+        EXPECT_EQ(b->m_x, body->m_x + 2);
+        Focus(nullptr);
+        g_windowMgr.RemoveAllWindows();
+        g_charsetTagsOn = false;
+    }
+    ClearWindowClasses();
+}

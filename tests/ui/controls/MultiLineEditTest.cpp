@@ -151,3 +151,30 @@ TEST_F(MultiLine, TheViewShowsTheEndWhileTypingAndStaysWhereTheUserScrolledItUnt
 }
 
 } // namespace
+
+// The caret never rests inside a navigation link's caption: an arrow key that steps into it is
+// carried to the nearer end. Services that tag their texts with a charset lay the text out behind
+// the tag; the caret must land on the same bytes there.
+TEST_F(MultiLine, AnArrowIntoALinkCaptionCarriesTheCaretOverItWithOrWithoutACharsetTag) {
+    for (const bool tags : {false, true}) {
+        SCOPED_TRACE(tags ? "charset tags" : "no tags");
+        g_charsetTagsOn = tags;
+        UIEditCtrl3* e = MakeEdit(300);
+        Focus(e);
+        Type("go ");
+        const std::string velmor = "<NAVIL>Velmor0a0b</NAVIL>";
+        e->SendMsg(nullptr, 153, reinterpret_cast<intptr_t>(velmor.c_str()), 0, 0, 0);
+        ASSERT_EQ(LangText(), "go <Velmor 10,11>");
+        ASSERT_EQ(Caret(), 17);
+        e->OnDraw();
+        Key(plat::VK_LEFT); // into the caption near its end: to its start
+        e->OnDraw();
+        EXPECT_EQ(Caret(), 3);
+        Key(plat::VK_RIGHT); // into it near its start: behind it
+        e->OnDraw();
+        EXPECT_EQ(Caret(), 17);
+        Focus(nullptr);
+        parent.DeleteAllChildren();
+        g_charsetTagsOn = false;
+    }
+}
