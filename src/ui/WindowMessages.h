@@ -290,7 +290,6 @@ enum : int {
     kMsgShowItemTip = 147,
     kMsgOfferItem = 148,
     kMsgInsertNaviLink = 153,
-    kMsgInsertText = 153,
     kMsgAirplaneNotice = 154,
     kMsgLinkLayout = 154,
     kMsgNameLearned = 154,

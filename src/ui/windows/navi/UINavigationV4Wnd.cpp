@@ -385,7 +385,7 @@ void UINavigationV4Wnd::ShareLocation(const std::string& mapName, int x, int y) 
             chat->ToggleInput();
     }
     if (UIWindow* target = g_windowMgr.GetFocus())
-        target->SendMsg(this, kMsgInsertText, reinterpret_cast<intptr_t>(text.c_str()), 0, 0, 0);
+        target->SendMsg(this, kMsgInsertNaviLink, reinterpret_cast<intptr_t>(text.c_str()), 0, 0, 0);
 }
 
 bool UINavigationV4Wnd::IsResultPanelOpen() const { return !Nav().m_compactView && Nav().m_listView == 0; }
