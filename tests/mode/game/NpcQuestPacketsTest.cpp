@@ -478,13 +478,22 @@ TEST_F(NpcQuestPacketsTest, QuestMarksReachTheMiniMapWhenItIsMadeAndWhileItIsOpe
     UIWindow* first = g_windowMgr.MakeWindow(kWndMiniMap);
     ASSERT_NE(dynamic_cast<UIMiniMapWnd*>(first), nullptr);
     EXPECT_EQ(marks(first), kept);
-    // A new mark while the window is open: every kept mark again, the new one (NPC 100) first.
+    // A new mark while the window is open: every kept mark again, the new one (NPC 100) first,
+    // one button for each NPC.
+    const size_t children = first->Children().size();
     Receive({QuestNpcMark(100, 1, 1, 9999, -1)});
     std::vector<Mark> again = {{"Quest_9999_-1.bmp", -1, -1}};
     again.insert(again.end(), kept.begin(), kept.end());
-    std::vector<Mark> shown = kept;
-    shown.insert(shown.end(), again.begin(), again.end());
-    EXPECT_EQ(marks(first), shown);
+    EXPECT_EQ(marks(first), again);
+    EXPECT_EQ(first->Children().size(), children + 1);
+    // A mark sent again for an NPC takes the place of its old one, and the rest stay as they are.
+    Receive({QuestNpcMark(200, 7, 3, 3, 1), QuestNpcMark(300, 20, 8, 3, 1)});
+    const std::vector<Mark> moved = {
+        {"Quest_9999_-1.bmp", -1, -1}, {"Quest_3_1.bmp", 7, 3}, {"Quest_3_1.bmp", 20, 8}};
+    EXPECT_EQ(marks(first), moved);
+    EXPECT_EQ(first->Children().size(), children + 1);
+    Receive({QuestNpcMark(200, 5, 6, 2, 2)});
+    EXPECT_EQ(marks(first), again);
 
     Frame();
     const auto* firstPlayer = dynamic_cast<UIMiniMapWnd*>(first)->m_playerMark;

@@ -24,6 +24,7 @@
 #include "state/GameStateShortcuts.h"
 #include "state/GameStateWindows.h"
 #include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -255,9 +256,12 @@ void CGameMode::ShowQuestNpcMarks(UIWindow* making) {
     UIWindow* miniMap = making ? making : g_windowMgr.GetWindow(kWndMiniMap);
     if (!miniMap)
         return;
+    // Every mark is sent again, a changed one with its new look and cell: the window lets the
+    // marks it shows go first, so that each NPC keeps one button.
+    miniMap->SendMsg(nullptr, kMsgClearQuestMarks, 0, 0, 0, 0);
     for (const auto& [npcId, mark] : m_questNpcMarks)
         if (mark.second != 0)
-            miniMap->SendMsg(nullptr, 462, mark.icon, mark.second, mark.x, mark.y);
+            miniMap->SendMsg(nullptr, kMsgQuestMark, mark.icon, mark.second, mark.x, mark.y);
 }
 
 void RegisterShortcutMapPacketHandlers(ZonePacketTable& table) {
