@@ -448,6 +448,20 @@ TEST_F(NpcQuestPacketsTest, HuntingCountsShowTheirLinesAndTheBalloon) {
     EXPECT_EQ(quests->GetQuestInfo(1001, nullptr).huntCurrent[0], 7);
 }
 
+// A quest the server adds sends no goals: until a count brings one, a hunt is not complete, even
+// with a count that equals the unknown goal.
+TEST_F(NpcQuestPacketsTest, AHuntWithoutAGoalYetIsNotComplete) {
+    Receive({QuestAdded(1001, 1, 0, 1, {{1004, 0, 1004, 0, 0, 0, "Velmor Boar"}})});
+    TakeChat();
+    Receive({HuntCounts({{1001, 1004, 0, 0}})});
+    ASSERT_NE(BalloonLines(), nullptr);
+    EXPECT_EQ(*BalloonLines(), std::vector<std::string>{"Velmor Boar [ 0 / 0 ]"});
+    Receive({HuntCounts({{1001, 1004, 3, 3}})});
+    ASSERT_NE(BalloonLines(), nullptr);
+    EXPECT_EQ(*BalloonLines(), std::vector<std::string>{"Velmor Boar [ " + Msg(2030) + " ]"})
+        << "a known goal reached is complete";
+}
+
 // The quest marks the server sends reach the large mini map in NPC id order, each number with its
 // sign, those of type 0 left out: the kept ones when the window is made, all of them again with
 // each new mark while it is open. A window made anew is told the player's cell again too.

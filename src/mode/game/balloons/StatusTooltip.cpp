@@ -75,7 +75,9 @@ std::string FormatHuntObjective(const CQuestInfo& quest, int index) {
         name = CRenewQuestMgr::BuildQuestText(quest.huntFlags[index], quest.huntMinLevel[index],
                                               quest.huntMaxLevel[index]);
     const int current = quest.huntCurrent[index], goal = quest.huntRequired[index];
-    if (current == goal)
+    // A goal of 0 is one the server has not told yet (a quest it just added sends none): such a
+    // hunt is not complete, whatever its count.
+    if (goal > 0 && current == goal)
         return name + " [ " + GetMsgString(2030) + " ]";
     return name + " [ " + std::to_string(current) + " / " + std::to_string(goal) + " ]";
 }
