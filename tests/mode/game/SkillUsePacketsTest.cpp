@@ -7,6 +7,7 @@
 #include "SoundFiles.h"
 #include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
+#include "data/tables/MsgString.h"
 #include "platform/audio/Audio.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
@@ -17,6 +18,8 @@
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "res/Attr.h"
 #include "state/GameStateCompanions.h"
+#include "state/GameStateData.h"
+#include "state/GameStateJobs.h"
 #include "state/GameStateSkills.h"
 #include "state/GameStateIdentity.h"
 #include "world/World.h"
@@ -137,6 +140,46 @@ TEST_F(SkillUsePacketsTest, AMonsterInAPlayersLookCallsOutAsAPlayer) {
     monster->received.clear();
     Receive({SkillUse(28, 100, kBryn, kMonster, 1)});
     EXPECT_EQ(Of(monster, 7).size(), 1u) << "called out in a player's look";
+}
+
+// A monster's skill plays the action the monster-skill document gives it, counted from 1 (number n
+// is action (n - 1) * 8); a number of 0 or below, or one beyond any action, plays none: the
+// monster takes the skill's begin motion as for a skill the document does not list.
+TEST_F(SkillUsePacketsTest, AMonsterPlaysTheDocumentsActionNumberAndNoneOutsideItsRange) {
+    g_jobState.m_jobNames.resize(kMonsterJob + 1);
+    g_jobState.m_jobNames[kMonsterJob] = "Grimfang";
+    const auto mirrored = [](std::string text) {
+        MirrorLetters(text.data());
+        return text;
+    };
+    // The document as the data folder holds it: every element name and text mirrored.
+    const auto writeDocument = [&](const std::string& action) {
+        const auto element = [&](const std::string& name, const std::string& inner) {
+            return "<" + mirrored(name) + ">" + inner + "</" + mirrored(name) + ">";
+        };
+        folder.Write("data/MonsterSkillInfo.xml",
+                     element("Monster_Action_Table",
+                             element("grimfang", element("_28", element("action", mirrored(action)) +
+                                                                    element("loopType", mirrored("0"))))));
+        g_dataState.LoadXmlTables();
+        ASSERT_NE(g_dataState.m_monsterSkillXml, nullptr);
+    };
+    const auto use = [&] {
+        monster->SetState(0, 1);
+        monster->m_curAction = 1234;
+        Receive({SkillUse(28, 100, kBryn, kMonster, 1)});
+        return monster->m_curAction;
+    };
+    writeDocument("3");
+    EXPECT_EQ(use(), 16) << "action number 3";
+    // The skill's begin motion, which a monster shows for a skill the document does not list.
+    g_dataState.m_monsterSkillXml.reset();
+    const int beginMotion = use();
+    ASSERT_GE(beginMotion, 0);
+    for (const char* outside : {"0", "-1", "-5", "268435456", "99999999999"}) {
+        writeDocument(outside);
+        EXPECT_EQ(use(), beginMotion) << "action number " << outside;
+    }
 }
 
 TEST_F(SkillUsePacketsTest, CountIsTheAmountWithinOneToTen) {

@@ -19,6 +19,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <limits>
 #include <sstream>
@@ -914,11 +915,16 @@ vector3d CellPoint(const CGameMode& mode, int x, int y) {
     return p;
 }
 
+/// The largest action number whose action index (number × 8 − 8) an int holds.
+constexpr int kMaxMonsterActionNumber = INT_MAX / 8;
+
 bool PlayMonsterAction(CGameActor* source, int skillId) {
     int action = -1, loopType = 0;
     const char* name = g_jobState.GetJobName(source->GetDisplayJob());
     g_skillState.GetMonsterSkillInfo(name ? name : "", skillId, &action, &loopType);
-    if (action == -1)
+    // Action numbers count from 1 (number n is the n-th group of eight directions): 0, a
+    // negative number or one too large for an action index is no action, as -1 is.
+    if (action < 1 || action > kMaxMonsterActionNumber)
         return false;
     source->SetAction(action * 8 - 8, 1, loopType == 0 ? 1 : 0);
     return true;
