@@ -15,6 +15,8 @@
 #include "mode/game/balloons/StatusTooltip.h"
 #include "mode/game/packets/StatusChange.h"
 #include "platform/time/Time.h"
+#include "replay/ReplayFileList.h"
+#include "replay/ReplayMgr.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateEquip.h"
@@ -64,6 +66,7 @@ class StatusChangePacketsTest : public ZonePacketTest {
     }
     void TearDown() override {
         CGameMode::s_statusRecords.clear();
+        g_statusChangeCount = 0;
         g_partyState.m_partyList.clear();
         g_overheat = {};
         ZonePacketTest::TearDown();
@@ -86,6 +89,48 @@ TEST_F(StatusChangePacketsTest, StatusListKeepsOneRecordPerValueOf895) {
     Receive({Change2(895, kPlayer, 0, 0, 0, 5)});
     EXPECT_TRUE(Records().empty());
     EXPECT_TRUE(CGameMode::s_statusIds.empty());
+}
+
+// A replay starts with the player's statuses of the moment its recording began; entering its map
+// brings them back before the world makes the player, whose set-up restores their effects: the
+// player shows the status's effect as soon as the map is entered, before any recorded packet.
+TEST_F(StatusChangePacketsTest, AReplaysStatusesAreBackBeforeItsMapMakesThePlayer) {
+    Receive({Change2(86, kPlayer, 1, 0, 60000, 0)});
+    ASSERT_TRUE(mode->m_world->m_player->HasEffect(203)) << "the status's effect on the player";
+    folder.Write("Replay/.keep", "");
+    CReplayFileList& list = *CReplayFileList::GetInstance();
+    list.userDefinedName = 0;
+    CReplayMgr& replay = *CReplayMgr::GetInstance();
+    mode->SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
+    ASSERT_EQ(replay.GetState(), 2);
+    Frame();
+    mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
+    ASSERT_EQ(replay.GetState(), 1);
+    const std::string path = list.fileName;
+    list.userDefinedName = 1;
+
+    mode->OnExit();
+    mode.reset();
+    CVelConnection::GetInstance().Disconnect();
+    CGameMode::s_statusRecords.clear();
+    CGameMode::s_statusIds.clear();
+    g_statusChangeCount = 0;
+    ASSERT_TRUE(replay.Open(path.c_str(), replay::kOpenPlay));
+    replay.SetState(6);
+    g_replayPlaying = 1;
+    mode = std::make_unique<CGameMode>();
+    g_modeMgr.m_mode = mode.get();
+    const std::string recordedMap(replay.header.mapName,
+                                  strnlen(replay.header.mapName, sizeof replay.header.mapName));
+    mode->OnInit((recordedMap + ".rsw").c_str());
+    mode->m_world->WaitForLoader();
+    const CPlayer* player = mode->m_world->m_player;
+    const bool restored = player && player->HasEffect(203);
+    g_replayPlaying = 0;
+    replay.Close();
+    replay.SetState(1);
+    EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{86, 0}}));
+    EXPECT_TRUE(restored) << "the player made at the map's entry shows the recorded status";
 }
 
 TEST_F(StatusChangePacketsTest, AnItemUseWaitingWhenThePlayerFrozeMayBeAskedAgainOnceThawed) {
