@@ -11,11 +11,11 @@
 #include "effect/classes/QuadEffects.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateHelpers.h"
 #include "state/GameStateJobs.h"
 #include "state/GameStateLevels.h"
 #include "state/GameStatePosition.h"
-#include "state/GameStateScene.h"
 #include "ui/controls/UIGage.h"
 #include "world/View.h"
 #include "world/Weather.h"
@@ -649,10 +649,21 @@ void CGameActor::OnStatusRule(const StatusRow& row, int status, intptr_t onValue
 
 // ---------------------------------------------------------------- aura, tint and effect messages
 
+namespace {
+
+/// The "/aura" switch (simplified aura; the graphics settings' aura box and the saved options set
+/// it too) decides how an aura shows: simplified, only its second effect, the rising lights; in
+/// full, also the first, the rings. The two forms are two aura levels, so that an actor showing
+/// one form takes the other when the switch changes; level 0 is no aura shown.
+int AuraOptionLevel() { return g_displayState.m_isAuraSimple ? 2 : 1; }
+bool AuraShowsFirstEffect() { return g_displayState.m_isAuraSimple == 0; }
+
+} // namespace
+
 void CGameActor::ShowAura(int message) {
     m_auraShown = 1;
-    const SceneValues& v = g_sceneState.m_scene;
-    if (v.auraOption == m_auraLevel)
+    const int auraOption = AuraOptionLevel();
+    if (auraOption == m_auraLevel)
         return;
     if (m_option & ((1u << 6) | (1u << 1) | (1u << 2)))
         return;
@@ -668,7 +679,7 @@ void CGameActor::ShowAura(int message) {
     if (message == 125) {
         if (IsMonster(job) || (job >= 1324 && job <= 1363) || (job >= 1938 && job <= 1955) || job == 1732)
             return;
-        m_auraLevel = static_cast<uint8_t>(v.auraOption);
+        m_auraLevel = static_cast<uint8_t>(auraOption);
         pair[0] = 200;
         pair[1] = 976;
         replace(CGameStateLevels::kDefault99LvAura);
@@ -681,7 +692,7 @@ void CGameActor::ShowAura(int message) {
         else if (job >= 1638)
             return;
     } else {
-        m_auraLevel = static_cast<uint8_t>(v.auraOption);
+        m_auraLevel = static_cast<uint8_t>(auraOption);
         if (CGameStateJobs::IsHomunJob(job)) {
             pair[0] = 978;
             pair[1] = 979;
@@ -696,7 +707,7 @@ void CGameActor::ShowAura(int message) {
             replace(CGameStateLevels::kHomunMaxLvAura);
         }
     }
-    if (v.effectOption == 1)
+    if (AuraShowsFirstEffect())
         LaunchManagerEffect(pair[0], true, m_gid);
     LaunchManagerEffect(pair[1], true, m_gid);
 }

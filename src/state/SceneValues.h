@@ -19,10 +19,6 @@ struct SceneValues {
     /// Two pending follow-target values with their flags; an NPC that stops clears them.
     int followTargets[2] = {};
     int followTargetFlags[2] = {};
-    /// The aura option byte, and the effect option (1: the first effect of an aura pair is
-    /// launched too).
-    int auraOption = 0;
-    int effectOption = 0;
     /// Manager effects instead of launchers for a few ground skills.
     int newerEffects = 0;
     /// The map-mode switch read by skill-unit job 142.

@@ -4,7 +4,6 @@
 #include "3dlib/Renderer.h"
 #include "effect/Effect.h"
 #include "effect/EffectMgr.h"
-#include "state/GameStateScene.h"
 #include "ui/controls/UIGage.h"
 #include "world/Weather.h"
 
@@ -256,8 +255,6 @@ TEST_F(StatusChangeTest, TintMessagesSaveAndRestoreTheColour) {
 }
 
 TEST_F(StatusChangeTest, AurasLaunchTheirPairOncePerLevel) {
-    g_sceneState.m_scene.auraOption = 1;
-    g_sceneState.m_scene.effectOption = 1;
     struct Case {
         int message, job;
         int effects[2];

@@ -7,6 +7,9 @@
 
 #include "3dlib/Renderer.h"
 #include "data/tables/MsgString.h"
+#include "effect/Effect.h"
+#include "effect/EffectMemoryMgr.h"
+#include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
 #include "actor/Player.h"
 #include "mode/game/chat/CmdSwitches.h"
@@ -87,6 +90,41 @@ TEST_F(ChatCommandsInWorldTest, Aura2TakesTheMaximumLevelAurasAwayAndBringsThemB
     Type("/aura2");
     EXPECT_EQ(g_displayState.m_isAuraOff, 0);
     EXPECT_EQ(removedAndShown(), std::make_pair(true, true)) << "and comes back";
+}
+
+// "/aura" simplifies the maximum-level aura to its rising lights (effect 976) without its rings
+// (effect 200); typed again, the aura shows in full. An actor that shows its aura keeps one of
+// each when its aura is shown again unchanged (as after un-hiding).
+TEST_F(ChatCommandsInWorldTest, AuraSwitchesTheMaximumLevelAuraBetweenFullAndSimplified) {
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    ASSERT_TRUE(CEffectMgr::CreateInstance());
+    g_levelState.m_maxLevelTable[CGameStateLevels::kBaseLevel] = 99;
+    auto* knight = PutActor<vel::test::TestActor>(110950, 4);
+    knight->m_level = 99;
+    const auto shown = [knight] {
+        int rings = 0, lights = 0;
+        const auto& owners = g_effectMgr->OwnerEffects();
+        if (const auto own = owners.find(knight->m_gid); own != owners.end())
+            for (const CEffect* e : own->second) {
+                rings += e->GetEffectId() == 200;
+                lights += e->GetEffectId() == 976;
+            }
+        return std::make_pair(rings, lights);
+    };
+    knight->RefreshJobStateEffect();
+    EXPECT_EQ(shown(), std::make_pair(1, 1)) << "in full";
+    knight->RefreshJobStateEffect();
+    EXPECT_EQ(shown(), std::make_pair(1, 1)) << "shown again unchanged";
+    Type("/aura");
+    EXPECT_EQ(g_displayState.m_isAuraSimple, 1);
+    EXPECT_EQ(shown(), std::make_pair(0, 1)) << "simplified";
+    knight->RefreshJobStateEffect();
+    EXPECT_EQ(shown(), std::make_pair(0, 1)) << "shown again unchanged";
+    Type("/aura");
+    EXPECT_EQ(g_displayState.m_isAuraSimple, 0);
+    EXPECT_EQ(shown(), std::make_pair(1, 1)) << "in full again";
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
 }
 
 TEST_F(ChatCommandsInWorldTest, WhereNamesTheMapAndThePlayersCell) {
