@@ -511,10 +511,11 @@ bool CGameMode::GetShopPlaceCell(int* x, int* y) const {
 }
 
 int CGameMode::ProcessGroundClick(int r) {
+    if (m_mouseCellColour == kShopPlaceTint)
+        m_mouseCellColour = 0xFFFFFFFFu;
     if (MacroReportTakesCell(*this))
         return -1;
     if (UIMerchantShopMakeWnd* shop = ShopWindowChoosingPlace()) {
-        // Tinted on the frames whose press picks the cell (the input pass clears it first).
         m_mouseCellColour = kShopPlaceTint;
         // The press picks the shop's cell instead of walking; the user confirms it first.
         int x, y;
@@ -635,10 +636,10 @@ void CGameMode::ProcessInput() {
         Chat().OpenActorMenu(pick, r);
     UpdateCursorSnap(pick, r);
     MarkModelsHidingPlayer();
-    // The pointer's cell shows the shop tint only while a press can pick the shop's cell: the
-    // ground step sets it again each frame it runs, so a window opened over the map (or the shop's
-    // choice ending meanwhile) does not leave it standing.
-    if (m_mouseCellColour == kShopPlaceTint)
+    // The pointer's shop tint lasts while a shop's set-up window waits for its cell, also on frames
+    // whose ground step does not run (a window over the map holds the ground's input): the choice
+    // ending meanwhile takes it away at once.
+    if (m_mouseCellColour == kShopPlaceTint && !ShopWindowChoosingPlace())
         m_mouseCellColour = 0xFFFFFFFFu;
     const bool allowed = haveWorld && !m_isPlayerDead && !m_isNpcTalking &&
                          !g_windowMgr.GetWindow(kWndExchange) && !g_windowMgr.GetWindow(kWndItemStore);

@@ -272,8 +272,9 @@ TEST_F(GameModeTest, APressWhileAPlacedShopWaitsForItsCellPicksTheCellInsteadOfW
     EXPECT_EQ(ShopCellOf(*mode), std::make_pair(-1, -1));
 }
 
-// A window opened over the map (the storage) stops the ground's input, not the tints: when the
-// server ends the shop's choice meanwhile, neither the pointer's cell nor the picked one stays red.
+// A window opened over the map (the storage) stops the ground's input, not the tints: they stay
+// while the shop waits, and when the server ends the shop's choice meanwhile, neither the
+// pointer's cell nor the picked one stays red.
 TEST_F(GameModeTest, AWindowOverTheMapLeavesNoShopTintBehindTheShopsEnd) {
     Enter();
     Frame();
@@ -297,6 +298,8 @@ TEST_F(GameModeTest, AWindowOverTheMapLeavesNoShopTintBehindTheShopsEnd) {
     Frame();
     ASSERT_EQ(mode->m_mouseCellColour, CGameMode::kShopPlaceTint);
     openStorage();
+    Frame();
+    EXPECT_EQ(mode->m_mouseCellColour, CGameMode::kShopPlaceTint) << "still waiting for its cell";
     ReceiveZone(peer, *mode, {shopOpened});
     Frame();
     ASSERT_EQ(g_windowMgr.GetWindow(UIMerchantShopMakeWnd::kVendingWindowId), nullptr);
