@@ -1,7 +1,9 @@
 #pragma once
-/// Values the scene and the actors read from the game state and that the companions' AI, the
-/// camera and the chat commands set: markers, switches and pending reactions. Kept by the game
-/// state as one record, so that a new map or test starts them afresh in one step.
+/// Values the scene and the actors read from the game state: markers, switches and pending
+/// reactions. Nothing in the client sets them yet, so each keeps the first value given here, the
+/// one that leaves the scene as it is without it (no marker shown, the HP gauges shown, launchers
+/// for the ground skills, no marked actor, no follow target). Kept by the game state as one
+/// record, so that a new map or test starts them afresh in one step.
 
 /// A destination cell the camera marks: cell x and y, and whether the mark is shown.
 struct DestCellMarker {
