@@ -7,6 +7,7 @@
 #include "3dlib/Texture.h"
 #include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "app/ClientInfo.h"
+#include "app/ErrorMsgsShown.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
@@ -393,10 +394,14 @@ int ErrorMsg(const char* text, unsigned style) {
     return plat::MessageBox("Error", text ? text : "", style);
 }
 
-bool ErrorMsgOnce(const char* text) {
+std::set<std::string>& ErrorMsgsShown() {
     static std::set<std::string> shown;
+    return shown;
+}
+
+bool ErrorMsgOnce(const char* text) {
     const std::string key = text ? text : "";
-    if (!shown.insert(key).second) {
+    if (!ErrorMsgsShown().insert(key).second) {
         std::fprintf(stderr, "Error: %s\n", key.c_str());
         return false;
     }

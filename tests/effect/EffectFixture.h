@@ -5,6 +5,7 @@
 #include "../world/WorldFixture.h"
 #include "ImageFiles.h"
 #include "actor/Player.h"
+#include "app/ErrorMsgsShown.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "effect/EffectMemoryMgr.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,9 +78,12 @@ class EffectTest : public WorldTest {
   protected:
     CWorld* world = nullptr;
     CLuaScript lua;
+    std::set<std::string> shownBefore;
 
     void SetUp() override {
         WorldTest::SetUp();
+        // Each test sees the boxes of its own errors: the run's shown texts are put aside and back.
+        shownBefore.swap(ErrorMsgsShown());
         Log().clear();
         maps::SceneSpec spec;
         spec.modelDistances = {};
@@ -99,6 +104,7 @@ class EffectTest : public WorldTest {
         CEffectMemoryMgr::DestroyInstance();
         GetDataHooks().mainScript = nullptr;
         GetDataHooks().registerMainFunctions = nullptr;
+        ErrorMsgsShown().swap(shownBefore);
         WorldTest::TearDown();
     }
     /// `ticks` logic ticks as the game mode runs them, then one drawn frame.
