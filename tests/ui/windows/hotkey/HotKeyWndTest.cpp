@@ -309,14 +309,14 @@ class HotKeyKeyboard : public HotKeyTest {
         g_modeMgr.m_modeType = m_modeTypeWas;
         HotKeyTest::TearDown();
     }
-    /// The modifiers go down, the key is pressed and released, the modifiers come up.
-    void Keys(std::initializer_list<int> held, int key) {
-        for (int m : held)
-            m_window->InjectKey(m, true);
+    /// The modifier (0: none) goes down, the key is pressed and released, the modifier comes up.
+    void Keys(int modifier, int key) {
+        if (modifier)
+            m_window->InjectKey(modifier, true);
         m_window->InjectKey(key, true);
         m_window->InjectKey(key, false);
-        for (int m : held)
-            m_window->InjectKey(m, false);
+        if (modifier)
+            m_window->InjectKey(modifier, false);
         plat::Message m;
         while (m_window->PeekMessage(m))
             m_window->Dispatch(m);
@@ -334,17 +334,17 @@ TEST_F(HotKeyKeyboard, APressedKeyGoesToTheClickedRowAndNowhereElse) {
     struct Case {
         const char* what;
         int row;
-        std::initializer_list<int> held;
+        int modifier; // held around the key, 0 none
         int key;
         SHotKeyInfo pending; // key -1: no change
         int balloon;
     } cases[] = {
-        {"letter", 1, {}, 'Y', {'Y', 0, "Y", "Skill bar 2"}, 1486},
-        {"ctrl combination", 1, {kCtrl}, 'K', {'K', kCtrl, "Ctrl + K", "Skill bar 2"}, 1486},
-        // Without the capture Escape would close the window it was last opened.
-        {"escape clears", 0, {}, 27, {0, 0, "", "Skill bar 1"}, 1486},
-        {"shift alone", 2, {}, kShift, {-1, -1, "(none)", ""}, 1487},
-        {"alt with tab", 2, {kAlt}, kTab, {-1, -1, "(none)", ""}, 1488},
+        {"letter", 1, 0, 'Y', {'Y', 0, "Y", "Skill bar 2"}, 1486},
+        {"ctrl combination", 1, kCtrl, 'K', {'K', kCtrl, "Ctrl + K", "Skill bar 2"}, 1486},
+        // Without the capture Escape would close a window or open the Esc menu.
+        {"escape clears", 0, 0, 27, {0, 0, "", "Skill bar 1"}, 1486},
+        {"shift alone", 2, 0, kShift, {-1, -1, "(none)", ""}, 1487},
+        {"alt with tab", 2, kAlt, kTab, {-1, -1, "(none)", ""}, 1488},
     };
     for (const Case& c : cases) {
         ModalAnswerMode mode;
@@ -353,7 +353,7 @@ TEST_F(HotKeyKeyboard, APressedKeyGoesToTheClickedRowAndNowhereElse) {
         ASSERT_NE(w, nullptr);
         ClickRow(w, c.row);
         ASSERT_EQ(w->m_selectedRow, c.row) << c.what;
-        Keys(c.held, c.key);
+        Keys(c.modifier, c.key);
         ASSERT_EQ(g_windowMgr.GetWindow(156), w) << c.what << ": the window stays";
         const SHotKeyInfo got = Pending(w, 0, c.row);
         EXPECT_EQ(got.key, c.pending.key) << c.what;
