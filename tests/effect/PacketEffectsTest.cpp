@@ -1,0 +1,700 @@
+// Skill effects as the server starts them: the effect packet names an id on an actor, the game
+// mode's packet table hands it to the actor, and what the effect does reaches the renderer's
+// primitives and the sound manager's voices, heard on the null output.
+#include "SkillEffectFixture.h"
+
+#include "../actor/ActorFixture.h"
+#include "Packets.h"
+#include "SoundFiles.h"
+#include "actor/Projectiles.h"
+#include "app/DeviceSettings.h"
+#include "app/SoundMgr.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "platform/audio/Audio.h"
+#include "platform/text/Codepage.h"
+#include "res/SprRes.h"
+#include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace effect_test;
+
+namespace {
+
+/// A monster of the packets' tests, far enough from the player that a sound at it is fainter.
+constexpr uint32_t kFarMonster = 110042;
+
+class PacketEffectsTest : public SkillEffectTest {
+  protected:
+    void SetUp() override {
+        SkillEffectTest::SetUp();
+        soundMode = g_soundMode;
+        sampleType = g_numSampleType;
+        g_soundMode = 1;
+        g_numSampleType = 0;
+        plat::audio::UseNullOutput(plat::audio::NullConfig{});
+        ASSERT_TRUE(CSoundMgr::CreateInstance());
+        g_displayState.m_isMinEffect = 0;
+    }
+    void TearDown() override {
+        CSoundMgr::DestroyInstance();
+        plat::audio::UseSdlOutput(); // the output a run starts with
+        g_soundMode = soundMode;
+        g_numSampleType = sampleType;
+        g_displayState.m_isMinEffect = 0;
+        SkillEffectTest::TearDown();
+    }
+
+    /// 0x01f3 from its layout: uint32 actor id at 2, int32 effect id at 6, through the pump's table.
+    void ShowEffect(uint32_t actor, int32_t effect) {
+        const auto bytes = nettest::Wire().U16(0x01f3).U32(actor).U32(static_cast<uint32_t>(effect)).bytes;
+        const ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(0x01f3);
+        ASSERT_NE(handler, nullptr);
+        handler(*mode, bytes.data(), static_cast<uint16_t>(bytes.size()));
+    }
+    static uint32_t Self() { return g_identityState.m_accountId; }
+    /// A monster `dx` units beside the player, found by the packets under its id.
+    CNpc* Monster(uint32_t id, float dx) {
+        auto* npc = new CNpc;
+        npc->m_gid = static_cast<int>(id);
+        npc->m_pos = PlayerPos() + vector3d{dx, 0, 0};
+        world->m_actorList.push_back(npc);
+        world->m_objectList.push_back(npc);
+        return npc;
+    }
+    /// The newest effect of the id on the owner.
+    static CVelEffect* Newest(CAbleToMakeEffect* owner, int id) {
+        for (auto it = owner->m_effectList.rbegin(); it != owner->m_effectList.rend(); ++it)
+            if (*it && (*it)->m_effectId == id)
+                return *it;
+        return nullptr;
+    }
+
+    // ---- what the player hears: each wave has a length of its own, so a voice names its wave
+
+    /// A ten-second wave under the name, told apart from the others by its length.
+    void WriteWave(const std::string& name) {
+        if (waveFrames.count(name))
+            return;
+        const uint32_t frames = 220500 + static_cast<uint32_t>(waveFrames.size());
+        waveFrames[name] = frames;
+        std::string path = "data/wav/" + name;
+        for (char& c : path)
+            if (c == '\\')
+                c = '/';
+        folder.Write(path, vel::test::PcmWave(frames, 1, 22050));
+    }
+    struct Start {
+        std::string wave;
+        int volume;
+    };
+    /// The voices started since the last look.
+    std::vector<Start> Started() {
+        std::map<uint32_t, std::vector<int>> now;
+        for (const auto& v : plat::audio::Voices())
+            if (v.playing)
+                now[v.frames].push_back(v.volume);
+        std::vector<Start> out;
+        for (const auto& [name, frames] : waveFrames) {
+            const auto& volumes = now[frames];
+            for (size_t i = playing[frames]; i < volumes.size(); ++i)
+                out.push_back({name, volumes[i]});
+            playing[frames] = volumes.size();
+        }
+        return out;
+    }
+    /// `n` ticks; for each, the waves that started on it, by the effect's frame (the first tick
+    /// after the launch is frame 0).
+    std::map<int, std::vector<std::string>> HeardOver(int n) {
+        std::map<int, std::vector<std::string>> out;
+        for (int f = 0; f < n; ++f) {
+            Ticks(1);
+            for (const Start& s : Started())
+                out[f].push_back(s.wave);
+        }
+        return out;
+    }
+
+    uint32_t soundMode = 0, sampleType = 0;
+    std::map<std::string, uint32_t> waveFrames;
+    std::map<uint32_t, size_t> playing;
+};
+
+/// An STR file of one layer besides the first, with keys at frames 0 and `lastFrame`.
+maps::Bytes Str(int lastFrame) {
+    maps::StrFile f;
+    f.layers.clear();
+    for (int i = 0; i < 2; ++i) {
+        f.layers.push_back(maps::StrLayer{{"t0"}, 2});
+        maps::StrKey a, b;
+        a.frame = 0;
+        b.frame = lastFrame;
+        f.layerKeys.push_back({a, b});
+    }
+    return f.Build();
+}
+
+using FramesHeard = std::map<int, std::vector<std::string>>;
+
+TEST_F(PacketEffectsTest, StrEffectsSoundOnTheFramesOfTheirRowAndEndWithTheirAnimation) {
+    const struct Case {
+        int id;
+        const char* str;
+        int lastFrame; ///< the animation's last key
+        const char* wave;
+        std::vector<int> frames;
+        int endsAfter; ///< processed ticks until the effect is gone
+    } cases[] = {
+        {67, "Provoke.str", 60, "effect\\swordman_provoke.wav", {5, 30}, 62},
+        {101, "RepairWeapon.str", 60, "effect\\black_weapon_repair_a.wav", {20, 55}, 62},
+        {129, "VenomSplasher.str", 60, "effect\\assasin_venomsplasher.wav", {10}, 62},
+        {154, "bs_RefineSuccess.str", 60, "effect\\bs_refinesuccess.wav", {15}, 62},
+        // An animation shorter than the frame of its sound ends the effect before it is heard.
+        {155, "bs_RefineFailed.str", 3, "effect\\bs_refinefailed.wav", {}, 5},
+        {30, "ThunderStorm.str", 60, "effect\\magician_thunderstorm.wav", {0}, 62},
+        {1043, "sr_flashcombo.str", 60, "effect\\sr_flashcombo.wav", {0}, 62},
+        // The two-hand quickening drops its step's end: it lives its whole 9999 frames.
+        {130, "TwoHand.str", 20, "effect\\knight_twohandquicken.wav", {0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.id << ", animation of " << c.lastFrame);
+        folder.Write(std::string("data/texture/effect/") + c.str, Str(c.lastFrame));
+        WriteWave(c.wave);
+        Started();
+        ShowEffect(Self(), c.id);
+        CVelEffect* e = Newest(world->m_player, c.id);
+        ASSERT_NE(e, nullptr);
+        const int watch = 80;
+        const FramesHeard heard = HeardOver(watch);
+        FramesHeard expected;
+        for (int f : c.frames)
+            expected[f].push_back(c.wave);
+        EXPECT_EQ(heard, expected);
+        EXPECT_EQ(InWorld(e), c.endsAfter < 0);
+        // How long it lives: launched again, counted to its end.
+        if (c.endsAfter >= 0) {
+            ShowEffect(Self(), c.id);
+            EXPECT_EQ(TicksUntilGone(Newest(world->m_player, c.id), 200), c.endsAfter);
+        }
+    }
+}
+
+TEST_F(PacketEffectsTest, ConcentrationAurasSoundAtTheListenerOnTheirFrames) {
+    // The owner stands 60 units from the player: a sound at the effect is fainter than the full
+    // volume a sound at the listener keeps.
+    CNpc* far = Monster(kFarMonster, 60);
+    const std::string wave = "effect\\ac_concentration.wav";
+    WriteWave(wave);
+    WriteWave("effect\\swordman_provoke.wav");
+    for (const char* str : {"집중.str", "각성.str", "버서크.str"})
+        folder.Write(std::string("data/texture/effect/") + str, Str(60));
+    const struct {
+        int id;
+        int frame; ///< -1: none
+    } cases[] = {{218, 0}, {219, 30}, {220, 18}, {756, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.id);
+        Started();
+        ShowEffect(kFarMonster, c.id);
+        ASSERT_NE(Newest(far, c.id), nullptr);
+        std::map<int, std::vector<int>> volumes;
+        for (int f = 0; f < 60; ++f) {
+            Ticks(1);
+            for (const Start& s : Started()) {
+                EXPECT_EQ(s.wave, wave);
+                volumes[f].push_back(s.volume);
+            }
+        }
+        std::map<int, std::vector<int>> expected;
+        if (c.frame >= 0)
+            expected[c.frame] = {CSoundMgr::GetInstance()->GetWaveVolume()};
+        EXPECT_EQ(volumes, expected) << "heard at full volume, on its frame only";
+    }
+    // The same monster's provocation is heard at the effect: fainter.
+    folder.Write("data/texture/effect/Provoke.str", Str(60));
+    Started();
+    ShowEffect(kFarMonster, 67);
+    Ticks(6);
+    const auto starts = Started();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_LT(starts[0].volume, CSoundMgr::GetInstance()->GetWaveVolume());
+}
+
+} // namespace
+
+namespace {
+
+/// The sprite effects' tests: the sprites they name are in the effect sprite folder.
+class PacketSpriteEffectsTest : public PacketEffectsTest {
+  protected:
+    void SetUp() override {
+        PacketEffectsTest::SetUp();
+        for (const char* name : {"동전", "particle1", "particle6", "성수뜨기", "축복"}) {
+            const std::string base = std::string("data/sprite/이팩트/") + name;
+            folder.Write(base + ".act", actor_test::TestAct().Bytes());
+            folder.Write(base + ".spr", actor_test::TestSpr().Bytes());
+        }
+    }
+    /// The base name of the primitive's sprite in the code page ("" without one).
+    static std::string SpriteOf(const CEffectPrim& p) {
+        if (!p.GetSpr())
+            return "";
+        std::string name = p.GetSpr()->GetName();
+        if (const size_t slash = name.find_last_of("\\/"); slash != std::string::npos)
+            name = name.substr(slash + 1);
+        if (const size_t dot = name.rfind('.'); dot != std::string::npos)
+            name = name.substr(0, dot);
+        return name;
+    }
+    /// The primitives the effect launched since the last look (one tick ago). A primitive that
+    /// ended may leave its address to a new one: an address seen before is new again when its
+    /// frame count went back.
+    std::vector<CEffectPrim*> NewPrims(const CVelEffect* e) {
+        std::vector<CEffectPrim*> out;
+        std::map<const CEffectPrim*, int32_t> now;
+        if (InWorld(e))
+            for (CEffectPrim* p : e->m_primList) {
+                if (!p)
+                    continue;
+                const auto it = seen.find(p);
+                if (it == seen.end() || p->m_frame <= it->second)
+                    out.push_back(p);
+                now[p] = p->m_frame;
+            }
+        seen.swap(now);
+        return out;
+    }
+    /// Runs the effect to its end (at most `limit` ticks): the primitives launched on each frame
+    /// (as `describe` tells them), the waves started on each frame, and the ticks it lived.
+    template <class Describe>
+    int RunToEnd(CVelEffect* e, int limit, Describe describe, std::map<int, std::vector<std::string>>* prims,
+                 std::map<int, std::vector<std::string>>* heard) {
+        Started();
+        for (int f = 0; f < limit; ++f) {
+            if (!InWorld(e))
+                return f;
+            Ticks(1);
+            for (CEffectPrim* p : NewPrims(e))
+                (*prims)[f].push_back(describe(*p));
+            for (const Start& s : Started())
+                (*heard)[f].push_back(s.wave);
+        }
+        return limit;
+    }
+    std::map<const CEffectPrim*, int32_t> seen;
+};
+
+std::string Kind(const CEffectPrim& p) { return std::to_string(p.m_kind); }
+
+TEST_F(PacketSpriteEffectsTest, CoinsBounceOnFrameTwentyUnlessEffectsAreMinimalAndEndOnFrameHundred) {
+    for (int minimal : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "minimal effects " << minimal);
+        g_displayState.m_isMinEffect = minimal;
+        ShowEffect(Self(), 10);
+        CVelEffect* e = Newest(world->m_player, 10);
+        ASSERT_NE(e, nullptr);
+        std::map<int, std::vector<std::string>> prims, heard;
+        std::vector<CEffectPrim*> coins;
+        const int lived = RunToEnd(
+            e, 300,
+            [&](CEffectPrim& p) {
+                coins.push_back(&p);
+                return Kind(p) + " " + SpriteOf(p);
+            },
+            &prims, &heard);
+        EXPECT_EQ(lived, 100);
+        std::map<int, std::vector<std::string>> expected;
+        if (!minimal)
+            expected[20].assign(5, "6 " + plat::codepage::K("동전"));
+        EXPECT_EQ(prims, expected);
+        if (!minimal)
+            for (const CEffectPrim* p : coins) {
+                // Read at the frame they were made, before any of them ends (40 frames at least).
+                EXPECT_GE(p->m_duration, 40);
+                EXPECT_LT(p->m_duration, 70);
+                EXPECT_EQ(p->m_fadeOutFrame, p->m_duration - p->m_duration / 3);
+                EXPECT_EQ(std::make_tuple(p->m_playBounceSound, p->m_frameDelay, p->m_trailCount, p->m_size),
+                          std::make_tuple(1, 1, 2, 2.0f));
+            }
+        seen.clear();
+    }
+}
+
+TEST_F(PacketSpriteEffectsTest,
+       SprinkledDropsFallEveryFifthFrameAndLastFourHundredFramesWhateverTheirAnimation) {
+    folder.Write("data/texture/effect/Aspersio.str", Str(4)); // over long before the effect
+    const std::string wave = "effect\\priest_aspersio.wav";
+    WriteWave(wave);
+    ShowEffect(Self(), 86);
+    CVelEffect* e = Newest(world->m_player, 86);
+    ASSERT_NE(e, nullptr);
+    std::map<int, std::vector<std::string>> prims, heard;
+    const int lived = RunToEnd(
+        e, 1000,
+        [&](CEffectPrim& p) {
+            return Kind(p) + " " + SpriteOf(p) + " " + std::to_string(p.m_duration) + " " +
+                   std::to_string(p.m_fadeOutFrame);
+        },
+        &prims, &heard);
+    EXPECT_EQ(lived, 400);
+    std::map<int, std::vector<std::string>> expected;
+    for (int f = 65; f < 140; f += 5)
+        expected[f] = {"7 particle1 40 30"};
+    EXPECT_EQ(prims, expected);
+    EXPECT_EQ(heard, (std::map<int, std::vector<std::string>>{{70, {wave}}}));
+}
+
+TEST_F(PacketSpriteEffectsTest, SpirallingParticlesLeaveOnTheirRollsOnFrameZeroOnly) {
+    const struct {
+        int id;
+        std::vector<std::string> rolls;
+    } cases[] = {{216, {"-90", "0", "90"}}, {1052, {"-90"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.id);
+        ShowEffect(Self(), c.id);
+        CVelEffect* e = Newest(world->m_player, c.id);
+        ASSERT_NE(e, nullptr);
+        std::map<int, std::vector<std::string>> prims, heard;
+        RunToEnd(
+            e, 30,
+            [&](CEffectPrim& p) {
+                EXPECT_EQ(
+                    std::make_tuple(p.m_duration, p.m_trailCount, p.m_size, p.m_red, p.m_green, p.m_blue),
+                    std::make_tuple(60, 7, 1.7f, 250, 100, 100));
+                EXPECT_EQ(SpriteOf(p), "particle1");
+                return Kind(p) + " " + std::to_string(static_cast<int>(p.m_angleRoll));
+            },
+            &prims, &heard);
+        std::map<int, std::vector<std::string>> expected;
+        for (const std::string& roll : c.rolls)
+            expected[0].push_back("8 " + roll);
+        EXPECT_EQ(prims, expected);
+    }
+}
+
+TEST_F(PacketSpriteEffectsTest, HolyWaterAndBlessingSoundAtTheirStartAndLaunchTheirSpritesOnTheirFrames) {
+    const std::string aqua = "effect\\EF_Aqua.wav", blessing = "effect\\EF_Blessing.wav";
+    WriteWave(aqua);
+    WriteWave(blessing);
+    {
+        ShowEffect(Self(), 39);
+        CVelEffect* e = Newest(world->m_player, 39);
+        ASSERT_NE(e, nullptr);
+        std::map<int, std::vector<std::string>> prims, heard;
+        RunToEnd(
+            e, 12,
+            [&](CEffectPrim& p) {
+                EXPECT_EQ(std::make_tuple(p.m_duration, p.m_frameDelay, p.m_loop, p.m_anchorOffset.y),
+                          std::make_tuple(100, 2, uint8_t{0}, -20.0f))
+                    << "the drawing plays once over the effect's life";
+                return Kind(p) + " " + SpriteOf(p);
+            },
+            &prims, &heard);
+        EXPECT_EQ(prims,
+                  (std::map<int, std::vector<std::string>>{{0, {"5 " + plat::codepage::K("성수뜨기")}}}));
+        EXPECT_EQ(heard, (std::map<int, std::vector<std::string>>{{0, {aqua}}}));
+    }
+    {
+        ShowEffect(Self(), 42);
+        CVelEffect* e = Newest(world->m_player, 42);
+        ASSERT_NE(e, nullptr);
+        std::map<int, std::vector<std::string>> prims, heard;
+        RunToEnd(
+            e, 13,
+            [](CEffectPrim& p) {
+                // The blessing sprites start 6 fainter a frame, the rising motes transparent; read
+                // after the launching tick stepped them once. A blessing sprite of frame f would
+                // outlive the effect by f frames, so it fades over the effect's 150 - f frames left
+                // from its first step (182 - 182 / 147 is 180.8); the motes gain 255 / 10.
+                return p.m_kind == 5 ? SpriteOf(p) + " " + std::to_string(static_cast<int>(p.m_alpha))
+                                     : Kind(p);
+            },
+            &prims, &heard);
+        const std::string bless = plat::codepage::K("축복") + " ";
+        EXPECT_EQ(prims, (std::map<int, std::vector<std::string>>{{0, {"12", bless + "200", "particle6 25"}},
+                                                                  {3, {bless + "180"}},
+                                                                  {4, {"particle6 25"}},
+                                                                  {6, {bless + "162"}},
+                                                                  {8, {"particle6 25"}},
+                                                                  {9, {bless + "144"}},
+                                                                  {12, {"particle6 25"}}}));
+        EXPECT_EQ(heard, (std::map<int, std::vector<std::string>>{{0, {blessing}}}));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PacketEffectsTest, TheWhiteCastCircleSoundsAboveTheListenerAndItsCirclesWalkWithTheOwner) {
+    const std::string wave = "effect\\EF_BeginSpell.wav";
+    WriteWave(wave);
+    Started();
+    ShowEffect(Self(), 911);
+    CVelEffect* e = Newest(world->m_player, 911);
+    ASSERT_NE(e, nullptr);
+    Ticks(1);
+    const auto starts = Started();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].wave, wave);
+    EXPECT_LT(starts[0].volume, CSoundMgr::GetInstance()->GetWaveVolume())
+        << "100 units above the player's own feet";
+    ASSERT_EQ(e->m_primList.size(), 2u);
+    for (const CEffectPrim* p : e->m_primList) {
+        EXPECT_EQ(p->m_kind, 30);
+        EXPECT_FLOAT_EQ(p->m_size, 7.0f) << "variant 15";
+        // Sixty frames are short: the four walls rise from nothing five frames apart.
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(p->m_ring[k].param, 15) << k;
+        EXPECT_EQ(p->m_ring[1].tick - p->m_ring[0].tick, -5);
+        EXPECT_EQ(p->m_ring[3].tick - p->m_ring[0].tick, -15);
+    }
+    // The owner walks: the circles stay round its feet.
+    for (int i = 0; i < 20; ++i) {
+        world->m_player->m_pos.x += 1.5f;
+        Ticks(1);
+    }
+    for (const CEffectPrim* p : e->m_primList) {
+        EXPECT_FLOAT_EQ(p->m_pos.x, world->m_player->m_pos.x);
+        EXPECT_FLOAT_EQ(p->m_pos.z, world->m_player->m_pos.z);
+    }
+    EXPECT_TRUE(Started().empty()) << "the sound of frame 0 only";
+    EXPECT_EQ(TicksUntilGone(e, 200), 60 - 21);
+}
+
+} // namespace
+
+namespace {
+
+/// The effect's primitives after its first tick, as (kind, yaw) and their offsets.
+struct Placed {
+    int kind;
+    int yaw;
+    vector3d offset;
+};
+
+TEST_F(PacketEffectsTest, CrossesOfStandingQuadsTurnWithTheirOwner) {
+    const struct {
+        int id;
+        float spacing;
+        float rotation; ///< the owner's
+        int a;          ///< the cross's angle the owner's rotation gives
+    } cases[] = {{137, 2.5f, 0, 180}, {137, 2.5f, 270, 270}, {114, 5, 0, 180}, {114, 5, 270, 270}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.id << " facing " << c.rotation);
+        world->m_player->m_rotation = c.rotation;
+        ShowEffect(Self(), c.id);
+        CVelEffect* e = Newest(world->m_player, c.id);
+        ASSERT_NE(e, nullptr);
+        Ticks(1);
+        ASSERT_EQ(e->m_primList.size(), 4u);
+        EXPECT_EQ(e->m_duration, 9999);
+        std::vector<int> yaws;
+        for (const CEffectPrim* p : e->m_primList) {
+            EXPECT_EQ(std::make_tuple(p->m_kind, p->m_duration, p->m_flags, p->m_fadeOutFrame),
+                      std::make_tuple(15, 9999, 0x28u, 9964));
+            EXPECT_FLOAT_EQ(std::hypot(p->m_anchorOffset.x, p->m_anchorOffset.z), c.spacing);
+            EXPECT_FLOAT_EQ(p->m_width, c.spacing);
+            yaws.push_back(static_cast<int>(p->m_angleYaw));
+        }
+        EXPECT_EQ(yaws, (std::vector<int>{c.a + 90, c.a, c.a + 90, c.a}));
+        const auto& l = e->m_primList;
+        // The second round stands opposite the first; the two quads of a round at right angles.
+        EXPECT_NEAR(l[0]->m_anchorOffset.x + l[2]->m_anchorOffset.x, 0, 1e-4);
+        EXPECT_NEAR(l[0]->m_anchorOffset.z + l[2]->m_anchorOffset.z, 0, 1e-4);
+        EXPECT_NEAR(l[0]->m_anchorOffset.x * l[1]->m_anchorOffset.x +
+                        l[0]->m_anchorOffset.z * l[1]->m_anchorOffset.z,
+                    0, 1e-4);
+    }
+    world->m_player->m_rotation = 0;
+}
+
+TEST_F(PacketEffectsTest, TheBlueTubePairTurnsAHundredDegreesAndFadesOverItsYellowRing) {
+    world->m_player->m_rotation = 270;
+    ShowEffect(Self(), 73);
+    CVelEffect* e = Newest(world->m_player, 73);
+    ASSERT_NE(e, nullptr);
+    std::vector<std::tuple<int, int, int, int>> launched; // frame, kind, duration, alpha
+    std::map<const CEffectPrim*, int> yaw;
+    for (int f = 0; f < 8; ++f) {
+        const size_t before = e->m_primList.size();
+        Ticks(1);
+        for (size_t i = before; i < e->m_primList.size(); ++i) {
+            const CEffectPrim* p = e->m_primList[i];
+            launched.emplace_back(f, p->m_kind, p->m_duration, static_cast<int>(p->m_alpha));
+            yaw[p] = static_cast<int>(p->m_angleYaw);
+        }
+    }
+    EXPECT_EQ(launched, (std::vector<std::tuple<int, int, int, int>>{
+                            {0, 13, 20, 240}, {0, 12, 50, 45}, {5, 13, 15, 205}}));
+    ASSERT_EQ(e->m_primList.size(), 3u);
+    EXPECT_EQ(yaw[e->m_primList[0]], 270) << "a = 180 - 270 + 360";
+    EXPECT_EQ(yaw[e->m_primList[2]] - yaw[e->m_primList[0]], 100);
+    world->m_player->m_rotation = 0;
+}
+
+TEST_F(PacketEffectsTest, GroundRingsAndWallsLiveTheirRowsDurations) {
+    const struct {
+        int id;
+        std::vector<int> kinds;
+        std::vector<int> durations;
+        std::vector<int> fades; ///< frames their fading starts on
+    } cases[] = {
+        {17, {12, 14, 12}, {30, 30, 30}, {15, 15, 15}},
+        {138, {13, 13, 13}, {8000, 8000, 8000}, {-1, -1, -1}},
+        {718, {13, 13, 13}, {90, 90, 90}, {-1, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.id);
+        ShowEffect(Self(), c.id);
+        CVelEffect* e = Newest(world->m_player, c.id);
+        ASSERT_NE(e, nullptr);
+        Ticks(1);
+        std::vector<int> kinds, durations, fades;
+        // Id 718 adds primitives of its own after the stacked rings: the rings come first.
+        ASSERT_GE(e->m_primList.size(), c.kinds.size());
+        for (size_t i = 0; i < c.kinds.size(); ++i) {
+            const CEffectPrim* p = e->m_primList[i];
+            kinds.push_back(p->m_kind);
+            durations.push_back(p->m_duration);
+            fades.push_back(p->m_fadeOutFrame);
+        }
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(durations, c.durations);
+        EXPECT_EQ(fades, c.fades);
+    }
+}
+
+TEST_F(PacketEffectsTest, TheGlassWallStandsFourPanelsRoundThePointUntilEndedFromOutside) {
+    WriteWave("effect\\EF_GlassWall.wav");
+    Started();
+    ShowEffect(Self(), 13);
+    CVelEffect* e = Newest(world->m_player, 13);
+    ASSERT_NE(e, nullptr);
+    Ticks(1);
+    const auto starts = Started();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].wave, "effect\\EF_GlassWall.wav");
+    ASSERT_EQ(e->m_primList.size(), 4u);
+    std::vector<std::pair<float, float>> panels; // distance from the point, width
+    for (const CEffectPrim* p : e->m_primList) {
+        EXPECT_EQ(p->m_kind, 15);
+        EXPECT_EQ(p->m_duration, 9999);
+        panels.emplace_back(std::round(std::hypot(p->m_anchorOffset.x, p->m_anchorOffset.z) * 10) / 10,
+                            p->m_width);
+    }
+    EXPECT_EQ(panels,
+              (std::vector<std::pair<float, float>>{{2.6f, 3.0f}, {3.0f, 2.6f}, {2.6f, 3.0f}, {3.0f, 2.6f}}));
+    const auto& l = e->m_primList;
+    EXPECT_NEAR(std::abs(l[0]->m_angleYaw - l[1]->m_angleYaw), 90, 1e-4);
+    Ticks(500);
+    EXPECT_TRUE(InWorld(e)) << "only its 9999 frames or a message end it";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PacketEffectsTest, GroundCirclesLayTheirDiscsRingsAndMoteColumnsOnTheFirstTick) {
+    struct Prim {
+        int kind;
+        float size;
+        float radius; ///< of layer 0
+        bool operator==(const Prim&) const = default;
+    };
+    std::vector<Prim> columns;
+    for (int n = 2; n <= 20; n += 2)
+        columns.push_back({27, 0, 1});
+    auto with = [](std::vector<Prim> head, const std::vector<Prim>& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const struct {
+        int id;
+        std::vector<Prim> prims;
+    } cases[] = {
+        // Two pairs of spinning rings: radius 15 on a size of 17, then radius 24 on 18.
+        {881, {{28, 17, 15}, {28, 18, 24}}},
+        {201, {{28, 4, 15}}},
+        {680, {{28, 15, 15}}},
+        // Discs without a size sent by message take 40; ten columns of motes stand over them.
+        {651, with({{26, 110, 40}, {26, 110, 40}}, columns)},
+        {687, {{26, 111, 40}, {26, 111, 40}, {26, 111, 40}}},
+        {695, with({{26, 112, 30}}, columns)},
+        {202, {{29, 0, 0.8f}}},
+        {362, {{29, 0, 2.4f}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.id);
+        ShowEffect(Self(), c.id);
+        CVelEffect* e = Newest(world->m_player, c.id);
+        ASSERT_NE(e, nullptr);
+        Ticks(1);
+        std::vector<Prim> got;
+        for (const CEffectPrim* p : e->m_primList)
+            got.push_back({p->m_kind, p->m_size, p->m_ring[0].radius});
+        EXPECT_EQ(got, c.prims);
+        Ticks(5);
+        EXPECT_EQ(e->m_primList.size(), c.prims.size()) << "frame 0 only";
+    }
+}
+
+TEST_F(PacketEffectsTest, AShortEffectsCastCircleLengthensItAndStaggersItsWalls) {
+    // A casting circle of 40 frames (id 12 raises two of them) grows to 56.
+    ShowEffect(Self(), 12);
+    CVelEffect* e = Newest(world->m_player, 12);
+    ASSERT_NE(e, nullptr);
+    Ticks(1);
+    ASSERT_EQ(e->m_primList.size(), 2u);
+    EXPECT_EQ(e->m_duration, 56);
+    for (const CEffectPrim* p : e->m_primList) {
+        EXPECT_EQ(p->m_kind, 30);
+        EXPECT_EQ(p->m_ring[1].tick - p->m_ring[0].tick, -5);
+        EXPECT_EQ(p->m_ring[2].tick - p->m_ring[0].tick, -10);
+        EXPECT_EQ(p->m_ring[3].tick - p->m_ring[0].tick, -15);
+    }
+    EXPECT_EQ(TicksUntilGone(e, 200), 55);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PacketEffectsTest, AStateWithSmallStepsLeavesAlternatingFootprintsEveryTwelveTicksWhileWalking) {
+    // 0x0229 from its layout: actor id, body state, health state, effect state, flag.
+    const auto state = nettest::Wire().U16(0x0229).U32(Self()).U16(0).U16(0).U32(0x4000).U8(0).bytes;
+    ZonePacketTable::Get().HandlerOf(0x0229)(*mode, state.data(), static_cast<uint16_t>(state.size()));
+    std::set<const CGameObject*> seen;
+    std::vector<std::pair<int, int>> left; // frame, footprint id
+    auto frames = [&](int from, int n, float step) {
+        for (int f = from; f < from + n; ++f) {
+            world->m_player->m_pos.x += step;
+            Run(1);
+            for (const CGameObject* o : world->m_objectList)
+                if (const auto* l = dynamic_cast<const CDummyEffectLauncher*>(o); l && seen.insert(o).second)
+                    left.emplace_back(f, l->m_effectList.empty() ? -1 : l->m_effectList[0]->m_effectId);
+        }
+    };
+    frames(0, 60, 0.5f);
+    ASSERT_GE(left.size(), 4u);
+    for (size_t i = 1; i < left.size(); ++i) {
+        EXPECT_EQ(left[i].first - left[i - 1].first, 12);
+        EXPECT_EQ(left[i].second, left[i - 1].second == 326 ? 327 : 326);
+    }
+    EXPECT_TRUE(left[0].second == 326 || left[0].second == 327);
+    // Stopped: the next step of the cycle still marks the walk since the last footprint; then
+    // standing leaves none, however long.
+    left.clear();
+    frames(60, 100, 0);
+    ASSERT_LE(left.size(), 1u);
+    if (!left.empty())
+        EXPECT_LT(left[0].first, 60 + 12);
+}
+
+} // namespace
