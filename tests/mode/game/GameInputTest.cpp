@@ -54,6 +54,15 @@ std::pair<int, int> ShopCellOf(const CGameMode& mode) {
     return {x, y};
 }
 
+/// The placed shop's set-up window and its item list, open and waiting for the shop's cell.
+UIMerchantShopMakeWnd* OpenShopSetUp() {
+    auto* shop = new UIMerchantShopMakeWnd(0);
+    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingWindowId, shop);
+    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingListWindowId, new SpyWindow());
+    shop->SetSuspended(1);
+    return shop;
+}
+
 /// Zone packets at the peer, handled by the mode.
 void ReceiveZone(nettest::Peer& peer, CGameMode& mode, const std::vector<std::vector<uint8_t>>& packets) {
     int total = 0;
@@ -216,10 +225,7 @@ TEST_F(GameModeTest, APressWhileAPlacedShopWaitsForItsCellPicksTheCellInsteadOfW
     Enter();
     Frame();
     Sent();
-    auto* shop = new UIMerchantShopMakeWnd(0);
-    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingWindowId, shop);
-    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingListWindowId, new SpyWindow());
-    shop->SetSuspended(1);
+    auto* shop = OpenShopSetUp();
     PointAt(7, 12);
     Frame();
     EXPECT_EQ(mode->m_mouseCellColour, 0x66FF0000u) << "the cell under the pointer is tinted";
@@ -250,17 +256,7 @@ TEST_F(GameModeTest, APressWhileAPlacedShopWaitsForItsCellPicksTheCellInsteadOfW
     // Picked and confirmed: while the shop waits for the server, its cell stays tinted wherever the
     // pointer goes, until the window goes.
     shop->SetSuspended(1);
-    Frame(1000); // past the double-click time
-    CGameMode::s_onFrame = [](CGameMode&) {
-        if (g_windowMgr.m_modal)
-            g_windowMgr.m_modalResult = 164;
-    };
-    PointAt(7, 12);
-    Left(true);
-    Frame();
-    CGameMode::s_onFrame = nullptr;
-    Left(false);
-    Frame(1000);
+    ClickCellAnswering(7, 12, 164);
     Sent();
     PointAt(9, 3);
     Frame();
@@ -290,10 +286,7 @@ TEST_F(GameModeTest, AWindowOverTheMapLeavesNoShopTintBehindTheShopsEnd) {
     const std::vector<uint8_t> shopOpened = Wire().U16(0x0a81).U8('d').U8(0).bytes;
 
     // While the cell is being chosen.
-    auto* shop = new UIMerchantShopMakeWnd(0);
-    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingWindowId, shop);
-    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingListWindowId, new SpyWindow());
-    shop->SetSuspended(1);
+    OpenShopSetUp();
     PointAt(7, 12);
     Frame();
     ASSERT_EQ(mode->m_mouseCellColour, CGameMode::kShopPlaceTint);
@@ -308,21 +301,8 @@ TEST_F(GameModeTest, AWindowOverTheMapLeavesNoShopTintBehindTheShopsEnd) {
     Sent();
 
     // Once the cell is picked and confirmed.
-    shop = new UIMerchantShopMakeWnd(0);
-    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingWindowId, shop);
-    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingListWindowId, new SpyWindow());
-    shop->SetSuspended(1);
-    Frame(1000); // past the double-click time
-    CGameMode::s_onFrame = [](CGameMode&) {
-        if (g_windowMgr.m_modal)
-            g_windowMgr.m_modalResult = 164;
-    };
-    PointAt(7, 12);
-    Left(true);
-    Frame();
-    CGameMode::s_onFrame = nullptr;
-    Left(false);
-    Frame(1000);
+    OpenShopSetUp();
+    ClickCellAnswering(7, 12, 164);
     ASSERT_FALSE(Sent().empty()) << "the placed shop was asked for";
     ASSERT_EQ(ShopCellOf(*mode), std::make_pair(7, 12));
     openStorage();

@@ -8,12 +8,18 @@
 #include "actor/Player.h"
 #include "app/Mouse.h"
 #include "mode/game/FrameTicks.h"
+#include "mode/game/ModeMessages.h"
 #include "net/Connection.h"
+#include "replay/ReplayFileList.h"
+#include "replay/ReplayMgr.h"
 #include "res/Attr.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
 
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 /// The client's connection, emptied of what an earlier test left, opened to a loopback port.
@@ -34,6 +40,79 @@ inline void PointMouseAtCell(CGameMode& mode, int cellX, int cellY) {
     g_mouse.m_liveX = static_cast<int>(x);
     g_mouse.m_liveY = static_cast<int>(y);
 }
+
+/// A replay recorded from the mode under test and played back as the login mode starts one: the
+/// live mode left, the file opened paused, a new mode entering the map its header names. Whatever
+/// a failed check leaves (a recording under way, a file open for playback) ends with it.
+class RecordedReplay {
+  public:
+    RecordedReplay() = default;
+    RecordedReplay(const RecordedReplay&) = delete;
+    RecordedReplay& operator=(const RecordedReplay&) = delete;
+    ~RecordedReplay() {
+        if (CReplayMgr::GetInstance()->GetState() == 2 && m_mode)
+            m_mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
+        if (m_playing)
+            End();
+        CReplayFileList::GetInstance()->userDefinedName = m_askedName;
+    }
+    /// Recording starts into the client folder's "Replay" folder under a generated name (no
+    /// name box); false when the manager did not start.
+    [[nodiscard]] bool Start(const vel::test::ScopedClientFolder& folder, CGameMode& mode) {
+        folder.Write("Replay/.keep", "");
+        CReplayFileList::GetInstance()->userDefinedName = 0;
+        m_mode = &mode;
+        mode.SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
+        return CReplayMgr::GetInstance()->GetState() == 2;
+    }
+    /// Recording stops and the file's path is kept; false when the manager did not stop.
+    [[nodiscard]] bool Stop() {
+        m_mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
+        m_mode = nullptr;
+        path = CReplayFileList::GetInstance()->fileName;
+        CReplayFileList::GetInstance()->userDefinedName = m_askedName;
+        return CReplayMgr::GetInstance()->GetState() == 1;
+    }
+    /// The live mode leaves and the connection closes; `forget` then clears what the playback
+    /// alone must bring back; the file opens paused and a new mode enters the recorded map.
+    [[nodiscard]] bool Play(std::unique_ptr<CGameMode>& mode, const std::function<void()>& forget = {}) {
+        mode->OnExit();
+        mode.reset();
+        g_modeMgr.m_mode = nullptr;
+        CVelConnection::GetInstance().Disconnect();
+        if (forget)
+            forget();
+        CReplayMgr& replay = *CReplayMgr::GetInstance();
+        if (!replay.Open(path.c_str(), replay::kOpenPlay))
+            return false;
+        replay.SetState(6);
+        g_replayPlaying = 1;
+        m_playing = true;
+        mode = std::make_unique<CGameMode>();
+        g_modeMgr.m_mode = mode.get();
+        mode->OnInit((RecordedMap() + ".rsw").c_str());
+        mode->m_world->WaitForLoader();
+        return true;
+    }
+    /// The map name the header holds, as the login mode reads it.
+    static std::string RecordedMap() {
+        const SReplayHeader& header = CReplayMgr::GetInstance()->header;
+        return std::string(header.mapName, strnlen(header.mapName, sizeof header.mapName));
+    }
+    /// Playback ends: the file closed, the manager idle.
+    void End() {
+        g_replayPlaying = 0;
+        CReplayMgr::GetInstance()->Close();
+        CReplayMgr::GetInstance()->SetState(1);
+        m_playing = false;
+    }
+    std::string path;
+
+  private:
+    CGameMode* m_mode = nullptr;
+    bool m_playing = false;
+    uint8_t m_askedName = CReplayFileList::GetInstance()->userDefinedName;
+};
 
 class GameModeTest : public WorldTest {
   protected:
@@ -107,6 +186,21 @@ class GameModeTest : public WorldTest {
     void PointAt(int cellX, int cellY) { PointMouseAtCell(*mode, cellX, cellY); }
     void Left(bool down) { g_mouse.m_isDown[0] = down ? 1 : 0; }
     void Right(bool down) { g_mouse.m_isDown[1] = down ? 1 : 0; }
+    /// A left press on a cell whose question box is answered at once with `answer` (164: yes),
+    /// pressed and released each past the double-click time, so that it reads as one click.
+    void ClickCellAnswering(int cellX, int cellY, int answer) {
+        Frame(1000);
+        CGameMode::s_onFrame = [answer](CGameMode&) {
+            if (g_windowMgr.m_modal)
+                g_windowMgr.m_modalResult = answer;
+        };
+        PointAt(cellX, cellY);
+        Left(true);
+        Frame();
+        CGameMode::s_onFrame = nullptr;
+        Left(false);
+        Frame(1000);
+    }
 };
 
 /// The packed cell of a walk request, as the map server reads it.

@@ -221,12 +221,8 @@ TEST(TestServerCompanions, WalksAreAnsweredForPlacedCompanionsOnly) {
 TEST_F(GameWalkTest, ARecordedWalkPlaysBackOverTheSameCells) {
     EnterThroughTheServer();
     ASSERT_TRUE(RunUntil([&] { return Settled(); }));
-    folder.Write("Replay/.keep", "");
-    CReplayFileList& list = *CReplayFileList::GetInstance();
-    list.userDefinedName = 0;
-    CReplayMgr& replay = *CReplayMgr::GetInstance();
-    mode->SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
-    ASSERT_EQ(replay.GetState(), 2);
+    RecordedReplay recorded;
+    ASSERT_TRUE(recorded.Start(folder, *mode));
     // The cells the player stands on, in order, each once.
     std::vector<std::pair<int, int>> walked;
     const auto note = [&](std::vector<std::pair<int, int>>& cells) {
@@ -243,36 +239,21 @@ TEST_F(GameWalkTest, ARecordedWalkPlaysBackOverTheSameCells) {
         return note(walked);
     }));
     RunUntil([] { return false; }, 30);
-    mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
-    ASSERT_EQ(replay.GetState(), 1);
-    const std::string path = list.fileName;
-    list.userDefinedName = 1;
+    ASSERT_TRUE(recorded.Stop());
     ASSERT_GT(walked.size(), 2u);
 
-    // Playback, as the login mode starts it: the file open, paused, the mode entering its map.
-    mode->OnExit();
-    mode.reset();
-    CVelConnection::GetInstance().Disconnect();
-    servers.Stop();
-    g_positionState.m_playerPosX = 4;
-    g_positionState.m_playerPosY = 12;
-    ASSERT_TRUE(replay.Open(path.c_str(), replay::kOpenPlay));
-    replay.SetState(6);
-    g_replayPlaying = 1;
-    mode = std::make_unique<CGameMode>();
-    g_modeMgr.m_mode = mode.get();
-    // The map file as the login mode names it: the header's map name and ".rsw".
-    const std::string recordedMap(replay.header.mapName,
-                                  strnlen(replay.header.mapName, sizeof replay.header.mapName));
-    EXPECT_EQ(recordedMap, maps::SceneSpec().name);
-    mode->OnInit((recordedMap + ".rsw").c_str());
-    mode->m_world->WaitForLoader();
+    // Playback, as the login mode starts it: the file open, paused, the mode entering its map
+    // (the header's map name and ".rsw").
+    ASSERT_TRUE(recorded.Play(mode, [&] {
+        servers.Stop();
+        g_positionState.m_playerPosX = 4;
+        g_positionState.m_playerPosY = 12;
+    }));
+    EXPECT_EQ(RecordedReplay::RecordedMap(), maps::SceneSpec().name);
     mode->SendMsg(modemsg::kResumeReplay, 0, 0, 0);
     std::vector<std::pair<int, int>> replayed;
     const bool arrived = RunUntil([&] { return note(replayed); }, 1000);
-    g_replayPlaying = 0;
-    replay.Close();
-    replay.SetState(1);
+    recorded.End();
     ASSERT_TRUE(arrived);
     EXPECT_EQ(replayed, walked);
 }

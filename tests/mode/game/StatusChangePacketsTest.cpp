@@ -97,38 +97,18 @@ TEST_F(StatusChangePacketsTest, StatusListKeepsOneRecordPerValueOf895) {
 TEST_F(StatusChangePacketsTest, AReplaysStatusesAreBackBeforeItsMapMakesThePlayer) {
     Receive({Change2(86, kPlayer, 1, 0, 60000, 0)});
     ASSERT_TRUE(mode->m_world->m_player->HasEffect(203)) << "the status's effect on the player";
-    folder.Write("Replay/.keep", "");
-    CReplayFileList& list = *CReplayFileList::GetInstance();
-    list.userDefinedName = 0;
-    CReplayMgr& replay = *CReplayMgr::GetInstance();
-    mode->SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
-    ASSERT_EQ(replay.GetState(), 2);
+    RecordedReplay recorded;
+    ASSERT_TRUE(recorded.Start(folder, *mode));
     Frame();
-    mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
-    ASSERT_EQ(replay.GetState(), 1);
-    const std::string path = list.fileName;
-    list.userDefinedName = 1;
-
-    mode->OnExit();
-    mode.reset();
-    CVelConnection::GetInstance().Disconnect();
-    CGameMode::s_statusRecords.clear();
-    CGameMode::s_statusIds.clear();
-    g_statusChangeCount = 0;
-    ASSERT_TRUE(replay.Open(path.c_str(), replay::kOpenPlay));
-    replay.SetState(6);
-    g_replayPlaying = 1;
-    mode = std::make_unique<CGameMode>();
-    g_modeMgr.m_mode = mode.get();
-    const std::string recordedMap(replay.header.mapName,
-                                  strnlen(replay.header.mapName, sizeof replay.header.mapName));
-    mode->OnInit((recordedMap + ".rsw").c_str());
-    mode->m_world->WaitForLoader();
+    ASSERT_TRUE(recorded.Stop());
+    ASSERT_TRUE(recorded.Play(mode, [] {
+        CGameMode::s_statusRecords.clear();
+        CGameMode::s_statusIds.clear();
+        g_statusChangeCount = 0;
+    }));
     const CPlayer* player = mode->m_world->m_player;
     const bool restored = player && player->HasEffect(203);
-    g_replayPlaying = 0;
-    replay.Close();
-    replay.SetState(1);
+    recorded.End();
     EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{86, 0}}));
     EXPECT_TRUE(restored) << "the player made at the map's entry shows the recorded status";
 }

@@ -393,59 +393,36 @@ TEST_F(StatusValuePacketsTest, FasterAndSlowerPlaybackReachTheActorsInSight) {
 // A recording starts with every window's record at its default, where a fresh client puts the
 // window: a place the player chose before is not what the playback shows.
 TEST_F(StatusValuePacketsTest, ARecordingStartsWithTheWindowsAtTheirDefaultPlaces) {
-    folder.Write("Replay/.keep", "");
-    CReplayFileList::GetInstance()->userDefinedName = 0;
     UIRectInfo& inventory = g_windowMgr.m_rects[UIRectInfo::ITEM];
     inventory.x = 77;
     inventory.y = 55;
-    mode->SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
-    ASSERT_EQ(CReplayMgr::GetInstance()->GetState(), 2);
+    RecordedReplay recorded;
+    ASSERT_TRUE(recorded.Start(folder, *mode));
     UIRectInfo expected{};
     UIRectInfo::SetDefault(UIRectInfo::ITEM, expected, g_windowMgr.RectContext());
     EXPECT_EQ(inventory.x, expected.x);
     EXPECT_EQ(inventory.y, expected.y);
     EXPECT_EQ(inventory.w, expected.w);
     EXPECT_EQ(inventory.h, expected.h);
-    mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
-    CReplayFileList::GetInstance()->userDefinedName = 1;
+    EXPECT_TRUE(recorded.Stop());
 }
 
 // HP and SP recorded into a replay come back in its playback, where the basic window reads them.
 TEST_F(StatusValuePacketsTest, HpAndSpPlayBackFromARecording) {
-    folder.Write("Replay/.keep", "");
-    CReplayFileList& list = *CReplayFileList::GetInstance();
-    list.userDefinedName = 0;
-    CReplayMgr& replay = *CReplayMgr::GetInstance();
-    mode->SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
-    ASSERT_EQ(replay.GetState(), 2);
+    RecordedReplay recorded;
+    ASSERT_TRUE(recorded.Start(folder, *mode));
     Frame();
     Receive({StatusValue(6, 120), StatusValue(5, 95), StatusValue(8, 50), StatusValue(7, 40)});
     for (int i = 0; i < 10; ++i)
         Frame();
-    mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
-    ASSERT_EQ(replay.GetState(), 1);
-    const std::string path = list.fileName;
-    list.userDefinedName = 1;
-
-    mode->OnExit();
-    mode.reset();
-    CVelConnection::GetInstance().Disconnect();
-    g_playerState.m_hp = g_playerState.m_maxHp = g_playerState.m_sp = g_playerState.m_maxSp = 0;
-    ASSERT_TRUE(replay.Open(path.c_str(), replay::kOpenPlay));
-    replay.SetState(6);
-    g_replayPlaying = 1;
-    mode = std::make_unique<CGameMode>();
-    g_modeMgr.m_mode = mode.get();
-    const std::string recordedMap(replay.header.mapName,
-                                  strnlen(replay.header.mapName, sizeof replay.header.mapName));
-    mode->OnInit((recordedMap + ".rsw").c_str());
-    mode->m_world->WaitForLoader();
+    ASSERT_TRUE(recorded.Stop());
+    ASSERT_TRUE(recorded.Play(mode, [] {
+        g_playerState.m_hp = g_playerState.m_maxHp = g_playerState.m_sp = g_playerState.m_maxSp = 0;
+    }));
     mode->SendMsg(modemsg::kResumeReplay, 0, 0, 0);
     for (int i = 0; i < 600 && g_playerState.m_sp != 40; ++i)
         Frame();
-    g_replayPlaying = 0;
-    replay.Close();
-    replay.SetState(1);
+    recorded.End();
     EXPECT_EQ(g_playerState.m_hp, 95);
     EXPECT_EQ(g_playerState.m_maxHp, 120);
     EXPECT_EQ(g_playerState.m_sp, 40);
@@ -481,45 +458,25 @@ TEST_F(StatusValuePacketsTest, ThePetTalksOfALowHpAtMostOnceInFiveSeconds) {
 // A cool-down list played back from a recording runs on the replay's play clock, the clock the
 // wipes read: not on the recording's length packed into hours, minutes and seconds.
 TEST_F(StatusValuePacketsTest, ACooldownListPlayedBackRunsOnThePlayClock) {
-    folder.Write("Replay/.keep", "");
-    CReplayFileList& list = *CReplayFileList::GetInstance();
-    list.userDefinedName = 0;
-    CReplayMgr& replay = *CReplayMgr::GetInstance();
-    mode->SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
-    ASSERT_EQ(replay.GetState(), 2);
+    RecordedReplay recorded;
+    ASSERT_TRUE(recorded.Start(folder, *mode));
     Frame();
     Frame(1200);
     Receive({skillwire::CooldownListRemaining({{28, 5000, 2000}})});
     for (int i = 0; i < 10; ++i)
         Frame(200);
-    mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
-    ASSERT_EQ(replay.GetState(), 1);
+    ASSERT_TRUE(recorded.Stop());
+    CReplayMgr& replay = *CReplayMgr::GetInstance();
     ASSERT_GE(replay.header.playLength, 1000u) << "a recording whose packed length is not 0";
-    const std::string path = list.fileName;
-    list.userDefinedName = 1;
 
-    mode->OnExit();
-    mode.reset();
-    CVelConnection::GetInstance().Disconnect();
-    g_shortcutState.m_cooldowns.clear();
-    ASSERT_TRUE(replay.Open(path.c_str(), replay::kOpenPlay));
-    replay.SetState(6);
-    g_replayPlaying = 1;
-    mode = std::make_unique<CGameMode>();
-    g_modeMgr.m_mode = mode.get();
-    const std::string recordedMap(replay.header.mapName,
-                                  strnlen(replay.header.mapName, sizeof replay.header.mapName));
-    mode->OnInit((recordedMap + ".rsw").c_str());
-    mode->m_world->WaitForLoader();
+    ASSERT_TRUE(recorded.Play(mode, [] { g_shortcutState.m_cooldowns.clear(); }));
     mode->SendMsg(modemsg::kResumeReplay, 0, 0, 0);
     for (int i = 0; i < 600 && g_shortcutState.m_cooldowns.empty(); ++i)
         Frame();
     const uint32_t clock = replay.clock;
     const std::list<RunningCooldown> cooldowns = g_shortcutState.m_cooldowns;
     g_shortcutState.m_cooldowns.clear();
-    g_replayPlaying = 0;
-    replay.Close();
-    replay.SetState(1);
+    recorded.End();
     ASSERT_EQ(cooldowns.size(), 1u);
     EXPECT_EQ(cooldowns.front().skillId, 28);
     EXPECT_GT(cooldowns.front().endTime, clock);
