@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <tuple>
@@ -695,6 +696,113 @@ TEST_F(PacketEffectsTest, AStateWithSmallStepsLeavesAlternatingFootprintsEveryTw
     ASSERT_LE(left.size(), 1u);
     if (!left.empty())
         EXPECT_LT(left[0].first, 60 + 12);
+}
+
+} // namespace
+
+namespace {
+
+/// The ring-wall kinds as the effects that use them launch and run them.
+class PacketRingWallsTest : public PacketEffectsTest {
+  protected:
+    /// The effect of the id on the player from the packet, with its primitives of the kind after
+    /// `ticks` ticks.
+    std::vector<CEffectPrim*> Run(int id, int kind, int ticks) {
+        ShowEffect(Self(), id);
+        effect = Newest(world->m_player, id);
+        EXPECT_NE(effect, nullptr);
+        if (!effect)
+            return {};
+        Ticks(ticks);
+        return Of(kind);
+    }
+    std::vector<CEffectPrim*> Of(int kind) const {
+        std::vector<CEffectPrim*> out;
+        if (InWorld(effect))
+            for (CEffectPrim* p : effect->m_primList)
+                if (p->m_kind == kind)
+                    out.push_back(p);
+        return out;
+    }
+    /// Triangles the primitive draws now.
+    int Triangles(CEffectPrim& p) { return DrawCount(p); }
+    CVelEffect* effect = nullptr;
+};
+
+TEST_F(PacketRingWallsTest, ThePulsingPillarRaisesItsInnerWallBrighterAndFadesItFasterThanARing) {
+    // Effect 56 (code '!') of 40 frames is lengthened to 70: the fade starts at tick 30.
+    auto prims = Run(56, 25, 19);
+    ASSERT_EQ(prims.size(), 1u);
+    CEffectPrim& p = *prims[0];
+    EXPECT_EQ(p.m_duration, 70);
+    EXPECT_EQ(p.m_ring[3].alpha, 100) << "slot 3 rises by 8 up to 100, not 60";
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(p.m_ring[k].alpha, 180) << k;
+    EXPECT_GT(Triangles(p), 0);
+    Ticks(21); // to tick 40: eleven ticks of fading
+    EXPECT_EQ(p.m_ring[3].alpha, 100 - 3 * 11);
+    EXPECT_EQ(p.m_ring[0].alpha, 180 - 5 * 11);
+}
+
+TEST_F(PacketRingWallsTest, TheTiltedCrownBreathesAboutItsHeightAndFadesAfterTick110) {
+    auto prims = Run(488, 108, 10);
+    ASSERT_EQ(prims.size(), 2u) << "variants 0 and 1";
+    // Variant 0's layer 0 stands 27 high, variant 1's 30.
+    EXPECT_NEAR(prims[0]->m_ring[0].height, 27 + 2.5f * std::sin(40 * std::numbers::pi_v<float> / 180), 1e-3);
+    EXPECT_NEAR(prims[1]->m_ring[0].height, 30 + 2.5f * std::sin(40 * std::numbers::pi_v<float> / 180), 1e-3);
+    EXPECT_EQ(prims[0]->m_ring[0].alpha, 50);
+    EXPECT_EQ(prims[0]->m_ring[0].arc, 315);
+    // 315 degrees in steps of 15: 22 points, 21 quads a layer.
+    EXPECT_EQ(Triangles(*prims[0]), 4 * 21 * 2);
+    Ticks(110); // tick 120
+    EXPECT_EQ(prims[0]->m_ring[0].alpha, 95 - 10);
+}
+
+TEST_F(PacketRingWallsTest, TheShrinkingCrownNarrowsEveryTickAndNeverFades) {
+    auto prims = Run(514, 113, 10);
+    ASSERT_EQ(prims.size(), 1u);
+    CEffectPrim& p = *prims[0];
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(p.m_ring[k].radius, 20 - 0.5f * static_cast<float>(k) - 0.2f * 10, 1e-4) << k;
+    EXPECT_EQ(p.m_ring[0].alpha, 80);
+    const int angle = p.m_ring[0].startAngle;
+    Ticks(90); // tick 100: past 0 and turned by 4 a tick
+    EXPECT_NEAR(p.m_ring[0].radius, 20 - 0.2f * 100, 1e-3) << "it passes through 0 unbounded";
+    EXPECT_EQ(p.m_ring[0].alpha, 160);
+    EXPECT_EQ((p.m_ring[0].startAngle - angle + 360) % 360, (90 * 4) % 360);
+}
+
+TEST_F(PacketRingWallsTest, TheFireWallRingSoundsAndGrowsItsFourLayersAtTheirRates) {
+    WriteWave("effect\\EF_FireWall.wav");
+    Started();
+    auto prims = Run(537, 118, 16);
+    ASSERT_EQ(prims.size(), 1u);
+    ASSERT_EQ(Started().size(), 1u);
+    CEffectPrim& p = *prims[0];
+    EXPECT_NEAR(p.m_ring[0].height, 25 * std::pow(1.005f, 16.0f), 1e-3);
+    EXPECT_NEAR(p.m_ring[3].height, 30 * std::pow(1.025f, 16.0f), 1e-3);
+    EXPECT_EQ(p.m_ring[0].alpha, 80);
+    EXPECT_NEAR(p.m_ring[0].pointHeight[10],
+                p.m_ring[0].height * std::sin(16 * std::numbers::pi_v<float> / 180), 1e-3);
+    Ticks(25); // tick 41
+    EXPECT_EQ(p.m_ring[0].alpha, 80 - 2 * 15);
+}
+
+TEST_F(PacketRingWallsTest, TheRaisedWallsRiseAtOnceAndFadeAfterTheirFiftiethTick) {
+    folder.Write("data/texture/effect/providence.str", Str(150));
+    auto prims = Run(248, 41, 1);
+    ASSERT_EQ(prims.size(), 1u);
+    CEffectPrim& p = *prims[0];
+    // Their ticks start at 200: the first step raises all 21 points to 120 sin(1).
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= 20; ++i)
+            ASSERT_NEAR(p.m_ring[k].pointHeight[i], 120 * std::sin(std::numbers::pi_v<float> / 180), 1e-3)
+                << k << " " << i;
+    EXPECT_GT(Triangles(p), 0);
+    Ticks(59); // tick 60: ten ticks past 250
+    EXPECT_EQ(p.m_ring[0].alpha, 40 - 10);
+    Ticks(40); // tick 100: past 291, held at the full height
+    EXPECT_FLOAT_EQ(p.m_ring[0].pointHeight[7], 120);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "EffectFixture.h"
+#include "ToolReaders.h"
 
 #include "effect/EmitterEffect.h"
 #include "effect/Particle.h"
@@ -9,27 +10,6 @@
 using namespace effect_test;
 
 namespace {
-/// The game's side of the tool data: the value lookups and readers that walk a table and call
-/// the C functions, logging which reader ran with which table.
-const char* kReaders = R"(
-calls = {}
-function IsExistValue(name) return _G[name] ~= nil end
-function GetValue(name) return _G[name] or 0 end
-local function walk(tag, set)
-  return function(name)
-    table.insert(calls, tag .. ":" .. name)
-    for i, e in ipairs(_G[name] or {}) do
-      for _, kv in ipairs(e) do set(i - 1, unpack(kv)) end
-    end
-  end
-end
-ReadEmitterInfoz_ver_1_0 = walk("v1", SetEmitterInfo)
-ReadEffectInfoz = walk("fx", function() end)
-ReadEmitterInfoz = walk("em", SetEmitterInfo)
-ReadMagicFloorInfoz = walk("mf", SetMagicFloorInfo)
-ReadEvilsPawInfoz = walk("ep", SetEvilsPawInfo)
-ReadAnimatedEmitterInfoz = walk("ae", SetAnimatedEmitterInfo)
-)";
 
 std::string Calls(CLuaScript& lua) {
     lua_State* L = lua.GetState();
@@ -84,7 +64,7 @@ TEST_F(ToolDataTest, VersionsPickTheirReadersAndTheFileRunsOncePerProgram) {
     };
     for (const Case& c : cases) {
         lua.Open();
-        RunLua(kReaders);
+        RunLua(kToolReaders);
         WriteToolFile("velmor",
                       std::string(c.version) + "\n_velmor_emitterInfo = {}\nloads = (loads or 0) + 1\n");
         g_effectMgr->ClearAll();
@@ -100,7 +80,7 @@ TEST_F(ToolDataTest, VersionsPickTheirReadersAndTheFileRunsOncePerProgram) {
 }
 
 TEST_F(ToolDataTest, NothingIsReadWithoutAToolEffect) {
-    RunLua(kReaders);
+    RunLua(kToolReaders);
     WriteToolFile("velmor", "_velmor_emitterInfo = {}\nloads = 1\n");
     g_effectMgr->LoadEffectDefinitions();
     EXPECT_EQ(Calls(lua), "");
@@ -195,7 +175,7 @@ TEST_F(ToolDataTest, PawKindsSetTheQuadAndKindZeroAppliesThem) {
 }
 
 TEST_F(ToolDataTest, AToolFileSetsTheFloorAndThePawAndKindZeroAppliesEach) {
-    RunLua(kReaders);
+    RunLua(kToolReaders);
     WriteToolFile("velmor", "_velmor_effect_version = 2\n"
                             "_velmor_magicfloorInfo = { { {42, 18}, {17, 30}, {19, 170}, {0} } }\n"
                             "_velmor_evilsPawInfo = { { {8, 24}, {11, 4}, {44, 0, -20, 0}, {0} } }\n");
