@@ -292,7 +292,7 @@ const std::vector<Rule>& Rules() {
         {Form::LineFrom, 214, {"/cl", "/clanchat"}},
         {Form::Plain, 216, {"#2527"}},
         {Form::Plain, 218, {"/cashshop"}},
-        {Form::Plain, 219, {"/cafebonus"}},
+        {Form::Plain, 219, {"/goldpc"}},
         {Form::Plain, 220, {"/roulette"}},
         {Form::Plain, 221, {"/quake"}},
         {Form::Plain, 222, {"/트윗", "/트위터", "/twitter"}},

@@ -255,7 +255,7 @@ TEST_F(ChatCommandsTest, IconCommandsShowAndHideTheirIconWindowsOnlyWhileTheyAre
         int* shown;
     } cases[] = {
         {"/cashshop", 190, &g_windowState.m_cashCallIconShown},
-        {"/cafebonus", 267, &g_windowState.m_mileageIconShown},
+        {"/goldpc", 267, &g_windowState.m_mileageIconShown},
         {"/roulette", 268, &g_windowState.m_rouletteIconShown},
     };
     for (const Case& c : cases) {

@@ -60,7 +60,7 @@ TEST_F(ChatCommands, LinesToCodesPositionsAndTexts) {
         {"/help", 14, -1, {}},
         {K("/ㅈ"), 6, -1, {}},
         {"/rlQma", 3, -1, {}}, // lower-cased before the lookup, so never matched
-        {"/cafebonus", 219, -1, {}},
+        {"/goldpc", 219, -1, {}},
         {"/nosuchword", 3, -1, {}},
         {"", 3, -1, {}},
     };

@@ -27,8 +27,12 @@
 #include "state/ScriptFunctions.h"
 #include "ui/windows/worldmap/WorldMapNodes.h"
 
+#include <lauxlib.h>
+
 #include <algorithm>
+#include <array>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -208,6 +212,20 @@ TEST_F(StartupData, TheGeneratedFolderLoadsEveryTableWithoutABox) {
         const char* line = nullptr;
         EXPECT_TRUE(LuaCallFunction(lua, "getHelpMsg", "d>s", i, &line));
         EXPECT_TRUE(line && *line) << "help line " << i;
+    }
+    // Every switch the generated options keep is a word of the chat commands: one the table does
+    // not know is set and saved for nothing.
+    lua_State* L = lua->GetState();
+    ASSERT_EQ(luaL_dostring(L, "local t = {} for k in pairs(DefaultCmdOnOffList) do t[#t + 1] = k end "
+                               "table.sort(t) return table.concat(t, ' ')"),
+              0);
+    std::istringstream words(lua_tostring(L, -1));
+    lua_pop(L, 1);
+    for (std::string word; words >> word;) {
+        int code = 3;
+        std::array<std::string, 3> texts;
+        g_chatState.ParseChatCommand(word.c_str(), &code, texts);
+        EXPECT_NE(code, 3) << word;
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     g_serverType = 0;

@@ -356,7 +356,7 @@ inline std::vector<StartupFile> StartupFiles() {
          "DefaultCmdOnOffList = {\n"
          "  ['/snap'] = 0, ['/skillsnap'] = 1, ['/itemsnap'] = 0, ['/noctrl'] = 0, ['/noshift'] = 0,\n"
          "  ['/effect'] = 1, ['/fog'] = 1, ['/aura'] = 0, ['/aura2'] = 0, ['/lightmap'] = 0, ['/miss'] = 1,\n"
-         "  ['/bgm'] = 1, ['/sound'] = 1, ['/cashshop'] = 1, ['/cafebonus'] = 1, ['/roulette'] = 1,\n"
+         "  ['/bgm'] = 1, ['/sound'] = 1, ['/cashshop'] = 1, ['/goldpc'] = 1, ['/roulette'] = 1,\n"
          "}\n"
          "CmdOnOffList = {}\n"
          "for k, v in pairs(DefaultCmdOnOffList) do CmdOnOffList[k] = v end\n"},

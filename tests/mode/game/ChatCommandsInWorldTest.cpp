@@ -18,6 +18,7 @@
 #include "state/GameStateLevels.h"
 #include "state/GameStateMap.h"
 #include "state/GameStateParty.h"
+#include "state/GameStateWindows.h"
 #include "state/GameStatePlayer.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/windows/system/UICommandListWnd.h"
@@ -199,6 +200,29 @@ TEST_F(ChatCommandsInWorldTest, StateInfoTurnsOnAndOffAndSaysSo) {
     Type("/stateinfo");
     EXPECT_EQ(g_cmdSwitches.stateInfo, 0);
     EXPECT_EQ(Texts(), std::vector<std::string>{GetMsgString(1703)});
+}
+
+// The gold PC switch answers to "/goldpc" typed in the chat: with the mileage window open each
+// line hides or shows it, and the option scripts keep the switch under that word. No other word
+// reaches it.
+TEST_F(ChatCommandsInWorldTest, GoldPcTypedInTheChatHidesAndShowsTheMileageWindow) {
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == 267 ? MakeRealWindow(267) : nullptr; };
+    UIWindow* mileage = g_windowMgr.MakeWindow(267);
+    ASSERT_NE(mileage, nullptr);
+    ASSERT_EQ(g_windowState.m_mileageIconShown, 1);
+    Type("/goldpc");
+    EXPECT_EQ(g_windowState.m_mileageIconShown, 0);
+    EXPECT_EQ(mileage->m_show, 0);
+    EXPECT_EQ(GetCmdOnOffValue("/goldpc"), 0);
+    Type("/goldpc");
+    EXPECT_EQ(g_windowState.m_mileageIconShown, 1);
+    EXPECT_EQ(mileage->m_show, 1);
+    EXPECT_EQ(GetCmdOnOffValue("/goldpc"), 1);
+    Type("/cafebonus");
+    EXPECT_EQ(g_windowState.m_mileageIconShown, 1);
+    EXPECT_EQ(mileage->m_show, 1);
+    EXPECT_EQ(GetCmdOnOffValue("/cafebonus"), -1);
 }
 
 TEST_F(ChatCommandsInWorldTest, TheWhisperBlockAnswerNamesTheNameGivenToTheCommand) {
