@@ -4,6 +4,7 @@
 
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
+#include "Contents/TimeScheduler/TimeScheduler.h"
 #include "app/ClientInfo.h"
 #include "app/MainWnd.h"
 #include "mode/LoginHelpers.h"
@@ -282,6 +283,31 @@ TEST_F(LoginTest, TimeOutsAndKeepAliveFollowTheClock) {
     M().RunOnePass();
     EXPECT_EQ(boxes, std::vector<std::string>{"m1"});
     EXPECT_EQ(g_modeMgr.m_isRunning, 0);
+}
+
+// The login server's notice that play time ends: the box names the end's date and time at once,
+// and the login mode's own passes run the notices from then on: an hour later the chat is told
+// the hours and minutes left, in yellow.
+TEST_F(LoginTest, APlayTimeEndShowsItsBoxAndAnHourLaterTheTimeLeft) {
+    CTimeScheduler::DestroyInstance();
+    ASSERT_TRUE(CTimeScheduler::CreateInstance());
+    const int32_t now = 1700000000; // 2023-11-14 22:13:20 UTC
+    plat::SetManualWallClock(now);
+    Feed(Wire().U16(0x986).U32(static_cast<uint32_t>(now + 9000)).U32(static_cast<uint32_t>(now)).bytes);
+    EXPECT_EQ(boxes, std::vector<std::string>{"ends 2023-11-15 00:43:20"});
+    const auto lines = [] {
+        std::vector<std::pair<std::string, uint32_t>> out;
+        for (const auto& line : g_windowMgr.m_pendingChatLines)
+            out.emplace_back(line.text, line.colour);
+        return out;
+    };
+    plat::SetManualWallClock(now + 3600);
+    M().RunOnePass();
+    EXPECT_TRUE(lines().empty()) << "not yet an hour";
+    plat::SetManualWallClock(now + 3601);
+    M().RunOnePass();
+    EXPECT_EQ(lines(), (std::vector<std::pair<std::string, uint32_t>>{{"left 01h 29m", 0xFFFFu}}));
+    CTimeScheduler::DestroyInstance();
 }
 
 TEST_F(LoginTest, APendingStateWaitsWhileABoxIsOpen) {

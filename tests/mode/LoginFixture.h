@@ -47,6 +47,7 @@ class LoginTest : public ::testing::Test {
     static std::map<int, std::string> FormatTexts() {
         return {{449, "until %s"},   {809, "left at %s"},       {1892, "wrong (%d left)"},
                 {3453, "%d h %d m"}, {726, "%d/%d/%d %d:%d"},   {677, "%d-%d-%d"},
+                {2348, "ends %1.2d-%1.2d-%1.2d %1.2d:%1.2d:%1.2d"}, {2349, "left %1.2dh %1.2dm"},
                 {679, "%dh%dm"},     {1213, "rename to '%s'?"}, {1380, "blocked until %s"},
                 // pages the login opens: only web addresses reach the desktop
                 {528, "https://velmor.example/pay"}, {1308, "https://velmor.example/portal"}};

@@ -3,6 +3,13 @@
 #include "LoginFixture.h"
 
 #include "ImageFiles.h"
+#include "MouseInput.h"
+
+#include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
+#include "Contents/NResult.h"
+#include "Contents/WhisperBlock/WhisperBlockMgr.h"
+#include "app/AsyncWorkMgr.h"
+#include "base/MessageMgr.h"
 
 #include "platform/fs/Fs.h"
 #include "state/GameStateCharacter.h"
@@ -123,6 +130,46 @@ TEST_F(SelectWnd, ButtonsSendTheirPacketsAndPlayAsksTheMode) {
     EXPECT_EQ(M().m_nextSubState, 9);
     EXPECT_EQ(g_characterState.GetCharName(), "Orla");
     EXPECT_EQ(w->m_busy, 1);
+}
+
+// A click on the exit control saves the account's settings before it asks whether to quit: the
+// document is posted while the question stands, and a player who then stays is not quit.
+TEST_F(SelectWnd, TheExitControlSavesTheAccountsSettingsBeforeAsking) {
+    ASSERT_TRUE(CWhisperBlockMgr::CreateInstance());
+    ASSERT_TRUE(CAccountLinkedUserDataMgr::CreateInstance());
+    // Not started: a posted job waits in its queue.
+    ASSERT_TRUE(NMessageMgr::CreateInstance());
+    ASSERT_TRUE(CAsyncWorkMgr::CreateInstance(1));
+    CAccountLinkedUserDataMgr* data = CAccountLinkedUserDataMgr::GetInstance();
+    data->RequestLoad(7, "Eastreach");
+    data->OnLoaded(NResult<bool>(true, "", "", 0), 7, "Eastreach", "{\"Type\": 2}");
+    ASSERT_TRUE(data->IsLoaded());
+    CWhisperBlockMgr::GetInstance()->Add("Bryn");
+    SetSlotCounts(9, 9, 9);
+    Feed(CharPage({Record(601, 0, "Orla")}));
+    UINewSelectCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    UIWindow* exit = nullptr;
+    for (UIWindow* child : w->Children())
+        if (child->m_id == UINewSelectCharWnd::ID_CLOSE)
+            exit = child;
+    ASSERT_NE(exit, nullptr);
+    int savesWhileAsked = -1;
+    onFrame = [&] {
+        if (g_windowMgr.m_modal && savesWhileAsked < 0)
+            savesWhileAsked = data->GetSavesInFlight();
+    };
+    boxAnswer = MB_RESULT_NO;
+    g_modeMgr.m_isRunning = 1;
+    vel::test::ClickAt(exit, exit->m_w / 2, exit->m_h / 2);
+    onFrame = nullptr;
+    EXPECT_EQ(boxes, std::vector<std::string>{"m17"});
+    EXPECT_EQ(savesWhileAsked, 1);
+    EXPECT_EQ(g_modeMgr.m_isRunning, 1) << "the player stayed";
+    CAsyncWorkMgr::DestroyInstance();
+    NMessageMgr::DestroyInstance();
+    CAccountLinkedUserDataMgr::DestroyInstance();
+    CWhisperBlockMgr::DestroyInstance();
 }
 
 // A character waiting for deletion offers the cancel button, and the delete button once its time

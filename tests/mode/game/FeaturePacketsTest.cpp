@@ -304,6 +304,46 @@ TEST_F(FeaturePacketsTest, AnAcceptedUploadSendsTheChosenPictureUnderItsKey) {
     plat::SetManualWallClock(0);
 }
 
+// The game mode's own frames carry the upload: a picture of 2500 bytes goes out as chunks of 1024,
+// 1024 and 452 bytes under the server's key, one a frame from the first frame two seconds of the
+// wall clock after the request, and nothing more once it is whole.
+TEST_F(FeaturePacketsTest, AnAcceptedPictureGoesOutInChunksFromTheModesFrames) {
+    ASSERT_TRUE(CTimeScheduler::CreateInstance());
+    constexpr std::time_t kStart = 1700000000;
+    plat::SetManualWallClock(kStart);
+    g_windowMgr.MakeWindow(284);
+    auto* w = Win<RecordingWindow<UICaptchaRegisterWnd>>(284);
+    ASSERT_NE(w, nullptr);
+    std::vector<uint8_t> picture(2500);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<uint8_t>(i * 7);
+    w->m_compressed = picture;
+    Receive({UploadReply("KEY4", 0)});
+    const auto chunk = [&](size_t from, size_t size) {
+        Wire out;
+        out.U16(0x0a54).U16(0);
+        const std::vector<uint8_t> bytes(picture.begin() + static_cast<std::ptrdiff_t>(from),
+                                        picture.begin() + static_cast<std::ptrdiff_t>(from + size));
+        return PutKey(out, "KEY4").Raw(bytes).WithLength();
+    };
+    Frame();
+    plat::SetManualWallClock(kStart + 1);
+    Frame();
+    EXPECT_TRUE(Sent().empty()) << "not due yet";
+    plat::SetManualWallClock(kStart + 2);
+    const std::vector<std::vector<uint8_t>> chunks = {chunk(0, 1024), chunk(1024, 1024), chunk(2048, 452)};
+    for (const auto& expected : chunks) {
+        Frame();
+        EXPECT_EQ(Sent(), expected);
+    }
+    Frame();
+    Frame();
+    EXPECT_TRUE(Sent().empty()) << "the whole picture went";
+    EXPECT_TRUE(g_timeScheduler->schedules.empty());
+    CTimeScheduler::DestroyInstance();
+    plat::SetManualWallClock(0);
+}
+
 TEST_F(FeaturePacketsTest, ARegisteredCaptchaEnablesOkAgainAndSaysSo) {
     AnsweredBoxes answered;
     Receive({Wire().U16(0x0a55).bytes});

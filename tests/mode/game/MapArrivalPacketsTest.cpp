@@ -6,6 +6,7 @@
 #include "ZonePacketFixture.h"
 #include "app/ModeMgr.h"
 #include "platform/fs/Fs.h"
+#include "platform/time/Time.h"
 #include "platform/text/Codepage.h"
 #include "state/GameStateClock.h"
 #include "state/GameStateCompanions.h"
@@ -13,6 +14,8 @@
 #include "state/GameStateMap.h"
 #include "state/GameStateParty.h"
 #include "state/GameStatePosition.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +63,35 @@ TEST_F(MapArrivalPacketsTest, CharacterNameResultsNameRetryOrForget) {
         EXPECT_EQ(Retrying(150077), c.retrying) << c.what;
         EXPECT_EQ(!g_partyState.m_friendList.empty(), c.isFriend) << c.what;
     }
+}
+
+// A name the server does not know yet is asked for again from the game mode's own frames, six
+// seconds of the wall clock apart, until a reply names the character.
+TEST_F(MapArrivalPacketsTest, AnUnknownNameIsAskedForAgainUntilAReplyNamesIt) {
+    constexpr std::time_t kStart = 1767225600;
+    plat::SetManualWallClock(kStart);
+    const std::vector<uint8_t> request = nettest::Wire().U16(0x0369).U32(150077).bytes;
+    const auto asked = [&] {
+        const std::vector<uint8_t> sent = Sent();
+        return std::search(sent.begin(), sent.end(), request.begin(), request.end()) != sent.end();
+    };
+    Receive({CharNameResult(2, 150077, "")});
+    std::vector<int> askedAt;
+    for (int second = 0; second <= 13; ++second) {
+        plat::SetManualWallClock(kStart + second);
+        Frame(1000);
+        if (asked())
+            askedAt.push_back(second);
+    }
+    EXPECT_EQ(askedAt, (std::vector<int>{6, 12}));
+    Receive({CharNameResult(3, 150077, "Brann")});
+    for (int second = 14; second <= 26; ++second) {
+        plat::SetManualWallClock(kStart + second);
+        Frame(1000);
+        EXPECT_FALSE(asked()) << second;
+    }
+    EXPECT_EQ(mode->m_charNames[150077], "Brann");
+    plat::SetManualWallClock(0);
 }
 
 // Both name replies that can name the player's pet put the name into the pet window's field.
