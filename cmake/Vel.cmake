@@ -399,10 +399,12 @@ function(vel_test)
   if(V_SLOW)
     math(EXPR cost "${cost} * ${V_SLOW}")
   endif()
+  # Settings a test saves go to a folder of the build, one a shard (shards run side by side), never
+  # to the settings of the user who runs the tests.
   foreach(i RANGE ${last})
     add_test(NAME ${target}/${i} COMMAND ${target})
     set_tests_properties(${target}/${i} PROPERTIES TIMEOUT 1200 COST ${cost}
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};${env}")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};${env};VELMERIA_HOME=${CMAKE_BINARY_DIR}/test-home/${target}-${i}")
   endforeach()
 endfunction()
 

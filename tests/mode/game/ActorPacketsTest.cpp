@@ -28,6 +28,7 @@
 #include "state/GameStateData.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateHelpers.h"
+#include "state/GameStateItems.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateJobs.h"
 #include "state/GameStateMap.h"
