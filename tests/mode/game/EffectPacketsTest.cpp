@@ -80,12 +80,16 @@ TEST_F(EffectPacketsTest, EffectId1021RisesAsSmokeAtTheActor) {
     ASSERT_EQ(OwnerCount(0, 974), 1u);
     const auto* smoke = dynamic_cast<const CEmitterEffect*>(g_effectMgr->FindEffect(0, 974));
     ASSERT_NE(smoke, nullptr);
-    EXPECT_EQ(std::make_pair(smoke->m_pos.x, smoke->m_pos.z), std::make_pair(monster->m_pos.x, monster->m_pos.z));
-    EXPECT_EQ(std::make_tuple(smoke->m_velocityMax.y, smoke->m_acceleration.y, smoke->m_sizeMin, smoke->m_sizeMax),
-              std::make_tuple(-1.0f, -7.5f, 30.0f, 30.0f));
-    EXPECT_EQ(std::make_tuple(smoke->m_color[0], smoke->m_color[2], smoke->m_particleCount, smoke->m_particleSpeed),
-              std::make_tuple(255, 100, 30, 3.0f));
-    EXPECT_EQ(std::make_pair(smoke->m_textureName, smoke->m_lifeTicks), std::make_pair(std::string("smoke2.bmp"), 1250));
+    EXPECT_EQ(std::make_pair(smoke->m_pos.x, smoke->m_pos.z),
+              std::make_pair(monster->m_pos.x, monster->m_pos.z));
+    EXPECT_EQ(
+        std::make_tuple(smoke->m_velocityMax.y, smoke->m_acceleration.y, smoke->m_sizeMin, smoke->m_sizeMax),
+        std::make_tuple(-1.0f, -7.5f, 30.0f, 30.0f));
+    EXPECT_EQ(
+        std::make_tuple(smoke->m_color[0], smoke->m_color[2], smoke->m_particleCount, smoke->m_particleSpeed),
+        std::make_tuple(255, 100, 30, 3.0f));
+    EXPECT_EQ(std::make_pair(smoke->m_textureName, smoke->m_lifeTicks),
+              std::make_pair(std::string("smoke2.bmp"), 1250));
     // An actor that is not in sight raises none.
     Receive({ShowEffect(4242, 1021)});
     EXPECT_EQ(OwnerCount(0, 974), 1u);
@@ -104,19 +108,22 @@ TEST_F(EffectPacketsTest, SpheresStartOnceAndCarryTheirCount) {
     g_displayState.m_isEffectOn = 1;
 }
 
-TEST_F(EffectPacketsTest, CoinsOfOneJobAreNeverDeletedFirst) {
-    Spawn(150800, 4229, 9, 9);
-    Spawn(150801, 4215, 9, 11);
-    Receive({Spheres(0x01d0, 150800, 3), Spheres(0x01d0, 150800, 4)});
-    EXPECT_EQ(OwnerCount(150800, 1135), 2u);
-    std::vector<int32_t> counts;
-    for (const CEffect* e : g_effectMgr->OwnerEffects().at(150800))
-        if (const auto* coins = dynamic_cast<const CRichsCoinEffect*>(e))
-            counts.push_back(coins->coinCount);
-    EXPECT_EQ(counts, (std::vector<int32_t>{3, 4})) << "each launch takes its packet's count";
-    Receive({Spheres(0x01d0, 150801, 3), Spheres(0x01d0, 150801, 4)});
-    g_effectMgr->FlushDeleted();
-    EXPECT_EQ(OwnerCount(150801, 1135), 1u);
+TEST_F(EffectPacketsTest, EachCoinJobKeepsOneCoinEffectWithTheNewestCountAndHidingEndsIt) {
+    for (const auto& [gid, job] : {std::pair{150800u, 4229}, {150801u, 4215}}) {
+        SCOPED_TRACE(job);
+        TestActor* a = Spawn(gid, job, 9, 9);
+        Receive({Spheres(0x01d0, gid, 3), Spheres(0x01d0, gid, 4)});
+        g_effectMgr->FlushDeleted();
+        std::vector<int32_t> counts;
+        for (const CEffect* e : g_effectMgr->OwnerEffects().at(static_cast<int32_t>(gid)))
+            if (const auto* coins = dynamic_cast<const CRichsCoinEffect*>(e))
+                counts.push_back(coins->coinCount);
+        EXPECT_EQ(counts, std::vector<int32_t>{4}) << "the old coins go before the new ones come";
+        a->m_option = 0x2; // hidden: the count packet takes the coins away
+        Receive({Spheres(0x01d0, gid, 5)});
+        g_effectMgr->FlushDeleted();
+        EXPECT_EQ(OwnerCount(static_cast<int32_t>(gid), 1135), 0u);
+    }
 }
 
 TEST_F(EffectPacketsTest, NoticeKindsLaunchTheirEffectsOnOthersOnly) {

@@ -187,7 +187,9 @@ void EndSpheres(CGameActor& a, bool coinsToo) {
         a.SendMsg(nullptr, EOM_REMOVE_ONE, 504, 0, 0, 0);
     else if (job == 24)
         a.SendMsg(nullptr, EOM_REMOVE_ONE, 629, 0, 0, 0);
-    else if (job == 4215) {
+    else if (job == 4215 || job == 4229) {
+        // Both coin jobs start their coins afresh: a second coin effect beside the first would
+        // draw two rings and pile up with every count the server sends.
         if (g_effectMgr)
             g_effectMgr->DeleteEffect(a.m_gid, 1135);
     } else if (job == 4240 || job == 4242) {
