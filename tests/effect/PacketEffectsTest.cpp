@@ -806,3 +806,28 @@ TEST_F(PacketRingWallsTest, TheRaisedWallsRiseAtOnceAndFadeAfterTheirFiftiethTic
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PacketSpriteEffectsTest, TheFountainSpringsOnFramesZeroAndHundredThirtyAndEndsOnFrameTwoHundred) {
+    ShowEffect(Self(), 71);
+    CVelEffect* e = Newest(world->m_player, 71);
+    ASSERT_NE(e, nullptr);
+    std::map<int, std::vector<std::string>> prims, heard;
+    std::vector<CEffectPrim*> made;
+    const int lived = RunToEnd(
+        e, 400,
+        [&](CEffectPrim& p) {
+            made.push_back(&p);
+            return Kind(p) + " " + SpriteOf(p) + " " + std::to_string(p.m_duration);
+        },
+        &prims, &heard);
+    EXPECT_EQ(lived, 200) << "the first launch shortens the effect to 200 frames";
+    EXPECT_EQ(prims, (std::map<int, std::vector<std::string>>{{0, {"7 particle1 300"}},
+                                                              {130, {"7 particle1 300"}}}));
+    ASSERT_EQ(made.size(), 2u);
+    // A primitive ends with its master: the second spring's 300 frames are cut at the effect's end.
+    EXPECT_FALSE(InWorld(made[1]));
+}
+
+} // namespace
