@@ -485,6 +485,8 @@ void CNpc::SetState(int state, int /*flag*/) {
             }
             m_attackMotion = static_cast<float>(GetAttackMotion());
             NotifyStopped();
+            // Archers and throwers let their missile fly now; it lands at the strike of the motion.
+            LaunchRangedAttackObject(static_cast<int>(m_targetId), m_motionDelay * m_attackMotion);
             break;
         case ACTOR_DEAD:
             LieDead();

@@ -1,3 +1,4 @@
+#include "../mode/game/ActorEntryWire.h"
 #include "../mode/game/ActorWire.h"
 #include "../mode/game/NpcWire.h"
 #include "../mode/game/ZoneWire.h"
@@ -5,6 +6,7 @@
 
 #include "3dlib/Renderer.h"
 #include "actor/Npc.h"
+#include "actor/Projectiles.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "state/GameStateCompanions.h"
@@ -12,6 +14,7 @@
 #include "ui/controls/UIGage.h"
 #include "ui/manager/UIWindowMgr.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -367,6 +370,64 @@ TEST_F(NpcTest, ACompanionsGaugeFollowsTheValuesTheServerSends) {
         frame(gauge);
         EXPECT_EQ(gauge->m_dc->GetPixel(30, c.barY), empty) << c.npc->m_gid << ": 20 of 100 stops short of it";
         EXPECT_NE(gauge->m_dc->GetPixel(5, c.barY), full) << c.npc->m_gid << ": in the low colour";
+    }
+}
+
+// A ranged monster or mercenary that comes into sight and attacks shoots at its target, the arrow
+// landing at the strike of its attack motion; a plain monster shoots nothing.
+TEST_F(NpcTest, ARangedMonsterThatAttacksShootsAnArrowAtItsTarget) {
+    const auto receive = [this](std::vector<uint8_t> p) {
+        if (p.size() >= 4 && p[2] == 0 && p[3] == 0) {
+            p[2] = static_cast<uint8_t>(p.size());
+            p[3] = static_cast<uint8_t>(p.size() >> 8);
+        }
+        const uint16_t id = static_cast<uint16_t>(p[0] | (p[1] << 8));
+        ZonePacketTable::Get().HandlerOf(id)(*mode, p.data(), static_cast<uint16_t>(p.size()));
+    };
+    const auto arrowsAt = [this](int target) {
+        std::vector<const CArrowEffect*> out;
+        for (CGameObject* o : world->m_objectList)
+            if (const auto* a = dynamic_cast<const CArrowEffect*>(o); a && a->m_targetId == target)
+                out.push_back(a);
+        return out;
+    };
+    const auto& layouts = entrywire::EntryLayouts();
+    const auto standing = std::find_if(layouts.begin(), layouts.end(),
+                                       [](const entrywire::Layout& l) { return l.id == 0x09FF; });
+    ASSERT_NE(standing, layouts.end());
+    struct Case {
+        uint32_t id;
+        int16_t job;
+        uint8_t kind;
+        uint32_t target;
+        size_t arrows;
+    } cases[] = {
+        {110401, 1016, 5, 2000101, 1}, // an archer monster
+        {110402, 6017, 9, 2000102, 1}, // an archer mercenary
+        {110403, 1002, 5, 2000103, 0}, // a monster that strikes by hand
+    };
+    for (const Case& c : cases) {
+        entrywire::Values v;
+        v.gameId = c.id;
+        v.job = c.job;
+        v.kind = c.kind;
+        v.effect = 0;
+        v.option = 0;
+        v.body = v.health = 0;
+        v.x = 8;
+        v.y = 10;
+        receive(entrywire::Image(*standing, v));
+        CGameActor* shooter = world->FindActor(static_cast<int>(c.id));
+        ASSERT_NE(dynamic_cast<CNpc*>(shooter), nullptr) << c.job;
+        receive(actorwire::Action008A(c.id, c.target, 0, 0, 12, 0));
+        for (int i = 0; i < 20 && arrowsAt(static_cast<int>(c.target)).size() < c.arrows; ++i)
+            Tick();
+        const auto shot = arrowsAt(static_cast<int>(c.target));
+        ASSERT_EQ(shot.size(), c.arrows) << c.job;
+        if (!c.arrows)
+            continue;
+        EXPECT_EQ(shooter->m_stateId, ACTOR_ATTACK) << c.job;
+        EXPECT_FLOAT_EQ(shot.front()->m_delay, shooter->m_attackMotion * shooter->m_motionDelay) << c.job;
     }
 }
 
