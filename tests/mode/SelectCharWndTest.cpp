@@ -3,7 +3,19 @@
 #include "LoginFixture.h"
 
 #include "ImageFiles.h"
+#include "MainScript.h"
 #include "MouseInput.h"
+#include "Sprites.h"
+
+#include "3dlib/3dDevice.h"
+#include "3dlib/Renderer.h"
+#include "3dlib/Texture.h"
+#include "data/DataHooks.h"
+#include "platform/text/Codepage.h"
+#include "res/ResMgr.h"
+#include "res/UIResourceMgr.h"
+#include "state/GameStateSprites.h"
+#include "ui/windows/select/CharLook.h"
 
 #include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "Contents/NResult.h"
@@ -22,6 +34,13 @@
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
+
+#include <lauxlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -170,6 +189,132 @@ TEST_F(SelectWnd, TheExitControlSavesTheAccountsSettingsBeforeAsking) {
     NMessageMgr::DestroyInstance();
     CAccountLinkedUserDataMgr::DestroyInstance();
     CWhisperBlockMgr::DestroyInstance();
+}
+
+namespace {
+
+void WriteLooseFile(const std::string& rel, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(rel).parent_path());
+    std::ofstream(rel, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// The disk path of a sprite resource name.
+std::string SpriteDiskPath(std::string name) {
+    name = plat::codepage::ToUtf8(name, 949);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return "data/" + name;
+}
+
+} // namespace
+
+// A figure of the selection is drawn as the character looks in the game: its robe first, then
+// body and head, then the headgears in the order the scripts rank them. A Doram figure stands
+// where the item-position script moves each layer, the head on the body's attach point, the
+// headgears on the head's; a top headgear of view 181 sits 7 pixels higher.
+TEST_F(SelectWnd, AFigureShowsItsRobeAndItsHeadgearsInTheScriptsOrderAndPlaces) {
+    plat::gfx::MemoryOutput output{1024, 768};
+    const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
+    ASSERT_EQ(g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
+    CRenderer* renderer = g_3dDevice.CreateRenderer();
+    g_renderer = renderer;
+    vel::test::HeldMainScript script;
+    // Lower headgear (code 2) first, then the middle (4), the top (3) last; Doram layers moved by
+    // (2, 3) for body and head and by (view mod 7, view mod 5) for a headgear.
+    ASSERT_EQ(luaL_dostring(DataMainScript()->GetState(),
+                            "function GetLayerPriority(dir, code, view)\n"
+                            "  if code == 2 then return 1 elseif code == 4 then return 5 else return 9 end\n"
+                            "end\n"
+                            "function OffsetItemPos_GetOffsetForDoram(view, dir, sex)\n"
+                            "  if view == 0 then return 2, 3 end\n"
+                            "  return view % 7, view % 5\n"
+                            "end\n"),
+              0);
+    constexpr int kDoram = 4218, kRobe = 3, kMiddle = 11, kTop = 181, kLower = 13;
+    RecordValues v;
+    v.robe = kRobe;
+    v.accessory1 = kTop;
+    v.accessory2 = kMiddle;
+    v.accessory3 = kLower;
+    SetSlotCounts(9, 9, 9);
+    Feed(CharPage({Record(601, 0, "Orla", kDoram, 1, 0, "velmor.gat", v)}));
+    // Each layer a square of its own size; body and head meet at their attach points, as do head
+    // and headgears.
+    const struct {
+        CharLook::Layer layer;
+        int size, clips;
+        vel::test::ActAttach attach;
+    } layers[] = {{CharLook::BODY, 10, 1, {5, 6, 1}},
+                  {CharLook::HEAD, 8, 2, {1, 2, 1}},
+                  {CharLook::ACCESSORY2, 6, 1, {0, 1, 1}},
+                  {CharLook::ACCESSORY1, 4, 1, {0, 0, 1}},
+                  {CharLook::ACCESSORY3, 2, 1, {1, 0, 1}}};
+    UINewSelectCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    CharLook& look = w->m_looks[0];
+    EXPECT_EQ(look.robe, kRobe);
+    EXPECT_EQ(look.view[CharLook::ACCESSORY1], kTop);
+    for (const auto& l : layers) {
+        const vel::test::SquareLayer square = vel::test::MakeSquareLayer(l.size, 1, l.clips, {l.attach});
+        const std::string name = "figure" + std::to_string(l.layer);
+        WriteLooseFile("data/sprite/" + name + ".spr", square.spr.Bytes());
+        WriteLooseFile("data/sprite/" + name + ".act", square.act.Bytes());
+        look.actName[l.layer] = name + ".act";
+        look.sprName[l.layer] = name + ".spr";
+    }
+    // The robe's folder and the job's sprite word as the data tables give them.
+    const CUIResourceNames savedNames = CUIResourceMgr::Names();
+    CUIResourceMgr::Names().robeSprName = [](int id, std::string& out) {
+        out = id == kRobe ? "mantle" : "";
+        return !out.empty();
+    };
+    CUIResourceMgr::Names().jobSprName = [](int) { return std::string("dorm"); };
+    const vel::test::SquareLayer robe = vel::test::MakeSquareLayer(12, 1, 1);
+    const std::string robeSpr = g_spriteState.GetRobeSprName(kDoram, look.sex, kRobe, false);
+    const std::string robeAct = g_spriteState.GetRobeActName(kDoram, look.sex, kRobe, false);
+    ASSERT_FALSE(robeSpr.empty());
+    WriteLooseFile(SpriteDiskPath(robeSpr), robe.spr.Bytes());
+    WriteLooseFile(SpriteDiskPath(robeAct), robe.act.Bytes());
+    plat::fs::NoteFolderChange();
+
+    w->m_renderItems.clear();
+    w->OnDraw();
+    CUIResourceMgr::Names() = savedNames;
+    const float scale = CGameStateJobs::GetJobSpriteScale(kDoram);
+    struct Quad {
+        int size, x, y;
+        bool operator==(const Quad&) const = default;
+    };
+    // Each square is centred on the point it is drawn at.
+    std::vector<Quad> drawn;
+    for (const RPQuad* q : w->m_renderItems) {
+        const int size = static_cast<int>(std::lround((q->verts[1].x - q->verts[0].x) / scale)) + 1;
+        drawn.push_back({size, static_cast<int>(std::lround(q->verts[0].x - 0.5f)) - w->m_x + size / 2,
+                         static_cast<int>(std::lround(q->verts[0].y - 0.5f)) - w->m_y + size / 2});
+    }
+    // The figure stands at (90, 158). The head: Doram (2, 3) and body point - head point (4, 4).
+    const int headX = 90 + 2 + 4, headY = 158 + 3 + 4;
+    const std::vector<Quad> expected = {
+        {12, 90, 158},                                                 // the robe
+        {10, 90 + 2, 158 + 3},                                         // the body
+        {8, headX, headY},                                             // the head
+        {2, headX + kLower % 7 + 1 - 1, headY + kLower % 5 + 2 - 0},   // the lower headgear
+        {6, headX + kMiddle % 7 + 1 - 0, headY + kMiddle % 5 + 2 - 1}, // the middle headgear
+        {4, headX + kTop % 7 + 1 - 0, headY + kTop % 5 + 2 - 0 - 7},   // the top headgear, lifted
+    };
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(drawn[i].size, expected[i].size) << i;
+        EXPECT_EQ(drawn[i].x, expected[i].x) << i;
+        EXPECT_EQ(drawn[i].y, expected[i].y) << i;
+    }
+    w->m_renderItems.clear();
+    g_windowMgr.RemoveAllWindows();
+    InstanceCResMgr().UnloadAll();
+    g_texMgr.DestroyAll();
+    g_3dDevice.DestroyRenderer(renderer);
+    g_renderer = nullptr;
+    g_3dDevice.Release();
 }
 
 // A character waiting for deletion offers the cancel button, and the delete button once its time

@@ -14,10 +14,12 @@
 #include "state/GameStateSprites.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/UIWindow.h"
+#include "ui/windows/core/HeadgearOrder.h"
+#include "ui/windows/frame/UIFrameWnd.h"
 #include "ui/windows/item/SpriteClipDraw.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
 
 bool IsJobWrongForSex(int job, int sex) {
     // Sex 1 may not hold the second job of a pair, sex 0 not the first.
@@ -134,15 +136,18 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
         if (paint.storedOrder) {
             order.insert(order.end(), {CharLook::ACCESSORY2, CharLook::ACCESSORY1, CharLook::ACCESSORY3});
         } else {
-            std::map<int, CharLook::Layer> byPriority;
-            const struct {
-                CharLook::Layer layer;
-                int code;
-            } kGear[3] = {{CharLook::ACCESSORY2, 4}, {CharLook::ACCESSORY1, 3}, {CharLook::ACCESSORY3, 2}};
-            for (const auto& g : kGear)
-                byPriority.emplace(g.code, g.layer); // no priority script here: the layer code orders them
-            for (const auto& [priority, layer] : byPriority)
-                order.push_back(layer);
+            // The scripts rank the middle, top and lower headgear by layer code (4, 3, 2) and view;
+            // equal ranks keep that order, so every headgear is drawn once.
+            CLuaScript* script = DataMainScript();
+            const std::array<int, 3> layers = {CharLook::ACCESSORY2, CharLook::ACCESSORY1,
+                                               CharLook::ACCESSORY3};
+            const std::array<int, 3> codes = {4, 3, 2};
+            std::array<int, 3> priorities{};
+            for (size_t i = 0; i < layers.size(); ++i)
+                priorities[i] =
+                    gametables::AskInt(script, "GetLayerPriority", -1, 0, codes[i], look.view[layers[i]]);
+            for (int layer : HeadgearDrawOrder(layers, priorities))
+                order.push_back(static_cast<CharLook::Layer>(layer));
         }
     }
     CLuaScript* lua = paint.doramOffsets && CGameStateJobs::IsDoramJob(look.job) ? DataMainScript() : nullptr;
@@ -175,8 +180,9 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
             if (SameAttachKind(bodyMotion, motion)) {
                 dx += bodyMotion->m_attachInfo.front().x - motion->m_attachInfo.front().x;
                 dy += bodyMotion->m_attachInfo.front().y - motion->m_attachInfo.front().y;
-                headDx = dx, headDy = dy;
             }
+            // The headgears sit where the head was put, its own script offset included.
+            headDx = dx, headDy = dy;
         } else if (layer != CharLook::BODY) {
             if (paint.syncedFrames && headAct) {
                 int frame = look.motion;
@@ -218,6 +224,22 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
             window.QueueSpriteRender(look.x + dx, look.y + dy, image, clip, scale, 0.0f, window.GetFadeColor(),
                                      palette, 1.0f);
     }
+}
+
+CharLookPaint CharChoicePaint(uint32_t startTime) {
+    CharLookPaint paint;
+    paint.doramOffsets = true;
+    paint.syncedFrames = true;
+    paint.syncStart = startTime;
+    paint.liftLowTopHeadgear = true;
+    return paint;
+}
+
+void DrawCharFigure(UIFrameWnd& window, const CharLook& look, const CharLookPaint& paint, int robeAction,
+                    int robeMotion) {
+    if (look.robe > 0)
+        window.DrawSpriteLayer(look.job, look.sex, look.robe, look.x, look.y, 1, robeAction, robeMotion);
+    DrawCharLook(window, look, paint);
 }
 
 void DrawCharLook(UIWindow& window, const CharLook& look, int headClip, bool withHeadgear) {

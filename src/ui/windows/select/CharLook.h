@@ -6,6 +6,7 @@
 #include <string>
 
 class CHARACTER_INFO;
+class UIFrameWnd;
 class UIWindow;
 
 struct CharLook {
@@ -66,6 +67,14 @@ int CharLookDirection(const CharLook& look);
 /// attach point, the headgears on the head's. A layer whose act lacks the motion or whose motion
 /// lacks the clip draws nothing.
 void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& paint);
+/// How the character-choice windows paint a figure: a Doram figure moved by the item-position
+/// script, headgear frames in step with the head counted from `startTime`, the top headgears that
+/// sit low lifted.
+CharLookPaint CharChoicePaint(uint32_t startTime);
+/// A character window's figure: the robe (the garment layer) first, in its own action and motion,
+/// then the look's layers.
+void DrawCharFigure(UIFrameWnd& window, const CharLook& look, const CharLookPaint& paint, int robeAction,
+                    int robeMotion);
 /// The login windows' figure: queued, the headgears by priority.
 void DrawCharLook(UIWindow& window, const CharLook& look, int headClip, bool withHeadgear);
 /// True for the jobs only the other sex has (a record carrying one is broken).

@@ -450,7 +450,7 @@ void UINewSelectCharWnd::OnDraw() {
         CharLook& look = m_looks[static_cast<size_t>(s)];
         if (!m_emptyFlags[static_cast<size_t>(s)] && r) {
             look.baseAction = look.action = r->Get(CHARACTER_INFO::DELETEDATE) != 0 ? 16 : 0;
-            DrawCharLook(*this, look, 1, true);
+            DrawCharFigure(*this, look, CharChoicePaint(m_startTime), look.action, look.motion);
         }
         ApplyLockLook(s);
         if (r && s == ChosenSlot() && r->Get(CHARACTER_INFO::DELETEDATE) != 0 && DeletionPassed(*r) &&

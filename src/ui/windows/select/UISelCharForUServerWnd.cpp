@@ -106,20 +106,11 @@ void UISelCharForUServerWnd::OnDraw() {
     const char* background = m_slotCount < 13 ? "login_interface\\selCharForIntergration.bmp"
                                               : "login_interface\\selCharForIntergration2.bmp";
     DrawBitmap(0, 0, GetUiBitmap(UiFolderPrefix() + background), false);
-    CharLookPaint paint;
+    CharLookPaint paint = CharChoicePaint(m_startTime);
     paint.storedOrder = true;
-    paint.doramOffsets = true;
-    paint.syncedFrames = true;
-    paint.syncStart = m_startTime;
-    paint.liftLowTopHeadgear = true;
-    for (size_t j = 0; j < m_figures.size(); ++j) {
-        if (m_empty[j])
-            continue;
-        const CharLook& look = m_figures[j];
-        if (look.robe > 0)
-            DrawSpriteLayer(look.job, look.sex, look.robe, look.x, look.y, 1, 0, 0);
-        DrawCharLook(*this, look, paint);
-    }
+    for (size_t j = 0; j < m_figures.size(); ++j)
+        if (!m_empty[j])
+            DrawCharFigure(*this, m_figures[j], paint, 0, 0);
 }
 
 int UISelCharForUServerWnd::SlotCount() {
