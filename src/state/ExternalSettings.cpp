@@ -131,9 +131,8 @@ void CGameStateData::LoadNavigationLua() {
 }
 
 void CGameStateData::LoadTransparentItemInfo() {
+    // A missing table function is a failed call like any other: the box names row 1.
     CLuaScript* lua = m_luaScript.get();
-    if (!gametables::HasFunction(lua, "querytransparentiteminfo"))
-        return; // a client without the table has no blinking items
     for (int i = 1; i <= 999; ++i) {
         int id = 0, a = 0, b = 0, period = 0;
         if (!LuaCallFunction(lua, "querytransparentiteminfo", "d>dddd", i, &id, &a, &b, &period)) {

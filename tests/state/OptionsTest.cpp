@@ -197,7 +197,8 @@ TEST_F(Options, TheFortyOneLinesInTheirOrderWithTextsEscaped) {
 
 TEST_F(Options, TheOptionFileRoundTripsThroughTheGeneratedScripts) {
     for (const auto& f : mkclient::StartupFiles())
-        if (f.path.find("OptionInfo") != std::string::npos || f.path.find("_New_") != std::string::npos)
+        if (f.path.find("OptionInfo") != std::string::npos || f.path.find("_New_") != std::string::npos ||
+            f.path.find("transparentItem") != std::string::npos)
             WriteAll(f.path, f.content);
     std::filesystem::create_directories("savedata");
     g_dataState.LoadLuaFiles();

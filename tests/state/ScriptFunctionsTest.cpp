@@ -252,10 +252,15 @@ TEST_F(ScriptFunctions, BlinkingItemsEndAtTheFirstEmptyRow) {
     g_dataState.LoadTransparentItemInfo();
     ASSERT_EQ(g_windowState.m_blinkTable.size(), 2u);
     EXPECT_EQ(g_windowState.m_blinkTable[2301].period, 1200);
-    One("function querytransparentiteminfo(i) error('broken') end\n");
-    g_dataState.LoadTransparentItemInfo();
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_NE(boxes.back().find("querytransparentiteminfo // 1 "), std::string::npos) << boxes.back();
+    // A broken function and a missing one are failed calls alike: a box names the row.
+    for (const char* chunk : {"function querytransparentiteminfo(i) error('broken') end\n",
+                              "querytransparentiteminfo = nil\n"}) {
+        One(chunk);
+        boxes.clear();
+        g_dataState.LoadTransparentItemInfo();
+        ASSERT_FALSE(boxes.empty()) << chunk;
+        EXPECT_NE(boxes.back().find("querytransparentiteminfo // 1 "), std::string::npos) << boxes.back();
+    }
 }
 
 TEST_F(ScriptFunctions, ShadowFactorsKeepOnlyJobsWithAFactor) {

@@ -42,6 +42,10 @@ class StartupData : public SocialTest {
         SocialTest::SetUp();
         EnterClientFolder();
         g_dataState.m_luaScript.reset();
+        // Every client folder has the blinking-item table: without it the chain shows a box.
+        for (const auto& f : mkclient::StartupFiles())
+            if (f.path.find("transparentItem") != std::string::npos)
+                WriteAll(f.path, f.content);
     }
     void TearDown() override {
         g_dataState.m_luaScript.reset();
