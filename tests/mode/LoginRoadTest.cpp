@@ -2,7 +2,11 @@
 // login to the switch into the game mode, with the bytes of every packet the client sends.
 #include "LoginFixture.h"
 
+#include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
+#include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "actor/Player.h"
+#include "app/AsyncWorkMgr.h"
+#include "base/MessageMgr.h"
 #include "app/ClientInfo.h"
 #include "mode/LoginHelpers.h"
 #include "res/PaletteRes.h"
@@ -36,6 +40,27 @@ std::vector<uint8_t> ServerEntry(uint16_t port, const std::string& name, int loa
 
 TEST_F(LoginTest, TheRoadFromAccountLoginToTheMapServerSwitchesToTheGameMode) {
     Peer account, charServer, mapServer;
+    // The account's saved settings, as start-up makes their managers (the work not started: a
+    // posted job waits in its queue); an earlier account's document is loaded.
+    struct Managers {
+        Managers() {
+            made = CWhisperBlockMgr::CreateInstance() && CAccountLinkedUserDataMgr::CreateInstance() &&
+                   NMessageMgr::CreateInstance() && CAsyncWorkMgr::CreateInstance(1);
+        }
+        ~Managers() {
+            CAsyncWorkMgr::DestroyInstance();
+            NMessageMgr::DestroyInstance();
+            CAccountLinkedUserDataMgr::DestroyInstance();
+            CWhisperBlockMgr::DestroyInstance();
+        }
+        bool made = false;
+    } managers;
+    ASSERT_TRUE(managers.made);
+    CAccountLinkedUserDataMgr& userData = *CAccountLinkedUserDataMgr::GetInstance();
+    const NResult<bool> good(true, "good", "", 0);
+    userData.RequestLoad(7, "Westfold");
+    userData.OnLoaded(good, 7, "Westfold", "{\"Type\": 2}");
+    ASSERT_TRUE(userData.IsLoaded());
     g_serverAddress = "127.0.0.1";
     g_serverPort = std::to_string(account.port);
     g_launcherLogin = true;
@@ -45,6 +70,7 @@ TEST_F(LoginTest, TheRoadFromAccountLoginToTheMapServerSwitchesToTheGameMode) {
 
     // State 3 goes on to 4 with the launcher's flag, which connects and sends 0x64.
     ASSERT_TRUE(RunUntil([&] { return M().m_subState == 4; }));
+    EXPECT_FALSE(userData.IsLoaded()) << "the login attempt forgets the earlier account's settings";
     ASSERT_TRUE(account.Accept());
     RunUntil([] { return false; }, 3);
     const std::vector<uint8_t> login = Wire()
@@ -83,6 +109,12 @@ TEST_F(LoginTest, TheRoadFromAccountLoginToTheMapServerSwitchesToTheGameMode) {
     RunUntil([] { return false; }, 3);
     const std::vector<uint8_t> enter = Wire().U16(0x65).U32(2000001).U32(111).U32(222).U16(0).U8(1).bytes;
     EXPECT_EQ(charServer.Read(enter.size()), enter);
+    // With the character server's entry the account's settings of this world are asked for: the
+    // reply for this account and world is taken.
+    EXPECT_EQ(g_asyncWorkMgr->GetRequestQueue()->GetJobCount(), 2) << "the earlier load and this one";
+    userData.OnLoaded(good, 2000001, "Eastreach", "{\"Type\": 2}");
+    EXPECT_TRUE(userData.IsLoaded());
+    EXPECT_EQ(userData.GetAccountId(), 2000001u);
 
     // The four raw bytes split over two frames: nothing is framed before they are all there.
     ASSERT_TRUE(charServer.Send({0x81, 0x84}));
