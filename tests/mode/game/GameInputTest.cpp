@@ -366,6 +366,15 @@ class PointedCharacter : public GameModeTest {
         g_mouse.m_liveX = 100;
         g_mouse.m_liveY = 50;
     }
+    void TearDown() override {
+        g_followTargetId = 0;
+        plat::SetKeyDown(plat::VK_SHIFT, false);
+        GameModeTest::TearDown();
+        // Shift with the right button held also tilts the camera, which the map's exit keeps for
+        // the next map.
+        g_viewLatitude = g_outdoorViewLatitude = m_savedLatitude;
+    }
+    float m_savedLatitude = g_outdoorViewLatitude;
     /// A frame with the pointer on the character (or off it).
     void FrameOver(bool onIt, uint32_t ms = 16) {
         if (onIt)
@@ -420,6 +429,54 @@ TEST_F(PointedCharacter, TheTargetBalloonFollowsTheLockedTarget) {
     UINameBalloonText* target = mode->Chat().balloons.m_targetBalloon.Get();
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->m_lines[0], "Aldric");
+}
+
+// Shift and a right click on a character follow it: the player walks to the cell it stands on at
+// most once a second; out of sight for ten seconds, or at any left click, the follow ends.
+TEST_F(PointedCharacter, AShiftRightClickFollowsTheCharacterUntilItIsLostOrALeftClick) {
+    CGameActor* pc = mode->m_world->FindActor(kId);
+    ASSERT_NE(pc, nullptr);
+    const auto standOn = [&](int x, int y) { mode->CellToWorld(x, y, &pc->m_pos.x, &pc->m_pos.z); };
+    const auto follow = [&] {
+        standOn(7, 12);
+        plat::SetKeyDown(plat::VK_SHIFT, true);
+        Right(true);
+        FrameOver(true);
+        Right(false);
+        plat::SetKeyDown(plat::VK_SHIFT, false);
+        FrameOver(false, 1000);
+        Sent();
+    };
+    follow();
+    ASSERT_EQ(g_followTargetId, kId);
+    standOn(8, 13);
+    FrameOver(false, 1001);
+    EXPECT_EQ(Sent(), WalkRequest(8, 13));
+    standOn(7, 12);
+    FrameOver(false, 500);
+    EXPECT_TRUE(Sent().empty()) << "not twice within a second";
+    FrameOver(false, 501);
+    EXPECT_EQ(Sent(), WalkRequest(7, 12));
+
+    // Out of sight: the follow waits ten seconds for it, then ends.
+    auto& actors = mode->m_world->m_actorList;
+    actors.erase(std::find(actors.begin(), actors.end(), pc));
+    FrameOver(false);
+    FrameOver(false, 9000);
+    EXPECT_EQ(g_followTargetId, kId);
+    const std::vector<uint8_t> whileLost = Sent(), walk = WalkRequest(7, 12);
+    EXPECT_EQ(std::search(whileLost.begin(), whileLost.end(), walk.begin(), walk.end()), whileLost.end())
+        << "no walk toward a character out of sight";
+    FrameOver(false, 1001);
+    EXPECT_EQ(g_followTargetId, 0);
+    actors.push_back(pc);
+
+    follow();
+    ASSERT_EQ(g_followTargetId, kId);
+    Left(true);
+    FrameOver(false);
+    Left(false);
+    EXPECT_EQ(g_followTargetId, 0) << "a left click ends it at once";
 }
 
 TEST_F(GameModeTest, ACentredListOfLinesStandsFiveSeconds) {
