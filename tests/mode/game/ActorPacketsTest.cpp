@@ -39,6 +39,10 @@
 #include "state/GameStateSprites.h"
 #include "state/GameStateWindows.h"
 #include "ui/windows/vending/UIMerchantItemShopWnd.h"
+#include "app/DeviceSettings.h"
+#include "app/SoundMgr.h"
+#include "SoundFiles.h"
+#include "platform/audio/Audio.h"
 #include "world/World.h"
 
 #include <lauxlib.h>
@@ -683,6 +687,66 @@ TEST_F(ActorLookPacketsTest, SoundLoopsStartAndStopByName) {
     Receive({sound(std::string(30, 'w'), 1)});
     ASSERT_EQ(mode->m_soundLoops.size(), 1u);
     EXPECT_EQ(mode->m_soundLoops[0].wave, std::string(24, 'w'));
+}
+
+/// Sound loops tied to an actor on a sound manager over the null audio output.
+class SoundLoopTest : public ActorPacketsTest {
+  protected:
+    void SetUp() override {
+        ActorPacketsTest::SetUp();
+        // Ten seconds of sound: every play of the test is still playing when it looks.
+        folder.Write("data/wav/bell_loop.wav", vel::test::PcmWave(220500, 1, 22050));
+        m_savedSoundMode = g_soundMode;
+        g_soundMode = 1;
+        plat::audio::UseNullOutput({});
+        ASSERT_TRUE(CSoundMgr::CreateInstance());
+    }
+    void TearDown() override {
+        CSoundMgr::DestroyInstance();
+        g_soundMode = m_savedSoundMode;
+        InstanceCResMgr().UnloadAll();
+        ActorPacketsTest::TearDown();
+    }
+    /// The volumes of the voices playing now, in voice order.
+    static std::vector<int> Playing() {
+        std::vector<int> out;
+        for (const auto& v : plat::audio::Voices())
+            if (v.playing)
+                out.push_back(v.volume);
+        return out;
+    }
+    uint32_t m_savedSoundMode = 0;
+};
+
+// A repeating sound at an actor plays at once, then every period from where the player hears the
+// actor; an actor out of sight is silent but keeps the rhythm, and plays at the first due time
+// after it returns.
+TEST_F(SoundLoopTest, ALoopAtAnActorPlaysEachPeriodFromTheActorsPlaceAndKeepsItsRhythmUnseen) {
+    ActingActor* bell = Place(110750, 1002);
+    const vector3d player = mode->m_world->m_player->m_pos;
+    bell->m_pos = player;
+    const int full = g_soundMgr->GetWaveVolume();
+    Receive({Wire().U16(0x01d3).Text("bell_loop.wav", 24).U8(1).U32(2000).U32(110750).bytes});
+    EXPECT_EQ(Playing(), std::vector<int>{full}) << "the first play comes with the packet";
+    Frame(1000);
+    EXPECT_EQ(Playing().size(), 1u);
+    bell->m_pos.x = player.x + 80; // twice the full-volume distance: half as loud
+    Frame(1000);
+    EXPECT_EQ(Playing(), (std::vector<int>{full, full / 2}));
+
+    auto& actors = mode->m_world->m_actorList;
+    actors.erase(std::find(actors.begin(), actors.end(), bell));
+    Frame(2000);
+    EXPECT_EQ(Playing().size(), 2u) << "an actor out of sight is not heard";
+    actors.push_back(bell);
+    bell->m_pos = player;
+    Frame(1000);
+    EXPECT_EQ(Playing().size(), 2u) << "the rhythm held while it was away";
+    Frame(1000);
+    EXPECT_EQ(Playing(), (std::vector<int>{full, full / 2, full}));
+    bell->m_pos.x = player.x + 250; // as far as the sound reaches
+    Frame(2000);
+    EXPECT_EQ(Playing().size(), 3u);
 }
 
 TEST_F(ActorLookPacketsTest, GaugesTextsAndTheDarkeningLockReachTheirActors) {
