@@ -4,6 +4,10 @@
 #include "FeatureWire.h"
 #include "ItemWire.h"
 #include "ModalAnswer.h"
+#include "TestActor.h"
+#include "actor/Player.h"
+#include "effect/EffectMgr.h"
+#include "world/World.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "platform/time/Time.h"
 #include "state/GameStateCompanions.h"
@@ -67,6 +71,45 @@ TEST_F(ItemActionPacketsTest, AnswersChangeTheInventoryAsTheirResultsSay) {
                 << c.what;
         }
     }
+}
+
+// What a character used shows on that character: the player's own use and another player's alike;
+// the same item again replaces its effect instead of piling a second one on.
+TEST_F(ItemActionPacketsTest, AUsedItemsEffectShowsOnTheCharacterThatUsedIt) {
+    const auto use = [](uint16_t item, uint32_t user, uint16_t remaining, uint8_t success) {
+        return Wire().U16(0x01c8).U16(4).U16(item).U32(user).U16(remaining).U8(success).bytes;
+    };
+    const auto effects = [](const CAbleToMakeEffect& a) {
+        std::vector<int> ids;
+        for (const CVelEffect* e : a.m_effectList)
+            if (e && e->m_owner)
+                ids.push_back(e->m_effectId);
+        return ids;
+    };
+    auto* other = PutActor<vel::test::TestActor>(2000077, 7);
+    CPlayer* player = mode->m_world->m_player;
+    ASSERT_NE(player, nullptr);
+
+    Receive({use(502, 2000077, 0, 1), use(502, 2000077, 0, 1)});
+    EXPECT_EQ(effects(*other), std::vector<int>{205});
+    EXPECT_EQ(Inv(4).m_count, 5) << "another's use takes nothing of the player's";
+    Receive({use(12202, 2000077, 0, 1)});
+    EXPECT_EQ(effects(*other), (std::vector<int>{205, 593})) << "a colour group's effect";
+    Receive({use(12563, 2000077, 0, 1), use(502, 2000099, 0, 1)});
+    EXPECT_EQ(effects(*other), (std::vector<int>{205, 593}));
+    EXPECT_TRUE(Lines().empty()) << "the announced item speaks for the player only";
+
+    // The player already wears what entering the map gave it.
+    std::vector<int> worn = effects(*player);
+    Receive({use(501, 2000001, 4, 0)});
+    EXPECT_EQ(effects(*player), worn) << "a failed use shows nothing";
+    Receive({use(501, 2000001, 4, 1)});
+    worn.push_back(204);
+    EXPECT_EQ(effects(*player), worn);
+    EXPECT_EQ(Inv(4).m_count, 4);
+    Receive({use(12563, 2000001, 3, 1)});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"m1795"});
+    EXPECT_EQ(effects(*player), worn);
 }
 
 TEST_F(ItemActionPacketsTest, WearingAndTakingOffMoveTheItemBetweenInventoryAndSlots) {
