@@ -15,7 +15,9 @@
 #include "res/SprRes.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateIdentity.h"
+#include "state/GameStatePlayer.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -42,8 +44,11 @@ class PacketEffectsTest : public SkillEffectTest {
         plat::audio::UseNullOutput(plat::audio::NullConfig{});
         ASSERT_TRUE(CSoundMgr::CreateInstance());
         g_displayState.m_isMinEffect = 0;
+        bodyStates = g_playerState.m_bodyStates;
     }
     void TearDown() override {
+        // A state packet for the player leaves its states for the next player made.
+        g_playerState.m_bodyStates = bodyStates;
         CSoundMgr::DestroyInstance();
         plat::audio::UseSdlOutput(); // the output a run starts with
         g_soundMode = soundMode;
@@ -123,6 +128,7 @@ class PacketEffectsTest : public SkillEffectTest {
     }
 
     uint32_t soundMode = 0, sampleType = 0;
+    std::array<int, 3> bodyStates{};
     std::map<std::string, uint32_t> waveFrames;
     std::map<uint32_t, size_t> playing;
 };
@@ -667,13 +673,12 @@ TEST_F(PacketEffectsTest, AShortEffectsCastCircleLengthensItAndStaggersItsWalls)
 
 namespace {
 
-TEST_F(PacketEffectsTest, AStateWithSmallStepsLeavesAlternatingFootprintsEveryTwelveTicksWhileWalking) {
-    // 0x0229 from its layout: actor id, body state, health state, effect state, flag.
-    const auto state = nettest::Wire().U16(0x0229).U32(Self()).U16(0).U16(0).U32(0x4000).U8(0).bytes;
-    ZonePacketTable::Get().HandlerOf(0x0229)(*mode, state.data(), static_cast<uint16_t>(state.size()));
-    std::set<const CGameObject*> seen;
-    std::vector<std::pair<int, int>> left; // frame, footprint id
-    auto frames = [&](int from, int n, float step) {
+/// The footprint launchers a walk of `n` frames (each one tick and one drawing) leaves, from frame
+/// `from` on: (frame, footprint id).
+class PacketFootprintsTest : public PacketEffectsTest {
+  protected:
+    std::vector<std::pair<int, int>> Walk(int from, int n, float step) {
+        std::vector<std::pair<int, int>> left;
         for (int f = from; f < from + n; ++f) {
             world->m_player->m_pos.x += step;
             Run(1);
@@ -681,8 +686,31 @@ TEST_F(PacketEffectsTest, AStateWithSmallStepsLeavesAlternatingFootprintsEveryTw
                 if (const auto* l = dynamic_cast<const CDummyEffectLauncher*>(o); l && seen.insert(o).second)
                     left.emplace_back(f, l->m_effectList.empty() ? -1 : l->m_effectList[0]->m_effectId);
         }
-    };
-    frames(0, 60, 0.5f);
+        return left;
+    }
+    std::set<const CGameObject*> seen;
+};
+
+TEST_F(PacketFootprintsTest, AnEffectPulsingItsOwnerLeavesLargeStepsEverySevenTicksOnceThePulsePassesSeven) {
+    // Effect 442 asks its owner's pulse modifier with its frame count as the pulse.
+    ShowEffect(Self(), 442);
+    const auto left = Walk(0, 50, 0.5f);
+    ASSERT_GE(left.size(), 4u);
+    EXPECT_GT(left[0].first, 7) << "none while the pulse is 7 or below";
+    for (size_t i = 0; i < left.size(); ++i) {
+        EXPECT_TRUE(left[i].second == 447 || left[i].second == 448) << left[i].second;
+        if (i > 0) {
+            EXPECT_EQ(left[i].first - left[i - 1].first, 7);
+            EXPECT_NE(left[i].second, left[i - 1].second);
+        }
+    }
+}
+
+TEST_F(PacketFootprintsTest, AStateWithSmallStepsLeavesAlternatingFootprintsEveryTwelveTicksWhileWalking) {
+    // 0x0229 from its layout: actor id, body state, health state, effect state, flag.
+    const auto state = nettest::Wire().U16(0x0229).U32(Self()).U16(0).U16(0).U32(0x4000).U8(0).bytes;
+    ZonePacketTable::Get().HandlerOf(0x0229)(*mode, state.data(), static_cast<uint16_t>(state.size()));
+    auto left = Walk(0, 60, 0.5f);
     ASSERT_GE(left.size(), 4u);
     for (size_t i = 1; i < left.size(); ++i) {
         EXPECT_EQ(left[i].first - left[i - 1].first, 12);
@@ -691,8 +719,7 @@ TEST_F(PacketEffectsTest, AStateWithSmallStepsLeavesAlternatingFootprintsEveryTw
     EXPECT_TRUE(left[0].second == 326 || left[0].second == 327);
     // Stopped: the next step of the cycle still marks the walk since the last footprint; then
     // standing leaves none, however long.
-    left.clear();
-    frames(60, 100, 0);
+    left = Walk(60, 100, 0);
     ASSERT_LE(left.size(), 1u);
     if (!left.empty())
         EXPECT_LT(left[0].first, 60 + 12);
@@ -828,6 +855,51 @@ TEST_F(PacketSpriteEffectsTest, TheFountainSpringsOnFramesZeroAndHundredThirtyAn
     ASSERT_EQ(made.size(), 2u);
     // A primitive ends with its master: the second spring's 300 frames are cut at the effect's end.
     EXPECT_FALSE(InWorld(made[1]));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PacketEffectsTest, TheLockOnMarkerLiesOnTheGroundUnderItsWalkingOwner) {
+    CNpc* target = Monster(kFarMonster, 0);
+    ShowEffect(kFarMonster, 60);
+    CVelEffect* e = Newest(target, 60);
+    ASSERT_NE(e, nullptr);
+    for (int i = 0; i < 12; ++i) {
+        target->m_pos.x += 7;
+        target->m_pos.z -= 3;
+        Ticks(1);
+        const float ground = world->m_attr->GetHeight(target->m_pos.x, target->m_pos.z);
+        EXPECT_FLOAT_EQ(e->m_pos.x, target->m_pos.x) << i;
+        EXPECT_FLOAT_EQ(e->m_pos.y, ground - 2) << i;
+    }
+    ASSERT_EQ(e->m_primList.size(), 2u);
+    EXPECT_EQ(e->m_primList[0]->m_kind, 15);
+    EXPECT_EQ(static_cast<int>(e->m_primList[1]->m_angleYaw - e->m_primList[0]->m_angleYaw), 45);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PacketEffectsTest, AQuagmireOnManyCellsIsHeardFromAboutOneInTwelve) {
+    folder.Write("data/texture/effect/Quagmire.str", Str(60));
+    const std::string wave = "effect\\wizard_quagmire.wav";
+    WriteWave(wave);
+    Started();
+    for (int cell = 0; cell < 120; ++cell)
+        ShowEffect(Self(), 95);
+    Ticks(1);
+    const auto starts = Started();
+    EXPECT_GE(starts.size(), 3u);
+    EXPECT_LE(starts.size(), 24u);
+    for (const Start& s : starts) {
+        EXPECT_EQ(s.wave, wave);
+        EXPECT_LT(s.volume, CSoundMgr::GetInstance()->GetWaveVolume()) << "100 units above the effect";
+    }
+    Ticks(20);
+    EXPECT_TRUE(Started().empty()) << "frame 0 only";
 }
 
 } // namespace
