@@ -903,3 +903,27 @@ TEST_F(PacketEffectsTest, AQuagmireOnManyCellsIsHeardFromAboutOneInTwelve) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PacketEffectsTest, TheSelfDestructionFlashesBlueSparksAndShakesTheViewOnItsFrames) {
+    folder.Write("data/texture/effect/sui_explosion.str", Str(60));
+    WriteWave("effect\\EF_hit2.wav");
+    Started();
+    ShowEffect(Self(), 183);
+    CVelEffect* e = Newest(world->m_player, 183);
+    ASSERT_NE(e, nullptr);
+    const int start = tick;
+    shakes.clear();
+    const FramesHeard heard = HeardOver(20);
+    EXPECT_EQ(heard, (FramesHeard{{0, {"effect\\EF_hit2.wav"}}}));
+    std::vector<int> frames;
+    for (int t : shakes)
+        frames.push_back(t - start - 1);
+    EXPECT_EQ(frames, (std::vector<int>{3, 7, 9}));
+    ASSERT_FALSE(e->m_primList.empty());
+    for (const CEffectPrim* p : e->m_primList)
+        EXPECT_EQ(std::make_pair(p->m_red, p->m_green), std::make_pair(120, 120)) << "blue sparks";
+}
+
+} // namespace
