@@ -7,6 +7,9 @@
 #include "actor/Player.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "Packets.h"
+#include "state/GameStateMap.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"
 #include "ui/controls/UIStaticText.h"
@@ -14,6 +17,8 @@
 #include "world/View.h"
 
 #include <lua.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -154,6 +159,49 @@ TEST_F(SignBoardTest, TheCurrentMapGetsItsBoards) {
     const float ratio = world->m_player ? world->m_player->m_pixelRatio : 1.0f;
     picture->OnProcess();
     EXPECT_EQ(bmp->m_y, static_cast<int>(283.0f - static_cast<float>(ScaleByViewHeight(81)) * ratio));
+}
+
+// The map entry puts up the boards of the map entered, and a warp within the same map puts them up
+// again in place of the old ones: one set of boards, each hanging a window the manager still holds.
+TEST_F(SignBoardTest, EnteringAMapAndWarpingWithinItPutUpItsBoardsOnce) {
+    List("{ '', 0, 0, 0, 0, 'notice.bmp', 'Default', '' },\n"
+         "{ 'divodudo', 10, 12, 3, 1, 'notice.bmp' },\n"
+         "{ 'divodudo', 12, 12, 3, 3, 'notice.bmp', 'Inn', '255,128,0' },\n"
+         "{ 'velmor', 13, 12, 3, 1, 'notice.bmp' },\n");
+    const std::string savedMap = g_mapState.m_curMapName;
+    world = &Loaded("divodudo.rsw");
+    mode->ApplyMapSettings();
+    const auto hung = [this] {
+        std::vector<const UIWindow*> out;
+        for (CGameObject* o : Boards()) {
+            auto* board = dynamic_cast<C3DCooRendering*>(o);
+            if (!board)
+                continue;
+            const auto& top = g_windowMgr.m_topLevel;
+            EXPECT_NE(std::find(top.begin(), top.end(), board->m_window), top.end())
+                << "a board's window is one the manager holds";
+            out.push_back(board->m_window);
+        }
+        return out;
+    };
+    const auto boardWindows = [] {
+        int n = 0;
+        for (const UIWindow* w : g_windowMgr.m_topLevel)
+            n += dynamic_cast<const CBmpObjWnd*>(w) || dynamic_cast<const CSignBoardWnd*>(w);
+        return n;
+    };
+    EXPECT_EQ(Boards().size(), 2u);
+    EXPECT_EQ(hung().size(), 2u);
+    EXPECT_EQ(boardWindows(), 2);
+
+    g_mapState.m_curMapName = "divodudo";
+    const std::vector<uint8_t> warp = nettest::Wire().U16(0x0091).Text("divodudo.gat", 16).U16(10).U16(12).bytes;
+    ZonePacketTable::Get().HandlerOf(0x0091)(*mode, warp.data(), static_cast<uint16_t>(warp.size()));
+    EXPECT_EQ(Boards().size(), 2u) << "the old boards went with the old objects";
+    EXPECT_EQ(hung().size(), 2u);
+    EXPECT_EQ(boardWindows(), 2) << "and their windows with the old map's windows";
+    world->Process(); // each board moves its own window
+    g_mapState.m_curMapName = savedMap;
 }
 
 TEST_F(SignBoardTest, ColourTexts) {
