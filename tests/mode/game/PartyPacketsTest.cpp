@@ -25,6 +25,8 @@
 #include "ui/manager/WindowIdTable.h"
 
 #include <array>
+#include <fstream>
+#include <sstream>
 #include <iterator>
 #include <tuple>
 
@@ -196,6 +198,29 @@ TEST_F(PartyPacketsTest, TheOlderPartyPacketsKeepTheListTheLeaderAndTheMarks) {
     for (const CPartyMemberInfo& m : g_partyState.m_partyList)
         roles.push_back(m.m_nRole);
     EXPECT_EQ(roles, (std::vector<int>{0, 1, 1, 1}));
+}
+
+// The places of the member windows outlive the session: a party list puts each member's window
+// where this character's saved places say, and leaving the map writes the places back.
+TEST_F(PartyPacketsTest, APartyListRestoresTheSavedMiniPartyPlacesAndTheExitSavesThem) {
+    const Member aldric{2000001, 150001, "Aldric", "demo.gat", 0, 0}, bryn{2000002, 150900, "Bryn", "demo.gat", 1, 0};
+    folder.Write("savedata/MiniPartyInfo.lua", "{Aldric,1,2000002,3}\n{Tova,1,2000001,5}\n");
+    Receive({PartyList(true, "Velmor Wanderers", {aldric, bryn})});
+    const auto slotOf = [](int accountId) {
+        for (const UIMiniPartyWnd* w : g_windowMgr.m_miniPartyWnds)
+            if (w->m_member.m_accountId == accountId)
+                return w->m_slot;
+        return -1;
+    };
+    EXPECT_EQ(slotOf(2000002), 3) << "the place this character saved";
+    EXPECT_NE(slotOf(2000001), 5) << "another character's places are not this one's";
+
+    mode->OnExit();
+    mode.reset();
+    std::ifstream in("savedata/MiniPartyInfo.lua", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "{Aldric,1,2000002,3}\n");
 }
 
 TEST_F(PartyPacketsTest, LeavingTheParty) {
