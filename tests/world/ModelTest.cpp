@@ -4,6 +4,9 @@
 
 #include "app/ClientInfo.h"
 #include "app/DeviceSettings.h"
+#include "mode/game/ModeMessages.h"
+#include "state/GameStateChat.h"
+#include "world/Weather.h"
 #include "platform/registry/Registry.h"
 #include "res/Model.h"
 #include "world/ModelTree.h"
@@ -11,6 +14,7 @@
 #include "world/PlacedModel.h"
 
 #include <cmath>
+#include <array>
 #include <filesystem>
 
 namespace {
@@ -236,6 +240,58 @@ TEST_F(ModelTest, AModelMarkedSeeThroughDrawsHalfTransparentInThatFrameOnly) {
             << shift;
     EXPECT_FALSE(m.IsSeeThrough()) << "the mark lasts its frame";
     EXPECT_EQ(draw(false), solid);
+}
+
+// "/lightmap" typed in the chat: with the ground's light maps off a model takes the light of the
+// ground under it (full light off the ground) in place of its own baked shading; on again, its
+// own shading is back.
+TEST_F(ModelTest, TheLightmapCommandLightsModelsByTheGroundUnderThem) {
+    maps::RsmFile f;
+    f.shadeType = 1; // flat: the corners take the baked light
+    f.nodes[0].verts = {{-10, 10, 0}, {10, 10, 0}, {0, -10, 0}};
+    f.nodes[0].faces[0].attr = 1; // two-sided
+    folder.Write("data/model/m.rsm", f.Build());
+    folder.Write("data/texture/wall.bmp", imagefiles::Bmp24(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFFu)));
+    ASSERT_TRUE(res.Load("model\\m.rsm")) << res.LastError();
+    C3dPlacedModel m;
+    m.SetPosition({0, 10, 40});
+    m.AttachResource(res);
+    // No light reaches the face: its own shading is the ambient quarter.
+    m.ApplyLight({0, 1, 0}, {0, 0, 0}, {0.25f, 0.25f, 0.25f}, nullptr);
+    g_renderer->m_bgColor = 0xFF000000;
+    const auto draw = [&] {
+        g_renderer->ClearToBackground();
+        m.Render(CMatrix::Identity(), false);
+        g_renderer->DrawScene();
+        g_renderer->Flip(true);
+        return static_cast<int>((output.At(80, 60) >> 8) & 0xFF);
+    };
+    MakeMode("none.rsw");
+    if (g_chatState.m_chatCommandTable.empty())
+        g_chatState.InitClientCommands();
+    const auto lightmap = [this] {
+        int code = 0;
+        std::array<std::string, 3> texts;
+        g_chatState.ParseChatCommand("/lightmap", &code, texts);
+        mode->SendMsg(modemsg::kRunChatCommand, code, reinterpret_cast<intptr_t>(texts.data()), 0);
+    };
+    struct Restore {
+        int option = g_lightmapOption;
+        uint8_t groundLight = g_weather.m_groundLight;
+        ~Restore() {
+            g_lightmapOption = option;
+            g_weather.m_groundLight = groundLight;
+        }
+    } restore;
+    ASSERT_EQ(g_lightmapOption, 1);
+    lightmap();
+    EXPECT_NEAR(draw(), 255, 4) << "the ground's light, full off the ground";
+    lightmap();
+    // Its own shading: the ambient quarter of the corner's scale (128 for a coloured corner).
+    const int shaded = draw();
+    EXPECT_NEAR(shaded, 128 / 4, 4) << "its own shading once the light maps are on again";
+    lightmap();
+    EXPECT_NEAR(draw(), 255, 4);
 }
 
 // The display setting for cards without a wide guard band ("ISVOODOO") drops a model's triangle
