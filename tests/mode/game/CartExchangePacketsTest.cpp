@@ -5,6 +5,7 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "state/GameStateItems.h"
+#include "state/GameStateMap.h"
 #include "state/GameStateShops.h"
 #include "state/GameStateWallet.h"
 
@@ -55,6 +56,20 @@ TEST_F(CartExchangePacketsTest, StorageListsOpenTheWindowAndAddWholeEntriesOnly)
     EXPECT_EQ(r.m_count, 1);
     ASSERT_EQ(r.m_optionCount, 2);
     EXPECT_EQ(r.m_options[1].id, 7);
+}
+
+// A warp that enters the map again leaves nothing of the old map's item lists behind: the storage
+// and the cart are asked for anew wherever the player stands next.
+TEST_F(CartExchangePacketsTest, EnteringTheMapAgainEmptiesTheStorageAndTheCart) {
+    Receive({List(0x0995, {E24(Stack(1, 501, 2))}, Title("Velmor storage")), List(0x0993, {E24(Stack(2, 501, 10))})});
+    ASSERT_EQ(g_itemState.GetStorageCount(), 1);
+    ASSERT_EQ(g_itemState.GetCartCount(), 1);
+    const std::string savedMap = g_mapState.m_curMapName;
+    g_mapState.m_curMapName = "demo";
+    Receive({Wire().U16(0x0091).Text("demo.gat", 16).U16(5).U16(6).bytes});
+    g_mapState.m_curMapName = savedMap;
+    EXPECT_EQ(g_itemState.GetStorageCount(), 0);
+    EXPECT_EQ(g_itemState.GetCartCount(), 0);
 }
 
 TEST_F(CartExchangePacketsTest, TheCartFillsChangesAndGoes) {
