@@ -126,6 +126,20 @@ TEST_F(EffectPacketsTest, EachCoinJobKeepsOneCoinEffectWithTheNewestCountAndHidi
     }
 }
 
+// Both gunslinger jobs wear the newer spheres: each count ends the spheres before it starts them
+// again, and a hidden character keeps none.
+TEST_F(EffectPacketsTest, EachGunslingerJobKeepsOneSphereEffectAndHidingEndsIt) {
+    for (const auto& [gid, job] : {std::pair{150810u, 24}, {150811u, 4228}}) {
+        SCOPED_TRACE(job);
+        TestActor* a = Spawn(gid, job, 9, 9);
+        Receive({Spheres(0x01d0, gid, 3), Spheres(0x01d0, gid, 4)});
+        EXPECT_EQ(Effects(a), std::vector<int>{629}) << "the old spheres go before the new ones come";
+        a->m_option = 0x2; // hidden: the count packet takes the spheres away
+        Receive({Spheres(0x01d0, gid, 5)});
+        EXPECT_TRUE(Effects(a).empty());
+    }
+}
+
 TEST_F(EffectPacketsTest, NoticeKindsLaunchTheirEffectsOnOthersOnly) {
     Receive({nettest::Wire().U16(0x019b).U32(kMonster).U32(4).bytes});
     EXPECT_TRUE(Effects(monster).empty()) << "kind 4 launches nothing";

@@ -185,7 +185,9 @@ void EndSpheres(CGameActor& a, bool coinsToo) {
     const int job = a.GetDisplayJob();
     if (job == 4038)
         a.SendMsg(nullptr, EOM_REMOVE_ONE, 504, 0, 0, 0);
-    else if (job == 24)
+    else if (job == 24 || job == 4228)
+        // The baby gunslinger wears the same spheres: ended as the gunslinger's, not as the
+        // others' 228, or every count would pile one more on and hiding would leave them.
         a.SendMsg(nullptr, EOM_REMOVE_ONE, 629, 0, 0, 0);
     else if (job == 4215 || job == 4229) {
         // Both coin jobs start their coins afresh: a second coin effect beside the first would
