@@ -307,11 +307,18 @@ TEST_F(PacketSpriteEffectsTest, CoinsBounceOnFrameTwentyUnlessEffectsAreMinimalA
         CVelEffect* e = Newest(world->m_player, 10);
         ASSERT_NE(e, nullptr);
         std::map<int, std::vector<std::string>> prims, heard;
-        std::vector<CEffectPrim*> coins;
+        // Each coin's values as it was made: the coins end before the effect, and with them the
+        // primitives.
+        struct Coin {
+            int duration, fadeOutFrame, bounce, frameDelay, trailCount;
+            float size;
+        };
+        std::vector<Coin> coins;
         const int lived = RunToEnd(
             e, 300,
             [&](CEffectPrim& p) {
-                coins.push_back(&p);
+                coins.push_back({p.m_duration, p.m_fadeOutFrame, p.m_playBounceSound, p.m_frameDelay,
+                                 p.m_trailCount, p.m_size});
                 return Kind(p) + " " + SpriteOf(p);
             },
             &prims, &heard);
@@ -321,12 +328,11 @@ TEST_F(PacketSpriteEffectsTest, CoinsBounceOnFrameTwentyUnlessEffectsAreMinimalA
             expected[20].assign(5, "6 " + plat::codepage::K("동전"));
         EXPECT_EQ(prims, expected);
         if (!minimal)
-            for (const CEffectPrim* p : coins) {
-                // Read at the frame they were made, before any of them ends (40 frames at least).
-                EXPECT_GE(p->m_duration, 40);
-                EXPECT_LT(p->m_duration, 70);
-                EXPECT_EQ(p->m_fadeOutFrame, p->m_duration - p->m_duration / 3);
-                EXPECT_EQ(std::make_tuple(p->m_playBounceSound, p->m_frameDelay, p->m_trailCount, p->m_size),
+            for (const Coin& c : coins) {
+                EXPECT_GE(c.duration, 40);
+                EXPECT_LT(c.duration, 70);
+                EXPECT_EQ(c.fadeOutFrame, c.duration - c.duration / 3);
+                EXPECT_EQ(std::make_tuple(c.bounce, c.frameDelay, c.trailCount, c.size),
                           std::make_tuple(1, 1, 2, 2.0f));
             }
         seen.clear();
