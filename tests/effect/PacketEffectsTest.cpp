@@ -115,6 +115,24 @@ class PacketEffectsTest : public SkillEffectTest {
         }
         return out;
     }
+    /// The effect of the id shown on the player and its first tick, which starts the one wave
+    /// given (its start in `heard`); null when it did not come or sounded otherwise.
+    CVelEffect* ShowOnPlayerHearing(int id, const std::string& wave, Start* heard) {
+        WriteWave(wave);
+        Started();
+        ShowEffect(Self(), id);
+        CVelEffect* e = Newest(world->m_player, id);
+        EXPECT_NE(e, nullptr);
+        Ticks(1);
+        const std::vector<Start> starts = Started();
+        EXPECT_EQ(starts.size(), 1u);
+        if (!e || starts.size() != 1 || starts[0].wave != wave) {
+            ADD_FAILURE() << "effect " << id << " did not start " << wave << " alone";
+            return nullptr;
+        }
+        *heard = starts[0];
+        return e;
+    }
     /// `n` ticks; for each, the waves that started on it, by the effect's frame (the first tick
     /// after the launch is frame 0).
     std::map<int, std::vector<std::string>> HeardOver(int n) {
@@ -446,17 +464,10 @@ TEST_F(PacketSpriteEffectsTest, HolyWaterAndBlessingSoundAtTheirStartAndLaunchTh
 namespace {
 
 TEST_F(PacketEffectsTest, TheWhiteCastCircleSoundsAboveTheListenerAndItsCirclesWalkWithTheOwner) {
-    const std::string wave = "effect\\EF_BeginSpell.wav";
-    WriteWave(wave);
-    Started();
-    ShowEffect(Self(), 911);
-    CVelEffect* e = Newest(world->m_player, 911);
+    Start heard;
+    CVelEffect* e = ShowOnPlayerHearing(911, "effect\\EF_BeginSpell.wav", &heard);
     ASSERT_NE(e, nullptr);
-    Ticks(1);
-    const auto starts = Started();
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].wave, wave);
-    EXPECT_LT(starts[0].volume, CSoundMgr::GetInstance()->GetWaveVolume())
+    EXPECT_LT(heard.volume, CSoundMgr::GetInstance()->GetWaveVolume())
         << "100 units above the player's own feet";
     ASSERT_EQ(e->m_primList.size(), 2u);
     for (const CEffectPrim* p : e->m_primList) {
@@ -585,15 +596,9 @@ TEST_F(PacketEffectsTest, GroundRingsAndWallsLiveTheirRowsDurations) {
 }
 
 TEST_F(PacketEffectsTest, TheGlassWallStandsFourPanelsRoundThePointUntilEndedFromOutside) {
-    WriteWave("effect\\EF_GlassWall.wav");
-    Started();
-    ShowEffect(Self(), 13);
-    CVelEffect* e = Newest(world->m_player, 13);
+    Start heard;
+    CVelEffect* e = ShowOnPlayerHearing(13, "effect\\EF_GlassWall.wav", &heard);
     ASSERT_NE(e, nullptr);
-    Ticks(1);
-    const auto starts = Started();
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].wave, "effect\\EF_GlassWall.wav");
     ASSERT_EQ(e->m_primList.size(), 4u);
     std::vector<std::pair<float, float>> panels; // distance from the point, width
     for (const CEffectPrim* p : e->m_primList) {

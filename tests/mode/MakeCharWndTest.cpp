@@ -1,5 +1,6 @@
 // The character creation window: the name rules, the race, hair and turn buttons, and what it
 // hands the login mode.
+#include "SoftwareScreen.h"
 #include "LoginFixture.h"
 #include "MouseInput.h"
 #include "WindowPicture.h"
@@ -202,11 +203,8 @@ TEST_F(MakeWnd, TheBackButtonShowsTheCreateButtonsPicture) {
 // The preview stands body and head where the character's layer file puts them for the facing
 // shown, as the compact creation dialog does.
 TEST_F(MakeWnd, ThePreviewTakesTheLayerFilesOffsets) {
-    plat::gfx::MemoryOutput output{1024, 768};
-    const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-    ASSERT_EQ(g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
-    CRenderer* renderer = g_3dDevice.CreateRenderer();
-    g_renderer = renderer;
+    vel::test::SoftwareScreen screen(1024, 768);
+    ASSERT_TRUE(screen.Open());
     // Body 8 x 8 and head 4 x 4 (its clip 1), each centred on the standing point.
     auto layer = [](const char* name, int size, int clips) {
         const vel::test::SquareLayer l = vel::test::MakeSquareLayer(size, 1, clips);
@@ -252,10 +250,7 @@ TEST_F(MakeWnd, ThePreviewTakesTheLayerFilesOffsets) {
     w->m_renderItems.clear();
     g_windowMgr.RemoveAllWindows();
     InstanceCResMgr().UnloadAll();
-    g_texMgr.DestroyAll();
-    g_3dDevice.DestroyRenderer(renderer);
-    g_renderer = nullptr;
-    g_3dDevice.Release();
+    screen.Close();
 }
 
 TEST_F(MakeWnd, TheHumanButtonPreviewsTheSexPickedForTheNewCharacter) {

@@ -1,5 +1,6 @@
 // The character selection window over the login mode's records: pages, keyboard moves, the slot
 // remembered in "CURSLOT", and the packets its buttons send.
+#include "SoftwareScreen.h"
 #include "LoginFixture.h"
 
 #include "ImageFiles.h"
@@ -213,11 +214,8 @@ std::string SpriteDiskPath(std::string name) {
 // where the item-position script moves each layer, the head on the body's attach point, the
 // headgears on the head's; a top headgear of view 181 sits 7 pixels higher.
 TEST_F(SelectWnd, AFigureShowsItsRobeAndItsHeadgearsInTheScriptsOrderAndPlaces) {
-    plat::gfx::MemoryOutput output{1024, 768};
-    const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-    ASSERT_EQ(g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
-    CRenderer* renderer = g_3dDevice.CreateRenderer();
-    g_renderer = renderer;
+    vel::test::SoftwareScreen screen(1024, 768);
+    ASSERT_TRUE(screen.Open());
     vel::test::HeldMainScript script;
     // Lower headgear (code 2) first, then the middle (4), the top (3) last; Doram layers moved by
     // (2, 3) for body and head and by (view mod 7, view mod 5) for a headgear.
@@ -311,10 +309,7 @@ TEST_F(SelectWnd, AFigureShowsItsRobeAndItsHeadgearsInTheScriptsOrderAndPlaces) 
     w->m_renderItems.clear();
     g_windowMgr.RemoveAllWindows();
     InstanceCResMgr().UnloadAll();
-    g_texMgr.DestroyAll();
-    g_3dDevice.DestroyRenderer(renderer);
-    g_renderer = nullptr;
-    g_3dDevice.Release();
+    screen.Close();
 }
 
 // A character waiting for deletion offers the cancel button, and the delete button once its time
