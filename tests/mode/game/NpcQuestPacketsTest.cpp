@@ -400,8 +400,8 @@ TEST_F(NpcQuestPacketsTest, AQuestIsAddedOnceWithAtMostThreeHunts) {
     EXPECT_EQ(TakeChat().size(), 1u);
 }
 
-// A hunt of an added quest keeps its key apart from its monster, takes the count hunted so far and
-// leaves the goal and the condition bits to the later packets; the counts then find it by monster.
+// A hunt of an added quest keeps its key apart from its monster, takes its condition bits and the
+// count hunted so far and leaves the goal to the later packets; the counts then find it by monster.
 TEST_F(NpcQuestPacketsTest, AnAddedQuestsHuntsTakeTheirFieldsFromTheLayout) {
     Receive({QuestAdded(1001, 1, 0, 2,
                         {{7001, 0x5, 1004, 10, -1, 4, "Velmor Boar"}, {7002, 0x10, 0, 30, 40, 0, ""}})});
@@ -414,8 +414,8 @@ TEST_F(NpcQuestPacketsTest, AnAddedQuestsHuntsTakeTheirFieldsFromTheLayout) {
         return Fields{q.huntId[i],      q.huntMobId[i],    q.huntMinLevel[i], q.huntMaxLevel[i],
                       q.huntCurrent[i], q.huntRequired[i], q.huntFlags[i]};
     };
-    EXPECT_EQ(fields(0), (Fields{7001, 1004, 10, -1, 4, 0, 0}));
-    EXPECT_EQ(fields(1), (Fields{7002, 0, 30, 40, 0, 0, 0}));
+    EXPECT_EQ(fields(0), (Fields{7001, 1004, 10, -1, 4, 0, 0x5}));
+    EXPECT_EQ(fields(1), (Fields{7002, 0, 30, 40, 0, 0, 0x10}));
     const std::string title = q.title;
     Receive({HuntCounts({{1001, 1004, 20, 5}})});
     EXPECT_EQ(Texts(), std::vector<std::string>{"[" + title + "] Velmor Boar hunted: 5 / 20"});
@@ -446,6 +446,17 @@ TEST_F(NpcQuestPacketsTest, HuntingCountsShowTheirLinesAndTheBalloon) {
     EXPECT_EQ(lines[1], "Wolf [ " + Msg(2030) + " ]");
     Receive({HuntCountsOld(1001, 1004, 20, 7)});
     EXPECT_EQ(quests->GetQuestInfo(1001, nullptr).huntCurrent[0], 7);
+}
+
+// A hunt of no monster is named by its conditions from the moment the quest is added: its first
+// count shows the size and the level range the added quest carried, not a bare level range.
+TEST_F(NpcQuestPacketsTest, AnAddedHuntOfNoMonsterIsNamedByItsConditions) {
+    Receive({QuestAdded(1001, 1, 0, 1, {{7002, 0x10, 0, 30, 40, 0, ""}})});
+    TakeChat();
+    Receive({HuntCounts({{1001, 0, 20, 5}})});
+    ASSERT_NE(BalloonLines(), nullptr);
+    // The small-size text, its separating blank, then the level range with its own leading blank.
+    EXPECT_EQ(*BalloonLines(), std::vector<std::string>{Msg(2275) + "  Lv.30~Lv.40 [ 5 / 20 ]"});
 }
 
 // A quest the server adds sends no goals: until a count brings one, a hunt is not complete, even

@@ -68,10 +68,12 @@ void OnQuestAdded(CGameMode&, const uint8_t* packet, uint16_t length) {
     record.huntCount = static_cast<int8_t>(HuntCount(p));
     for (int i = 0; i < record.huntCount; ++i) {
         const size_t at = kQuestHead + static_cast<size_t>(i) * kHuntEntry;
-        // The entry is the quest list's without its goal: the key, the condition bits (not
-        // taken here), the monster, the two levels and the count hunted so far. The goal comes
-        // with the first hunting count.
+        // The entry is the quest list's without its goal: the key, the condition bits, the
+        // monster, the two levels and the count hunted so far. The goal comes with the first
+        // hunting count. A hunt of no monster is named by its condition bits alone, so without
+        // them it would show no target until the next full list.
         record.huntId[i] = p.U32(at);
+        record.huntFlags[i] = p.U32(at + 4);
         record.huntMobId[i] = p.U32(at + 8);
         record.huntMinLevel[i] = p.I16(at + 12);
         record.huntMaxLevel[i] = p.I16(at + 14);
