@@ -6,13 +6,20 @@
 #include "Maps.h"
 
 #include "actor/Player.h"
+#include "app/MainWnd.h"
 #include "app/Mode.h"
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
 #include "effect/skill/SkillFx.h"
 #include "mode/game/ModeMessages.h"
+#include "platform/window/Input.h"
+#include "platform/window/Window.h"
+#include "state/GameStateData.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateSprites.h"
+#include "ui/manager/UIWindowMgr.h"
+
+#include <lua.hpp>
 
 using namespace effect_test;
 
@@ -134,6 +141,72 @@ TEST_F(SkillFxStatusTest, ThePlayersColumnEndsWithTheHiddenWindowsAndComesBackBu
     mode->RefreshPlayerStatus(g_identityState.GetAccountId());
     Ticks(1);
     EXPECT_EQ(player->m_statusIconEffect->m_primList.size(), 2u);
+}
+
+TEST_F(SkillFxStatusTest, TheHideWindowsKeyEndsThePlayersColumnAndLaunchesANewOne) {
+    // F5 bound to the hide-the-windows behaviour, pressed through the client's window procedure.
+    auto keys = std::make_unique<CLuaScript>();
+    keys->Open();
+    ASSERT_EQ(luaL_dostring(keys->GetState(),
+                            "function GetBehaviorOfHotKey(key, mod) if key == 116 and mod == 0 then "
+                            "return 116 end return -1 end\n"
+                            "function GetWindowInfo(id) return 0, 0, 0, 0 end\n"),
+              0);
+    lua_settop(keys->GetState(), 0);
+    g_dataState.m_luaScript.swap(keys);
+    plat::SetHeadless(true);
+    plat::ResetKeyStates();
+    plat::WindowDesc d;
+    d.proc = WndProc;
+    std::unique_ptr<plat::Window> window = plat::Window::Create(d);
+    // The manager's hidden-window state, the keys and the script go back whatever the outcome.
+    struct Restore {
+        std::unique_ptr<CLuaScript>& keys;
+        std::unique_ptr<plat::Window>& window;
+        int hideState = g_windowMgr.m_hideState;
+        std::vector<int> hidden = g_windowMgr.m_hiddenWindowSerials;
+        ~Restore() {
+            g_windowMgr.DeleteWindow(14);
+            g_windowMgr.ProcessInput();
+            window.reset();
+            plat::ResetKeyStates();
+            g_windowMgr.m_hideState = hideState;
+            g_windowMgr.m_hiddenWindowSerials = hidden;
+            g_dataState.m_luaScript.swap(keys);
+        }
+    } restore{keys, window};
+    auto pressF5 = [&] {
+        window->InjectKey(116, true);
+        window->InjectKey(116, false);
+        plat::Message m;
+        while (window->PeekMessage(m))
+            window->Dispatch(m);
+        g_windowMgr.ProcessInput();
+    };
+    auto columns = [&] {
+        int n = 0;
+        for (CVelEffect* e : world->m_player->m_effectList)
+            n += e && e->m_effectId == 164;
+        return n;
+    };
+    CPlayer* player = world->m_player;
+    Run({8});
+    Ticks(1);
+    ASSERT_EQ(columns(), 1) << "the player starts with its column";
+
+    pressF5(); // the first press only records the shown windows
+    pressF5(); // nothing to close: the windows hide, and the column with them
+    Ticks(1);
+    EXPECT_EQ(columns(), 0) << "the column ends with the hidden windows";
+    pressF5(); // shown again
+    CVelEffect* column = player->m_statusIconEffect;
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->m_effectId, 164);
+    EXPECT_EQ(column->m_owner, static_cast<CAbleToMakeEffect*>(player));
+    Ticks(1);
+    EXPECT_EQ(columns(), 1) << "one column, launched on the player";
+    EXPECT_EQ(column->m_primList.size(), 1u) << "built afresh at its first frame";
+
 }
 
 TEST_F(SkillFxStatusTest, ChatLineRequestsGoToTheModeOnFrameZeroOnly) {

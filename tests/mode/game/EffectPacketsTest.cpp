@@ -4,6 +4,7 @@
 #include "SkillWire.h"
 #include "effect/EmitterEffect.h"
 #include "effect/classes/OrbitEffects.h"
+#include "state/GameStateCharacter.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateMap.h"
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -174,3 +177,39 @@ TEST_F(EffectPacketsTest, TargetPickingModes) {
 }
 
 } // namespace
+
+TEST_F(EffectPacketsTest, TheScreamAndJokeEffectsOnThePlayerSayALineOfTheirFileOnce) {
+    // Digits only, so that the home service's mirrored letters leave the lines as written.
+    for (const auto& [file, tag] : {std::pair{"DC_scream.txt", '7'}, {"BA_frostjoke.txt", '8'}}) {
+        std::string text = "header\r\n";
+        for (int i = 1; i <= 120; ++i)
+            text += "\t" + std::string(1, tag) + std::to_string(1000 + i) + "\r\n";
+        folder.Write(std::string("data/") + file, text);
+    }
+    const std::string name = g_characterState.GetCharName();
+    const struct {
+        int effect;
+        char tag;
+        int lines;
+    } cases[] = {{295, '8', 117}, {296, '7', 114}};
+    for (const auto& c : cases) {
+        Receive({ShowEffect(g_identityState.m_accountId, c.effect)});
+        for (int i = 0; i < 4; ++i)
+            Frame();
+        const std::vector<uint8_t> sent = Sent();
+        ASSERT_GE(sent.size(), 4u) << c.effect << ": nothing sent";
+        EXPECT_EQ(sent[0] | sent[1] << 8, 0x00f3) << c.effect;
+        const size_t len = static_cast<size_t>(sent[2] | sent[3] << 8);
+        ASSERT_EQ(len, sent.size()) << c.effect << ": one chat packet, nothing after";
+        ASSERT_EQ(sent.back(), 0) << c.effect;
+        const std::string said(sent.begin() + 4, sent.end() - 1);
+        const std::string head = name + " : " + c.tag;
+        ASSERT_EQ(said.substr(0, head.size()), head) << c.effect << ": " << said;
+        const int line = std::stoi(said.substr(head.size())) - 1000;
+        EXPECT_GE(line, 1) << c.effect;
+        EXPECT_LE(line, c.lines) << c.effect;
+        for (int i = 0; i < 20; ++i)
+            Frame();
+        EXPECT_TRUE(Sent().empty()) << c.effect << ": said once";
+    }
+}
