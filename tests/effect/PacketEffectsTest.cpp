@@ -260,7 +260,7 @@ class PacketSpriteEffectsTest : public PacketEffectsTest {
   protected:
     void SetUp() override {
         PacketEffectsTest::SetUp();
-        for (const char* name : {"동전", "particle1", "particle6", "성수뜨기", "축복"}) {
+        for (const char* name : {"동전", "particle1", "particle6", "성수뜨기", "축복", "크리스마스"}) {
             const std::string base = std::string("data/sprite/이팩트/") + name;
             folder.Write(base + ".act", actor_test::TestAct().Bytes());
             folder.Write(base + ".spr", actor_test::TestSpr().Bytes());
@@ -457,6 +457,41 @@ TEST_F(PacketSpriteEffectsTest, HolyWaterAndBlessingSoundAtTheirStartAndLaunchTh
                                                                   {12, {"particle6 25"}}}));
         EXPECT_EQ(heard, (std::map<int, std::vector<std::string>>{{0, {blessing}}}));
     }
+}
+
+TEST_F(PacketSpriteEffectsTest, TheChristmasSpriteTakesOneOfTenLooksOnFrameZeroAndWalksWithItsOwner) {
+    // r = rand() % 10 picks the action r / 2, and a sprite all but invisible when r % 3 is 1.
+    std::set<std::pair<float, int>> allowed, seen;
+    for (int r = 0; r < 10; ++r)
+        allowed.insert({r % 3 == 1 ? 0.01f : 1.0f, r / 2});
+    for (int launch = 0; launch < 24; ++launch) {
+        ShowEffect(Self(), 165);
+        CVelEffect* e = Newest(world->m_player, 165);
+        ASSERT_NE(e, nullptr);
+        std::map<int, std::vector<std::string>> prims, heard;
+        RunToEnd(
+            e, 3,
+            [&](CEffectPrim& p) {
+                EXPECT_EQ(std::make_tuple(p.m_flags & 0x200u, p.m_duration, p.m_anchorOffset.y, p.m_frameDelay),
+                          std::make_tuple(0x200u, 125, -10.0f, 1))
+                    << "no delay given: one frame a picture";
+                const std::pair<float, int> look{p.m_size, p.m_baseAction};
+                EXPECT_TRUE(allowed.count(look)) << p.m_size << " " << p.m_baseAction;
+                seen.insert(look);
+                return Kind(p) + " " + SpriteOf(p);
+            },
+            &prims, &heard);
+        EXPECT_EQ(prims, (std::map<int, std::vector<std::string>>{{0, {"5 " + plat::codepage::K("크리스마스")}}}));
+        EXPECT_TRUE(heard.empty());
+        world->m_player->m_pos.x += 5;
+        Ticks(1);
+        EXPECT_EQ(std::make_pair(e->m_pos.x, e->m_pos.z), std::make_pair(world->m_player->m_pos.x, world->m_player->m_pos.z))
+            << "it follows its owner";
+        world->m_player->m_pos.x -= 5;
+    }
+    EXPECT_GT(seen.size(), 3u) << "the looks vary";
+    EXPECT_TRUE(seen.count({0.01f, 0}) || seen.count({0.01f, 2}) || seen.count({0.01f, 3}))
+        << "some are all but invisible";
 }
 
 } // namespace
