@@ -112,6 +112,44 @@ TEST_F(SelectWnd, ARecordBeyondTheSlotSumAddsAPageThatOnlyTheMouseReaches) {
     EXPECT_EQ(w->m_infoLabels[0]->m_shownText, g_jobState.GetJobName(0));
 }
 
+// The job a record shows is named for the record's own sex and the service: moving between a
+// woman's and a man's record renames the sex-dependent jobs in the information panel each time.
+TEST_F(SelectWnd, TheJobNameFollowsTheSexOfTheChosenRecordAndTheService) {
+    using plat::codepage::K;
+    struct Restore {
+        std::vector<std::string> names = g_jobState.m_jobNames;
+        int service = g_serviceType;
+        ~Restore() {
+            g_jobState.m_jobNames = names;
+            g_serviceType = service;
+        }
+    } restore;
+    SetSlotCounts(9, 9, 9);
+    Feed(CharPage({Record(701, 0, "Ivy", 4046, 0), Record(702, 1, "Jory", 4046, 1),
+                   Record(703, 2, "Kira", 4050, 0), Record(704, 3, "Lorn", 4050, 1)}));
+    UINewSelectCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        int service;
+        std::vector<std::string> names; ///< slots 0..3
+    };
+    const Case cases[] = {
+        {1, {"TaeKwon Girl", "TaeKwon Boy", "Munak", "Bongun"}},
+        {0, {K("태권소녀"), K("태권소년"), "Munak", "Bongun"}},
+    };
+    for (const Case& c : cases) {
+        g_serviceType = c.service;
+        // From slot 0 to slot 3 and back, every step showing the chosen record.
+        for (int key : {21, 21, 21, 20, 20, 20}) {
+            w->SendMsg(nullptr, key, 0, 0, 0, 0);
+            const int slot = w->m_pageIndex;
+            ASSERT_LT(slot, 4);
+            EXPECT_EQ(w->m_infoLabels[0]->m_shownText, c.names[static_cast<size_t>(slot)])
+                << "service " << c.service << ", slot " << slot;
+        }
+    }
+}
+
 TEST_F(SelectWnd, ARememberedSlotOnAMissingPageFallsBackToTheFirstPage) {
     SetSlotCounts(30, 30, 30);
     {
