@@ -3,12 +3,14 @@
 #include "ItemPacketFixture.h"
 #include "ItemWire.h"
 #include "RealWindow.h"
+#include "Sprites.h"
 #include "ZoneWire.h"
 #include "actor/Item.h"
 #include "app/DataTableHooks.h"
 #include "data/tables/ItemTables.h"
 #include "data/tables/TableHooks.h"
 #include "mode/game/packets/ItemEntryForms.h"
+#include "platform/text/Codepage.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateEquip.h"
 #include "state/GameStateItems.h"
@@ -425,6 +427,36 @@ TEST_F(ItemPacketsTest, AGroundItemSentTwiceIsOneObjectUntilItVanishes) {
     EXPECT_EQ(mode->m_world->FindGroundItem(900), nullptr);
     EXPECT_EQ(mode->m_pickupRequestIds, (std::list<int>{901, 900}));
     EXPECT_EQ(mode->m_world->m_objectList.size(), objects + 1);
+}
+
+// A ground item is drawn from the item folder under its identified resource name; an id with no
+// description is drawn as the folder's fallback apple rather than as nothing.
+TEST_F(ItemPacketsTest, AGroundItemIsDrawnByItsResourceNameOrTheApple) {
+    using plat::codepage::K;
+    struct Forget {
+        ~Forget() { ItemDescTable().erase(501); }
+    } forget;
+    ItemDescTable()[501].identifiedResName = "red_draught";
+    ItemDescTable()[501].unidentifiedResName = "flask";
+    vel::test::SprFile spr;
+    spr.indexed.push_back(vel::test::PatternImage(8, 8));
+    vel::test::ActFile act;
+    act.actions.resize(1);
+    act.actions[0].push_back({});
+    act.actions[0][0].clips.push_back({});
+    for (const std::string name : {"red_draught", "flask", "사과"}) {
+        folder.Write("data/sprite/아이템/" + name + ".spr", spr.Bytes());
+        folder.Write("data/sprite/아이템/" + name + ".act", act.Bytes());
+    }
+    Receive({GroundEntry(900, 501, 5, 12, 1), GroundEntry(901, 7777, 6, 12, 1)});
+    CItem* known = mode->m_world->FindGroundItem(900);
+    CItem* unknown = mode->m_world->FindGroundItem(901);
+    ASSERT_NE(known, nullptr);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(known->GetSprName(), K("sprite\\아이템\\red_draught.spr"));
+    EXPECT_EQ(known->GetActName(), K("sprite\\아이템\\red_draught.act"));
+    EXPECT_EQ(unknown->GetSprName(), K("sprite\\아이템\\사과.spr"));
+    EXPECT_EQ(unknown->GetActName(), K("sprite\\아이템\\사과.act"));
 }
 
 TEST_F(ItemPacketsTest, EquipAndTakeOffAnswersMoveTheItem) {
