@@ -453,10 +453,14 @@ TEST_F(NpcQuestPacketsTest, HuntingCountsShowTheirLinesAndTheBalloon) {
 TEST_F(NpcQuestPacketsTest, AnAddedHuntOfNoMonsterIsNamedByItsConditions) {
     Receive({QuestAdded(1001, 1, 0, 1, {{7002, 0x10, 0, 30, 40, 0, ""}})});
     TakeChat();
+    const std::string title = CRenewQuestMgr::GetInstance()->GetQuestInfo(1001, nullptr).title;
     Receive({HuntCounts({{1001, 0, 20, 5}})});
+    // The small-size text, its separating blank, then the level range with its own leading blank,
+    // in the balloon and in the chat line alike, though the hunt has a key of its own.
+    const std::string target = Msg(2275) + "  Lv.30~Lv.40";
     ASSERT_NE(BalloonLines(), nullptr);
-    // The small-size text, its separating blank, then the level range with its own leading blank.
-    EXPECT_EQ(*BalloonLines(), std::vector<std::string>{Msg(2275) + "  Lv.30~Lv.40 [ 5 / 20 ]"});
+    EXPECT_EQ(*BalloonLines(), std::vector<std::string>{target + " [ 5 / 20 ]"});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"[" + title + "] " + target + " hunted: 5 / 20"});
 }
 
 // A quest the server adds sends no goals: until a count brings one, a hunt is not complete, even

@@ -133,8 +133,10 @@ void OnQuestHuntCountsUpdate(CGameMode& mode, const uint8_t* packet, uint16_t le
         copy.huntCurrent[j] = static_cast<uint16_t>(count);
         copy.huntRequired[j] = static_cast<uint16_t>(goal);
         lines.push_back(FormatHuntObjective(copy, j));
+        // A hunt is named by its monster when it has one and by its conditions otherwise; its key
+        // says nothing of that (a hunt described by conditions has a key too).
         const std::string target =
-            copy.huntId[j] != 0
+            copy.huntMobId[j] != 0
                 ? std::string(copy.huntMobName[j], strnlen(copy.huntMobName[j], CQuestInfo::kMobNameSize))
                 : CRenewQuestMgr::BuildQuestText(copy.huntFlags[j], copy.huntMinLevel[j],
                                                  copy.huntMaxLevel[j]);
