@@ -630,6 +630,85 @@ TEST_F(PacketEffectsTest, GroundRingsAndWallsLiveTheirRowsDurations) {
     }
 }
 
+TEST_F(PacketEffectsTest, TheFlashersSecondAlphaKeyLiesBeyondItsLifeAndTheShardsFadeWithIt) {
+    Start heard;
+    CVelEffect* e = ShowOnPlayerHearing(99, "effect\\hunter_flasher.wav", &heard);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->m_primList.size(), 21u) << "the flash and twenty shards";
+    CEffectPrim* flash = e->m_primList[0];
+    EXPECT_EQ(flash->m_kind, 15);
+    for (size_t i = 1; i < e->m_primList.size(); ++i)
+        EXPECT_EQ(e->m_primList[i]->m_kind, 3) << i;
+    // The flash's alpha by its frame, from the launching tick to its end.
+    std::map<int, float> alpha;
+    alpha[flash->m_frame] = flash->m_alpha;
+    for (int t = 0; t < 80 && InWorld(e) && !e->m_primList.empty() && e->m_primList[0] == flash; ++t) {
+        Ticks(1);
+        if (!e->m_primList.empty() && e->m_primList[0] == flash)
+            alpha[flash->m_frame] = flash->m_alpha;
+    }
+    // A frame's count goes up after its step: the step of frame f shows under f + 1.
+    ASSERT_TRUE(alpha.count(40) && alpha.count(41) && alpha.count(42)) << alpha.size();
+    EXPECT_FLOAT_EQ(alpha[40], 200) << "risen to the top of its ramp";
+    EXPECT_NEAR(alpha[41], 120 + 200.0f / 6, 0.01f) << "the first key drops it to 120, then it rises again";
+    EXPECT_NEAR(alpha[42], 120 + 2 * 200.0f / 6, 0.01f);
+    EXPECT_FLOAT_EQ(alpha[45], 200);
+    EXPECT_LE(alpha.rbegin()->first, 70) << "the flash lives 70 ticks";
+    EXPECT_LT(alpha.rbegin()->second, 40) << "and fades out over its last ten";
+    for (const auto& [frame, a] : alpha)
+        EXPECT_GT(a, frame >= 6 && frame < 60 ? 100.0f : -1.0f) << "no key brings it to 0 at frame " << frame;
+    EXPECT_TRUE(InWorld(e)) << "the effect outlives its flash (250 ticks)";
+}
+
+TEST_F(PacketEffectsTest, FireIvyRisesTwentyFiveUnitsOverItsLifeAndTheFireRingSpinsOnTheScreenPoint) {
+    {
+        Start heard;
+        CVelEffect* e = ShowOnPlayerHearing(118, "effect\\wizard_fire_ivy.wav", &heard);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->m_primList.size(), 1u);
+        CEffectPrim* ivy = e->m_primList[0];
+        EXPECT_EQ(std::make_tuple(ivy->m_kind, ivy->m_duration, ivy->m_flags), std::make_tuple(15, 250, 0x140u));
+        const float y0 = ivy->m_pos.y;
+        Ticks(100);
+        ASSERT_FALSE(e->m_primList.empty());
+        EXPECT_NEAR(ivy->m_pos.y - y0, -10.0f, 0.05f) << "a tenth of a unit up a tick";
+    }
+    {
+        ShowEffect(Self(), 50);
+        CVelEffect* e = Newest(world->m_player, 50);
+        ASSERT_NE(e, nullptr);
+        Ticks(1);
+        ASSERT_EQ(e->m_primList.size(), 1u);
+        CEffectPrim* ring = e->m_primList[0];
+        EXPECT_EQ(std::make_tuple(ring->m_kind, ring->m_duration, ring->m_fadeOutFrame), std::make_tuple(0, 30, 15));
+        EXPECT_FLOAT_EQ(ring->m_rollAccel, 18.0f / 30 / 2.5f) << "the spin slows";
+        const int lived = TicksUntilGone(e, 100);
+        EXPECT_GT(lived, 30);
+        EXPECT_LE(lived, 50) << "the effect's own 50 ticks";
+    }
+}
+
+TEST_F(PacketEffectsTest, TheKingsGraceRingsThePlayerWithFourMarksAQuarterTurnApartAndFollows) {
+    ShowEffect(Self(), 1051);
+    CVelEffect* e = Newest(world->m_player, 1051);
+    ASSERT_NE(e, nullptr);
+    Ticks(1);
+    ASSERT_EQ(e->m_primList.size(), 4u);
+    std::vector<float> angles;
+    for (const CEffectPrim* p : e->m_primList) {
+        EXPECT_EQ(std::make_tuple(p->m_kind, p->m_duration, p->m_renderFlags), std::make_tuple(171, 999, 5u));
+        const RingSlot& s = p->m_ring[0];
+        EXPECT_EQ(std::make_tuple(s.pointHeight[7], s.radius, s.pointFlag[0]), std::make_tuple(-8.0f, 8.0f, uint8_t{1}));
+        angles.push_back(s.pointHeight[6]);
+    }
+    EXPECT_EQ(angles, (std::vector<float>{0, 90, 180, 270}));
+    world->m_player->m_pos.x += 7;
+    Ticks(1);
+    EXPECT_EQ(std::make_pair(e->m_pos.x, e->m_pos.z), std::make_pair(world->m_player->m_pos.x, world->m_player->m_pos.z));
+    world->m_player->m_pos.x -= 7;
+    EXPECT_EQ(e->m_primList.size(), 4u) << "frame 0 only";
+}
+
 TEST_F(PacketEffectsTest, TheGlassWallStandsFourPanelsRoundThePointUntilEndedFromOutside) {
     Start heard;
     CVelEffect* e = ShowOnPlayerHearing(13, "effect\\EF_GlassWall.wav", &heard);
