@@ -145,7 +145,8 @@ void CNpc::ShowHpGauge(int hp, int maxHp) {
             case 8:
                 gauge->SetHpSource(&g_companionState.m_homunStatus.hp, &g_companionState.m_homunStatus.maxHp);
                 gauge->SetSpSource(&g_companionState.m_homunStatus.sp, &g_companionState.m_homunStatus.maxSp);
-                gauge->SetThirdSource(&g_companionState.m_homunStatus.fullness, &g_companionState.m_hungerMax);
+                gauge->SetThirdSource(&g_companionState.m_homunStatus.fullness,
+                                      &g_companionState.m_hungerMax);
                 h = 13;
                 gauge->m_mode = 8;
                 break;
@@ -235,8 +236,9 @@ void CNpc::ProcessCompanionScripts() {
         int userAI;
     };
     // The user-script switches are the ones "/hoai" and "/merai" flip.
-    const Companion companions[] = {{g_companionState.IsMyHomunId(m_gid), m_homunAI, 0, g_cmdSwitches.homunUserAI},
-                                    {g_companionState.IsMyMercId(m_gid), m_mercAI, 1, g_cmdSwitches.mercUserAI}};
+    const Companion companions[] = {
+        {g_companionState.IsMyHomunId(m_gid), m_homunAI, 0, g_cmdSwitches.homunUserAI},
+        {g_companionState.IsMyMercId(m_gid), m_mercAI, 1, g_cmdSwitches.mercUserAI}};
     for (const Companion& c : companions) {
         if (!c.mine)
             continue;

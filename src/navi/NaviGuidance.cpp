@@ -134,7 +134,8 @@ int CNavigationMgr::GuideWithinMap(int x, int y) {
             return kNoDestination;
         target = TargetMap(m_currentTarget);
         break;
-    case kWholeMap: return map == TargetMap(m_currentTarget) ? kIsDestinationMap : kOtherMap;
+    case kWholeMap:
+        return map == TargetMap(m_currentTarget) ? kIsDestinationMap : kOtherMap;
     case kNpc:
         if (const CNavi_Object* npc = TargetObject(m_currentTarget)) {
             target = npc->GetMap();
@@ -145,7 +146,8 @@ int CNavigationMgr::GuideWithinMap(int x, int y) {
         const CNavi_Object* monster = TargetObject(m_currentTarget);
         return monster && map == monster->GetMap() ? kIsMonsterMap : kOtherMap;
     }
-    default: break;
+    default:
+        break;
     }
     if (map != target)
         return kOtherMap;
@@ -170,8 +172,12 @@ int CNavigationMgr::ContinueFromCurrentMap() {
     GetPlayerCell(px, py);
     if (map == m_destMap) {
         switch (m_currentTarget.kind) {
-        case kWholeMap: OnArrived(); return kOnDestinationMap;
-        case kMonster: OnArrived(); return kOnMonsterMap;
+        case kWholeMap:
+            OnArrived();
+            return kOnDestinationMap;
+        case kMonster:
+            OnArrived();
+            return kOnMonsterMap;
         case kCell:
         case kNpc:
             if (FindPathTo(px, py, m_destX, m_destY, true)) {
@@ -185,14 +191,16 @@ int CNavigationMgr::ContinueFromCurrentMap() {
                 return m_currentTarget.kind == kNpc ? kOnNpcMap : kWalkOnMap;
             }
             break;
-        default: OnArrived(); return kNoRoute;
+        default:
+            OnArrived();
+            return kNoRoute;
         }
     }
     if (!LocateOnRoute(map, px, py))
         return kNoRoute;
     m_state = 2;
     return m_currentStep == 0 && m_route.front()->GetKind() == CNavi_Link::kItemRoute ? kUseItemRoute
-                                                                                        : kFollowRoute;
+                                                                                      : kFollowRoute;
 }
 
 bool CNavigationMgr::CollectStartLinks() {
@@ -243,8 +251,12 @@ bool CNavigationMgr::CollectGoalLinks(int x, int y) {
         std::tie(cx, cy) = npc->GetPosition();
         return !m_goalSet.empty() && SetDestination(npc->GetMap(), cx, cy);
     }
-    case kMonster: map = TargetObject(m_currentTarget)->GetMap(); break;
-    case kWholeMap: map = TargetMap(m_currentTarget); break;
+    case kMonster:
+        map = TargetObject(m_currentTarget)->GetMap();
+        break;
+    case kWholeMap:
+        map = TargetMap(m_currentTarget);
+        break;
     case kCell:
         map = TargetMap(m_currentTarget);
         cx = x;
@@ -253,7 +265,8 @@ bool CNavigationMgr::CollectGoalLinks(int x, int y) {
         if (!m_pathFinder.LoadMap(RealName(map->GetName())) || !m_pathFinder.IsWalkable(cx, cy))
             return false;
         break;
-    default: return false;
+    default:
+        return false;
     }
     if (!map)
         return false;
@@ -273,8 +286,11 @@ bool CNavigationMgr::CollectGoalLinks(int x, int y) {
             break;
         }
         case kWholeMap:
-        case kMonster: m_goalSet.push_back({link, 0}); break;
-        default: break;
+        case kMonster:
+            m_goalSet.push_back({link, 0});
+            break;
+        default:
+            break;
         }
     }
     if (m_goalSet.empty())
@@ -407,15 +423,19 @@ bool CNavigationMgr::SetDestinationFromTarget(int x, int y) {
     if (!m_currentTarget.record)
         return false;
     switch (m_currentTarget.kind) {
-    case kCell: return SetDestination(TargetMap(m_currentTarget), x, y);
+    case kCell:
+        return SetDestination(TargetMap(m_currentTarget), x, y);
     case kNpc: {
         const CNavi_Object* npc = TargetObject(m_currentTarget);
         const auto [nx, ny] = npc->GetPosition();
         return SetDestination(npc->GetMap(), nx, ny);
     }
-    case kMonster: return SetDestination(TargetObject(m_currentTarget)->GetMap(), -1, -1);
-    case kWholeMap: return SetDestination(TargetMap(m_currentTarget), -1, -1);
-    default: return false;
+    case kMonster:
+        return SetDestination(TargetObject(m_currentTarget)->GetMap(), -1, -1);
+    case kWholeMap:
+        return SetDestination(TargetMap(m_currentTarget), -1, -1);
+    default:
+        return false;
     }
 }
 
@@ -443,7 +463,8 @@ void CNavigationMgr::SelectRouteStep(int n) {
     PreparePreview();
 }
 
-bool CNavigationMgr::ReachableLinksFromCell(const std::string& mapName, int x, int y, std::vector<NaviDistance>& out) {
+bool CNavigationMgr::ReachableLinksFromCell(const std::string& mapName, int x, int y,
+                                            std::vector<NaviDistance>& out) {
     if (m_mapList.empty() || mapName.empty())
         return false;
     const CNavi_Map* map = FindMap(mapName);

@@ -71,7 +71,8 @@ void AskTableInt(CLuaScript* lua, const char* table, const char* key, int& value
 
 } // namespace
 
-std::string CGameStateData::GetExternalSettingsFile(int serviceType, int serverType, const std::string& edition) {
+std::string CGameStateData::GetExternalSettingsFile(int serviceType, int serverType,
+                                                    const std::string& edition) {
     if (serviceType == 0) {
         const std::string base = "Lua Files\\service_korea\\ExternalSettings_kr";
         switch (serverType) {

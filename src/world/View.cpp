@@ -94,8 +94,7 @@ void CView::Smooth() {
     const float sinLat = GetSin(lat), cosLat = GetCos(lat);
     g_spriteTanFactor = cosLat != 0.0f ? 0.16f * (sinLat / cosLat) / r : 0.0f;
     g_spriteCotFactor = sinLat != 0.0f ? 0.16f * (cosLat / sinLat) / r : 0.0f;
-    const float ratio =
-        m_curDistance != 0.0f ? kCameraDistance / m_curDistance : 0.0f;
+    const float ratio = m_curDistance != 0.0f ? kCameraDistance / m_curDistance : 0.0f;
     g_spriteDepthFactor =
         std::sin(-m_curLatitude / 180.0f * kPi) / std::sin(45.0f / 180.0f * kPi) * 9e-6f * ratio;
     g_spriteZoomFactor = ratio * 3.6e-5f;

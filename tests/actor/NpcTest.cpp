@@ -368,7 +368,8 @@ TEST_F(NpcTest, ACompanionsGaugeFollowsTheValuesTheServerSends) {
         ASSERT_NE(full, empty) << "80 of 100 reaches past the middle";
         receive(c.change);
         frame(gauge);
-        EXPECT_EQ(gauge->m_dc->GetPixel(30, c.barY), empty) << c.npc->m_gid << ": 20 of 100 stops short of it";
+        EXPECT_EQ(gauge->m_dc->GetPixel(30, c.barY), empty)
+            << c.npc->m_gid << ": 20 of 100 stops short of it";
         EXPECT_NE(gauge->m_dc->GetPixel(5, c.barY), full) << c.npc->m_gid << ": in the low colour";
     }
 }

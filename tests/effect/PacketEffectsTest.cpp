@@ -472,8 +472,9 @@ TEST_F(PacketSpriteEffectsTest, TheChristmasSpriteTakesOneOfTenLooksOnFrameZeroA
         RunToEnd(
             e, 3,
             [&](CEffectPrim& p) {
-                EXPECT_EQ(std::make_tuple(p.m_flags & 0x200u, p.m_duration, p.m_anchorOffset.y, p.m_frameDelay),
-                          std::make_tuple(0x200u, 125, -10.0f, 1))
+                EXPECT_EQ(
+                    std::make_tuple(p.m_flags & 0x200u, p.m_duration, p.m_anchorOffset.y, p.m_frameDelay),
+                    std::make_tuple(0x200u, 125, -10.0f, 1))
                     << "no delay given: one frame a picture";
                 const std::pair<float, int> look{p.m_size, p.m_baseAction};
                 EXPECT_TRUE(allowed.count(look)) << p.m_size << " " << p.m_baseAction;
@@ -481,11 +482,13 @@ TEST_F(PacketSpriteEffectsTest, TheChristmasSpriteTakesOneOfTenLooksOnFrameZeroA
                 return Kind(p) + " " + SpriteOf(p);
             },
             &prims, &heard);
-        EXPECT_EQ(prims, (std::map<int, std::vector<std::string>>{{0, {"5 " + plat::codepage::K("크리스마스")}}}));
+        EXPECT_EQ(prims,
+                  (std::map<int, std::vector<std::string>>{{0, {"5 " + plat::codepage::K("크리스마스")}}}));
         EXPECT_TRUE(heard.empty());
         world->m_player->m_pos.x += 5;
         Ticks(1);
-        EXPECT_EQ(std::make_pair(e->m_pos.x, e->m_pos.z), std::make_pair(world->m_player->m_pos.x, world->m_player->m_pos.z))
+        EXPECT_EQ(std::make_pair(e->m_pos.x, e->m_pos.z),
+                  std::make_pair(world->m_player->m_pos.x, world->m_player->m_pos.z))
             << "it follows its owner";
         world->m_player->m_pos.x -= 5;
     }
@@ -667,7 +670,8 @@ TEST_F(PacketEffectsTest, FireIvyRisesTwentyFiveUnitsOverItsLifeAndTheFireRingSp
         ASSERT_NE(e, nullptr);
         ASSERT_EQ(e->m_primList.size(), 1u);
         CEffectPrim* ivy = e->m_primList[0];
-        EXPECT_EQ(std::make_tuple(ivy->m_kind, ivy->m_duration, ivy->m_flags), std::make_tuple(15, 250, 0x140u));
+        EXPECT_EQ(std::make_tuple(ivy->m_kind, ivy->m_duration, ivy->m_flags),
+                  std::make_tuple(15, 250, 0x140u));
         const float y0 = ivy->m_pos.y;
         Ticks(100);
         ASSERT_FALSE(e->m_primList.empty());
@@ -680,7 +684,8 @@ TEST_F(PacketEffectsTest, FireIvyRisesTwentyFiveUnitsOverItsLifeAndTheFireRingSp
         Ticks(1);
         ASSERT_EQ(e->m_primList.size(), 1u);
         CEffectPrim* ring = e->m_primList[0];
-        EXPECT_EQ(std::make_tuple(ring->m_kind, ring->m_duration, ring->m_fadeOutFrame), std::make_tuple(0, 30, 15));
+        EXPECT_EQ(std::make_tuple(ring->m_kind, ring->m_duration, ring->m_fadeOutFrame),
+                  std::make_tuple(0, 30, 15));
         EXPECT_FLOAT_EQ(ring->m_rollAccel, 18.0f / 30 / 2.5f) << "the spin slows";
         const int lived = TicksUntilGone(e, 100);
         EXPECT_GT(lived, 30);
@@ -698,13 +703,15 @@ TEST_F(PacketEffectsTest, TheKingsGraceRingsThePlayerWithFourMarksAQuarterTurnAp
     for (const CEffectPrim* p : e->m_primList) {
         EXPECT_EQ(std::make_tuple(p->m_kind, p->m_duration, p->m_renderFlags), std::make_tuple(171, 999, 5u));
         const RingSlot& s = p->m_ring[0];
-        EXPECT_EQ(std::make_tuple(s.pointHeight[7], s.radius, s.pointFlag[0]), std::make_tuple(-8.0f, 8.0f, uint8_t{1}));
+        EXPECT_EQ(std::make_tuple(s.pointHeight[7], s.radius, s.pointFlag[0]),
+                  std::make_tuple(-8.0f, 8.0f, uint8_t{1}));
         angles.push_back(s.pointHeight[6]);
     }
     EXPECT_EQ(angles, (std::vector<float>{0, 90, 180, 270}));
     world->m_player->m_pos.x += 7;
     Ticks(1);
-    EXPECT_EQ(std::make_pair(e->m_pos.x, e->m_pos.z), std::make_pair(world->m_player->m_pos.x, world->m_player->m_pos.z));
+    EXPECT_EQ(std::make_pair(e->m_pos.x, e->m_pos.z),
+              std::make_pair(world->m_player->m_pos.x, world->m_player->m_pos.z));
     world->m_player->m_pos.x -= 7;
     EXPECT_EQ(e->m_primList.size(), 4u) << "frame 0 only";
 }

@@ -206,7 +206,6 @@ TEST_F(SkillFxStatusTest, TheHideWindowsKeyEndsThePlayersColumnAndLaunchesANewOn
     Ticks(1);
     EXPECT_EQ(columns(), 1) << "one column, launched on the player";
     EXPECT_EQ(column->m_primList.size(), 1u) << "built afresh at its first frame";
-
 }
 
 TEST_F(SkillFxStatusTest, ChatLineRequestsGoToTheModeOnFrameZeroOnly) {

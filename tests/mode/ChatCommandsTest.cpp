@@ -17,12 +17,12 @@
 #include "state/GameStateDisplay.h"
 #include "state/GameStateOptions.h"
 #include "state/GameStateWindows.h"
+#include "ui/Colours.h"
 #include "ui/controls/SnapMgr.h"
+#include "ui/input/Language.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 #include "ui/windows/sns/ConnectSnsMgr.h"
 #include "world/Weather.h"
-#include "ui/Colours.h"
-#include "ui/input/Language.h"
 
 #include <array>
 #include <functional>

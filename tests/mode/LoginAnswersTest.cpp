@@ -668,10 +668,10 @@ TEST_F(LoginTest, TheServersDisconnectionShowsItsReasonAndEndsTheProgram) {
         {1, 1, MB_RESULT_OK, {"m4(1)"}, {}},
         {1, 18, MB_RESULT_OK, {"m678(18)"}, {}},
         {1, 114, MB_RESULT_OK, {"m2344(114)"}, {}},
-        {1, 0, MB_RESULT_OK, {"m3(0)"}, {}},    // 0 and codes outside the table: the general message
+        {1, 0, MB_RESULT_OK, {"m3(0)"}, {}}, // 0 and codes outside the table: the general message
         {1, 99, MB_RESULT_OK, {"m3(99)"}, {}},
         {0, 107, MB_RESULT_OK, {"m1429(107)"}, {}},
-        {1, 107, MB_RESULT_OK, {}, {}},          // only the home service explains 107
+        {1, 107, MB_RESULT_OK, {}, {}}, // only the home service explains 107
         // 6: the account needs paying; agreeing opens the payment page.
         {1, 6, MB_RESULT_YES, {"m438"}, {"https://velmor.example/pay"}},
         {0, 6, MB_RESULT_YES, {"m438"}, {"https://velmor.example/pay"}},

@@ -45,12 +45,20 @@ class LoginTest : public ::testing::Test {
   protected:
     /// Message texts that differ from the plain "m<id>" form.
     static std::map<int, std::string> FormatTexts() {
-        return {{449, "until %s"},   {809, "left at %s"},       {1892, "wrong (%d left)"},
-                {3453, "%d h %d m"}, {726, "%d/%d/%d %d:%d"},   {677, "%d-%d-%d"},
-                {2348, "ends %1.2d-%1.2d-%1.2d %1.2d:%1.2d:%1.2d"}, {2349, "left %1.2dh %1.2dm"},
-                {679, "%dh%dm"},     {1213, "rename to '%s'?"}, {1380, "blocked until %s"},
+        return {{449, "until %s"},
+                {809, "left at %s"},
+                {1892, "wrong (%d left)"},
+                {3453, "%d h %d m"},
+                {726, "%d/%d/%d %d:%d"},
+                {677, "%d-%d-%d"},
+                {2348, "ends %1.2d-%1.2d-%1.2d %1.2d:%1.2d:%1.2d"},
+                {2349, "left %1.2dh %1.2dm"},
+                {679, "%dh%dm"},
+                {1213, "rename to '%s'?"},
+                {1380, "blocked until %s"},
                 // pages the login opens: only web addresses reach the desktop
-                {528, "https://velmor.example/pay"}, {1308, "https://velmor.example/portal"}};
+                {528, "https://velmor.example/pay"},
+                {1308, "https://velmor.example/portal"}};
     }
     void SetUp() override {
         namespace fs = std::filesystem;
@@ -143,13 +151,23 @@ class LoginTest : public ::testing::Test {
                                        int sex = 1, int deleteSeconds = 0,
                                        const std::string& map = "velmor.gat", const RecordValues& v = {}) {
         nettest::Wire w;
-        w.U32(static_cast<uint32_t>(charId)).U64(v.exp).U32(500).U64(77).U32(10);         // 0-27
-        w.U32(v.bodyState).U32(v.healthState).U32(v.option).U32(v.virtue).U32(v.honor);   // 28-47
-        w.U16(v.statusPoints).U32(140).U32(150).U16(40).U16(45).U16(v.speed);             // 48-63
-        w.U16(static_cast<uint32_t>(job)).U16(5).U16(v.body).U16(v.weapon).U16(12).U16(v.skillPoints); // 64-75
-        w.U16(v.accessory3).U16(v.shield).U16(v.accessory1).U16(v.accessory2).U16(2).U16(v.bodyPalette); // 76-87
-        w.Text(name, 24).U8(9).U8(8).U8(7).U8(6).U8(5).U8(4);                             // 88-117
-        w.U8(static_cast<uint32_t>(slot)).U8(v.extra).U16(0).Text(map, 16);               // 118-137
+        w.U32(static_cast<uint32_t>(charId)).U64(v.exp).U32(500).U64(77).U32(10);       // 0-27
+        w.U32(v.bodyState).U32(v.healthState).U32(v.option).U32(v.virtue).U32(v.honor); // 28-47
+        w.U16(v.statusPoints).U32(140).U32(150).U16(40).U16(45).U16(v.speed);           // 48-63
+        w.U16(static_cast<uint32_t>(job))
+            .U16(5)
+            .U16(v.body)
+            .U16(v.weapon)
+            .U16(12)
+            .U16(v.skillPoints); // 64-75
+        w.U16(v.accessory3)
+            .U16(v.shield)
+            .U16(v.accessory1)
+            .U16(v.accessory2)
+            .U16(2)
+            .U16(v.bodyPalette);                                            // 76-87
+        w.Text(name, 24).U8(9).U8(8).U8(7).U8(6).U8(5).U8(4);               // 88-117
+        w.U8(static_cast<uint32_t>(slot)).U8(v.extra).U16(0).Text(map, 16); // 118-137
         w.U32(static_cast<uint32_t>(deleteSeconds)).U32(v.robe).U32(1).U32(1).U8(static_cast<uint32_t>(sex));
         return w.bytes;
     }

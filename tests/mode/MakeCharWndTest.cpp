@@ -1,8 +1,8 @@
 // The character creation window: the name rules, the race, hair and turn buttons, and what it
 // hands the login mode.
-#include "SoftwareScreen.h"
 #include "LoginFixture.h"
 #include "MouseInput.h"
+#include "SoftwareScreen.h"
 #include "WindowPicture.h"
 
 #include "3dlib/3dDevice.h"
@@ -260,7 +260,8 @@ TEST_F(MakeWnd, TheHumanButtonPreviewsTheSexPickedForTheNewCharacter) {
     g_playerState.m_sex = 1;
     const CUIResourceNames saved = CUIResourceMgr::Names();
     CUIResourceMgr::Names().sexName = [](int sex) { return std::string(sex == 1 ? "m" : "f"); };
-    const std::string act = g_spriteState.GetBodyActName(0, 0, 0), spr = g_spriteState.GetBodySprName(0, 0, 0);
+    const std::string act = g_spriteState.GetBodyActName(0, 0, 0),
+                      spr = g_spriteState.GetBodySprName(0, 0, 0);
     ASSERT_FALSE(act.empty());
     vel::test::ActFile file;
     file.actions.assign(10, std::vector<vel::test::ActMotionDef>(1));

@@ -1,7 +1,7 @@
 // The character selection window over the login mode's records: pages, keyboard moves, the slot
 // remembered in "CURSLOT", and the packets its buttons send.
-#include "SoftwareScreen.h"
 #include "LoginFixture.h"
+#include "SoftwareScreen.h"
 
 #include "ImageFiles.h"
 #include "MainScript.h"

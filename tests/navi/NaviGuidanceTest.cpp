@@ -106,15 +106,15 @@ TEST_F(Guidance, AFollowedWarpStepSaysHowToGoOn) {
     // An airship step names its link and says to board it.
     g_navigationMgr.ResetRoute(true);
     ASSERT_TRUE(Start("harbor", 1, 4, -1, -1));
-    EXPECT_EQ(TakeChat(), (std::vector<std::string>{ResultLine(2308),
-                                                     FormatMsgText(GetMsgString(2316), {std::string("Skyferry")}),
-                                                     GetMsgString(2319)}));
+    EXPECT_EQ(TakeChat(), (std::vector<std::string>{
+                              ResultLine(2308), FormatMsgText(GetMsgString(2316), {std::string("Skyferry")}),
+                              GetMsgString(2319)}));
 }
 
 TEST_F(Guidance, FailuresKeepTheDestinationAndOpenNoWindow) {
     Map("islet");
     WriteAttr("nowhere", 20, 20); // a map the tables do not know
-    g.Npc(harbor, "Bram", 3, 3); // no distances: no link leads near him
+    g.Npc(harbor, "Bram", 3, 3);  // no distances: no link leads near him
     struct Case {
         const char* what;
         const char* stand;
@@ -242,10 +242,9 @@ TEST(NaviPicture, MapCellsScaleIntoTheSquarePicture) {
         int x, y;
         std::pair<int, int> point;
     } cases[] = {
-        {&wide, 0, 0, {0, 95}},     // scale 0.63, y offset 31
-        {&wide, 200, 100, {126, 32}},
-        {&tall, 0, 0, {31, 126}},   // x offset 31
-        {&square, 10, 20, {20, 86}}, // scale 2
+        {&wide, 0, 0, {0, 95}},                                 // scale 0.63, y offset 31
+        {&wide, 200, 100, {126, 32}}, {&tall, 0, 0, {31, 126}}, // x offset 31
+        {&square, 10, 20, {20, 86}},                            // scale 2
         {nullptr, 1, 1, {-1, -1}},
     };
     for (const Case& c : cases)

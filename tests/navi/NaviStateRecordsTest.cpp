@@ -46,12 +46,26 @@ struct Fixed {
     int state = 0;
 };
 Bytes Image(const Fixed& f, const Bytes& route, const Bytes& tail) {
-    return Join({Rec(8000), Rec(8002, {f.services}), Rec(8003, {f.items}), Rec(8004, {f.airship}),
-                 Rec(8005, I32(f.selector)), route, Rec(8009, I32(f.reserved0)), Rec(8010, I32(f.reserved1)),
-                 Rec(8011, {f.compact}), Rec(8013, I32(f.listView)), Rec(8014, I32(f.category)),
-                 Rec(8016, I32(f.preview)), Rec(8017, {f.showPath}), Rec(8018, I32(f.length)),
-                 Rec(8019, {f.watch}), Rec(8020, I32(f.step)), Rec(8023, {f.hidden}), Rec(8012, I32(f.state)),
-                 tail, Rec(8001)});
+    return Join({Rec(8000),
+                 Rec(8002, {f.services}),
+                 Rec(8003, {f.items}),
+                 Rec(8004, {f.airship}),
+                 Rec(8005, I32(f.selector)),
+                 route,
+                 Rec(8009, I32(f.reserved0)),
+                 Rec(8010, I32(f.reserved1)),
+                 Rec(8011, {f.compact}),
+                 Rec(8013, I32(f.listView)),
+                 Rec(8014, I32(f.category)),
+                 Rec(8016, I32(f.preview)),
+                 Rec(8017, {f.showPath}),
+                 Rec(8018, I32(f.length)),
+                 Rec(8019, {f.watch}),
+                 Rec(8020, I32(f.step)),
+                 Rec(8023, {f.hidden}),
+                 Rec(8012, I32(f.state)),
+                 tail,
+                 Rec(8001)});
 }
 
 class StateRecords : public NaviGuideTest {
@@ -83,9 +97,7 @@ class StateRecords : public NaviGuideTest {
     }
 };
 
-TEST_F(StateRecords, AnEmptyGuideWritesItsFixedRecordsOnly) {
-    EXPECT_EQ(Snapshot(), Image(Fixed{}, {}, {}));
-}
+TEST_F(StateRecords, AnEmptyGuideWritesItsFixedRecordsOnly) { EXPECT_EQ(Snapshot(), Image(Fixed{}, {}, {})); }
 
 TEST_F(StateRecords, AGuidedRouteIsWrittenAndReadBackIntoTheSameTables) {
     Stand("velmor", 2, 10);
@@ -117,8 +129,8 @@ TEST_F(StateRecords, AGuidedRouteIsWrittenAndReadBackIntoTheSameTables) {
                     link("gate", 200, 18, 10, "eastreach", 1, 10, "harbor"),
                     link("Boatman", 204, 18, 10, "harbor", 1, 10, "bay")}),
               Join({Rec(8015, Text("bay")), Rec(8007, Join({I32(6)})), Rec(8008, Join({I32(1), Text("bay")})),
-                    Rec(8021, Join({I32(path.cells.front().x), I32(path.cells.front().y), I32(path.cells.back().x),
-                                    I32(path.cells.back().y)}))}));
+                    Rec(8021, Join({I32(path.cells.front().x), I32(path.cells.front().y),
+                                    I32(path.cells.back().x), I32(path.cells.back().y)}))}));
     EXPECT_EQ(block, expected);
 
     // Read back from scratch: the route, step and state, and the guidance goes on.
@@ -187,18 +199,21 @@ TEST_F(StateRecords, RecordsAreFoundByContent) {
 
 TEST_F(StateRecords, OnlyNpcAndMonsterTargetsBringBackAnObject) {
     CNavi_Object* aldric = g.Npc(harbor, "Aldric", 12, 12);
-    const Bytes object = Join({I32(100), I32(1002), I32(12), I32(12), Named("Aldric"), Named(""), Named("harbor")});
+    const Bytes object =
+        Join({I32(100), I32(1002), I32(12), I32(12), Named("Aldric"), Named(""), Named("harbor")});
     struct Case {
         int kind;
         const CNavi_Object* record;
     } cases[] = {{2, aldric}, {3, aldric}, {6, nullptr}, {4, nullptr}, {-7, nullptr}};
     for (const Case& c : cases) {
         g_navigationMgr.ResetRoute(true);
-        g_navigationMgr.ReadStateRecords(Join({Rec(8000), Rec(8007, Join({I32(c.kind), object})), Rec(8001)}));
+        g_navigationMgr.ReadStateRecords(
+            Join({Rec(8000), Rec(8007, Join({I32(c.kind), object})), Rec(8001)}));
         const NaviSearchResult target = g_navigationMgr.m_routeTarget;
         EXPECT_EQ(target.record, c.record) << "kind " << c.kind;
         // A route step is drawn from its link: an NPC taken for one would be read as a link.
-        EXPECT_EQ(g_navigationMgr.BuildDetailLabels(target, 10, 20, 100), c.record != nullptr) << "kind " << c.kind;
+        EXPECT_EQ(g_navigationMgr.BuildDetailLabels(target, 10, 20, 100), c.record != nullptr)
+            << "kind " << c.kind;
     }
 }
 
@@ -209,7 +224,8 @@ TEST_F(StateRecords, TheResultListOfARouteFileRoundTrips) {
         return Join({I32(kind), slot, I32(x), I32(y), I32(static_cast<int>(name.size())), Text(name)});
     };
     EXPECT_TRUE(g_navigationMgr.WriteResultList().empty());
-    g_navigationMgr.m_results = {NaviSearchResult(0, harbor, 150, 180, " Dedir"), NaviSearchResult(0, bay, 3, 4, "")};
+    g_navigationMgr.m_results = {NaviSearchResult(0, harbor, 150, 180, " Dedir"),
+                                 NaviSearchResult(0, bay, 3, 4, "")};
     const Bytes block = g_navigationMgr.WriteResultList();
     EXPECT_EQ(block, Join({I32(2), entry(0, "harbor", 150, 180, " Dedir"), entry(0, "bay", 3, 4, "")}));
 
@@ -222,8 +238,9 @@ TEST_F(StateRecords, TheResultListOfARouteFileRoundTrips) {
     EXPECT_EQ(std::pair(g_navigationMgr.m_results[0].x, g_navigationMgr.m_results[0].y), std::pair(3, 4));
     EXPECT_FALSE(g_navigationMgr.ReadResultList({}));
     // A count beyond the entries, or a negative name length, stops at the entry that does not fit.
-    for (const Bytes& bad : {Join({I32(1000000), entry(0, "bay", 1, 1, "a")}),
-                             Join({I32(2), entry(0, "bay", 1, 1, ""), I32(0), Bytes(20, 0), I32(0), I32(0), I32(-5)})}) {
+    for (const Bytes& bad :
+         {Join({I32(1000000), entry(0, "bay", 1, 1, "a")}),
+          Join({I32(2), entry(0, "bay", 1, 1, ""), I32(0), Bytes(20, 0), I32(0), I32(0), I32(-5)})}) {
         EXPECT_TRUE(g_navigationMgr.ReadResultList(bad));
         EXPECT_EQ(g_navigationMgr.m_results.size(), 1u);
     }
@@ -238,15 +255,16 @@ TEST_F(StateRecords, DamagedBlocksRestoreNothingOutOfRange) {
         {"empty", {}, -1},
         {"another block", Rec(1000), -1},
         {"a header cut short", Join({Rec(8000), Bytes{0x12, 0x1f}}), 6},
-        {"a length past the end", Join({Rec(8000), Rec(8012, I32(2)), U16(8015), I32(0x7fffffff), Text("x")}), 16},
+        {"a length past the end", Join({Rec(8000), Rec(8012, I32(2)), U16(8015), I32(0x7fffffff), Text("x")}),
+         16},
         {"values out of range",
          Join({Rec(8000), Rec(8012, I32(7)), Rec(8013, I32(-3)), Rec(8016, I32(99)), Rec(8014, I32(12)),
                Rec(8020, I32(40)), Rec(8001)}),
          62},
         {"a short integer sets its low bytes", Join({Rec(8000), Rec(8012, Bytes{1}), Rec(8001)}), 19},
         {"no end", Join({Rec(8000), Rec(8022, Bytes{200, 0, 0})}), 15},
-        {"a target of a map not in the tables", Join({Rec(8000), Rec(8008, Join({I32(1), Text("reef")})), Rec(8001)}),
-         26},
+        {"a target of a map not in the tables",
+         Join({Rec(8000), Rec(8008, Join({I32(1), Text("reef")})), Rec(8001)}), 26},
     };
     for (const Case& c : cases) {
         g_navigationMgr.ResetRoute(true);
@@ -289,7 +307,8 @@ TEST_F(StateRecords, TheEntryPointsRecordTheirArgumentsWhileRecording) {
     std::vector<replay_test::Record> records;
     for (replay_test::Record& rec : replay_test::ReadRecords(
              replay_test::ReadAll(replayFolder.Path() / "Replay" / "navi.vrf"), replay::kFirstBlockOffset))
-        if (const int sub = rec.data.size() >= 4 ? rec.data[2] | rec.data[3] << 8 : 0; sub == 910 || sub == 912)
+        if (const int sub = rec.data.size() >= 4 ? rec.data[2] | rec.data[3] << 8 : 0;
+            sub == 910 || sub == 912)
             records.push_back(std::move(rec));
     r->SetState(1);
     r->Close();
@@ -300,8 +319,8 @@ TEST_F(StateRecords, TheEntryPointsRecordTheirArgumentsWhileRecording) {
         return b;
     };
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].data, Join({U16(2222), U16(910), U16(54), slot("velmor"), I32(0), Bytes{0x05, 0}, I32(12),
-                                     I32(9), I32(1002)}));
+    EXPECT_EQ(records[0].data, Join({U16(2222), U16(910), U16(54), slot("velmor"), I32(0), Bytes{0x05, 0},
+                                     I32(12), I32(9), I32(1002)}));
     EXPECT_EQ(records[0].time, 0u) << "no time stamp";
     EXPECT_EQ(records[1].data, Join({U16(2222), U16(912), U16(44), slot("velmor"), I32(1000), I32(7)}));
 }
@@ -313,9 +332,9 @@ namespace {
 TEST_F(StateRecords, APathEndFarOffTheMapFindsNoWay) {
     Stand("velmor", 2, 2);
     const int32_t far = INT32_MIN;
-    const Bytes block = Join({Rec(8000), Rec(8008, Join({I32(0), Text("velmor")})),
-                              Rec(8021, Join({I32(far), I32(far), I32(far), I32(far)})), Rec(8012, I32(2)),
-                              Rec(8001)});
+    const Bytes block =
+        Join({Rec(8000), Rec(8008, Join({I32(0), Text("velmor")})),
+              Rec(8021, Join({I32(far), I32(far), I32(far), I32(far)})), Rec(8012, I32(2)), Rec(8001)});
     TakeChat();
     EXPECT_EQ(g_navigationMgr.ReadStateRecords(block), static_cast<int>(block.size()));
     EXPECT_EQ(g_navigationMgr.GetDestinationCell(), std::pair(far, far));

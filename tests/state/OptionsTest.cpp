@@ -69,8 +69,11 @@ TEST_F(Options, NothingSavedGivesTheDefaults) {
         EXPECT_EQ(s->GetStreamMaxVolume(), 100);
         EXPECT_EQ(s->GetWaveVolume(), 100);
         EXPECT_EQ(s->Get3DWaveVolume(), 100);
-        EXPECT_EQ(g_optionState.m_isShowWhisperWnd + g_optionState.m_isShowWhisperWnd_Friend + g_optionState.m_isPlayWhisperOpenSound, 3);
-        EXPECT_EQ(g_optionState.m_isSimpleSkillWnd + g_optionState.m_bLockMouse + g_optionState.m_channelCopID, 0);
+        EXPECT_EQ(g_optionState.m_isShowWhisperWnd + g_optionState.m_isShowWhisperWnd_Friend +
+                      g_optionState.m_isPlayWhisperOpenSound,
+                  3);
+        EXPECT_EQ(
+            g_optionState.m_isSimpleSkillWnd + g_optionState.m_bLockMouse + g_optionState.m_channelCopID, 0);
         // Skill descriptions stay off until the player turns them on.
         EXPECT_EQ(g_optionState.m_bShowSkillDescript, 0);
         EXPECT_EQ(g_windowMgr.m_bCanSetChatMode, 1);
@@ -92,7 +95,9 @@ TEST_F(Options, NothingSavedGivesTheDefaults) {
         EXPECT_EQ(g_optionState.m_bShowMenuIcon, 1);
         EXPECT_EQ(g_optionState.m_bShowBattleFieldIcon, 1);
         EXPECT_EQ(g_optionState.m_bMouseExclusive, 1);
-        EXPECT_EQ(g_optionState.m_bBlockPrivateTab + g_optionState.m_bItemDefaultSort + g_optionState.m_bLockItemDropFromItemWnd, 0);
+        EXPECT_EQ(g_optionState.m_bBlockPrivateTab + g_optionState.m_bItemDefaultSort +
+                      g_optionState.m_bLockItemDropFromItemWnd,
+                  0);
         EXPECT_EQ(g_displayState.m_isZoomOn + g_displayState.m_isEmblemFrameOn, 0);
     }
 }

@@ -253,8 +253,8 @@ TEST_F(ScriptFunctions, BlinkingItemsEndAtTheFirstEmptyRow) {
     ASSERT_EQ(g_windowState.m_blinkTable.size(), 2u);
     EXPECT_EQ(g_windowState.m_blinkTable[2301].period, 1200);
     // A broken function and a missing one are failed calls alike: a box names the row.
-    for (const char* chunk : {"function querytransparentiteminfo(i) error('broken') end\n",
-                              "querytransparentiteminfo = nil\n"}) {
+    for (const char* chunk :
+         {"function querytransparentiteminfo(i) error('broken') end\n", "querytransparentiteminfo = nil\n"}) {
         One(chunk);
         boxes.clear();
         g_dataState.LoadTransparentItemInfo();

@@ -269,7 +269,8 @@ TEST_F(StartupData, TheGeneratedFolderHoldsTheHeadOfEveryPreviewedNpc) {
         const std::string act = K("sprite\\") + g_spriteState.GetHeadActName(v[0], v[1], style);
         const std::string pal = K("palette\\") + g_spriteState.GetHeadPaletteName(v[3], v[0], v[1], v[4]);
         for (const std::string& name : {spr, act, pal})
-            EXPECT_TRUE(files.count(GeneratedPath(name))) << GeneratedPath(name) << " of the NPC at " << pick.map;
+            EXPECT_TRUE(files.count(GeneratedPath(name)))
+                << GeneratedPath(name) << " of the NPC at " << pick.map;
     }
     g_serverType = 0;
 }

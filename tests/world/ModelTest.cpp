@@ -5,16 +5,16 @@
 #include "app/ClientInfo.h"
 #include "app/DeviceSettings.h"
 #include "mode/game/ModeMessages.h"
-#include "state/GameStateChat.h"
-#include "world/Weather.h"
 #include "platform/registry/Registry.h"
 #include "res/Model.h"
+#include "state/GameStateChat.h"
 #include "world/ModelTree.h"
 #include "world/Node.h"
 #include "world/PlacedModel.h"
+#include "world/Weather.h"
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <filesystem>
 
 namespace {

@@ -3,15 +3,15 @@
 #include "WorldFixture.h"
 
 #include "ImageFiles.h"
+#include "Packets.h"
 #include "Sprites.h"
 #include "actor/Player.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "Packets.h"
-#include "state/GameStateMap.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"
+#include "state/GameStateMap.h"
 #include "ui/controls/UIStaticText.h"
 #include "world/SignBoard.h"
 #include "world/View.h"
@@ -195,7 +195,8 @@ TEST_F(SignBoardTest, EnteringAMapAndWarpingWithinItPutUpItsBoardsOnce) {
     EXPECT_EQ(boardWindows(), 2);
 
     g_mapState.m_curMapName = "divodudo";
-    const std::vector<uint8_t> warp = nettest::Wire().U16(0x0091).Text("divodudo.gat", 16).U16(10).U16(12).bytes;
+    const std::vector<uint8_t> warp =
+        nettest::Wire().U16(0x0091).Text("divodudo.gat", 16).U16(10).U16(12).bytes;
     ZonePacketTable::Get().HandlerOf(0x0091)(*mode, warp.data(), static_cast<uint16_t>(warp.size()));
     EXPECT_EQ(Boards().size(), 2u) << "the old boards went with the old objects";
     EXPECT_EQ(hung().size(), 2u);

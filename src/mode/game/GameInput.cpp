@@ -352,9 +352,10 @@ void CGameMode::UpdateCursorSnap(const CPickArea* pick, int r) {
     if (!pick)
         return;
     const bool homunculus = pick->kind == kPickCompanion && pick->job >= 6001 && pick->job <= 6052;
-    const bool snap = (m_targetSkillId == 231 && homunculus) ||
-                      (g_optionState.m_isMonsterSnapActive && pick->kind == kPickActor && IsMonsterJob(pick->job)) ||
-                      (g_optionState.m_isItemSnap && pick->kind == kPickItem);
+    const bool snap =
+        (m_targetSkillId == 231 && homunculus) ||
+        (g_optionState.m_isMonsterSnapActive && pick->kind == kPickActor && IsMonsterJob(pick->job)) ||
+        (g_optionState.m_isItemSnap && pick->kind == kPickItem);
     if (!snap)
         return;
     m_cursorOffsetX = (pick->left - pick->right) * 0.5f + pick->right - static_cast<float>(g_mouse.GetX());
@@ -406,7 +407,7 @@ bool CGameMode::CommandCompanionAt(int targetId, int cellX, int cellY) {
 bool CGameMode::CommandCompanionSkill(int targetId) {
     const int slot = CGameStateSkills::IsHomunSkill(m_targetSkillId)  ? 0
                      : CGameStateSkills::IsMercSkill(m_targetSkillId) ? 1
-                                                                : -1;
+                                                                      : -1;
     CGameActor* companion = slot >= 0 ? CompanionWithAI(slot) : nullptr;
     if (!companion)
         return false;

@@ -6,10 +6,10 @@
 #include "3dlib/Geometry.h"
 #include "actor/PlayerStatus.h"
 #include "app/Mode.h"
-#include "mode/game/packets/ActorEntryLayouts.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/WndRef.h"
 #include "mode/game/names/NameCaches.h"
+#include "mode/game/packets/ActorEntryLayouts.h"
 #include "ui/UIWindow.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIGage.h"
@@ -180,22 +180,22 @@ class CGameMode : public CMode, public CNameCaches {
     void DrawMapMarks(const float* window);
 
     // ---- status values, companion values and map changes
-    void OnStatusValue(const uint8_t* packet, uint16_t length); ///< 0x00b0
-    void OnLongValue(const uint8_t* packet, uint16_t length);   ///< 0x00b1
-    void OnHomunValue(const uint8_t* packet, uint16_t length);  ///< 0x07db
-    void OnMercInfo(const uint8_t* packet, uint16_t length);    ///< 0x029b
-    void OnMercValue(const uint8_t* packet, uint16_t length);   ///< 0x02a2
-    void OnMemberHp(const uint8_t* packet, uint16_t length);    ///< 0x080e
-    void OnMemberHpShort(const uint8_t* packet, uint16_t length); ///< 0x0106
-    void OnPartyMemberPos(const uint8_t* packet, uint16_t length); ///< 0x0107
-    void OnGuildMemberPos(const uint8_t* packet, uint16_t length); ///< 0x01eb
-    void OnMemberMapInfo(const uint8_t* packet, uint16_t length);  ///< 0x01ec
-    void OnExpNotice(const uint8_t* packet, uint16_t length);      ///< 0x07f6
-    void OnMvpExp(const uint8_t* packet, uint16_t length);         ///< 0x010b
+    void OnStatusValue(const uint8_t* packet, uint16_t length);      ///< 0x00b0
+    void OnLongValue(const uint8_t* packet, uint16_t length);        ///< 0x00b1
+    void OnHomunValue(const uint8_t* packet, uint16_t length);       ///< 0x07db
+    void OnMercInfo(const uint8_t* packet, uint16_t length);         ///< 0x029b
+    void OnMercValue(const uint8_t* packet, uint16_t length);        ///< 0x02a2
+    void OnMemberHp(const uint8_t* packet, uint16_t length);         ///< 0x080e
+    void OnMemberHpShort(const uint8_t* packet, uint16_t length);    ///< 0x0106
+    void OnPartyMemberPos(const uint8_t* packet, uint16_t length);   ///< 0x0107
+    void OnGuildMemberPos(const uint8_t* packet, uint16_t length);   ///< 0x01eb
+    void OnMemberMapInfo(const uint8_t* packet, uint16_t length);    ///< 0x01ec
+    void OnExpNotice(const uint8_t* packet, uint16_t length);        ///< 0x07f6
+    void OnMvpExp(const uint8_t* packet, uint16_t length);           ///< 0x010b
     void OnGuildMoneyResult(const uint8_t* packet, uint16_t length); ///< 0x01b8
-    void OnRankChange(const uint8_t* packet, uint16_t length);     ///< 0x019a
-    void OnMapType(const uint8_t* packet, uint16_t length);        ///< 0x01d6
-    void OnMapZone(const uint8_t* packet, uint16_t length);        ///< 0x0199
+    void OnRankChange(const uint8_t* packet, uint16_t length);       ///< 0x019a
+    void OnMapType(const uint8_t* packet, uint16_t length);          ///< 0x01d6
+    void OnMapZone(const uint8_t* packet, uint16_t length);          ///< 0x0199
     /// 0x0091: to a map of the same server (the name with its extension).
     void OnMapChange(const uint8_t* packet, uint16_t length);
     /// The map change of 0x0091 from its fields (0x0a4b hands its own over).
@@ -226,7 +226,7 @@ class CGameMode : public CMode, public CNameCaches {
     void DrawTimeDigits();
 
     // ---- the echo and the map moves of the newer servers
-    void OnEchoRequest(uint32_t value); ///< 0x0a29
+    void OnEchoRequest(uint32_t value);                             ///< 0x0a29
     void OnMapMove(const uint8_t* packet, uint16_t length);         ///< 0x0a4b
     void OnServerMove_0a4c(const uint8_t* packet, uint16_t length); ///< 0x0a4c
 

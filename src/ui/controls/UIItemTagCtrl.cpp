@@ -357,7 +357,8 @@ void UIItemTagOnMail::OnTagHook(UIItemTagButton* button, const std::string& befo
     if (!g_windowMgr.GetWindow(kWndZizozCompose) || !body)
         return;
     // The body's lines are laid out behind the charset tag; the text before the link is not.
-    const std::string tagged = (g_language ? std::string(g_language->GetCharsetTag(false)) : std::string()) + before;
+    const std::string tagged =
+        (g_language ? std::string(g_language->GetCharsetTag(false)) : std::string()) + before;
     std::string rest = tagged;
     int sum = 0;
     size_t line = 0;

@@ -2,10 +2,10 @@
 // actor's effect-state bits hang on it.
 #include "ActorEntryWire.h"
 #include "ActorWire.h"
-#include "mode/game/packets/ZonePacketTable.h"
-#include "ItemWire.h"
 #include "EffectSpies.h"
+#include "ItemWire.h"
 #include "SkillWire.h"
+#include "SoundFiles.h"
 #include "Sprites.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
@@ -13,8 +13,10 @@
 #include "actor/Item.h"
 #include "actor/Launch.h"
 #include "actor/Pc.h"
-#include "actor/Projectiles.h"
 #include "actor/Player.h"
+#include "actor/Projectiles.h"
+#include "app/DeviceSettings.h"
+#include "app/SoundMgr.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "effect/EffectMemoryMgr.h"
@@ -22,14 +24,16 @@
 #include "effect/Particle.h"
 #include "effect/classes/PlaneEffects.h"
 #include "effect/classes/QuadEffects.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "platform/audio/Audio.h"
 #include "platform/time/Random.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateData.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateHelpers.h"
-#include "state/GameStateItems.h"
 #include "state/GameStateIdentity.h"
+#include "state/GameStateItems.h"
 #include "state/GameStateJobs.h"
 #include "state/GameStateMap.h"
 #include "state/GameStateParty.h"
@@ -39,10 +43,6 @@
 #include "state/GameStateSprites.h"
 #include "state/GameStateWindows.h"
 #include "ui/windows/vending/UIMerchantItemShopWnd.h"
-#include "app/DeviceSettings.h"
-#include "app/SoundMgr.h"
-#include "SoundFiles.h"
-#include "platform/audio/Audio.h"
 #include "world/World.h"
 
 #include <lauxlib.h>
@@ -427,7 +427,8 @@ class OrbPacketsTest : public ActorPacketsTest {
         ActorPacketsTest::TearDown();
     }
     static int Orbs(uint32_t owner, int effect) {
-        const auto* e = dynamic_cast<const CEnergyOrbEffect*>(g_effectMgr->FindEffect(static_cast<int>(owner), effect));
+        const auto* e =
+            dynamic_cast<const CEnergyOrbEffect*>(g_effectMgr->FindEffect(static_cast<int>(owner), effect));
         return e ? e->orbCount : -1;
     }
 };
@@ -441,7 +442,8 @@ TEST_F(OrbPacketsTest, AKindEffectShowsItsSpheresWithTheCountSent) {
     for (const Case& c : cases) {
         Receive({KindEffect(110900, c.kind, c.count)});
         EXPECT_EQ(Orbs(110900, c.effect), c.count) << c.kind;
-        EXPECT_EQ(std::make_pair(monk->m_sphereKind, monk->m_sphereCount), std::make_pair(int{c.kind}, int{c.count}));
+        EXPECT_EQ(std::make_pair(monk->m_sphereKind, monk->m_sphereCount),
+                  std::make_pair(int{c.kind}, int{c.count}));
     }
     // The player's own spheres, by the account id.
     Receive({KindEffect(2000001, 3, 2)});
@@ -481,7 +483,8 @@ TEST_F(EffectStateTest, APlayersFirstChainBitShowsOneLook) {
     v.effect = 0;
     v.option = 0;
     const auto& layouts = entrywire::EntryLayouts();
-    const auto layout = std::find_if(layouts.begin(), layouts.end(), [](const auto& l) { return l.id == 0x09FF; });
+    const auto layout =
+        std::find_if(layouts.begin(), layouts.end(), [](const auto& l) { return l.id == 0x09FF; });
     ASSERT_NE(layout, layouts.end());
     Receive({entrywire::Image(*layout, v)});
     CGameActor* p = Find(2000003);

@@ -61,7 +61,8 @@ TEST_F(CartExchangePacketsTest, StorageListsOpenTheWindowAndAddWholeEntriesOnly)
 // A warp that enters the map again leaves nothing of the old map's item lists behind: the storage
 // and the cart are asked for anew wherever the player stands next.
 TEST_F(CartExchangePacketsTest, EnteringTheMapAgainEmptiesTheStorageAndTheCart) {
-    Receive({List(0x0995, {E24(Stack(1, 501, 2))}, Title("Velmor storage")), List(0x0993, {E24(Stack(2, 501, 10))})});
+    Receive({List(0x0995, {E24(Stack(1, 501, 2))}, Title("Velmor storage")),
+             List(0x0993, {E24(Stack(2, 501, 10))})});
     ASSERT_EQ(g_itemState.GetStorageCount(), 1);
     ASSERT_EQ(g_itemState.GetCartCount(), 1);
     const std::string savedMap = g_mapState.m_curMapName;

@@ -6,20 +6,20 @@
 #include "ZonePacketFixture.h"
 
 #include "3dlib/Renderer.h"
+#include "actor/Player.h"
 #include "data/tables/MsgString.h"
 #include "effect/Effect.h"
 #include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
-#include "actor/Player.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateLevels.h"
 #include "state/GameStateMap.h"
 #include "state/GameStateParty.h"
-#include "state/GameStateWindows.h"
 #include "state/GameStatePlayer.h"
+#include "state/GameStateWindows.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/windows/system/UICommandListWnd.h"
 #include "world/View.h"
@@ -163,7 +163,14 @@ TEST_F(ChatCommandsInWorldTest, SetCameraSendsTheGivenValuesAndTheCamerasOwnForT
 }
 
 TEST_F(ChatCommandsInWorldTest, DealAsksForATradeWithTheActorOfThatName) {
-    Receive({nettest::Wire().U16(0x0195).U32(2000002).Text("Mira", 24).Text("", 24).Text("", 24).Text("", 24).bytes});
+    Receive({nettest::Wire()
+                 .U16(0x0195)
+                 .U32(2000002)
+                 .Text("Mira", 24)
+                 .Text("", 24)
+                 .Text("", 24)
+                 .Text("", 24)
+                 .bytes});
     Type("/deal Nobody");
     Type("/deal Mira");
     const Bytes want = nettest::Wire().U16(0x00E4).U32(2000002).bytes;

@@ -323,7 +323,7 @@ TEST_F(FeaturePacketsTest, AnAcceptedPictureGoesOutInChunksFromTheModesFrames) {
         Wire out;
         out.U16(0x0a54).U16(0);
         const std::vector<uint8_t> bytes(picture.begin() + static_cast<std::ptrdiff_t>(from),
-                                        picture.begin() + static_cast<std::ptrdiff_t>(from + size));
+                                         picture.begin() + static_cast<std::ptrdiff_t>(from + size));
         return PutKey(out, "KEY4").Raw(bytes).WithLength();
     };
     Frame();
@@ -488,17 +488,18 @@ TEST_F(FeaturePacketsTest, TheQuestListSkipsAKnownQuestWithItsHuntsAndBoundsTheC
 // A hunt entry carries its key, its condition bits and its monster apart: the count updates find it
 // by the monster, the detail window tells a monster hunt from a condition hunt by the monster id.
 TEST_F(FeaturePacketsTest, TheQuestListKeepsAHuntsKeyConditionsAndMonsterApart) {
-    Quest quest{.id = 7010,
-                .huntCount = 2,
-                .hunts = {{.mob = 1002, .current = 0, .required = 5, .name = "Boar", .key = 7101, .conditions = 0x10},
-                          {.mob = 0,
-                           .current = 1,
-                           .required = 9,
-                           .name = "",
-                           .key = 7102,
-                           .conditions = 0x24,
-                           .minLevel = 10,
-                           .maxLevel = 40}}};
+    Quest quest{
+        .id = 7010,
+        .huntCount = 2,
+        .hunts = {{.mob = 1002, .current = 0, .required = 5, .name = "Boar", .key = 7101, .conditions = 0x10},
+                  {.mob = 0,
+                   .current = 1,
+                   .required = 9,
+                   .name = "",
+                   .key = 7102,
+                   .conditions = 0x24,
+                   .minLevel = 10,
+                   .maxLevel = 40}}};
     Receive({QuestList(1, {quest})});
     bool found = false;
     const CQuestInfo& q = CRenewQuestMgr::GetInstance()->GetQuestInfo(7010, &found);

@@ -7,6 +7,7 @@
 #include "StandInSpies.h"
 #include "actor/Npc.h"
 #include "actor/Pc.h"
+#include "actor/Player.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameCamera.h"
 #include "mode/game/chat/CmdSwitches.h"
@@ -20,15 +21,14 @@
 #include "state/GameStateWindows.h"
 #include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
-#include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "ui/controls/UIBalloonText.h"
-#include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
-#include "ui/windows/storage/ItemStoreWnds.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/dialogs/UITalkboxTrapInputWnd.h"
+#include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
+#include "ui/windows/navi/UINavigationV4Wnd.h"
+#include "ui/windows/storage/ItemStoreWnds.h"
 #include "ui/windows/system/SmallPromptWnds.h"
-#include "actor/Player.h"
 #include "world/ActorPickNode.h"
 #include "world/Ground.h"
 #include "world/PlacedModel.h"
@@ -326,9 +326,9 @@ TEST_F(GameModeTest, AGroundTextSkillAsksForItsTextAndSendsItWithTheCell) {
     ASSERT_NE(player, nullptr);
     for (const auto& [skill, window] : {std::pair{125, 84}, std::pair{220, 101}}) {
         Sent();
-        player->SendMsg(nullptr, 90, 3, 0, 0, 0);        // level 3
-        player->SendMsg(nullptr, 65, skill, 9, 8, 0);    // on cell (9, 8)
-        player->SendMsg(nullptr, 66, 0, 0, 0, 0);        // cast
+        player->SendMsg(nullptr, 90, 3, 0, 0, 0);     // level 3
+        player->SendMsg(nullptr, 65, skill, 9, 8, 0); // on cell (9, 8)
+        player->SendMsg(nullptr, 66, 0, 0, 0, 0);     // cast
         UIWindow* input = g_windowMgr.GetWindow(window);
         ASSERT_NE(input, nullptr) << skill;
         UIEditCtrl* edit = nullptr;
@@ -339,8 +339,14 @@ TEST_F(GameModeTest, AGroundTextSkillAsksForItsTextAndSendsItWithTheCell) {
         ASSERT_NE(edit, nullptr) << skill;
         edit->SetText("Velmor watch");
         input->SendMsg(nullptr, kMsgControl, kCtlOk, 0, 0, 0);
-        EXPECT_EQ(Sent(), Wire().U16(0x0367).U16(3).U16(static_cast<uint32_t>(skill)).U16(9).U16(8).Text(
-                              "Velmor watch", 80).bytes)
+        EXPECT_EQ(Sent(), Wire()
+                              .U16(0x0367)
+                              .U16(3)
+                              .U16(static_cast<uint32_t>(skill))
+                              .U16(9)
+                              .U16(8)
+                              .Text("Velmor watch", 80)
+                              .bytes)
             << skill;
         g_windowMgr.ProcessDeadWindows();
         EXPECT_EQ(g_windowMgr.GetWindow(window), nullptr);
@@ -665,7 +671,7 @@ TEST_F(GameModeTest, FromAMountAttacksAreRefusedInTheChatAndOtherActionsStillGo)
         int riding, action;
         bool sent;
     };
-    const Case cases[] = {{0, 0, true}, {0, 7, true}, {1, 0, false}, {1, 7, false},
+    const Case cases[] = {{0, 0, true},  {0, 7, true}, {1, 0, false}, {1, 7, false},
                           {2, 7, false}, {1, 2, true}, {1, 3, true}};
     for (const Case& k : cases) {
         mode->m_world->m_player->m_specialBodyState = k.riding;
@@ -675,9 +681,10 @@ TEST_F(GameModeTest, FromAMountAttacksAreRefusedInTheChatAndOtherActionsStillGo)
             k.sent ? Wire().U16(0x0437).U32(110007).U8(static_cast<uint32_t>(k.action)).bytes
                    : std::vector<uint8_t>{};
         EXPECT_EQ(Sent(), expected) << "riding " << k.riding << " action " << k.action;
-        const bool refused = std::any_of(windowMgr.m_sent.begin(), windowMgr.m_sent.end(), [&](const auto& m) {
-            return m.msg == 1 && m.b == 255 && refusal == reinterpret_cast<const char*>(m.a);
-        });
+        const bool refused =
+            std::any_of(windowMgr.m_sent.begin(), windowMgr.m_sent.end(), [&](const auto& m) {
+                return m.msg == 1 && m.b == 255 && refusal == reinterpret_cast<const char*>(m.a);
+            });
         EXPECT_EQ(refused, !k.sent) << "riding " << k.riding << " action " << k.action;
     }
     EXPECT_TRUE(mode->IsPlayerMounted());

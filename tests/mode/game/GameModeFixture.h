@@ -3,8 +3,8 @@
 // connected to a loopback map server: frames run on the manual clock, the mouse is pointed at
 // cells and pressed in memory, and the bytes the client sends are read at the peer.
 #include "../../world/WorldFixture.h"
-#include "Packets.h"
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
+#include "Packets.h"
 #include "actor/Player.h"
 #include "app/Mouse.h"
 #include "mode/game/FrameTicks.h"

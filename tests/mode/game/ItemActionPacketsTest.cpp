@@ -1,13 +1,12 @@
 // The answers to the player's item actions and the refining window they drive, from the loopback
 // map server in the protocol's layouts.
-#include "ItemPacketFixture.h"
 #include "FeatureWire.h"
+#include "ItemPacketFixture.h"
 #include "ItemWire.h"
 #include "ModalAnswer.h"
 #include "TestActor.h"
 #include "actor/Player.h"
 #include "effect/EffectMgr.h"
-#include "world/World.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "platform/time/Time.h"
 #include "state/GameStateCompanions.h"
@@ -17,6 +16,7 @@
 #include "state/GameStateShops.h"
 #include "state/GameStateWallet.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
+#include "world/World.h"
 
 #include <tuple>
 

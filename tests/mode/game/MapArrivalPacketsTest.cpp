@@ -6,8 +6,8 @@
 #include "ZonePacketFixture.h"
 #include "app/ModeMgr.h"
 #include "platform/fs/Fs.h"
-#include "platform/time/Time.h"
 #include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
 #include "state/GameStateClock.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateLogin.h"
@@ -186,7 +186,8 @@ TEST_F(MapArrivalPacketsTest, TheNewerAcceptAlsoTakesThePlayersBalloonStyle) {
     EXPECT_EQ(g_loginState.m_account.playerDisplayValue, 3);
     EXPECT_EQ(g_modeMgr.m_nextWorldName, "demo2.rsw");
     EXPECT_EQ(g_modeMgr.m_nextModeType, CModeMgr::MODE_GAME);
-    EXPECT_EQ(std::make_pair(g_positionState.m_playerPosX, g_positionState.m_playerPosY), std::make_pair(20, 21));
+    EXPECT_EQ(std::make_pair(g_positionState.m_playerPosX, g_positionState.m_playerPosY),
+              std::make_pair(20, 21));
     EXPECT_FALSE(CVelConnection::GetInstance().IsBlocked());
 }
 

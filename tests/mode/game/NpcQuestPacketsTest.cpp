@@ -109,7 +109,8 @@ TEST_F(NpcQuestPacketsTest, TheCashShopOpensWithItsBalancesAndASecondOpenClosesI
         Sent();
         Receive({open.bytes});
         ASSERT_NE(g_windowMgr.GetWindow(318), nullptr) << id;
-        EXPECT_EQ(ZonePacketTest::MsgsOf(318), (std::vector<std::tuple<int, intptr_t, intptr_t>>{{120, 1200, 35}}))
+        EXPECT_EQ(ZonePacketTest::MsgsOf(318),
+                  (std::vector<std::tuple<int, intptr_t, intptr_t>>{{120, 1200, 35}}))
             << id;
         Receive({open.bytes});
         g_windowMgr.ProcessDeadWindows();

@@ -339,79 +339,73 @@ inline Bytes FeedResult(bool pet, uint8_t result, uint16_t itemId) {
 
 /// The packets of the tests, as the fuzzer's seeds.
 inline std::vector<Bytes> SeedPackets() {
-    return {DialogText(110000, "Welcome to Velmor."),
-            NpcOnly(0x00b5, 110000),
-            Menu(110000, "a::b:"),
-            NpcOnly(0x00c4, 110000),
-            NpcOnly(0x00b6, 110000),
-            NpcOnly(0x0142, 110000),
-            NpcOnly(0x01d4, 0),
-            CutIn(true, "velmor_guide", 255),
-            CutIn(false, "0123456789abcdef", 2),
-            OpenBook(7, 1),
-            MonsterInfo(1002),
-            ShopBuyList({{50, 50, 0, 501}, {800, 800, 5, 1201}}),
-            ShopSellList({{2, 10, 10}, {99, 1, 1}}),
-            ShopResult(true, 9),
-            ShopResult(false, 1),
-            BankInfo(1, 0, 0),
-            BankResult(true, 0, 1, 0, 500),
-            BankResult(false, 3, 0, 0, 0),
-            OpenUi(0),
-            RankingList(7, {"Brann", std::string(24, 'x')}, {980, 870}, 12),
-            RankingPoints(1, 5, 20),
-            QuestAdded(1001, 1, 0, 20, {{1004, 0, 1004, 0, 0, 0, "Velmor Boar"}}),
-            QuestActive(1001, 0),
-            HuntCounts({{1001, 1004, 20, 20}, {1001, 9, 1, 1}}),
-            HuntCountsOld(1001, 1004, 1, 2),
-            QuestRemoved(1001),
-            QuestNpcMark(110000, 20, 30, 9999, 2),
-            MinimapMark(1, 10, 12, 3, 0x0000FF),
-            CellType(300, 2, 1),
-            PlayBgm("../velmor"),
-            DungeonInfo("Velmor Cellar", 600, 0),
-            DungeonState(4, 0),
-            DungeonQueue("Velmor Cellar", 3),
-            DungeonQueuePos(-1),
-            SkillFailed(1, 7, 0, 0),
-            SkillFailed(5, 0x01F50003, 0, 71),
-            SkillFailed(5, 77, 0, 86),
+    return {DialogText(110000, "Welcome to Velmor."), NpcOnly(0x00b5, 110000), Menu(110000, "a::b:"),
+            NpcOnly(0x00c4, 110000), NpcOnly(0x00b6, 110000), NpcOnly(0x0142, 110000), NpcOnly(0x01d4, 0),
+            CutIn(true, "velmor_guide", 255), CutIn(false, "0123456789abcdef", 2), OpenBook(7, 1),
+            MonsterInfo(1002), ShopBuyList({{50, 50, 0, 501}, {800, 800, 5, 1201}}),
+            ShopSellList({{2, 10, 10}, {99, 1, 1}}), ShopResult(true, 9), ShopResult(false, 1),
+            BankInfo(1, 0, 0), BankResult(true, 0, 1, 0, 500), BankResult(false, 3, 0, 0, 0), OpenUi(0),
+            RankingList(7, {"Brann", std::string(24, 'x')}, {980, 870}, 12), RankingPoints(1, 5, 20),
+            QuestAdded(1001, 1, 0, 20, {{1004, 0, 1004, 0, 0, 0, "Velmor Boar"}}), QuestActive(1001, 0),
+            HuntCounts({{1001, 1004, 20, 20}, {1001, 9, 1, 1}}), HuntCountsOld(1001, 1004, 1, 2),
+            QuestRemoved(1001), QuestNpcMark(110000, 20, 30, 9999, 2), MinimapMark(1, 10, 12, 3, 0x0000FF),
+            CellType(300, 2, 1), PlayBgm("../velmor"), DungeonInfo("Velmor Cellar", 600, 0),
+            DungeonState(4, 0), DungeonQueue("Velmor Cellar", 3), DungeonQueuePos(-1),
+            SkillFailed(1, 7, 0, 0), SkillFailed(5, 0x01F50003, 0, 71), SkillFailed(5, 77, 0, 86),
             ChatRoomChanged(5, 77, 20, 2, 1, "Velmor Traders"),
-            ChatRoomMembers(77, {{0, "Mira"}, {1, "Tova"}}),
-            Wire().U16(0x00d8).U32(77).bytes,
-            Wire().U16(0x00d6).U8(0).bytes,
-            AutoSpellList({0, 14, 0, 19}),
-            VendingSetup(20),
+            ChatRoomMembers(77, {{0, "Mira"}, {1, "Tova"}}), Wire().U16(0x00d8).U32(77).bytes,
+            Wire().U16(0x00d6).U8(0).bytes, AutoSpellList({0, 14, 0, 19}), VendingSetup(20),
             VendingItems(0x0800, 2000002, {{100, 2, 5, 501, {5, 0, 7, 0, 0}}, {100, 3, 5, 501, {}}}),
             VendingItems(0x0133, 2000002, {{100, 2, 6, 1201, {}}}),
-            Wire().U16(0x0136).U16(0).U32(0).WithLength(),
-            VendingBuyFailed(4, 3, 4),
-            MarketList({{501, 50, 0}, {502, 80, 12}}),
-            MarketResult(0, 5),
-            BuyingStoreSetup(9),
-            CashShopBuyResult(8, 100, 20),
-            CashShopList(300, 40, {{50, 50, 0, 501}}),
-            CashBuyResult(280, 40, 0),
-            CashBuyResult(1, 1, 3),
-            CashSaleStarted(501, 90),
-            CashSaleEnded(501),
+            Wire().U16(0x0136).U16(0).U32(0).WithLength(), VendingBuyFailed(4, 3, 4),
+            MarketList({{501, 50, 0}, {502, 80, 12}}), MarketResult(0, 5), BuyingStoreSetup(9),
+            CashShopBuyResult(8, 100, 20), CashShopList(300, 40, {{50, 50, 0, 501}}),
+            CashBuyResult(280, 40, 0), CashBuyResult(1, 1, 3), CashSaleStarted(501, 90), CashSaleEnded(501),
             BuyingStoreList(7, 8, 120000, {{40, 3, 0, 501}, {40, 2, 0, 501}}),
-            BuyingStoreOpened(90000, {{40, 40000, 0, 501}, {900, 1, 4, 1201}}),
-            FeedResult(false, 1, 501),
-            FeedResult(true, 0, 501),
-            Wire().U16(0x0a2b).U32(100).U32(20).U32(0).bytes,
+            BuyingStoreOpened(90000, {{40, 40000, 0, 501}, {900, 1, 4, 1201}}), FeedResult(false, 1, 501),
+            FeedResult(true, 0, 501), Wire().U16(0x0a2b).U32(100).U32(20).U32(0).bytes,
             Wire().U16(0x0845).U32(100).U32(20).bytes,
             Wire().U16(0x0836).U16(0).U8(1).U8(1).U8(3).Zeros(131).WithLength(),
             // two results, the second with a name that fills its field and two options, and a tail
-            Wire().U16(0x0836).U16(0).U8(0).U8(1).U8(2).U32(7001).U32(2001).Text("Tova's Remedies", 80)
-                .U16(501).U8(0).U32(50).U16(40).U8(0).Zeros(8).Zeros(25)
-                .U32(7002).U32(2002).Text(std::string(80, 'N'), 80).U16(1201).U8(5).U32(1800).U16(2).U8(4)
-                .U16(4001).Zeros(6).U16(7).U16(20).U8(1).Zeros(5).U16(9).U16(30).U8(2).Zeros(10).U8(0xEE)
+            Wire()
+                .U16(0x0836)
+                .U16(0)
+                .U8(0)
+                .U8(1)
+                .U8(2)
+                .U32(7001)
+                .U32(2001)
+                .Text("Tova's Remedies", 80)
+                .U16(501)
+                .U8(0)
+                .U32(50)
+                .U16(40)
+                .U8(0)
+                .Zeros(8)
+                .Zeros(25)
+                .U32(7002)
+                .U32(2002)
+                .Text(std::string(80, 'N'), 80)
+                .U16(1201)
+                .U8(5)
+                .U32(1800)
+                .U16(2)
+                .U8(4)
+                .U16(4001)
+                .Zeros(6)
+                .U16(7)
+                .U16(20)
+                .U8(1)
+                .Zeros(5)
+                .U16(9)
+                .U16(30)
+                .U8(2)
+                .Zeros(10)
+                .U8(0xEE)
                 .WithLength(),
             Wire().U16(0x025a).U16(0).U16(2).U16(501).U16(1201).WithLength(),
             Wire().U16(0x01a6).U16(0).U16(2).U16(99).WithLength(),
-            Wire().U16(0x0805).U16(0).U8(1).Zeros(48).WithLength(),
-            Wire().U16(0x09fc).U32(3).bytes};
+            Wire().U16(0x0805).U16(0).U8(1).Zeros(48).WithLength(), Wire().U16(0x09fc).U32(3).bytes};
 }
 
 } // namespace npcwire

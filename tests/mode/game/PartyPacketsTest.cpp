@@ -6,6 +6,7 @@
 #include "RealWindow.h"
 #include "ZonePacketFixture.h"
 #include "actor/Pc.h"
+#include "actor/Player.h"
 #include "data/tables/ClanInfoMgr.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/chat/CmdSwitches.h"
@@ -19,15 +20,14 @@
 #include "state/GuildInfo.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIGage.h"
-#include "world/World.h"
-#include "actor/Player.h"
-#include "ui/windows/party/UIMiniPartyWnd.h"
 #include "ui/manager/WindowIdTable.h"
+#include "ui/windows/party/UIMiniPartyWnd.h"
+#include "world/World.h"
 
 #include <array>
 #include <fstream>
-#include <sstream>
 #include <iterator>
+#include <sstream>
 #include <tuple>
 
 namespace {
@@ -101,7 +101,8 @@ TEST_F(PartyPacketsTest, AMembersJobAndLevelFromThePartyPacketsShowInItsCompactW
     Receive({PartyList(true, "Velmor Wanderers", {{2000001, 150001, "Aldric", "demo.gat", 0, 0}, bryn})});
     const auto shown = [] {
         EXPECT_EQ(g_windowMgr.m_miniPartyWnds.size(), 1u);
-        UIMiniPartyWnd* panel = g_windowMgr.m_miniPartyWnds.empty() ? nullptr : g_windowMgr.m_miniPartyWnds.front();
+        UIMiniPartyWnd* panel =
+            g_windowMgr.m_miniPartyWnds.empty() ? nullptr : g_windowMgr.m_miniPartyWnds.front();
         if (!panel || !panel->m_entry)
             return std::string("no panel");
         return panel->m_entry->ShownText(panel->GetMemberInfo());
@@ -203,7 +204,8 @@ TEST_F(PartyPacketsTest, TheOlderPartyPacketsKeepTheListTheLeaderAndTheMarks) {
 // The places of the member windows outlive the session: a party list puts each member's window
 // where this character's saved places say, and leaving the map writes the places back.
 TEST_F(PartyPacketsTest, APartyListRestoresTheSavedMiniPartyPlacesAndTheExitSavesThem) {
-    const Member aldric{2000001, 150001, "Aldric", "demo.gat", 0, 0}, bryn{2000002, 150900, "Bryn", "demo.gat", 1, 0};
+    const Member aldric{2000001, 150001, "Aldric", "demo.gat", 0, 0},
+        bryn{2000002, 150900, "Bryn", "demo.gat", 1, 0};
     folder.Write("savedata/MiniPartyInfo.lua", "{Aldric,1,2000002,3}\n{Tova,1,2000001,5}\n");
     Receive({PartyList(true, "Velmor Wanderers", {aldric, bryn})});
     const auto slotOf = [](int accountId) {
@@ -329,9 +331,11 @@ TEST_F(PartyPacketsTest, ClanNamesAreOnlyThosePresentAndMessagesEndAt248Bytes) {
 
 TEST_F(PartyPacketsTest, TheClanMarkOverThePlayersNameGoesWhenThePlayerLeavesTheClan) {
     const auto bmp = imagefiles::Bmp24(4, 4, std::vector<uint32_t>(16, 0x00FF00));
-    folder.Write("data/texture/유저인터페이스/clan_system/clan_emblem07.bmp", std::string(bmp.begin(), bmp.end()));
+    folder.Write("data/texture/유저인터페이스/clan_system/clan_emblem07.bmp",
+                 std::string(bmp.begin(), bmp.end()));
     // The map server named the player; the player's actor carries clan 3 with emblem 7.
-    Receive({Wire().U16(0x0195).U32(2000001).Text("Aldric", 24).Text("", 24).Text("", 24).Text("", 24).bytes});
+    Receive(
+        {Wire().U16(0x0195).U32(2000001).Text("Aldric", 24).Text("", 24).Text("", 24).Text("", 24).bytes});
     mode->m_world->m_player->SetClanInfo(3, 7);
     CActorBalloons& balloons = mode->Chat().balloons;
     balloons.ShowNameBalloon(2000001);

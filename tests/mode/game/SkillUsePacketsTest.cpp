@@ -1,27 +1,27 @@
 // Skill uses from the map server through the loopback peer and the real pump: what the source
 // does, the rows' steps on a small world (the player, a monster and Bryn), and the amounts that
 // would overflow.
-#include "SkillPacketFixture.h"
 #include "ActorWire.h"
+#include "SkillPacketFixture.h"
 #include "SkillWire.h"
 #include "SoundFiles.h"
-#include "app/DeviceSettings.h"
-#include "app/SoundMgr.h"
-#include "data/tables/MsgString.h"
-#include "platform/audio/Audio.h"
-#include "platform/time/Time.h"
-#include "res/ResMgr.h"
 #include "actor/GameActor.h"
 #include "actor/Player.h"
 #include "actor/Projectiles.h"
+#include "app/DeviceSettings.h"
+#include "app/SoundMgr.h"
+#include "data/tables/MsgString.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/packets/SkillUseDispatch.h"
+#include "platform/audio/Audio.h"
+#include "platform/time/Time.h"
 #include "res/Attr.h"
+#include "res/ResMgr.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateData.h"
+#include "state/GameStateIdentity.h"
 #include "state/GameStateJobs.h"
 #include "state/GameStateSkills.h"
-#include "state/GameStateIdentity.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -326,20 +326,15 @@ TEST_F(SkillUsePacketsTest, ClusterOfNineSpacedByTheCellSizeAndTheAmount) {
         if (const auto it = owners.find(0); it != owners.end())
             for (const CEffect* e : it->second)
                 if (e->m_effectId == 1059)
-                    at.emplace_back(std::lround(e->m_pos.x - bryn->m_pos.x), std::lround(e->m_pos.z - bryn->m_pos.z));
+                    at.emplace_back(std::lround(e->m_pos.x - bryn->m_pos.x),
+                                    std::lround(e->m_pos.z - bryn->m_pos.z));
         return at;
     };
     // Amount 1 and cells of 10: a 30-unit grid, the far row first.
     Receive({SkillUse(5007, 1, 0, kBryn)});
-    EXPECT_EQ(placed(), (std::vector<std::pair<int, int>>{{-30, 30},
-                                                          {0, 30},
-                                                          {30, 30},
-                                                          {-30, 0},
-                                                          {0, 0},
-                                                          {30, 0},
-                                                          {-30, -30},
-                                                          {0, -30},
-                                                          {30, -30}}));
+    EXPECT_EQ(placed(),
+              (std::vector<std::pair<int, int>>{
+                  {-30, 30}, {0, 30}, {30, 30}, {-30, 0}, {0, 0}, {30, 0}, {-30, -30}, {0, -30}, {30, -30}}));
     // A spacing past int places nothing.
     Receive({SkillUseWide(5007, 0x7FFFFFFF, 0, kBryn)});
     EXPECT_EQ(placed().size(), 9u);
@@ -374,7 +369,7 @@ TEST_F(SkillUsePacketsTest, CastersMarkTheirTargetUnlessACompanionTakesATargetSe
         int32_t guildWarMap;
         bool marked;
     } cases[] = {
-        {9, kMonsterJob, 28, 0, false}, {5, kMonsterJob, 28, 0, true}, {4, 6020, 28, 0, false},
+        {9, kMonsterJob, 28, 0, false},  {5, kMonsterJob, 28, 0, true}, {4, 6020, 28, 0, false},
         {9, kMonsterJob, 5036, 0, true}, {9, kMonsterJob, 28, 1, true},
     };
     for (const auto& c : cases) {

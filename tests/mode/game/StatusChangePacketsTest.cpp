@@ -1,11 +1,11 @@
 // Status changes through the loopback peer and the real pump: the player's status list and its
 // icon ids, the chat lines of the player and of a party member, the types with actions of their
 // own and the packets' edge cases.
+#include "3dlib/Renderer.h"
 #include "ActorWire.h"
 #include "MainScript.h"
 #include "SkillWire.h"
 #include "ZonePacketFixture.h"
-#include "3dlib/Renderer.h"
 #include "actor/Pc.h"
 #include "actor/Player.h"
 #include "actor/PlayerStatus.h"
@@ -213,13 +213,15 @@ TEST_F(StatusChangePacketsTest, HoursAndMinutesOfALongStatus) {
 
 TEST_F(StatusChangePacketsTest, MinutesOfAStatusAreShownFromTheFirstWholeMinute) {
     folder.Write("data/msgStringTable.txt",
-                 vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{2031, "%d min (%d)"}, {2462, "%d minutes, %d"}}));
+                 vel::test::NumberedMsgStrings(kMsgStringCount - 1,
+                                               {{2031, "%d min (%d)"}, {2462, "%d minutes, %d"}}));
     LoadMsgStringTable();
     struct Case {
         int16_t type;
         uint32_t remaining;
         std::vector<std::string> lines;
-    } cases[] = {{250, 180000, {"3 min (7)"}}, {250, 59999, {}}, {312, 600000, {"10 minutes, 7"}}, {312, 0, {}}};
+    } cases[] = {
+        {250, 180000, {"3 min (7)"}}, {250, 59999, {}}, {312, 600000, {"10 minutes, 7"}}, {312, 0, {}}};
     for (const Case& c : cases) {
         Receive({Change2(c.type, kPlayer, 1, 0, c.remaining, 7)});
         std::vector<std::string> lines;

@@ -141,7 +141,8 @@ std::string CStatusTooltip::GetStatusTimeText(int icon, std::span<const moderepl
     return text;
 }
 
-void CStatusTooltip::UpdateStatusIconTooltip(int x, int y, std::span<const modereplay::SStatusIconEntry> icons,
+void CStatusTooltip::UpdateStatusIconTooltip(int x, int y,
+                                             std::span<const modereplay::SStatusIconEntry> icons,
                                              std::span<const int> order) {
     if (m_stateInfoBalloon)
         m_stateInfoBalloon->SetShow(0);

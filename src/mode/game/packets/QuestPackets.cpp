@@ -227,7 +227,8 @@ void StoreDungeonLimit(uint32_t second) {
 }
 
 void ShowDungeonWindow(int oldState) {
-    if (g_windowState.m_memorialState == oldState && g_windowState.m_memorialState == 2 && g_windowState.m_memorialWndShown == 0)
+    if (g_windowState.m_memorialState == oldState && g_windowState.m_memorialState == 2 &&
+        g_windowState.m_memorialWndShown == 0)
         return;
     MakeWindowAndSend(kWndMemorialDun, 60);
 }
@@ -283,8 +284,7 @@ void OnMemorialDungeonError(CGameMode& mode, const uint8_t*, uint16_t) {
         return;
     g_windowMgr.DeleteWindow(kWndMemorialDun);
     CVelConnection::GetInstance().Disconnect();
-    const int answer = g_windowMgr.ShowMessageBox(GetMsgString(1349), 0, 1, 1, 0,
-                                                  BoxTitle(), 280, 120, 0);
+    const int answer = g_windowMgr.ShowMessageBox(GetMsgString(1349), 0, 1, 1, 0, BoxTitle(), 280, 120, 0);
     if (answer != 246)
         mode.SendMsg(modemsg::kBackToLoginMode, 0, 0, 0);
 }

@@ -9,9 +9,9 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/PacketChat.h"
-#include "mode/game/requests/ItemIdSets.h"
 #include "mode/game/packets/StatusChange.h"
 #include "mode/game/packets/ZonePacketTable.h"
+#include "mode/game/requests/ItemIdSets.h"
 #include "net/Connection.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateDisplay.h"
@@ -71,7 +71,8 @@ void OnShortcutList(int rotation, const PacketView& p, size_t slotsAt) {
     // afterwards: a list sent again at each map entry with the same offset turns nothing. The
     // hovered row has no part in it.
     if (UIWindow* bar = g_windowMgr.GetWindow(kWndShortCut))
-        bar->SendMsg(nullptr, 143, (rotation % 4 + 4) % 4 - g_shortcutState.m_nShortcutRowOffset + 4, 0, 0, 0);
+        bar->SendMsg(nullptr, 143, (rotation % 4 + 4) % 4 - g_shortcutState.m_nShortcutRowOffset + 4, 0, 0,
+                     0);
     // Both windows work from what they took of the slots at their last refresh.
     for (int id : {kWndQuikSlot, kWndShortCut})
         if (UIWindow* w = g_windowMgr.GetWindow(id))

@@ -138,8 +138,8 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
         g_windowMgr.MakeWindow(static_cast<int>(e.windowId));
         break;
     case replayui::kStartNavigation:
-        g_navigationMgr.StartNavigation(e.text1, static_cast<int>(e.navKind), e.navFlags, e.navOption, e.x, e.y,
-                                        static_cast<int>(e.navExtra));
+        g_navigationMgr.StartNavigation(e.text1, static_cast<int>(e.navKind), e.navFlags, e.navOption, e.x,
+                                        e.y, static_cast<int>(e.navExtra));
         break;
     case replayui::kShopTitle:
         // Only the two shop set-up windows keep a title.

@@ -349,8 +349,7 @@ intptr_t UIRenewQuestWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
                 if (std::find(m_lists[i].begin(), m_lists[i].end(), quest) != m_lists[i].end())
                     found = i;
             if (found < 0) {
-                g_windowMgr.ShowMessageBox("not found quest info", 0, 1, 0, 0,
-                                           BoxTitle(), 280, 120, 0);
+                g_windowMgr.ShowMessageBox("not found quest info", 0, 1, 0, 0, BoxTitle(), 280, 120, 0);
                 return 0;
             }
             SendMsg(this, kMsgTab, found, 0, 0, 0);

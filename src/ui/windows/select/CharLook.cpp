@@ -52,8 +52,10 @@ void BuildCharLook(CharLook& look, CHARACTER_INFO& r, int sex, int x, int y) {
         const int viewId = static_cast<int>(r.Get(g.field));
         int style = head;
         look.view[g.layer] = viewId;
-        look.actName[g.layer] = viewId ? g_spriteState.GetAccessoryActName(job, sex, style, viewId) : std::string();
-        look.sprName[g.layer] = viewId ? g_spriteState.GetAccessorySprName(job, sex, style, viewId) : std::string();
+        look.actName[g.layer] =
+            viewId ? g_spriteState.GetAccessoryActName(job, sex, style, viewId) : std::string();
+        look.sprName[g.layer] =
+            viewId ? g_spriteState.GetAccessorySprName(job, sex, style, viewId) : std::string();
     }
     const int lower = static_cast<int>(r.Get(F::ACCESSORY3));
     if (lower && g_spriteState.GetMohicanAccessory(lower, nullptr, nullptr)) {
@@ -174,8 +176,8 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
         if (imf && (layer == CharLook::BODY || layer == CharLook::HEAD))
             imf->GetOffset(layer, look.action, layer == CharLook::HEAD ? headFrame : look.motion, dx, dy);
         if (lua)
-            LuaCallFunction(lua, "OffsetItemPos_GetOffsetForDoram", "ddd>dd", look.view[layer], direction, look.sex,
-                            &dx, &dy);
+            LuaCallFunction(lua, "OffsetItemPos_GetOffsetForDoram", "ddd>dd", look.view[layer], direction,
+                            look.sex, &dx, &dy);
         if (layer == CharLook::HEAD) {
             if (SameAttachKind(bodyMotion, motion)) {
                 dx += bodyMotion->m_attachInfo.front().x - motion->m_attachInfo.front().x;
@@ -186,8 +188,8 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
         } else if (layer != CharLook::BODY) {
             if (paint.syncedFrames && headAct) {
                 int frame = look.motion;
-                if (const CMotion* synced = g_clockState.GetSyncedFrame(headAct, act, look.action, look.motion,
-                                                                       paint.syncStart, &frame);
+                if (const CMotion* synced = g_clockState.GetSyncedFrame(headAct, act, look.action,
+                                                                        look.motion, paint.syncStart, &frame);
                     synced && frame != look.motion)
                     motion = synced;
             }
@@ -205,7 +207,8 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
         const std::string& palName = layer == CharLook::BODY   ? look.bodyPaletteName
                                      : layer == CharLook::HEAD ? look.headPaletteName
                                                                : std::string();
-        if ((layer == CharLook::BODY && look.bodyPalette != 0) || (layer == CharLook::HEAD && look.headPalette != 0))
+        if ((layer == CharLook::BODY && look.bodyPalette != 0) ||
+            (layer == CharLook::HEAD && look.headPalette != 0))
             if (CPaletteRes* pal = Fetch<CPaletteRes>(palName))
                 palette = pal->m_pal1555;
         const int clipIndex = layer == CharLook::HEAD ? paint.headClip : 0;
@@ -221,8 +224,8 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
             DrawSprClip(window, *spr, *image, clip, look.x + dx + clip.x, look.y + dy + clip.y, window.m_w,
                         window.m_h, palette);
         else
-            window.QueueSpriteRender(look.x + dx, look.y + dy, image, clip, scale, 0.0f, window.GetFadeColor(),
-                                     palette, 1.0f);
+            window.QueueSpriteRender(look.x + dx, look.y + dy, image, clip, scale, 0.0f,
+                                     window.GetFadeColor(), palette, 1.0f);
     }
 }
 

@@ -40,8 +40,7 @@ std::string SelectBmp(const char* name) {
 CMode* SelectMode() { return g_modeMgr.m_mode; }
 
 int SelectBox(const std::string& text, int buttonSet = 0) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, BoxTitle(),
-                                      280, 120, 0);
+    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, BoxTitle(), 280, 120, 0);
 }
 
 /// When the character's deletion was asked for to take effect, 0 when it was not: the record's
@@ -241,7 +240,7 @@ void UINewSelectCharWnd::OnCreate(int cx, int) {
 void UINewSelectCharWnd::CentreText(UIStaticText* label, const char* text, int top) {
     label->SetText(text);
     const int width = GetTextWidth(label->m_shownText.c_str(), 0, label->m_fontFace, label->m_fontHeight,
-                                     label->m_fontWeight);
+                                   label->m_fontWeight);
     if (width + 2 > label->m_w)
         label->Resize(width + 2, label->m_h);
     label->Move(896 - width / 2, top);
@@ -345,18 +344,12 @@ void UINewSelectCharWnd::RefreshInfo() {
         using F = CHARACTER_INFO;
         ApplySexJobNames(r->GetSex() == 1);
         const std::string texts[12] = {
-            g_jobState.GetJobName(r->GetJob()),
-            std::to_string(r->Get(F::LEVEL)),
-            std::to_string(r->Get(F::EXP)),
-            std::to_string(r->Get(F::HP)),
-            std::to_string(r->Get(F::SP)),
-            std::to_string(r->GetStat(0)),
-            std::to_string(r->GetStat(1)),
-            std::to_string(r->GetStat(2)),
-            std::to_string(r->GetStat(3)),
-            std::to_string(r->GetStat(4)),
-            std::to_string(r->GetStat(5)),
-            g_mapState.GetMapDisplayName(r->GetText(F::MAPNAME).c_str()),
+            g_jobState.GetJobName(r->GetJob()), std::to_string(r->Get(F::LEVEL)),
+            std::to_string(r->Get(F::EXP)),     std::to_string(r->Get(F::HP)),
+            std::to_string(r->Get(F::SP)),      std::to_string(r->GetStat(0)),
+            std::to_string(r->GetStat(1)),      std::to_string(r->GetStat(2)),
+            std::to_string(r->GetStat(3)),      std::to_string(r->GetStat(4)),
+            std::to_string(r->GetStat(5)),      g_mapState.GetMapDisplayName(r->GetText(F::MAPNAME).c_str()),
         };
         for (int i = 0; i < 12; ++i)
             m_infoLabels[static_cast<size_t>(i)]->SetTextFit(texts[i].c_str());
@@ -603,8 +596,8 @@ intptr_t UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
         if (b != m_pageIndex && b >= 0 && b < kSlotsPerPage)
             OnSlotClick(m_slotButtons[static_cast<size_t>(b)], 0);
         const int s = ChosenSlot();
-        if (s < m_totalSlots && m_emptyFlags[static_cast<size_t>(s)] && s < g_loginState.m_account.usableSlots &&
-            g_windowMgr.MakeWindow(278))
+        if (s < m_totalSlots && m_emptyFlags[static_cast<size_t>(s)] &&
+            s < g_loginState.m_account.usableSlots && g_windowMgr.MakeWindow(278))
             g_windowMgr.DeleteWindow(277);
         return 0;
     }

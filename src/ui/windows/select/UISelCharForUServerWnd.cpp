@@ -5,11 +5,11 @@
 #include "mode/LoginMode.h"
 #include "mode/LoginPackets.h"
 #include "net/Connection.h"
+#include "platform/time/Time.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateJobs.h"
 #include "state/GameStateLogin.h"
 #include "ui/controls/SkinMgr.h"
-#include "platform/time/Time.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -168,8 +168,8 @@ void UISelCharForUServerWnd::UpdateCharInfoBalloon(int x, int y, int colour) {
     }
     m_balloon->Resize(std::max(w, 140), 200);
     const auto rgb = static_cast<uint32_t>(colour);
-    m_balloon->m_textColor = colour == -1 ? 0xFFFFFFu
-                                          : (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+    m_balloon->m_textColor =
+        colour == -1 ? 0xFFFFFFu : (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
     m_balloon->m_shadowColor = 0;
     m_balloon->SetBackColor(0x88000000u);
     m_balloon->m_lines = m_balloonLines;

@@ -318,8 +318,7 @@ void UIMiniMapWnd::DeleteMemo(int id) {
     const int i = id - kFirstMemoId;
     if (i < 0 || i >= kMemoCount)
         return;
-    const int answer = g_windowMgr.ShowMessageBox(GetMsgString(2751), 2, 1, 0, 0,
-                                                  BoxTitle(), 280, 120, 0);
+    const int answer = g_windowMgr.ShowMessageBox(GetMsgString(2751), 2, 1, 0, 0, BoxTitle(), 280, 120, 0);
     if (answer != 164)
         return;
     m_memoButtons[i]->SetToolTip("");

@@ -101,9 +101,7 @@ TEST_F(QuestWnd, ARowPressedShowsItsQuestUntilReleasedAndTheWheelStepsThreeRows)
         Ongoing(id, true, "Quest " + std::to_string(id));
     UIRenewQuestWnd* w = Open();
     ASSERT_NE(w, nullptr);
-    const struct {
-        int delta, first;
-    } wheel[] = {{-120, 3}, {-120, 3}, {120, 0}, {120, 0}};
+    const struct { int delta, first; } wheel[] = {{-120, 3}, {-120, 3}, {120, 0}, {120, 0}};
     for (const auto& k : wheel) {
         w->OnWheel(k.delta);
         EXPECT_EQ(w->m_first, k.first) << k.delta;
@@ -237,7 +235,8 @@ TEST_F(QuestWnd, TabAndDisplayClicksAreRecordedAsTheirMessagesAndPlayBack) {
     for (replay_test::Record& r : replay_test::ReadRecords(
              replay_test::ReadAll(std::filesystem::path(folder.Path()) / "Replay" / "quest.vrf"),
              replay::kFirstBlockOffset))
-        if (r.data.size() >= 4 && r.data[0] == 0xae && r.data[1] == 0x08 && (r.data[2] | r.data[3] << 8) != 909)
+        if (r.data.size() >= 4 && r.data[0] == 0xae && r.data[1] == 0x08 &&
+            (r.data[2] | r.data[3] << 8) != 909)
             events.push_back(std::move(r.data));
     CReplayMgr::GetInstance()->SetState(1);
     CReplayMgr::GetInstance()->Close();
@@ -245,7 +244,8 @@ TEST_F(QuestWnd, TabAndDisplayClicksAreRecordedAsTheirMessagesAndPlayBack) {
     const auto record = [](uint32_t a, uint32_t b, uint32_t message) {
         return Wire().U16(0x08ae).U16(913).U16(30).U32(321).U32(a).U32(b).U32(0).U32(0).U32(message).bytes;
     };
-    EXPECT_EQ(events, (std::vector<Bytes>{record(2, 0, 22), record(190, static_cast<uint32_t>(1 - shown), 6)}));
+    EXPECT_EQ(events,
+              (std::vector<Bytes>{record(2, 0, 22), record(190, static_cast<uint32_t>(1 - shown), 6)}));
 
     // Back as they were, then the records played through the replay's packet handler.
     ClickAt(w->m_tab, 10, 10);
