@@ -5,10 +5,11 @@
 set -u
 client=$1
 mkclient=${2:-}
-for tool in xvfb-run xdotool xclip; do
+for tool in Xvfb xdotool xclip; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
 . "$(cd "$(dirname "$0")" && pwd)/../support/client_window.sh"
+. "$(cd "$(dirname "$0")" && pwd)/../support/virtual_display.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -35,7 +36,7 @@ done
 kill -TERM $pid
 wait $pid
 DRIVE
-xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client"
+in_virtual_display bash drive.sh "$client"
 rc=$?
 cat out.txt
 [ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }

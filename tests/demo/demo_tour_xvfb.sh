@@ -22,7 +22,7 @@ faults=$5
 shots=${6:-}
 minutes=${7:-}
 [ -z "$minutes" ] || [ "$minutes" -ge 0 ] 2>/dev/null || { echo "minutes: a whole number"; exit 2; }
-for tool in xvfb-run xdotool import compare; do
+for tool in Xvfb xdotool import compare; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
 # Every command the server lists is said by a step of the tour (a long play's round may be short).
@@ -261,7 +261,7 @@ answer_until_ended $pid "the connection ended" || exit 1
 touch ended
 DRIVE
 start=$SECONDS
-xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client" "$steps" "$shots" "$minutes"
+in_virtual_display bash drive.sh "$client" "$steps" "$shots" "$minutes"
 rc=$?
 echo "the tour took $((SECONDS - start)) s"
 # Each fault line, with the step whose output holds it (the first time it shows); a failed load is

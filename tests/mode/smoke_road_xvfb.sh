@@ -14,7 +14,7 @@ client=$1
 mkclient=$2
 server=$3
 shots=${4:-}
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
 . "$(cd "$(dirname "$0")" && pwd)/../support/client_and_server.sh"
@@ -88,7 +88,7 @@ shot disconnected
 answer_until_ended $pid "the disconnection box" || exit 1
 touch ended
 DRIVE
-xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client" "$shots"
+in_virtual_display bash drive.sh "$client" "$shots"
 rc=$?
 cat out.txt server.log
 # A sanitized build reports on the standard error (the client's goes to out.txt): any report fails,

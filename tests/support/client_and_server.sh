@@ -7,6 +7,7 @@
 # VEL_CLIENT_SUPPORT) for heard, await, answer_until_ended and await_client_window.
 export VEL_CLIENT_SUPPORT=${BASH_SOURCE[0]}
 . "$(dirname "${BASH_SOURCE[0]}")/client_window.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 # The software GL driver that presents the frames under the virtual display keeps worker threads
 # (and a shader cache thread) until the process ends; a sanitized client's leak check at exit
 # stops every thread, and one still running or just ending there once crashed the check. The

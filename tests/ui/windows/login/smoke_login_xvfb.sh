@@ -7,10 +7,11 @@ set -u
 client=$1
 mkclient=$2
 shot=${3:-}
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
 . "$(cd "$(dirname "$0")" && pwd)/../../../support/client_window.sh"
+. "$(cd "$(dirname "$0")" && pwd)/../../../support/virtual_display.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -53,7 +54,7 @@ done
 kill -TERM $pid 2>/dev/null
 wait $pid
 DRIVE
-xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client" "$shot"
+in_virtual_display bash drive.sh "$client" "$shot"
 rc=$?
 cat out.txt
 [ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }
