@@ -100,6 +100,9 @@ std::string BookFileName(const std::string& itemId) {
     return name;
 }
 
+/// The user's charset tag, empty outside multi-language mode.
+std::string UserCharsetTag() { return g_language ? g_language->GetCharsetTag(true) : ""; }
+
 } // namespace
 
 UIItemCollectionWnd::UIItemCollectionWnd() { m_item.Clear(); }
@@ -408,8 +411,7 @@ void UIItemCollectionWnd::StoreInfo() { WriteLayout(m_layout, *this); }
 // ---- messages ---------------------------------------------------------------------------------
 
 void UIItemCollectionWnd::FillDescription() {
-    // The tag is empty outside multi-language mode.
-    const std::string tag = g_language ? g_language->GetCharsetTag(true) : "";
+    const std::string tag = UserCharsetTag();
     const int width = g_serviceType == 6 ? 24 : 26;
     for (const char* line : m_item.GetDescription())
         if (line)
@@ -474,7 +476,12 @@ void UIItemCollectionWnd::ShowItem(const CItemRecord& item, intptr_t comparison,
         const std::string date =
             FormatDatePattern(GetMsgString(1260), plat::LocalTimeOf(static_cast<std::time_t>(m_expiry)), 128);
         const std::string line = FormatMsgText(GetMsgString(1255), {date});
-        m_textViewer->AddText(line, g_serviceType == 6 ? 24 : 32, 0, 0);
+        // Multi-language mode draws the line in the user's code page, on the wide budget in every
+        // service.
+        if (g_charsetTagsOn)
+            m_textViewer->AddText(UserCharsetTag() + line, 32, 0, 0);
+        else
+            m_textViewer->AddText(line, g_serviceType == 6 ? 24 : 32, 0, 0);
     }
     FillDescription();
     const int id = m_item.GetItemId();

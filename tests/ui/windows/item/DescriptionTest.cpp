@@ -1,14 +1,20 @@
 // The item description window and its panes, the equipment comparison and the obtained notice:
 // the option boxes, the height rule, the card slots under the mouse, the pane that
-// follows a drag, and the same item shown twice.
-#include "ItemWinFixture.h"
+// follows a drag, the same item shown twice, and the expiry line of an item right-clicked in the
+// inventory under each service's language.
+#include "ItemListFixture.h"
 
+#include "3dlib/SprTexCache.h"
+#include "3dlib/TextDC.h"
+#include "mode/game/packets/ItemEntryForms.h"
 #include "state/GameStateEquip.h"
 #include "ui/controls/UIItemMoveInfo.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextViewer.h"
+#include "ui/input/Language.h"
 #include "ui/windows/item/UIItemCollectionWnd.h"
 #include "ui/windows/item/UIItemNoticeWnds.h"
+#include "ui/windows/item/UIItemWnd.h"
 
 namespace itemwin {
 namespace {
@@ -197,6 +203,81 @@ TEST_F(Description, WornValuesCountATwoPlaceItemOnce) {
     params->SendMsg(nullptr, 64, reinterpret_cast<intptr_t>("2301"), 1, 0, 0);
     EXPECT_EQ(params->m_defenceAfter, 3) << "the tunic's place holds nothing: nothing is replaced";
     EXPECT_EQ(params->m_attackAfter, 17);
+}
+
+/// The language the service chooses at start-up, with the start-up's hooks; the home service's
+/// settings come back at the end.
+class ServiceLanguage {
+  public:
+    ServiceLanguage(int service, int server) {
+        g_serviceType = service;
+        g_serverType = server;
+        g_charsetTagsOn = false;
+        InstallServiceHooks();
+        SelectLanguage();
+    }
+    ~ServiceLanguage() {
+        GetDataHooks() = m_hooks;
+        TextSettings() = m_text;
+        CSprTexCache::ServiceType() = m_sprService;
+        g_language = m_language;
+        g_serviceType = g_serverType = 0;
+        g_charsetTagsOn = false;
+        g_fontSet = m_fontSet;
+        g_codePage = m_codePage;
+        plat::codepage::SetCurrent(949);
+        ResetMsgStringTable();
+        LoadMsgStringTable();
+    }
+
+  private:
+    DataHooks m_hooks = GetDataHooks();
+    CTextSettings m_text = TextSettings();
+    std::function<int()> m_sprService = CSprTexCache::ServiceType();
+    CLanguage* m_language = g_language;
+    int m_fontSet = g_fontSet, m_codePage = g_codePage;
+};
+
+class DescriptionFromInventory : public ItemListWinTest {};
+
+TEST_F(DescriptionFromInventory, TheExpiryLineTakesTheUserTagAndTheWideBudgetInMultiLanguageMode) {
+    // The date a year only, the same in every time zone; "Expires: " and the year make 23 bytes,
+    // which the tags take past the 24-byte budget of service 6.
+    std::map<int, std::string> texts = mkclient::ItemWinMessages();
+    for (const auto& [id, text] : mkclient::ItemListMessages())
+        texts[id] = text;
+    texts[1255] = "Expires: %s, at end.";
+    texts[1260] = "%Y";
+    folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3533, texts));
+    LoadMsgStringTable();
+    CItemRecord draught = Item(kDraught, 0, true, 2);
+    itemfield::ExpireTime(draught) = 1909310400; // mid-2030
+    Own(draught);
+
+    const struct {
+        int service, server;
+        bool tags;
+    } cases[] = {{10, 0, true}, {6, 3, true}, {0, 0, false}};
+    for (const auto& c : cases) {
+        const ServiceLanguage language(c.service, c.server);
+        ASSERT_EQ(g_charsetTagsOn, c.tags) << c.service;
+        const std::string tag = g_language->GetCharsetTag(true);
+        ASSERT_EQ(tag.size(), c.tags ? 3u : 0u) << c.service;
+        auto* inventory = Make<UIItemWnd>(UIItemWnd::kWindowId);
+        ASSERT_NE(inventory, nullptr);
+        Mouse(inventory->m_x + 50, inventory->m_y + 25, 0, CMouse::BUTTON_PRESSED);
+        Mouse(inventory->m_x + 50, inventory->m_y + 25, 0, CMouse::BUTTON_RELEASED);
+        auto* w = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.GetWindow(12));
+        ASSERT_NE(w, nullptr) << c.service;
+        // The message texts carry the tag themselves; the line puts the user's tag before them.
+        const std::string expected =
+            c.tags ? tag + tag + "Expires: " + tag + "2030, at end." : "Expires: 2030, at end.";
+        EXPECT_EQ(w->m_textViewer->m_items, std::vector<std::string>{expected})
+            << c.service << "," << c.server;
+        g_windowMgr.DeleteWindow(12);
+        g_windowMgr.DeleteWindow(UIItemWnd::kWindowId);
+        g_windowMgr.ProcessDeadWindows();
+    }
 }
 
 } // namespace
