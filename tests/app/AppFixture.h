@@ -13,6 +13,7 @@
 #include "app/ClientInfo.h"
 #include "app/CrashReport.h"
 #include "app/DeviceSettings.h"
+#include "app/ErrorMsgsShown.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
@@ -123,6 +124,8 @@ class AppTest : public ::testing::Test {
         std::memset(g_guidDevice, 0, sizeof g_guidDevice);
         std::memset(g_guidDriver, 0, sizeof g_guidDriver);
         g_quitApp = 0;
+        // A box shown once per run was shown by an earlier test of this run.
+        ErrorMsgsShown().clear();
         g_modeMgr = CModeMgr();
         g_mouse = CMouse();
         g_isAppActive = 1;

@@ -48,6 +48,8 @@ TEST(CrashReport, SectionsFollowTheContextAndTheGame) {
     CrashGameInfo game;
     std::strcpy(game.jobName, "Novice");
     plat::crash::SetProgressMark("3dlib\\Renderer", 697);
+    for (int i = 0; i < 8; ++i) // push out what earlier tests of this run launched
+        RecordEffectLaunch(0);
     RecordEffectLaunch(0x12);
     RecordEffectLaunch(0x34);
 

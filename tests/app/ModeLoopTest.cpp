@@ -5,8 +5,11 @@
 #include "3dlib/Texture.h"
 #include "Sprites.h"
 #include "app/ClientHooks.h"
+#include "platform/text/Codepage.h"
 #include "res/ActRes.h"
+#include "res/ResMgr.h"
 #include "res/SprRes.h"
+#include "state/GameStateDisplay.h"
 #include "state/GameStateLogin.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/frame/UIMessageBox.h"
@@ -396,6 +399,71 @@ TEST_F(ModeLoop, AQuestionAskedInsideAFrameRunsTheModeUntilEnterAnswersIt) {
     EXPECT_EQ(answer, 164) << "Enter pressed the default OK";
     EXPECT_FALSE(boxAfter);
     EXPECT_EQ(frame, 4);
+}
+
+// Every start of the login mode loads the shadow, the cursors and the damage digits and holds
+// them, so that no unload between screens drops them; the cursors and digits come whole even when
+// the sprite option halves every other sprite, and the option halves again afterwards.
+TEST_F(ModeLoop, TheLoginModeHoldsTheCommonSpritesAndLoadsCursorsAndDigitsWhole) {
+    OpenWindow();
+    InstallClientHooks();
+    struct Cleanup {
+        ~Cleanup() {
+            InstanceCResMgr().UnloadAll(); // the held sprites belong to this test's folder
+            for (const ClientHook& hook : ClientHooks())
+                hook.clear();
+        }
+    } cleanup;
+    InstanceCResMgr().UnloadAll();
+    const std::vector<uint8_t> act = vel::test::OneTrueClipAct(0, 0, 4, 4).Bytes();
+    vel::test::SprFile sprite;
+    sprite.indexed.push_back(vel::test::PatternImage(4, 4));
+    const std::vector<uint8_t> spr = sprite.Bytes();
+    for (const char* base : {"shadow", "cursors", "이팩트/숫자", "probe"}) {
+        const std::filesystem::path path = std::string("data/sprite/") + base;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path.string() + ".act", std::ios::binary) << std::string(act.begin(), act.end());
+        std::ofstream(path.string() + ".spr", std::ios::binary) << std::string(spr.begin(), spr.end());
+    }
+    plat::fs::NoteFolderChange();
+    g_displayState.m_spriteHalfWidth = g_displayState.m_spriteHalfHeight = 1; // "SPRITEMODE" 0
+
+    struct Held {
+        std::string name;
+        int width; // of the sprite's first image; 0 for an action file
+    };
+    const std::vector<Held> held = {{"shadow.act", 0},
+                                    {"shadow.spr", 2},
+                                    {"cursors.act", 0},
+                                    {"cursors.spr", 4},
+                                    {plat::codepage::K("이팩트\\숫자.act"), 0},
+                                    {plat::codepage::K("이팩트\\숫자.spr"), 4}};
+    std::vector<CRes*> atStart;
+    int probeWidth = -1;
+    CLoginMode::s_onFrame = [&](CLoginMode&) {
+        for (const Held& h : held) {
+            CRes* res = InstanceCResMgr().Get(h.name.c_str());
+            atStart.push_back(res);
+            ASSERT_NE(res, nullptr) << h.name;
+            EXPECT_EQ(res->GetLockCount(), 1) << h.name;
+            if (h.width) {
+                const CSprImage* image = static_cast<CSprRes*>(res)->GetImage(0, 0);
+                ASSERT_NE(image, nullptr) << h.name;
+                EXPECT_EQ(image->m_width, h.width) << h.name;
+                EXPECT_EQ(image->m_height, h.width) << h.name;
+            }
+        }
+        if (const auto* probe = static_cast<CSprRes*>(InstanceCResMgr().Get("probe.spr")))
+            if (const CSprImage* image = probe->GetImage(0, 0))
+                probeWidth = image->m_width;
+        g_quitApp = 1;
+    };
+    g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
+    EXPECT_EQ(probeWidth, 2) << "the sprite option holds again after the preload";
+    // The mode's exit dropped everything nobody holds; the held sprites are the same objects.
+    ASSERT_EQ(atStart.size(), held.size());
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_EQ(InstanceCResMgr().Get(held[i].name.c_str()), atStart[i]) << held[i].name;
 }
 
 // A cursor sprite that is there but damaged fails at every frame's drawing, and every frame asks
