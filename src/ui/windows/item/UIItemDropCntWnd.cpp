@@ -37,7 +37,7 @@ const SDropCntPurpose kPurposes[] = {
     /* 1 */ {L::Fixed, 30000, 0, false, false, 23, -1, 0, 1},
     /* 2 */ {L::NpcShop, 0, 0, false, false, 24},
     /* 3 */ {L::Purchase, 0, 0, false, false, 22},
-    /* 4 */ {L::NpcShop, 0, 0, false, false, 22, -1, 1},
+    /* 4 */ {L::SellList, 0, 0, false, false, 22, -1, 1},
     /* 5 */ {L::Inventory, 0, 0, false, true, 31},
     /* 6 */ {L::IntoInventory, 0, 0, false, true, 8},
     /* 7 */ {L::IntoStorage, 0, 0, true, false, 33},
@@ -48,7 +48,7 @@ const SDropCntPurpose kPurposes[] = {
     /* 12 */ {L::AsTyped, 0, 0, false, false, 44},
     /* 13 */ {L::Inventory, 0, 0, false, true, 264},
     /* 14 */ {L::None},
-    /* 15 */ {L::NpcShop, 0, 0, false, false, 160, -1, 1},
+    /* 15 */ {L::SellList, 0, 0, false, false, 160, -1, 1},
     /* 16 */ {L::NpcShop, 0, 0, false, false, 161},
     /* 17 */ {L::Candidate, 0, 22, true, false, 178},
     /* 18 */ {L::BuyByIndex, 0, 21, true, false, 175, 179},
@@ -100,6 +100,8 @@ int DropCntHeld(const SDropCntPurpose& p, const CDragInfo& d, bool* refused) {
         return g_itemState.GetPurchaseItemCount(d.m_name);
     case L::NpcShop:
         return g_itemState.GetNpcShopItemCount(d.m_index);
+    case L::SellList:
+        return g_itemState.GetSellItemCount(d.m_index);
     case L::IntoInventory:
         if (d.m_kind == kDragStorage)
             return g_itemState.GetStorageItemCount(d.m_index);

@@ -21,7 +21,8 @@ struct SDropCntPurpose {
         AsTyped,       ///< no limit at all
         Inventory,     ///< the inventory count of the dragged index
         Purchase,      ///< the purchase list's count of the item id text
-        NpcShop,       ///< the shop selection's count of the index (what may be sold, or returned)
+        NpcShop,       ///< the shop list's count of the index (what may still be sold)
+        SellList,      ///< the sell list's count of the index (a stack taken back to the shop list)
         IntoInventory, ///< storage, cart (not while the vending setup is open) or the mail's own count
         IntoStorage,   ///< the cart's or the inventory's count
         IntoCart,      ///< the inventory's or the storage's count

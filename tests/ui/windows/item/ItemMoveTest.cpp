@@ -143,6 +143,10 @@ TEST_F(ItemMove, SourcesTheStateHoldsDecideTheLimit) {
     Own(Stack(kDraught, 0, 2, 5));
     Store(Stack(kDraught, 0, 30, 8));
     g_itemState.m_cartList.push_back(Stack(kKnife, 5, 40, 2));
+    // Two of the five draughts moved from the NPC's shop list to the sell list (purposes 2 and 16
+    // take from the one, 4 and 15 back from the other).
+    g_itemState.m_npcShopList.push_back(Stack(kDraught, 0, 2, 3));
+    g_itemState.m_sellList.push_back(Stack(kDraught, 0, 2, 2));
     const struct {
         int purpose, source, index;
         bool vendingOpen;
@@ -153,6 +157,8 @@ TEST_F(ItemMove, SourcesTheStateHoldsDecideTheLimit) {
         {6, 1, 2, false, 0, true},   {7, 1, 2, false, 5, false},  {7, 9, 40, false, 2, false},
         {7, 6, 30, false, 0, true},  {7, 1, 99, false, 0, true},  {8, 6, 30, false, 8, false},
         {5, 1, 2, false, 5, false},  {5, 1, 99, false, 0, true},  {9, 1, 2, false, 0, true},
+        {2, 3, 2, false, 3, false},  {16, 3, 2, false, 3, false}, {4, 5, 2, false, 2, false},
+        {15, 5, 2, false, 2, false},
     };
     for (const auto& c : cases) {
         if (c.vendingOpen)

@@ -1,18 +1,24 @@
 // The NPC shop's two lists through the window manager and a loopback map server: goods dragged
 // into the purchase list with and without the quantity prompt and back, the money and count
 // checks of a purchase, the cash shop's limit of ten lines, and the sale's two lists with the
-// "no count" box, the double-click quick sale and the sale request.
+// "no count" box, the double-click quick sale, the sale request and stacks carried back by the
+// mouse through the prompt.
 #include "ShopWinFixture.h"
 
 #include "MouseInput.h"
 
 #include "3dlib/DC.h"
 
+#include "app/MainWnd.h"
+#include "app/Mouse.h"
+#include "platform/time/Time.h"
+#include "platform/window/Input.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateWallet.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/input/Language.h"
 #include "ui/windows/item/UIItemCollectionWnd.h"
 #include "ui/windows/shop/ShopCommon.h"
 #include "ui/windows/shop/UIItemPurchaseWnd.h"
@@ -357,6 +363,99 @@ TEST_F(NpcSale, AConversionIsAskedThenSentWithItsKeyOrDeclined) {
         g_windowMgr.ProcessDeadWindows();
     }
     g_windowMgr.m_shopDropOption = 0;
+}
+
+/// The sale's lists as a player works them: rows carried by the mouse through the game mode's
+/// input frames, the prompt's count typed as key and character messages of the main window.
+class NpcSaleByHand : public NpcSale {
+  protected:
+    void SetUp() override {
+        NpcSale::SetUp();
+        g_language = &language;
+    }
+    void TearDown() override {
+        g_language = nullptr;
+        NpcSale::TearDown();
+    }
+    /// One frame of the client's input with the pointer at a screen point and the left button down
+    /// or up.
+    void Frame(int x, int y, bool down) {
+        plat::AdvanceTime(40);
+        g_mouse.m_liveX = x;
+        g_mouse.m_liveY = y;
+        g_mouse.m_isDown[0] = down ? 1 : 0;
+        shopMode->ProcessInput();
+    }
+    /// A list's first row pressed, carried onto another window and released there.
+    void CarryFirstRow(UIWindow& from, UIWindow& onto) {
+        int x = 50, y = 25, toX = 120, toY = 40;
+        from.LocalToScreen(&x, &y);
+        onto.LocalToScreen(&toX, &toY);
+        Frame(x, y, false);
+        Frame(x, y, true);
+        Frame(toX, toY, true);
+        Frame(toX, toY, false);
+        Frame(toX, toY, false);
+    }
+    /// The count typed into the shown prompt, then Enter.
+    static void Type(const std::string& count) {
+        auto* prompt = dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.GetWindow(UIItemDropCntWnd::kWindowId));
+        ASSERT_NE(prompt, nullptr);
+        ASSERT_EQ(prompt->m_show, 1) << "the prompt asks";
+        for (char c : count) {
+            WndProc(nullptr, plat::WM_KEYDOWN, static_cast<uintptr_t>(c), 0);
+            WndProc(nullptr, plat::WM_CHAR, static_cast<uintptr_t>(c), 0);
+        }
+        WndProc(nullptr, plat::WM_KEYDOWN, plat::VK_RETURN, 0);
+        WndProc(nullptr, plat::WM_CHAR, plat::VK_RETURN, 0);
+        EXPECT_EQ(prompt->m_show, 0) << "Enter answers it";
+    }
+    CLanguage language;
+};
+
+TEST_F(NpcSaleByHand, StacksTakenBackFromTheSaleThroughThePromptReturnWhatWasTyped) {
+    ConnectShop();
+    g_windowMgr.m_shopDropOption = 0;
+    const struct Case {
+        const char* what;
+        int goodsId, saleId;
+        const char *moved, *returned;
+        std::vector<int> saleAfter, shopAfter;
+    } cases[] = {
+        {"a whole stack", 22, 24, "8", "8", {}, {1, 8}},
+        {"a whole part stack", 22, 24, "5", "5", {}, {8, 1}},
+        {"part of a part stack", 22, 24, "5", "2", {3}, {5, 1}},
+        {"more than was moved", 22, 24, "5", "7", {}, {8, 1}},
+        {"a whole stack from the conversion", 160, 161, "8", "8", {}, {1, 8}},
+    };
+    for (const Case& c : cases) {
+        g_itemState.ClearShopLists();
+        g_itemState.m_inventoryList.clear();
+        Own(Stack(kDraught, 0, 5, 8));
+        Own(Stack(kKnife, 5, 6, 1));
+        g_itemState.m_npcShopList = g_itemState.m_inventoryList;
+        goods = Make<UIItemShopWnd>(c.goodsId);
+        sale = Make<UIItemSellWnd>(c.saleId);
+        ASSERT_NE(goods, nullptr) << c.what;
+        ASSERT_NE(sale, nullptr) << c.what;
+        goods->Move(20, 300);
+        sale->Move(400, 300);
+        goods->SendMsg(nullptr, 36, 1, 0, 0, 0);
+        goods->SendMsg(nullptr, 23, 0, 0, 0, 0);
+        sale->SendMsg(nullptr, 23, 0, 0, 0, 0);
+
+        CarryFirstRow(*goods, *sale);
+        Type(c.moved);
+        ASSERT_EQ(Counts(g_itemState.m_sellList), (std::vector<int>{std::atoi(c.moved)})) << c.what;
+        CarryFirstRow(*sale, *goods);
+        Type(c.returned);
+        EXPECT_EQ(Counts(g_itemState.m_sellList), c.saleAfter) << c.what;
+        EXPECT_EQ(Counts(g_itemState.m_npcShopList), c.shopAfter) << c.what;
+        EXPECT_EQ(Drag().m_kind, 0) << c.what;
+        g_windowMgr.DeleteWindow(c.goodsId);
+        g_windowMgr.DeleteWindow(c.saleId);
+        g_windowMgr.ProcessDeadWindows();
+    }
 }
 
 } // namespace
