@@ -135,7 +135,7 @@ TEST_F(ShopSwapPacketsTest, TheSaleSoundFollowsTheShopWindowsBoxAndTheSoundSwitc
     g_optionState.m_bSoundEffectInItemSellWnd = 1;
 }
 
-TEST_F(ShopSwapPacketsTest, APlacedShopSellsSilentlyAndLeavesTheSavedSaleSoundAlone) {
+TEST_F(ShopSwapPacketsTest, APlacedShopSellsSilentlyToItsLastItemAndLeavesTheSavedSaleSoundAlone) {
     folder.Write("data/wav/effect/ef_steal.wav", vel::test::PcmWave(1234, 1, 22050));
     g_soundMode = 1;
     plat::audio::UseNullOutput({});
@@ -143,19 +143,50 @@ TEST_F(ShopSwapPacketsTest, APlacedShopSellsSilentlyAndLeavesTheSavedSaleSoundAl
     RegisterWindowClasses();
     windowMgr.m_makeWindow = [](int id) { return id == 45 ? MakeRealWindow(id) : nullptr; };
     g_optionState.m_bSoundEffectInItemSellWnd = 1;
-    // 0x0a8d: the own placed shop's list (owner flag 1, 90 s left), no entries yet.
-    Receive({Wire().U16(0x0a8d).U16(17).U32(2000002).U32(9).U8(1).U32(90000).bytes});
-    auto* own = dynamic_cast<UIMerchantItemMyShopWnd*>(g_windowMgr.GetWindow(45));
-    ASSERT_NE(own, nullptr);
-    ASSERT_EQ(own->m_isPlaced, 1);
-    EXPECT_EQ(g_optionState.m_bSoundEffectInItemSellWnd, 1) << "the saved option is the player's";
-    Receive({VendingGoods(1, {{3, 9}})});
-    CSoundMgr::GetInstance()->StopAllSamples();
-    Receive({VendingSale(3, 1)});
-    bool heard = false;
-    for (const auto& v : plat::audio::Voices())
-        heard = heard || (v.playing && v.frames == 1234);
-    EXPECT_FALSE(heard) << "a placed shop sells without its owner";
+    Entry draughts;
+    draughts.index = 3;
+    draughts.itemId = 501;
+    draughts.count = 9;
+    draughts.identified = 1;
+    const struct {
+        const char* what;
+        bool placed;
+        uint16_t sold;
+        bool heard, closes;
+    } cases[] = {
+        {"a placed shop's sale", true, 1, false, false},
+        // The last sale closes the window: the shop is still a placed one when its sound is asked.
+        {"a placed shop's last sale", true, 9, false, true},
+        {"an opened shop's last sale", false, 9, true, true},
+    };
+    for (const auto& c : cases) {
+        if (c.placed) {
+            // 0x0a8d with the own-shop flag: nine draughts at index 3.
+            Receive({VendingGoods(1, {{3, 9}})});
+            auto* own = dynamic_cast<UIMerchantItemMyShopWnd*>(g_windowMgr.GetWindow(45));
+            ASSERT_NE(own, nullptr) << c.what;
+            ASSERT_EQ(own->m_isPlaced, 1) << c.what;
+        } else {
+            // The player's own list, then the shop opened in his presence.
+            Receive({MyVendingList({draughts}, 500), VendingOpenResult(0)});
+            ASSERT_NE(g_windowMgr.GetWindow(45), nullptr) << c.what;
+        }
+        Lines();
+        CSoundMgr::GetInstance()->StopAllSamples();
+        Receive({VendingSale(3, c.sold)});
+        bool heard = false;
+        for (const auto& v : plat::audio::Voices())
+            heard = heard || (v.playing && v.frames == 1234);
+        EXPECT_EQ(heard, c.heard) << c.what;
+        g_windowMgr.ProcessDeadWindows();
+        EXPECT_EQ(g_windowMgr.GetWindow(45) == nullptr, c.closes) << c.what;
+        const std::vector<std::string> lines = Lines();
+        EXPECT_EQ(!lines.empty() && lines.back() == "m311", c.closes) << c.what;
+        EXPECT_EQ(g_optionState.m_bSoundEffectInItemSellWnd, 1)
+            << c.what << ": the saved option is the player's";
+        g_windowMgr.DeleteWindow(45);
+        g_windowMgr.ProcessDeadWindows();
+    }
     CSoundMgr::DestroyInstance();
     InstanceCResMgr().UnloadAll();
     g_soundMode = 0;

@@ -91,16 +91,16 @@ void ShowVendingSale(uint32_t saleTime, int index, int count, uint32_t itemValue
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
     ShowPacketChatMsg(231, {item.GetDisplayName(), count}, 0xFFFF64);
     SendTo(kWndVendingList, 23);
-    if (g_shopState.GetMyVendingCount() == 0) {
+    const bool soldOut = g_shopState.GetMyVendingCount() == 0;
+    if (soldOut)
         ShowPacketChatMsg(311, {}, 0xFF00);
-        if (g_windowMgr.GetWindow(kWndMerchantItemMyShop)) {
-            SendTo(kWndMerchantItemMyShop, 23);
-            SendTo(kWndMerchantItemMyShop, 6, kCloseButton);
-            PlaySaleSound();
-        }
-    } else if (g_windowMgr.GetWindow(kWndMerchantItemMyShop)) {
+    if (g_windowMgr.GetWindow(kWndMerchantItemMyShop)) {
         SendTo(kWndMerchantItemMyShop, 23);
+        // The sound asks the window whether it is a placed shop, so it is played before the last
+        // sale closes the window.
         PlaySaleSound();
+        if (soldOut)
+            SendTo(kWndMerchantItemMyShop, 6, kCloseButton);
     }
 }
 
