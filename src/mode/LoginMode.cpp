@@ -22,7 +22,6 @@
 #include "mode/LoginPackets.h"
 #include "net/Connection.h"
 #include "net/PacketIdGenerator.h"
-#include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayFileList.h"
@@ -40,6 +39,7 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/mail/ZizozSystemMgr.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
+#include "ui/windows/shop/ShopCommon.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 
 #include <algorithm>
@@ -580,11 +580,7 @@ void CLoginMode::OnChangeState(int state) {
             break;
         }
         ResetPacketIdMask();
-        {
-            plat::Registry key;
-            if (key.Create(plat::Registry::LocalMachine, g_setupKey + "\\Orbcoin"))
-                key.SetDword("CASH_CATEGORY", 0);
-        }
+        shop::WriteCashCategory(0);
         auto packet =
             loginpkt::EnterMapServer(g_identityState.GetAccountId(), g_characterState.m_charId,
                                      g_loginState.m_account.loginId1, plat::TimeMs(), g_jobState.GetSex());

@@ -14,7 +14,6 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
@@ -25,6 +24,7 @@
 #include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
+#include "ui/windows/shop/ShopCommon.h"
 #include "ui/windows/shop/UIParaResultWnd.h"
 
 #include <algorithm>
@@ -228,9 +228,7 @@ void OnCashSaleStarted(CGameMode& mode, const uint8_t* packet, uint16_t length) 
         entry->m_count = -1;
     }
     ShowCashSale(mode, entry, itemId, 2525, 0x62B0FF);
-    plat::Registry key;
-    if (key.Create(plat::Registry::LocalMachine, g_setupKey + "\\Orbcoin"))
-        key.SetDword("CASH_CATEGORY", kSpecialCashTab);
+    shop::WriteCashCategory(kSpecialCashTab);
 }
 
 void OnCashSaleEnded(CGameMode& mode, const uint8_t* packet, uint16_t length) {

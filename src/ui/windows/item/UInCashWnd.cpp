@@ -9,7 +9,6 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "net/Connection.h"
-#include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameStateIdentity.h"
@@ -26,6 +25,7 @@
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/shop/ShopCommon.h"
 
 #include <algorithm>
 #include <charconv>
@@ -80,8 +80,6 @@ const ButtonRow kButtons[19] = {
     {{"btn_refresh", "btn_refresh_a", "btn_refresh_b"}, -100, -100, 392, 2521, nullptr, false},
 };
 constexpr int kFindButton = 17, kRefreshButton = 18;
-
-std::string CategoryKey() { return g_setupKey + "\\Orbcoin"; }
 
 std::string Commas(int64_t v) {
     char digits[32];
@@ -444,9 +442,7 @@ void UInCashWnd::ChooseTab(int tab) {
     if (m_buttons[m_tab])
         m_buttons[m_tab]->m_disabled = 1;
     PlaceRefreshButton();
-    plat::Registry key;
-    if (key.Create(plat::Registry::LocalMachine, CategoryKey()))
-        key.SetDword("CASH_CATEGORY", static_cast<uint32_t>(m_tab));
+    shop::WriteCashCategory(m_tab);
     SendMsg(this, kMsgTabChosen, 0, 0, 0, 0);
 }
 
@@ -680,12 +676,7 @@ intptr_t UInCashWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
         RebuildShown();
         return 0;
     case kMsgOpen: {
-        plat::Registry key;
-        uint32_t stored = 0;
-        int tab = 0;
-        if (key.Open(plat::Registry::LocalMachine, CategoryKey()) && key.QueryDword("CASH_CATEGORY", stored))
-            tab = std::clamp(static_cast<int>(static_cast<int32_t>(stored)), 0, kTabs - 1);
-        m_tab = tab;
+        m_tab = shop::ReadCashCategory(kTabs - 1);
         if (m_buttons[m_tab])
             m_buttons[m_tab]->m_disabled = 1;
         PlaceRefreshButton();

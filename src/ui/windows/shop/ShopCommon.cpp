@@ -9,6 +9,7 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
+#include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/Input.h"
@@ -46,7 +47,24 @@ struct CashRow {
 constexpr CashRow kCashRows[] = {{6, "Koin", "K"}, {0, nullptr, "C"}, {-1, "Point", "P"}};
 constexpr const char* kPortalWord = "Portal Coin";
 constexpr const char* kPortalMark = "T";
+
+std::string CashCategoryKey() { return g_setupKey + "\\Orbcoin"; }
+constexpr const char kCashCategory[] = "CASH_CATEGORY";
 } // namespace
+
+int ReadCashCategory(int last) {
+    plat::Registry key;
+    uint32_t stored = 0;
+    if (!key.Open(plat::Registry::LocalMachine, CashCategoryKey()) || !key.QueryDword(kCashCategory, stored))
+        return 0;
+    return std::clamp(static_cast<int>(static_cast<int32_t>(stored)), 0, last);
+}
+
+void WriteCashCategory(int category) {
+    plat::Registry key;
+    if (key.Create(plat::Registry::LocalMachine, CashCategoryKey()))
+        key.SetDword(kCashCategory, static_cast<uint32_t>(category));
+}
 
 Currency MoneyOf(bool cash) {
     if (!cash)

@@ -44,6 +44,13 @@ int64_t Total(const std::list<CItemRecord>& list);
 /// pieces of the same name in the list stay within 30,000.
 int CutToSameItemLimit(const std::list<CItemRecord>& list, const CItemRecord& item);
 
+/// The cash shops' remembered tab: the DWORD "CASH_CATEGORY" under the setup key's "\\Orbcoin"
+/// sub-key, read as the signed number the tab was written as and held to 0..last (0 when the key
+/// or the value is missing), so that a damaged value opens the first tab.
+int ReadCashCategory(int last);
+/// Stores the tab; nothing is written when the key cannot be made.
+void WriteCashCategory(int category);
+
 /// Opens the chat window and writes a line in red.
 void RedLine(const std::string& text);
 /// A modal box of the shops ("메시지", 280 x 120): button set 0 OK, 2 Yes/No; the button

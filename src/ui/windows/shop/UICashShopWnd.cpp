@@ -14,7 +14,6 @@
 #include "mode/game/packets/ItemEntryForms.h"
 #include "net/Connection.h"
 #include "platform/process/Process.h"
-#include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
@@ -30,6 +29,7 @@
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/shop/ShopCommon.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -135,8 +135,6 @@ void ShowBalloon(UIWindow* window, const std::string& text, int dy) {
     window->LocalToScreen(&x, &y);
     mode->ShowHelpBalloon(text.c_str(), x, y + dy, 0, 0);
 }
-
-std::string CategoryKey() { return g_setupKey + "\\Orbcoin"; }
 
 } // namespace
 
@@ -618,9 +616,7 @@ void UICashShopWnd::SelectCategory(UIWindow* tab, bool remember) {
         m_refreshButton->Activate(m_category == kLimitedCategory);
     if (!remember)
         return;
-    plat::Registry key;
-    if (key.Create(plat::Registry::LocalMachine, CategoryKey()))
-        key.SetDword("CASH_CATEGORY", static_cast<uint32_t>(m_category));
+    shop::WriteCashCategory(m_category);
 }
 
 void UICashShopWnd::Refill() {
@@ -921,12 +917,7 @@ intptr_t UICashShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
         return 0;
     case kMsgOpen:
     case kMsgBalance: {
-        uint32_t remembered = 0;
-        plat::Registry key;
-        if (!key.Open(plat::Registry::LocalMachine, CategoryKey()) || !key.QueryDword("CASH_CATEGORY", remembered))
-            remembered = 0;
-        key.Close();
-        const int category = static_cast<int>(std::min<uint32_t>(remembered, kSearchCategory));
+        const int category = shop::ReadCashCategory(kSearchCategory);
         // Selecting as a tab click would: the search results have no tab, so they are shown as such.
         if (category == kSearchCategory) {
             for (const auto& [k, button] : m_tabs)
@@ -936,9 +927,7 @@ intptr_t UICashShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             Refill();
             if (m_refreshButton)
                 m_refreshButton->Activate(false);
-            plat::Registry store;
-            if (store.Create(plat::Registry::LocalMachine, CategoryKey()))
-                store.SetDword("CASH_CATEGORY", static_cast<uint32_t>(category));
+            shop::WriteCashCategory(category);
         } else {
             const int before = m_category;
             m_category = -1;

@@ -8,6 +8,7 @@
 #include "app/ClientInfo.h"
 #include "base/MsgFormat.h"
 #include "mode/game/packets/ItemEntryForms.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "state/GameStateData.h"
@@ -171,12 +172,20 @@ TEST_F(CashShopTest, OpeningShowsTheRememberedCategoryClampedToTheSearchResults)
         uint32_t remembered;
         int category;
         std::vector<int> checked, goods;
-    } cases[] = {{5, 5, {5}, {505}}, {12, 9, {}, {}}, {0, 0, {0}, {500}}};
+    } cases[] = {{5, 5, {5}, {505}},
+                 {12, 9, {}, {}},
+                 {0, 0, {0}, {500}},
+                 {static_cast<uint32_t>(-3), 0, {0}, {500}}}; // a negative value is the first tab
     for (const Case& c : cases) {
         Remember(c.remembered);
-        UICashShopWnd* shop = Open();
+        // The map server's balances (0x0845: u32 cash at 2, u32 points at 6) open the shop.
+        const std::vector<uint8_t> balances = Wire().U16(0x0845).U32(10000).U32(500).bytes;
+        CGameMode game;
+        ZonePacketTable::Get().HandlerOf(0x0845)(game, balances.data(),
+                                                 static_cast<uint16_t>(balances.size()));
+        auto* shop = dynamic_cast<UICashShopWnd*>(g_windowMgr.GetWindow(kShop));
         ASSERT_NE(shop, nullptr);
-        EXPECT_EQ(shop->m_category, c.category) << c.remembered;
+        EXPECT_EQ(shop->m_category, c.category) << static_cast<int32_t>(c.remembered);
         EXPECT_EQ(CheckedTabs(*shop), c.checked) << c.remembered;
         EXPECT_EQ(ItemIds(shop->m_goods), c.goods) << c.remembered;
         EXPECT_EQ(Remembered(), static_cast<uint32_t>(c.category)) << "stored again";
