@@ -196,7 +196,7 @@ intptr_t UIBattleMsgOptionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
             ShowTab(static_cast<int>(b), c != 0, static_cast<int>(d));
             return 0;
         }
-        if (a == kCtlMinimise) {
+        if (a == kCtlClose) {
             g_windowMgr.DeleteWindow(kWindowId);
             return 0;
         }

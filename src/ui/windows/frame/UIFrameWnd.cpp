@@ -5,6 +5,7 @@
 #include "state/GameStateDisplay.h"
 #include "state/GameStateEquip.h"
 #include "state/GameStateOptions.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -16,7 +17,6 @@
 
 namespace {
 constexpr int kDragAlpha = 128;
-constexpr int kCloseButtonId = 178, kMiniButtonId = 179;
 
 /// A title-bar button of "basic_interface": the off picture normal, the on picture for hover and
 /// press, sized by its picture.
@@ -119,7 +119,7 @@ UIBitmapButton* UIFrameWnd::AddBaseButton() {
 UIBitmapButton* UIFrameWnd::AddMiniButton(const char* toolTip, int width) {
     UIBitmapButton* button =
         AddTitleBarButton(this, "sys_mini_off.bmp", "sys_mini_on.bmp", (width ? width : m_w) - 28, 3);
-    button->m_id = kMiniButtonId;
+    button->m_id = kCtlMinimise;
     button->SetToolTip(toolTip ? toolTip : "");
     return button;
 }
@@ -127,7 +127,7 @@ UIBitmapButton* UIFrameWnd::AddMiniButton(const char* toolTip, int width) {
 UIBitmapButton* UIFrameWnd::AddCloseButton(const char* toolTip, int width) {
     UIBitmapButton* button =
         AddTitleBarButton(this, "sys_close_off.bmp", "sys_close_on.bmp", (width ? width : m_w) - 14, 3);
-    button->m_id = kCloseButtonId;
+    button->m_id = kCtlClose;
     button->SetToolTip(toolTip ? toolTip : "");
     return button;
 }

@@ -10,6 +10,7 @@
 #include "state/GameStateData.h"
 #include "state/GameStateOptions.h"
 #include "state/ScriptFunctions.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/windows/chat/ChatLogs.h"
 
@@ -194,6 +195,19 @@ TEST_F(ChatWndTest, TheOptionWindowFollowsTheTabsAndNeverWritesARecordItDidNotRe
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.GetWindow(132), nullptr);
     EXPECT_EQ(chat::FindTab(true, 1)->options, Tab("C").options);
+}
+
+TEST_F(ChatWndTest, TheOptionButtonOpensTheOptionWindowAndItsCloseButtonClosesIt) {
+    Attach({Tab("A", {0})});
+    UINewChatWnd* w = MakeChat();
+    ClickChild(w->m_optionButton);
+    auto* option = dynamic_cast<UIBattleMsgOptionWnd*>(g_windowMgr.GetWindow(132));
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(option->m_tabIndex, 0);
+    // The close button sits at the title bar's right end, 14 pixels in from the edge.
+    ClickAt(option, option->m_w - 14 + 4, 3 + 4);
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(g_windowMgr.GetWindow(132), nullptr);
 }
 
 TEST_F(ChatWndTest, OptionRowsFlipTheTabsSwitchesAndTheAllOnBoxFollows) {

@@ -46,6 +46,7 @@ class Frame : public ::testing::Test {
         g_windowMgr.RemoveAllWindows();
         g_windowMgr.ReleaseCapture();
         g_windowMgr.m_lastPressedWindowId = -1;
+        g_windowMgr.m_recentWindowIds.clear();
         g_optionState.m_itemCompareOn = 0;
         g_equipState.ClearEquipment();
         g_renderer = nullptr;
