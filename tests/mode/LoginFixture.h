@@ -19,6 +19,7 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/frame/UIMessageBox.h"
+#include "ui/windows/talk/NpcDialogWnds.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,8 @@ class LoginTest : public ::testing::Test {
         g_launcherLogin = false;
         g_isReplay = false;
         g_loginStartState = 14; // a state that only clears the windows
+        // The guard against a second press of a dialogue's button is kept for the whole run.
+        talk::ResetDialogueButtonGuard();
         g_curCharInfo.Clear();
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();

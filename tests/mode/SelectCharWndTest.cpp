@@ -14,6 +14,7 @@
 #include "data/DataHooks.h"
 #include "platform/text/Codepage.h"
 #include "res/ResMgr.h"
+#include "res/SprRes.h"
 #include "res/UIResourceMgr.h"
 #include "state/GameStateSprites.h"
 #include "ui/windows/select/CharLook.h"
@@ -347,6 +348,64 @@ TEST_F(SelectWnd, AFigureShowsItsRobeAndItsHeadgearsInTheScriptsOrderAndPlaces) 
     w->m_renderItems.clear();
     g_windowMgr.RemoveAllWindows();
     InstanceCResMgr().UnloadAll();
+    screen.Close();
+}
+
+// The item-position script places a Doram figure for the sex the game state holds (the account's
+// from the login answer), whatever the figure's own record says.
+TEST_F(SelectWnd, ADoramFigureIsPlacedForTheSexOfTheGameStateNotOfItsRecord) {
+    vel::test::SoftwareScreen screen(1024, 768);
+    ASSERT_TRUE(screen.Open());
+    vel::test::HeldMainScript script;
+    ASSERT_EQ(
+        luaL_dostring(DataMainScript()->GetState(),
+                      "function OffsetItemPos_GetOffsetForDoram(view, dir, sex) return 10 + sex, 0 end\n"),
+        0);
+    constexpr int kDoram = 4218;
+    const struct {
+        const char* what;
+        int account, record;
+    } cases[] = {{"a woman's account, a man", 0, 1},
+                 {"a man's account, a woman", 1, 0},
+                 {"a woman's account, the account's sex", 0, 99}};
+    // The figure's files are named by the client's own name builders.
+    const CUIResourceNames savedNames = CUIResourceMgr::Names();
+    const CSprRes::Options savedOptions = CSprRes::GetOptions();
+    g_spriteState.InstallResourceNames();
+    g_jobState.InitJobSpriteNames();
+    const vel::test::SquareLayer body = vel::test::MakeSquareLayer(10, 1, 1);
+    for (int sex : {0, 1}) {
+        WriteLooseFile(SpriteDiskPath("sprite\\" + g_spriteState.GetBodySprName(kDoram, sex, 0)),
+                       body.spr.Bytes());
+        WriteLooseFile(SpriteDiskPath("sprite\\" + g_spriteState.GetBodyActName(kDoram, sex, 0)),
+                       body.act.Bytes());
+    }
+    plat::fs::NoteFolderChange();
+    SetSlotCounts(9, 9, 9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nettest::Wire accept;
+        accept.U16(0xac4).U16(0).U32(111).U32(2000001).U32(222).U32(0).Text("2026-12-12 10:00:00", 26);
+        accept.U8(static_cast<uint32_t>(c.account)).Text("0123456789abcdef", 16).U8(0);
+        Feed(accept.WithLength());
+        Feed(CharPage({Record(601, 0, "Orla", kDoram, c.record)}));
+        UINewSelectCharWnd* w = Make();
+        ASSERT_NE(w, nullptr);
+        w->m_renderItems.clear();
+        w->OnDraw();
+        // Only the body has files: one square, centred where it is drawn.
+        ASSERT_EQ(w->m_renderItems.size(), 1u);
+        const RPQuad* q = w->m_renderItems.front();
+        const float scale = CGameStateJobs::GetJobSpriteScale(kDoram);
+        const int size = static_cast<int>(std::lround((q->verts[1].x - q->verts[0].x) / scale)) + 1;
+        EXPECT_EQ(static_cast<int>(std::lround(q->verts[0].x - 0.5f)) - w->m_x + size / 2,
+                  90 + 10 + c.account);
+        w->m_renderItems.clear();
+        g_windowMgr.RemoveAllWindows();
+        InstanceCResMgr().UnloadAll();
+    }
+    CUIResourceMgr::Names() = savedNames;
+    CSprRes::GetOptions() = savedOptions;
     screen.Close();
 }
 

@@ -156,6 +156,7 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
     if (lua && !gametables::HasFunction(lua, "OffsetItemPos_GetOffsetForDoram"))
         lua = nullptr;
     const int direction = paint.doramDirection >= 0 ? paint.doramDirection : CharLookDirection(look);
+    const int doramSex = paint.doramSex >= 0 ? paint.doramSex : look.sex;
     CActRes* bodyAct = Fetch<CActRes>(look.actName[CharLook::BODY]);
     CActRes* headAct = Fetch<CActRes>(look.actName[CharLook::HEAD]);
     const CMotion* bodyMotion = MotionOf(bodyAct, look.action, look.motion);
@@ -177,7 +178,7 @@ void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& p
             imf->GetOffset(layer, look.action, layer == CharLook::HEAD ? headFrame : look.motion, dx, dy);
         if (lua)
             LuaCallFunction(lua, "OffsetItemPos_GetOffsetForDoram", "ddd>dd", look.view[layer], direction,
-                            look.sex, &dx, &dy);
+                            doramSex, &dx, &dy);
         if (layer == CharLook::HEAD) {
             if (SameAttachKind(bodyMotion, motion)) {
                 dx += bodyMotion->m_attachInfo.front().x - motion->m_attachInfo.front().x;

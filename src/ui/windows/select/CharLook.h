@@ -44,6 +44,8 @@ struct CharLookPaint {
     /// The facing the script is asked about; -1: the look's own (its action and motion against
     /// its base direction).
     int doramDirection = -1;
+    /// The sex the script is asked about; -1: the look's own.
+    int doramSex = -1;
     /// A headgear whose act has several frames per head frame plays them in step with the head,
     /// counted from `syncStart`.
     bool syncedFrames = false;

@@ -443,7 +443,11 @@ void UINewSelectCharWnd::OnDraw() {
         CharLook& look = m_looks[static_cast<size_t>(s)];
         if (!m_emptyFlags[static_cast<size_t>(s)] && r) {
             look.baseAction = look.action = r->Get(CHARACTER_INFO::DELETEDATE) != 0 ? 16 : 0;
-            DrawCharFigure(*this, look, CharChoicePaint(m_startTime), look.action, look.motion);
+            // The item-position script is asked with the sex the game state holds (the account's,
+            // or the last character played), not the figure's own.
+            CharLookPaint paint = CharChoicePaint(m_startTime);
+            paint.doramSex = g_jobState.GetSex();
+            DrawCharFigure(*this, look, paint, look.action, look.motion);
         }
         ApplyLockLook(s);
         if (r && s == ChosenSlot() && r->Get(CHARACTER_INFO::DELETEDATE) != 0 && DeletionPassed(*r) &&
