@@ -16,8 +16,8 @@
 #include "ui/controls/UIGage.h"
 #include "ui/controls/UISigns.h"
 #include "ui/manager/UIWindowMgr.h"
-#include "ui/markup/ItemLinkText.h"
 #include "ui/markup/TagCodec.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -214,10 +214,11 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
             g_windowMgr.PushWindow(balloon);
             m_overheadWnds[0] = balloon;
         }
-        // Link tags show as their captions, measured in the balloon's own font.
+        // Link tags show as the chat shows them: the balloon is made 8 pixels wide and sized to
+        // its text only afterwards.
         std::string text = raw;
         if (g_tagCodec)
-            text = ExpandTextTags(balloon, text);
+            text = ExpandTextTags(text);
         text = CTagCodec::FormatFirstNaviLink(text);
         if (text.empty()) {
             if (made) {

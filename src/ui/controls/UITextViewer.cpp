@@ -7,10 +7,10 @@
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/manager/UIWindowMgr.h"
-#include "ui/markup/ItemLinkText.h"
 #include "ui/markup/LinkActions.h"
 #include "ui/markup/TagCodec.h"
 #include "ui/markup/TagNames.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -193,7 +193,7 @@ void UITextViewer::AddText(std::string_view text, int maxBytes, int reserve, int
         std::string shown =
             RemoveInfoBlocks(StripItemTags(StripTipboxTags(StripNaviTags(StripUrlTags(conv)))));
         if (g_tagCodec)
-            shown = ExpandTextTags(this, shown);
+            shown = ExpandTextTags(shown);
         shown = StripQuestTags(CTagCodec::FormatFirstNaviLink(shown));
         breakLines(shown);
         const int lineCount = static_cast<int>(lines.size());
@@ -220,7 +220,7 @@ std::string UITextViewer::LinkCopy(const LinkKind& kind, const std::string& text
         if (std::strcmp(pair[0], kind.open) != 0)
             copy = StripTagPair(copy, pair[0], pair[1]);
     if (g_tagCodec)
-        copy = ExpandTextTags(this, copy);
+        copy = ExpandTextTags(copy);
     return CTagCodec::FormatFirstNaviLink(copy);
 }
 

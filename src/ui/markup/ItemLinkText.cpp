@@ -72,7 +72,3 @@ bool HasItemLinkTag(const std::string& text) {
 bool HasNaviLinkTag(const std::string& text) {
     return text.find(tags::kNaviL) != std::string::npos || text.find(tags::kNaviLEnd) != std::string::npos;
 }
-
-std::string ExpandTextTags(UIWindow* window, const std::string& text) {
-    return ExpandItemLinks(window, CTagCodec::ExpandMsgTags(text));
-}

@@ -21,6 +21,3 @@ std::string ExpandItemLinks(UIWindow* window, const std::string& text);
 bool HasItemLinkTag(const std::string& text);
 /// True when the text holds "<NAVIL>" or "</NAVIL>".
 bool HasNaviLinkTag(const std::string& text);
-/// The link tags of a text converted for display: message spans expanded, then item links made
-/// captions for the window.
-std::string ExpandTextTags(UIWindow* window, const std::string& text);

@@ -1,19 +1,21 @@
 // Whispers in and their results, other actors' chat lines, broadcasts and the announcement
 // balloons, from the loopback map server through the real pump.
 #include "3dlib/Renderer.h"
+#include "ChatWindowSetup.h"
 #include "ChatWire.h"
-#include "FeatureWire.h"
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
+#include "FeatureWire.h"
 #include "LoginService.h"
+#include "RealWindow.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
-#include "RealWindow.h"
 #include "actor/Pc.h"
 #include "actor/Player.h"
+#include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
 #include "app/WinMain.h"
-#include "app/ClientInfo.h"
 #include "data/tables/ItemRecord.h"
+#include "data/tables/ItemTables.h"
 #include "data/tables/SkillQuery.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/ModeMessages.h"
@@ -24,6 +26,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
+#include "replay/ReplayMgr.h"
 #include "state/GameStateCharacter.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateCompanions.h"
@@ -38,13 +41,14 @@
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIBalloonText.h"
-#include "ui/controls/UIEditCtrl.h"
-#include "ui/controls/UISigns.h"
-#include "ui/windows/system/SmallPromptWnds.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UISigns.h"
 #include "ui/manager/WindowIdTable.h"
+#include "ui/markup/TagCodec.h"
 #include "ui/windows/core/UIEquipWnd.h"
+#include "ui/windows/system/SmallPromptWnds.h"
 #include "world/World.h"
 
 #include <cstdlib>
@@ -131,6 +135,21 @@ class ChatPacketsTest : public ZonePacketTest {
     UITransBalloonText* Balloon(bool second) {
         return dynamic_cast<UITransBalloonText*>(second ? mode->m_noticeBalloon2.Get()
                                                         : mode->m_noticeBalloon.Get());
+    }
+    /// A link to a known item as another client writes it into a chat line.
+    static std::string DraughtLink() {
+        ItemDescTable()[501].identifiedName = "Healing Draught";
+        CItemRecord draught;
+        draught.SetItemId(501);
+        draught.m_isIdentified = 1;
+        draught.m_count = 1;
+        return "<ITEML>" + CTagCodec::EncodeItemLinkPayload(draught) + "</ITEML>";
+    }
+    static std::string Joined(const UITransBalloonText& balloon) {
+        std::string out;
+        for (const std::string& line : balloon.m_lines)
+            out += line;
+        return out;
     }
 };
 
@@ -322,6 +341,53 @@ TEST_F(ChatPacketsTest, BannedWordsInPublicChatAreMaskedOnlyForAnActorInTheWorld
     EXPECT_EQ(bryn->balloon, cases[0].balloon);
     EXPECT_EQ(tova->balloon, cases[1].balloon);
     g_wordFilter.Clear();
+}
+
+// A link in another player's line shows above the head as the chat shows it: the whole name, not
+// one cut to the width of the balloon, which is made 8 pixels wide and sized to its text after.
+TEST_F(ChatPacketsTest, AnItemLinkInAnActorsLineShowsTheWholeItemNameInItsBalloon) {
+    const std::string link = DraughtLink();
+    vel::test::MakeGeneralChatWindow();
+    TalkingActor* bryn = Place(2000002);
+    Receive({ActorChat(2000002, "Bryn : look " + link)});
+    ItemDescTable().erase(501);
+    auto* balloon = dynamic_cast<UITransBalloonText*>(bryn->m_overheadWnds[0]);
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(Joined(*balloon), "Bryn : look <Healing Draught>");
+}
+
+// A replay recorded without the chat plays back without the chat window: an announcement with an
+// item link then has no window to convert the link, and its balloon shows the text as it came.
+TEST_F(ChatPacketsTest, AnItemLinkAnnouncedInAReplayWithoutTheChatStaysAsItCame) {
+    windowMgr.m_makeWindow = [](int id) { return id == kWndNewChat ? MakeRealWindow(id) : nullptr; };
+    const std::string text = "Velmor market: " + DraughtLink();
+    uint8_t options[9];
+    std::fill(std::begin(options), std::end(options), uint8_t{1});
+    options[6] = 0; // the chat is not recorded
+    CReplayMgr& replay = *CReplayMgr::GetInstance();
+    replay.SetRecordOptions(options, 9);
+    RecordedReplay recorded;
+    ASSERT_TRUE(recorded.Start(folder, *mode));
+    Frame();
+    Receive({Broadcast(text)});
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    ASSERT_TRUE(recorded.Stop());
+    // The replay is chosen on the login screen, which leaves no window of the live game.
+    ASSERT_TRUE(recorded.Play(mode, [] { g_windowMgr.RemoveAllWindows(); }));
+    mode->SendMsg(modemsg::kResumeReplay, 0, 0, 0);
+    for (int i = 0; i < 600 && !Balloon(true); ++i)
+        Frame();
+    const bool chatMade = g_windowMgr.GetWindow(kWndNewChat) != nullptr;
+    const UITransBalloonText* balloon = Balloon(true);
+    const std::string shown = balloon ? Joined(*balloon) : "";
+    recorded.End();
+    std::fill(std::begin(options), std::end(options), uint8_t{1});
+    replay.SetRecordOptions(options, 9);
+    ItemDescTable().erase(501);
+    EXPECT_FALSE(chatMade);
+    ASSERT_NE(balloon, nullptr) << "the announcement came back";
+    EXPECT_EQ(shown, text);
 }
 
 TEST_F(ChatPacketsTest, AFontPacketSetsThePlayersFontByteOrAnotherActorsFontForTheirBalloons) {

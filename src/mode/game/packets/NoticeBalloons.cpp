@@ -6,8 +6,8 @@
 #include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
-#include "ui/markup/ItemLinkText.h"
 #include "ui/markup/TagCodec.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 
 namespace {
 
@@ -47,5 +47,5 @@ void PlaceNoticeBalloons(CGameMode& mode) {
 }
 
 std::string BalloonText(const std::string& text) {
-    return CTagCodec::FormatFirstNaviLink(ExpandTextTags(g_windowMgr.GetWindow(kWndNewChat), text));
+    return CTagCodec::FormatFirstNaviLink(ExpandTextTags(text));
 }

@@ -741,4 +741,16 @@ intptr_t UINewChatWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
 
 void UINewChatWnd::SaveChatLogs() { chat::SaveChatLogs(m_tabBoxes); }
 
+std::string UINewChatWnd::ExpandTextTags(const std::string& text) const {
+    const std::string out = CTagCodec::ExpandMsgTags(text);
+    if (m_tabBoxes.empty() || !m_tabBoxes.front())
+        return out;
+    return ExpandItemLinks(m_tabBoxes.front(), out);
+}
+
+std::string ExpandTextTags(const std::string& text) {
+    const auto* chat = dynamic_cast<const UINewChatWnd*>(g_windowMgr.GetWindow(kWndNewChat));
+    return chat ? chat->ExpandTextTags(text) : text;
+}
+
 bool UINewChatWnd::SaveLayoutFile() { return chat::SaveLayoutFile(); }

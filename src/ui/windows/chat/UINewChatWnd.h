@@ -16,6 +16,10 @@ class UIResizer;
 class UIBitmapButton;
 class UITabControl;
 
+/// `UINewChatWnd::ExpandTextTags` of the main chat window (window 1); the text as it is while that
+/// window does not exist (a replay played without its chat window).
+std::string ExpandTextTags(const std::string& text);
+
 class UINewChatWnd : public UIFrameWnd {
   public:
     UINewChatWnd();
@@ -47,6 +51,11 @@ class UINewChatWnd : public UIFrameWnd {
     bool SaveLayoutFile();
     /// Writes the lines of every tab into "Chat" (one file per tab) and reports each file.
     void SaveChatLogs();
+    /// The link tags of a text in display form, for the windows and scene objects that show
+    /// received texts outside the chat: its message spans expanded, then its item links turned
+    /// into captions by the first attached tab's history box (left as tags while no tab is
+    /// attached).
+    std::string ExpandTextTags(const std::string& text) const;
     int GetCurTab() const { return m_curTab; }
 
     /// Set while the window is dragged: the chat toggle key then leaves it shown.

@@ -10,8 +10,8 @@
 #include "ui/WindowMessages.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
-#include "ui/markup/ItemLinkText.h"
 #include "ui/markup/TagCodec.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/quest/UIRenewDetailQuestInfoWnd.h"
 #include "ui/windows/quest/UIRenewQuestWnd.h"
@@ -56,16 +56,16 @@ std::vector<UIQuestDisplay::Block> UIQuestDisplay::Layout() {
     return blocks;
 }
 
-std::string UIQuestDisplay::CleanText(UIWindow* w, const std::string& text) {
+std::string UIQuestDisplay::CleanText(const std::string& text) {
     std::string s = StripColorCodesN(text.c_str(), Len(text));
     s = RemoveInfoBlocks(StripItemTags(StripTipboxTags(StripNaviTags(StripUrlTags(s)))));
     if (g_tagCodec)
-        s = ExpandTextTags(w, s);
+        s = ExpandTextTags(s);
     return StripQuestTags(CTagCodec::FormatFirstNaviLink(s));
 }
 
-std::string UIQuestDisplay::SummaryLine(UIWindow* w, const std::string& summary) {
-    std::string s = CleanText(w, summary);
+std::string UIQuestDisplay::SummaryLine(const std::string& summary) {
+    std::string s = CleanText(summary);
     if (Len(s) > kSummaryBytes)
         s = CutTextToBytes(s.c_str(), kSummaryBytes) + "...";
     return s;
@@ -91,7 +91,7 @@ void UIQuestDisplay::OnDraw() {
             q.title.empty() ? FormatMsgText("Unknown Quest, ID = %d", {b.questId}) : q.title;
         TextOutShadow(0, y, title.c_str(), Len(title), 0x00D6E1, 0, 0, 12, 0);
         if (!q.descriptions.empty()) {
-            const std::string summary = SummaryLine(this, q.summary);
+            const std::string summary = SummaryLine(q.summary);
             if (!summary.empty())
                 TextOutShadow(0, y + 15, summary.c_str(), Len(summary), 0xFFFFFF, 0, 0, 12, 0);
         }
@@ -100,7 +100,7 @@ void UIQuestDisplay::OnDraw() {
         for (int i = 0; i < q.huntCount; ++i) {
             if (q.huntRequired[i] <= 0)
                 continue;
-            const std::string text = CleanText(this, QuestObjectiveText(q, i));
+            const std::string text = CleanText(QuestObjectiveText(q, i));
             const std::string line =
                 q.huntCurrent[i] == q.huntRequired[i]
                     ? FormatMsgText("%s ( %s )", {text, GetMsgString(kMsgDone)})

@@ -31,9 +31,9 @@ class UIQuestDisplay : public UIWindow {
     /// The quests as they are drawn: watched active ones in ascending id, at most five.
     static std::vector<Block> Layout();
     /// A summary or objective text cleaned of colour codes, link markers and info blocks.
-    static std::string CleanText(UIWindow* w, const std::string& text);
+    static std::string CleanText(const std::string& text);
     /// The summary line as drawn: cleaned, and past 30 bytes cut on a character and ended "...".
-    static std::string SummaryLine(UIWindow* w, const std::string& summary);
+    static std::string SummaryLine(const std::string& summary);
     /// The ongoing-map index of the quest whose title line holds y, or -1.
     int HitTestQuest(int y) const;
 

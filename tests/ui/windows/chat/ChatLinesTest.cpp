@@ -3,6 +3,10 @@
 // steps and drop.
 #include "ChatWndFixture.h"
 
+#include "data/tables/ItemRecord.h"
+#include "data/tables/ItemTables.h"
+#include "ui/markup/TagCodec.h"
+
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIStaticText.h"
@@ -66,6 +70,28 @@ TEST_F(ChatWndTest, LinesReachTheTabsAndWindowsOfTheirChannels) {
                 EXPECT_EQ(std::string(extra ? extra : ""), c.name);
             }
     }
+}
+
+TEST_F(ChatWndTest, TextTagsOutsideTheChatTakeTheFirstAttachedTabsCaptions) {
+    ItemDescTable()[501].identifiedName = "Healing Draught";
+    CItemRecord draught;
+    draught.SetItemId(501);
+    draught.m_isIdentified = 1;
+    const std::string link = "<ITEML>" + CTagCodec::EncodeItemLinkPayload(draught) + "</ITEML>";
+    const std::string text = "two " + link + " and " + link;
+    EXPECT_EQ(ExpandTextTags(text), text) << "no chat window: nothing converts";
+    // Every tab detached: the links stay as tags.
+    Detach({Tab("Loose")});
+    UINewChatWnd* w = MakeChat();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->m_tabBoxes.empty());
+    EXPECT_EQ(ExpandTextTags(text), text);
+    g_windowMgr.RemoveAllWindows();
+    Attach({Tab("A")});
+    w = MakeChat();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ExpandTextTags(text), "two <Healing Draught> and <Healing Draught>");
+    ItemDescTable().erase(501);
 }
 
 TEST_F(ChatWndTest, LongLinesAndNamesStayBoundedAndWhole) {

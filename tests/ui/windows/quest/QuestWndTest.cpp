@@ -447,7 +447,7 @@ TEST_F(QuestDisplay, SummaryIsCutOnACharacterBoundary) {
         {"^ff0000Red^000000 road", "Red road"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UIQuestDisplay::SummaryLine(nullptr, c.summary), c.shown) << c.summary;
+        EXPECT_EQ(UIQuestDisplay::SummaryLine(c.summary), c.shown) << c.summary;
 }
 
 TEST_F(QuestDisplay, MenuCommandsShowTheDetailsAndSwitchTheQuest) {
