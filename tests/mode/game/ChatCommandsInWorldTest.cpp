@@ -1,6 +1,7 @@
 // Chat commands typed into the chat window on an entered map: what they read of the map, the
 // player, the camera and the name caches through the game mode itself, and what they send or print.
 #include "ChatWindowSetup.h"
+#include "ChatWire.h"
 #include "RealWindow.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
@@ -12,7 +13,10 @@
 #include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/balloons/ActorBalloons.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "mode/game/chat/ModeChat.h"
+#include "platform/text/Codepage.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateLevels.h"
@@ -20,12 +24,14 @@
 #include "state/GameStateParty.h"
 #include "state/GameStatePlayer.h"
 #include "state/GameStateWindows.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/windows/system/UICommandListWnd.h"
 #include "world/View.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <string>
 #include <vector>
@@ -126,6 +132,59 @@ TEST_F(ChatCommandsInWorldTest, AuraSwitchesTheMaximumLevelAuraBetweenFullAndSim
     EXPECT_EQ(shown(), std::make_pair(1, 1)) << "in full again";
     CEffectMgr::DestroyInstance();
     CEffectMemoryMgr::DestroyInstance();
+}
+
+// "/emblem" is the switch the guild emblems over characters go by: while it is on, an emblem that
+// is not on disk yet is asked of the map server and a guild member's name balloon shows the
+// emblem once it has come; off, the request is dropped unsent and the balloon shows none even
+// with the emblem on disk.
+TEST_F(ChatCommandsInWorldTest, TheEmblemCommandSwitchesTheEmblemsOverCharacters) {
+    constexpr uint32_t kMember = 2000077, kGuild = 77;
+    auto* member = PutActor<vel::test::TestActor>(kMember, 4);
+    Receive({nettest::Wire()
+                 .U16(0x0195)
+                 .U32(kMember)
+                 .Text("Brann", 24)
+                 .Text("", 24)
+                 .Text("Oakhollow", 24)
+                 .Text("", 24)
+                 .bytes});
+    member->RegisterPickArea(CPickRect{50, 20, 70, 40, 0.5f}, 60, 40);
+    CActorBalloons& balloons = mode->Chat().balloons;
+    const struct {
+        const char* line; // typed first; null: none
+        const char* said;
+        bool on;
+    } steps[] = {{nullptr, nullptr, false},
+                 {"/emblem", "Guild Emblem On", true},
+                 {"/엠블렘", "Guild Emblem Off", false},
+                 {"/dpaqmffpa", "Guild Emblem On", true}};
+    uint32_t version = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.line ? s.line : "before any command");
+        Texts();
+        if (s.line) {
+            Type(plat::codepage::K(s.line));
+            EXPECT_EQ(Texts(), std::vector<std::string>{s.said});
+        }
+        // Each step the guild has a new emblem, not on disk yet: the mode queues it and asks on
+        // its next round.
+        ++version;
+        Sent();
+        member->SetGuildEmblem(static_cast<int>(kGuild), static_cast<int>(version));
+        Frame(5001);
+        const Bytes sent = Sent();
+        const Bytes request = nettest::Wire().U16(0x0151).U32(kGuild).bytes;
+        EXPECT_EQ(std::search(sent.begin(), sent.end(), request.begin(), request.end()) != sent.end(), s.on);
+        EXPECT_TRUE(mode->m_emblemRequests.empty()) << "the request is gone either way";
+        Receive({chatwire::GuildEmblem(kGuild, version, {0x78, 0x9c, 0x03, 0x00})});
+        balloons.ShowNameBalloon(static_cast<int>(kMember));
+        UINameBalloonText* b = balloons.m_hoverBalloon.Get();
+        ASSERT_NE(b, nullptr);
+        const std::string emblem =
+            g_partyState.GetEmblemFileName(static_cast<int>(kGuild), static_cast<int>(version));
+        EXPECT_EQ(b->m_iconName, s.on ? emblem : std::string());
+    }
 }
 
 TEST_F(ChatCommandsInWorldTest, WhereNamesTheMapAndThePlayersCell) {
