@@ -176,6 +176,10 @@ extern int g_gameModeFirstEntry;
 /// The raw-read flag of the pump: after 0x65 it takes 4 raw bytes before any packet.
 bool LoginRawReadPending();
 void SetLoginRawRead(bool on);
+/// Forgets the home service's count of wrong passwords. The count lasts the program run (an
+/// accepted login clears it, a new process starts at none), so a run that starts the login screens
+/// afresh in one process (a test suite) starts the count over with this.
+void ResetWrongPasswordCount();
 class CGameState;
 /// Zeroes the achievement counters and empties the achievement lists.
 void ClearAchievementData(CGameState& gs);

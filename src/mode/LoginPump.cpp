@@ -72,6 +72,8 @@ int DisconnectMessage(int code) {
 
 } // namespace
 
+void ResetWrongPasswordCount() { g_wrongPasswordCount = 0; }
+
 void CLoginMode::PollPackets() {
     if (g_isReplay)
         return;

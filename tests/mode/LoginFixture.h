@@ -97,6 +97,8 @@ class LoginTest : public ::testing::Test {
         g_loginStartState = 14; // a state that only clears the windows
         // The guard against a second press of a dialogue's button is kept for the whole run.
         talk::ResetDialogueButtonGuard();
+        // So is the home service's count of wrong passwords.
+        ResetWrongPasswordCount();
         g_curCharInfo.Clear();
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();
