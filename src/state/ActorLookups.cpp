@@ -10,7 +10,6 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/packets/ItemEntryForms.h"
-#include "platform/time/Time.h"
 #include "res/UIResourceMgr.h"
 #include "state/ItemListOps.h"
 #include "state/tables/ScriptAsk.h"
@@ -68,14 +67,6 @@ void StoreVital(CGameState& gs, int& field, int value) {
     gs.OnHpSpChanged();
 }
 } // namespace
-
-bool CGameStateCompanions::PetTalkIntervalPassed() {
-    const uint32_t now = plat::TimeMs();
-    if (m_lastPetTalkTime != 0 && now - m_lastPetTalkTime < 5000)
-        return false;
-    m_lastPetTalkTime = now;
-    return true;
-}
 
 void CGameStatePlayer::SetHp(int value) { StoreVital(Self(), m_hp, value); }
 void CGameStatePlayer::SetMaxHp(int value) { StoreVital(Self(), m_maxHp, value); }

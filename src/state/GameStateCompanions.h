@@ -10,6 +10,8 @@ struct CGameStateCompanions {
     CGameStateCompanions& operator=(const CGameStateCompanions&) = delete;
 
     static const char* GetMonsterTalkSituationName(int situation);
+    /// True, noting the time, when 5000 ms passed since it last answered true or since start-up
+    /// (`PreInit` starts the clock): the pet's low-HP talk comes at most that often.
     bool CheckTalkInterval();
     // ---- companions and pets (Companions.cpp)
     bool IsMyPetId(int id) const { return id != -1 && id == m_petActorId; }
@@ -70,9 +72,6 @@ struct CGameStateCompanions {
     int m_petPrevHunger = 0, m_petAccessory = 0, m_petRenamed = 0, m_petLevel = 0;
     /// Set once the mercenary's information came; its value packets wait for it.
     int m_hasMerc = 0;
-    /// True when at least 5000 ms passed since it last answered true (it then notes the time).
-    bool PetTalkIntervalPassed();
-    uint32_t m_lastPetTalkTime = 0;
     int m_homunId = -1;
     std::string m_homunName;
     HomunStatus m_homunStatus;

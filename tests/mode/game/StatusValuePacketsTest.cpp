@@ -429,27 +429,47 @@ TEST_F(StatusValuePacketsTest, HpAndSpPlayBackFromARecording) {
     EXPECT_EQ(g_playerState.m_maxSp, 50);
 }
 
-TEST_F(StatusValuePacketsTest, ThePetTalksOfALowHpAtMostOnceInFiveSeconds) {
+// The pet's low-HP talk keeps five seconds from the client's start and from its last talk.
+TEST_F(StatusValuePacketsTest, ThePetTalksOfALowHpAtMostOnceInFiveSecondsFromStart) {
+    const uint32_t start = plat::TimeMs();
+    g_gameState.PreInit();
     PutPet(110950);
+    g_companionState.m_petIntimacy = 950; // a pet speaks only from 900 on
+    g_playerState.m_sex = 1;
     plat::SeedRandom(7);
-    int talks = 0;
-    CGameMode::s_onMsg = [&talks](int message, intptr_t, intptr_t, intptr_t) { talks += message == 148; };
+    const int key = 1002 * 1000 + 2 * 100 +
+                    CGameStateCompanions::GetPetHungerLevel(g_companionState.m_petHunger) * 10 + 1;
+    const Bytes talk = Wire().U16(0x01a9).U32(static_cast<uint32_t>(key)).bytes;
+    // The talk requests among what the client sent since the last call.
+    const auto talks = [&] {
+        const Bytes sent = Sent();
+        int n = 0;
+        for (auto at = sent.begin();
+             (at = std::search(at, sent.end(), talk.begin(), talk.end())) != sent.end(); ++at)
+            ++n;
+        return n;
+    };
+    const auto lowHps = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            Receive({StatusValue(5, 100 + i)});
+    };
     Receive({StatusValue(6, 1000)});
     for (int i = 0; i < 20; ++i)
         Receive({StatusValue(5, 300)});
-    EXPECT_EQ(talks, 0) << "30 % is not low";
-    for (int i = 0; i < 20; ++i)
-        Receive({StatusValue(5, 100 + i)});
-    EXPECT_EQ(talks, 2) << "one talk (its line and its emotion) in the first five seconds";
-    plat::AdvanceTime(4999);
-    for (int i = 0; i < 20; ++i)
-        Receive({StatusValue(5, 100 + i)});
-    EXPECT_EQ(talks, 2);
-    plat::AdvanceTime(1);
-    for (int i = 0; i < 20; ++i)
-        Receive({StatusValue(5, 100 + i)});
-    EXPECT_EQ(talks, 4) << "five seconds on, it talks again";
-    CGameMode::s_onMsg = nullptr;
+    EXPECT_EQ(talks(), 0) << "30 % is not low";
+    lowHps(20);
+    plat::SetTime(start + 4999);
+    lowHps(20);
+    EXPECT_EQ(talks(), 0) << "quiet in the first five seconds after start";
+    plat::SetTime(start + 5000);
+    lowHps(20);
+    EXPECT_EQ(talks(), 1) << "five seconds after start it talks once";
+    plat::SetTime(start + 9999);
+    lowHps(20);
+    EXPECT_EQ(talks(), 0);
+    plat::SetTime(start + 10000);
+    lowHps(20);
+    EXPECT_EQ(talks(), 1) << "five seconds on, it talks again";
     EXPECT_EQ(g_playerState.m_hp, 119);
 }
 

@@ -164,8 +164,9 @@ void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
         g_playerState.m_statusVars[4] = value;
         break;
     case 5:
-        if (g_playerState.m_maxHp > 0 && static_cast<int64_t>(value) * 100 / g_playerState.m_maxHp < 25 && m_world &&
-            m_world->FindActor(g_companionState.m_petActorId) && plat::Random() % 100 < 50 && g_companionState.PetTalkIntervalPassed())
+        if (g_playerState.m_maxHp > 0 && static_cast<int64_t>(value) * 100 / g_playerState.m_maxHp < 25 &&
+            m_world && m_world->FindActor(g_companionState.m_petActorId) && plat::Random() % 100 < 50 &&
+            g_companionState.CheckTalkInterval())
             PetTalk(2);
         g_playerState.SetHp(value);
         break;
