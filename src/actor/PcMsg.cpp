@@ -223,7 +223,8 @@ void CPc::SetState(int state, int parameter) {
         if (In(job, kRandomSecondAttack))
             second = plat::Random() % 10 < 7;
         CGameActor::SetState(second ? 9 : ACTOR_ATTACK, parameter);
-        m_attackMotion = static_cast<float>(GetAttackMotion());
+        // A character's strike comes at its job's and weapon's motion, not at its act's event.
+        m_attackMotion = CGameStateJobs::GetMotionBase(job, m_sex, m_weapon, second ? 1 : 0);
         const int weaponClass = m_weapon > 105 ? CGameStateEquip::GetItemViewId(m_weapon) : m_weapon;
         bool usesArrow = false;
         CLuaScript* lua = DataMainScript();
@@ -242,7 +243,8 @@ void CPc::SetState(int state, int parameter) {
         if (m_bodyState != 1 && m_bodyState != 2)
             m_isMotionHeld = 0;
         CGameActor::SetState(9, parameter);
-        m_attackMotion = static_cast<float>(GetAttackMotion());
+        m_attackMotion = CGameStateJobs::GetMotionBase(
+            job, m_sex, m_weapon, g_jobState.UsesSecondAttackMotion(job, m_sex, m_weapon) ? 1 : 0);
         if (m_weapon == 13 || m_weapon == 14)
             launchArrow(0);
         break;

@@ -12,6 +12,8 @@ struct CGameStateJobs {
     void InitShadowFactors();
     /// An entry of the jobs' weapon folders; the empty text outside the table.
     std::string GetResourceNameAt(int index) const;
+    /// The motion at which a player character's attack strikes, by job, sex, weapon and whether it
+    /// is the second attack (mode 1); the characters take it when they enter an attack state.
     static float GetMotionBase(int job, int flag, int weaponKind, int mode);
     static bool IsJobOfPair(int job, bool second);
     // ---- job names, sprite folders and job sets (JobTables.cpp)

@@ -27,6 +27,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/audio/Audio.h"
 #include "platform/time/Random.h"
+#include "platform/time/Time.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateCompanions.h"
 #include "state/GameStateData.h"
@@ -49,6 +50,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -69,6 +71,18 @@ class ActingActor : public vel::test::TestActor {
     }
     std::vector<ACTOR_ACTION_RECORD> actions;
     std::string balloon;
+};
+
+/// Keeps the due time of every hit it is sent.
+class HitActor : public vel::test::TestActor {
+  public:
+    void SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3,
+                 intptr_t p4) override {
+        if (message == 27 && p1)
+            due.push_back(reinterpret_cast<const ACTOR_HIT_INFO*>(p1)->dueTime);
+        TestActor::SendMsg(sender, message, p1, p2, p3, p4);
+    }
+    std::vector<uint32_t> due;
 };
 
 class ActorPacketsTest : public ZonePacketTest {
@@ -113,6 +127,52 @@ TEST_F(ActorPacketsTest, ActionsHandTheSourceTheirRecordWithTheDelaysFilledIn) {
               std::make_pair(7, 8));
     EXPECT_EQ(std::make_pair(slime->actions.back().attackDelay, slime->actions.back().damageDelay),
               std::make_pair(432, 288));
+}
+
+// Another player's attack strikes at the motion its job, sex and weapon give (the second attack
+// motion where they use it), whatever its act marks.
+TEST_F(ActorPacketsTest, APlayersAttackStrikesAtItsJobsAndWeaponsMotion) {
+    const auto& layouts = entrywire::EntryLayouts();
+    const auto entry =
+        std::find_if(layouts.begin(), layouts.end(), [](const auto& l) { return l.id == 0x09FF; });
+    ASSERT_NE(entry, layouts.end());
+    struct Case {
+        int16_t job;
+        uint8_t sex;
+        uint32_t weapon;
+        float motion;
+    } cases[] = {
+        {5, 1, 0, 5.85f},  // a merchant's first attack
+        {6, 1, 0, 5.75f},  // a thief's
+        {1, 1, 0, 6.0f},   // anyone else's
+        {12, 1, 16, 3.0f}, // a katar's second attack
+        {12, 1, 1, 6.0f},  // the same job's first attack with a dagger
+        {0, 1, 2, 5.85f},  // a novice's second attack
+        {0, 0, 1, 6.0f},   // the other sex's second attack
+    };
+    uint32_t id = 2000060;
+    for (const Case& c : cases) {
+        entrywire::Values v;
+        v.gameId = ++id;
+        v.kind = 0;
+        v.job = c.job;
+        v.sex = c.sex;
+        v.weapon = c.weapon;
+        v.state = 0;
+        v.effect = 0;
+        v.option = 0;
+        Receive({entrywire::Image(*entry, v)});
+        auto* pc = dynamic_cast<CPc*>(Find(id));
+        ASSERT_NE(pc, nullptr) << c.job;
+        ASSERT_EQ(pc->m_weapon, static_cast<int32_t>(c.weapon));
+        auto* target = PutActor<HitActor>(110001 + id, 1002);
+        Receive({Action008A(id, 110001 + id, 0, 0, 12, 0)});
+        EXPECT_FLOAT_EQ(pc->m_attackMotion, c.motion) << c.job << "," << int(c.sex) << "," << c.weapon;
+        ASSERT_FALSE(target->due.empty()) << c.job; // the first strike (an assassin's second hand follows)
+        ASSERT_GT(pc->m_motionDelay, 0.0f);
+        const auto strike = static_cast<uint32_t>(std::trunc(double(c.motion) * pc->m_motionDelay * 24.0));
+        EXPECT_EQ(target->due[0], plat::TimeMs() + strike) << c.job << "," << int(c.sex) << "," << c.weapon;
+    }
 }
 
 TEST_F(ActorPacketsTest, AnArcherMonstersAttackShootsOneArrowAtItsTarget) {
