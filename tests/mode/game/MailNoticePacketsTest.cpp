@@ -205,10 +205,10 @@ TEST_F(MailNoticePacketsTest, ContentsFillTheMailAndTheSlotsAndASecondOneClosesT
     EXPECT_EQ(mail.m_isRead, 1);
     EXPECT_EQ(mail.m_itemCount, 5) << "at most five attachments";
     EXPECT_EQ(Mail().m_openMailId, 40);
-    EXPECT_EQ(g_shopState.CountAttachments(), 1) << "five of one item share a slot";
-    const CItemRecord& slot = g_shopState.m_attachments[0];
+    EXPECT_EQ(g_shopState.CountAttachments(), 5) << "each attachment keeps its own slot";
+    const CItemRecord& slot = g_shopState.m_attachments[4];
     EXPECT_EQ(slot.GetItemId(), 501);
-    EXPECT_EQ(slot.m_count, 15);
+    EXPECT_EQ(slot.m_count, 3);
     EXPECT_EQ(slot.m_refiningLevel, 4);
     EXPECT_EQ(slot.m_location, 0x10);
     EXPECT_EQ(slot.m_slot[2], 4001);

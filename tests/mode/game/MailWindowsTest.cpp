@@ -28,6 +28,7 @@
 #include "ui/windows/mail/ZizozSystemMgr.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -251,6 +252,32 @@ TEST_F(MailWindows, TheReaderShowsTheMailAndTakesItsItemsOnce) {
     EXPECT_EQ(TakeChat().size(), 1u);
     reader->SendMsg(nullptr, 6, 178, 0, 0, 0);
     EXPECT_EQ(Mgr().m_openMailId, 0) << "closing forgets the open mail";
+}
+
+// A received mail's entries carry no inventory index: two of the same item and one other are three
+// slots of the reader, not one.
+TEST_F(MailWindows, TheReaderShowsEachAttachmentInASlotOfItsOwn) {
+    MailEntry e;
+    e.id = 77;
+    e.sender = "Aldric";
+    e.seconds = 600;
+    e.flags = 4;
+    e.title = "Goods";
+    Receive({MailList(1, {e})});
+    std::vector<Attachment> items(3);
+    items[0].itemId = 501;
+    items[0].amount = 2;
+    items[1].itemId = 502;
+    items[1].amount = 1;
+    items[2].itemId = 501;
+    items[2].amount = 3;
+    Receive({MailContents(0, 77, "Three parcels.", 0, 3, items)});
+    const auto* reader = dynamic_cast<UIZizozContentsWnd*>(g_windowMgr.GetWindow(265));
+    ASSERT_NE(reader, nullptr);
+    std::vector<std::pair<int, int>> shown;
+    for (const CItemRecord& item : reader->m_attachments)
+        shown.emplace_back(item.GetItemId(), item.m_count);
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{501, 2}, {502, 1}, {501, 3}}));
 }
 
 TEST_F(MailWindows, TheReaderDescribesItsGoodsAndPutsItsButtonsAwayOnceTheyAreHandedOver) {

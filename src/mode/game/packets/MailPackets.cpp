@@ -234,7 +234,9 @@ void OnMailContents(CGameMode&, const uint8_t* packet, uint16_t length) {
         p.Copy(at, mail->m_itemData[i].data(), kAttachmentSize);
         CItemRecord item;
         ReadItemEntry(kAttachmentForm, p, at, item);
-        g_shopState.AddAttachment(item);
+        // A received mail's entries carry no inventory index, so matching by index would fold
+        // every attachment into the first: each keeps a slot of its own.
+        g_shopState.PutAttachment(item);
     }
     if (g_windowMgr.DeleteWindow(kWndZizozContents))
         return;
