@@ -6,6 +6,7 @@
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
 #include "platform/video/Video.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 
@@ -15,7 +16,6 @@ const std::string& Caption() {
     static const std::string caption = BoxTitle();
     return caption;
 }
-constexpr int kAnswerYes = 164;
 constexpr int kKeyEscape = 27;
 } // namespace
 
@@ -148,7 +148,8 @@ intptr_t UIVideoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
             break;
         [[fallthrough]];
     case 5:
-        if (g_windowMgr.ShowMessageBox(GetMsgString(3142), 2, 1, 0, 0, Caption().c_str(), 280, 120, 0) == kAnswerYes) {
+        if (g_windowMgr.ShowMessageBox(GetMsgString(3142), 2, 1, 0, 0, Caption().c_str(), 280, 120, 0) ==
+            MB_RESULT_YES) {
             g_windowMgr.DeleteWindow(WND_ID);
             return 0; // this window is gone
         }

@@ -48,7 +48,6 @@ void CGameMode::SetFollowTimes(uint32_t walk, uint32_t lost) {
 namespace {
 
 constexpr int kMsgSetUpShopHere = 2915;
-constexpr int kAnswerYes = 164;
 enum PlayerMsg {
     kAttack = 10,
     kStop = 15,
@@ -525,7 +524,7 @@ int CGameMode::ProcessGroundClick(int r) {
             shop->SetPlace(x, y);
             const int answer = g_windowMgr.ShowMessageBox(GetMsgString(kMsgSetUpShopHere), 2, 1, 0, 0,
                                                           BoxTitle(), 280, 120, 0);
-            if (answer == kAnswerYes)
+            if (answer == MB_RESULT_YES)
                 shop->SendPlacedOpenRequest();
             else
                 shop->SetSuspended(1);

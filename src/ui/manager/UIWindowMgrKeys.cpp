@@ -9,12 +9,11 @@
 #include "ui/controls/UIEditVariants.h"
 
 #include "replay/ReplayMgr.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 
 namespace {
 enum { kKeyTab = 9, kKeyShift = 16, kKeyCtrl = 17, kKeyAlt = 18, kKeyEscape = 27, kKeyProcess = 229 };
-constexpr int kControlCancel = 162;
-constexpr int kControlClose = 178;
 
 /// The keys of the three keyboard rows of nine by the key data the input method reports for
 /// them (repeat count 1, scan code, nothing else): row Q..O, row A..L, row Z..full stop.
@@ -210,14 +209,14 @@ bool UIWindowMgr::CancelWindowByEscape(int id) {
     case 174:
     case 178:
         if (!g_replayPlaying)
-            w->SendMsg(nullptr, kMsgControl, kControlCancel, 0, 0, 0);
+            w->SendMsg(nullptr, kMsgControl, kCtlCancel, 0, 0, 0);
         return true;
     case 132:
     case 181:
     case 184:
     case 203:
     case 281:
-        w->SendMsg(nullptr, kMsgControl, kControlClose, 0, 0, 0);
+        w->SendMsg(nullptr, kMsgControl, kCtlClose, 0, 0, 0);
         return true;
     default:
         return false;

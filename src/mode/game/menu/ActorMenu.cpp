@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int kOkButton = 164;
 enum { kMenuEnd = 30, kMenuEntry = 31, kMenuSeparator = 72 };
 /// The formatted entries hold at most 127 bytes.
 constexpr int kEntryBytes = 127;
@@ -236,7 +235,7 @@ void CActorMenu::OpenFeedBox(void (*confirm)()) {
     auto* box = new UINormalMB;
     box->Setup(nullptr, GetMsgString(601), 2, 1, SystemLanguageText("메세지", "Message").c_str(), 280, 120, nullptr);
     g_windowMgr.AddWindow(box);
-    box->SetButtonCallback(kOkButton, confirm);
+    box->SetButtonCallback(MB_RESULT_YES, confirm);
 }
 
 void CActorMenu::OpenWhisperWindow(const std::string& name) {

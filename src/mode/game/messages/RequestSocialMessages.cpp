@@ -36,7 +36,6 @@ constexpr uint32_t kFriendColour = 0x6EFA9B;
 constexpr uint32_t kChatRoomJoinWaitMs = 1000;
 /// The server type whose chat bans go another way.
 constexpr int kNoChatBanServer = 3;
-constexpr int kOkOfOkCancel = 164;
 
 /// The set-up is kept as last sent, and a running recording keeps it for playback.
 void SendChatRoomSetup(CGameMode& m, uint16_t packetId, const ModeChatRoomInfo& info) {
@@ -163,7 +162,7 @@ bool HandOverBeforeLeaving(CGameMode& m) {
         ChatLine(GetMsgString(3273), kRed);
         return false;
     }
-    return Box(3257, 2) == kOkOfOkCancel;
+    return Box(3257, 2) == MB_RESULT_YES;
 }
 
 /// 61: leave the party.

@@ -569,7 +569,7 @@ void CGameMode::ChangeMap(const std::string& mapFileName, int x, int y) {
         g_modeMgr.Switch(CModeMgr::MODE_GAME, (name + ".rsw").c_str());
         if (auto* wait = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(kWndWait)))
             wait->SetMessage(GetMsgString(121));
-        g_windowMgr.m_modalResult = 162;
+        g_windowMgr.m_modalResult = MB_RESULT_CANCEL;
         g_shopState.ClearStoreSearchResults();
     } else {
         ResetWorldObjects();

@@ -28,13 +28,13 @@
 namespace {
 
 constexpr int kMsgWaitingForServer = 122;
-constexpr int kModalWaiting = 162;
 constexpr int kNoAnswer = 246;
 
 void ShowWaitBox(int msgId) {
     if (auto* w = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(kWndWait)))
         w->SetMessage(GetMsgString(msgId));
-    g_windowMgr.m_modalResult = kModalWaiting;
+    // A box still waiting for its answer is closed as cancelled.
+    g_windowMgr.m_modalResult = MB_RESULT_CANCEL;
 }
 
 /// The message of a disconnect reason; 0 where the reason has no text on this service.

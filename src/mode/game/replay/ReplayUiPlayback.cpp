@@ -14,6 +14,7 @@
 #include "mode/game/replay/ReplayUiEvents.h"
 #include "navi/NavigationMgr.h"
 #include "state/GameStateShops.h"
+#include "ui/ControlIds.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr int kKeptWindow = 251;
-constexpr int kOk = 161;
-constexpr int kCancel = 162;
 constexpr uint32_t kRecordedModeMessage = 69;
 /// The one window whose messages a recording writes, the quest window: its tab switch and its
 /// quest display box (message 6 with that control), and its list refresh. Their arguments are
@@ -46,9 +45,9 @@ bool IsRecordedWindowMessage(const replayui::SReplayUiEvent& e) {
 void WindowControl(const replayui::SReplayUiEvent& e) {
     uint32_t control = e.controlId;
     // A played-back vending set-up is cancelled, never opened for real.
-    if (control == kOk && e.windowId == kWndMerchantShopMake)
-        control = kCancel;
-    if (control == kOk && e.windowId == kWndBuyingSetup)
+    if (control == kCtlOk && e.windowId == kWndMerchantShopMake)
+        control = kCtlCancel;
+    if (control == kCtlOk && e.windowId == kWndBuyingSetup)
         return;
     // Any other window message from a file would hand a window numbers where it may read
     // pointers.

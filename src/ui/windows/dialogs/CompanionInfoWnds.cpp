@@ -38,7 +38,7 @@
 
 namespace {
 
-enum : int { kAnswerYes = 164, kAnswerNo = 165, kCtlBoxAnswer = 465 };
+enum : int { kCtlBoxAnswer = 465 };
 constexpr int kUnknownMsg = 676;
 constexpr int kNameBytes = 24;
 
@@ -201,7 +201,7 @@ void UICompanionFrameWnd::Rename(std::string& storedName, int tooLongMsg, int qu
     const int answer = OkCancelBox(FormatMsgText(GetMsgString(questionMsg), {t}));
     if (g_windowMgr.FindWindowBySerial(serial) != this)
         return;
-    if (answer == kAnswerNo) {
+    if (answer == MB_RESULT_NO) {
         m_nameEdit->SetText(storedName.c_str());
         return;
     }
@@ -382,7 +382,7 @@ intptr_t UIPetInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
             OpenCommandList();
         } else if (a == kCtlBoxAnswer && sender && sender == PendingFeedBox()) {
             // Feeding: the mode checks for the pet's food first.
-            if (b == kAnswerYes)
+            if (b == MB_RESULT_YES)
                 ModeMsg(modemsg::kPetCommand, 1, 1);
             m_feedBoxSerial = 0;
         }
@@ -480,7 +480,7 @@ intptr_t UIHomunInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
             break;
         case kDeleteId: {
             const int serial = m_serial;
-            if (OkCancelBox(GetMsgString(955)) == kAnswerYes &&
+            if (OkCancelBox(GetMsgString(955)) == MB_RESULT_YES &&
                 g_windowMgr.FindWindowBySerial(serial) == this) {
                 ModeMsg(modemsg::kHomunculusCommand, 2);
                 g_windowMgr.DeleteWindow(kWndSkillList);
@@ -492,7 +492,7 @@ intptr_t UIHomunInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
         }
         case kCtlBoxAnswer:
             if (UIWindow* box = PendingFeedBox(); box && sender == box) {
-                if (b == kAnswerYes)
+                if (b == MB_RESULT_YES)
                     ModeMsg(modemsg::kHomunculusCommand, 1);
                 g_windowMgr.PostDestroyWindow(box);
                 m_feedBoxSerial = 0;
@@ -572,7 +572,7 @@ intptr_t UIMerInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
                 g_windowMgr.MakeWindow(kWndMercSkill);
         } else if (a == kDismissId) {
             const int serial = m_serial;
-            if (OkCancelBox(GetMsgString(1370)) == kAnswerYes &&
+            if (OkCancelBox(GetMsgString(1370)) == MB_RESULT_YES &&
                 g_windowMgr.FindWindowBySerial(serial) == this) {
                 ModeMsg(modemsg::kMercenaryCommand, 2);
                 g_windowMgr.DeleteWindow(kWndMercSkill);

@@ -29,7 +29,6 @@ constexpr int kRowX = 157, kFirstRowY = 165, kRowStep = 20, kRowHeight = 25;
 constexpr int kFirstLabelMsg = 2139;
 /// Waiting after a battlefield before the next application.
 constexpr int kStatusApplyCooldown = 668;
-constexpr int kAnswerYes = 164;
 
 EntryQueueInfo* FirstQueue() {
     return g_entryQueueList.empty() ? nullptr : g_entryQueueList.begin()->second.get();
@@ -183,7 +182,7 @@ void UIEntryQueueWnd::ApplyAfterQuestion(int type, int questionMsg) {
     if (!queue)
         return;
     const std::string question = FormatMsgText("%s %s", {queue->displayName, GetMsgString(questionMsg)});
-    if (login_wnd::AskBox(question.c_str(), 2) != kAnswerYes)
+    if (login_wnd::AskBox(question.c_str(), 2) != MB_RESULT_YES)
         return;
     // The server's packets run while the box is open and may have dropped the selection.
     if (const EntryQueueInfo* still = SelectedQueue())

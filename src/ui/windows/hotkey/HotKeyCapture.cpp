@@ -13,6 +13,7 @@
 #include "state/tables/ScriptAsk.h"
 #include "ui/Colours.h"
 #include "ui/controls/UIBalloonText.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 
@@ -23,7 +24,6 @@ enum { kKeyEscape = 27, kKeySpace = 32, kKeyInsert = 45, kKeyF1 = 112, kKeyF12 =
 enum { kCodeEscape = 0, kCodeModal = 1, kCodeAlone = 2, kCodeRefused = 3, kCodeUsable = 4 };
 /// The chat-mode key of the interface list, held to stricter rules.
 constexpr int kInterfaceList = 1, kChatModeKey = 31;
-constexpr int kYes = 164;
 constexpr int kBalloonWrap = 60;
 const char kUserKeysFile[] = "SaveData\\UserKeys";
 
@@ -152,7 +152,7 @@ int UIHotKeyWnd::ResolveDuplicateKey() {
             const std::string question = FormatMsgText(GetMsgString(1489), {b.info.name});
             const int answer = g_windowMgr.ShowMessageBox(question.c_str(), 2, 1, 0, 0,
                                                           BoxTitle(), 280, 120, 0);
-            if (answer != kYes)
+            if (answer != MB_RESULT_YES)
                 return 1;
             b.info.key = b.info.modifier = 0;
             b.info.keyText.clear();

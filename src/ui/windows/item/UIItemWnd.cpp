@@ -50,7 +50,6 @@ using itemlist::ModeMsg;
 namespace {
 enum { kCtlDropLock = 190, kCtlSort = 341, kCtlCompare = 433 };
 enum { kCtlSellLock = 484 };
-enum { kAnswerYes = 164 };
 enum {
     kDragInventory = 1,
     kDragEquipment = 2,
@@ -502,14 +501,14 @@ void UIItemWnd::UseByDoubleClick(const CItemRecord& item) {
     const int type = item.m_type;
     const bool swapPanel = itemlist::KeyHeld(plat::VK_CONTROL) && g_equipSetPanelOpen == 1;
     if (IsIn(type, {0, 1, 2})) {
-        if (item.GetItemId() == kSealedBox && YesNo(GetMsgString(2373)) != kAnswerYes)
+        if (item.GetItemId() == kSealedBox && YesNo(GetMsgString(2373)) != MB_RESULT_YES)
             return;
         ModeMsg(modemsg::kUseItem, item.m_index);
     } else if (type == 18) {
         // The use ban of the status packet: boxes stay shut while it is negative.
         if (g_playerState.m_statusVars[4] < 0)
             return;
-        if (YesNo(FormatMsgText(GetMsgString(1226), {item.GetDisplayName()})) == kAnswerYes)
+        if (YesNo(FormatMsgText(GetMsgString(1226), {item.GetDisplayName()})) == MB_RESULT_YES)
             ModeMsg(modemsg::kUseItem, item.m_index);
     } else if (type == 6) {
         ModeMsg(modemsg::kCardItem, item.m_index);

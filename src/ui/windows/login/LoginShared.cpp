@@ -42,7 +42,7 @@ int AskBox(const char* text, int buttonSet) {
 }
 
 bool AskExit(UIWindow* window) {
-    if (AskBox(GetMsgString(17), 2) != kCtlAnswerOk)
+    if (AskBox(GetMsgString(17), 2) != MB_RESULT_YES)
         return false;
     ModeMsg(kModeQuit);
     g_windowMgr.PostDestroyWindow(window);

@@ -14,7 +14,7 @@ class UIBitmapButton;
 
 namespace login_wnd {
 
-enum { kCtlConnect = 163, kCtlAnswerOk = 164, kCtlExit = 198 };
+enum { kCtlConnect = 163, kCtlExit = 198 };
 /// The quit message every mode answers.
 constexpr int kModeQuit = 2;
 

@@ -143,7 +143,7 @@ void UILoginWnd::OnConnect() {
 }
 
 void UILoginWnd::OnRequest() {
-    if (g_serviceType == 0 && AskBox(GetMsgString(662), 2) != kCtlAnswerOk)
+    if (g_serviceType == 0 && AskBox(GetMsgString(662), 2) != MB_RESULT_YES)
         return;
     g_modeMgr.Quit();
     plat::OpenUrl(g_registrationWeb);

@@ -37,8 +37,7 @@ void ChatLine(const std::string& text, uint32_t colour) {
 }
 
 bool AskYesNo(const std::string& text) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), 2, 1, 0, 0, BoxTitle(), 280, 120,
-                                      0) == kAnswerYes;
+    return g_windowMgr.ShowMessageBox(text.c_str(), 2, 1, 0, 0, BoxTitle(), 280, 120, 0) == MB_RESULT_YES;
 }
 
 std::string ExpiryText(int64_t secondsLeft) {

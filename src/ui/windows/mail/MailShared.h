@@ -15,7 +15,6 @@ class UIFrameWnd;
 
 namespace mailui {
 
-enum : int { kAnswerYes = 164 };
 constexpr uint32_t kMailYellow = 0x64FFFF;
 
 /// A bitmap of the mail folder ("...\basic_interface\rodexsystem\renewal\" + name), resolved to

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kEscWindow = 155, kRebirthWindow = 129, kBookingWindow = 164, kRouletteWindow = 269;
 constexpr int kGraphicsWindow = 305, kKeysWindow = 156;
-constexpr int kYes = 164;
 constexpr int kReviveStatus = 580;
 
 struct EscButtonRow {
@@ -152,8 +151,8 @@ intptr_t UIEscOptionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
         g_windowMgr.DeleteWindow(kEscWindow);
         break;
     case 349:
-        if (g_windowMgr.ShowMessageBox(GetMsgString(1548), 2, 1, 0, 0, BoxTitle(),
-                                       280, 120, 0) == kYes) {
+        if (g_windowMgr.ShowMessageBox(GetMsgString(1548), 2, 1, 0, 0, BoxTitle(), 280, 120, 0) ==
+            MB_RESULT_YES) {
             ModeMsg(modemsg::kRestartOrQuitChoice, 0);
             g_windowMgr.DeleteWindow(kEscWindow);
         }

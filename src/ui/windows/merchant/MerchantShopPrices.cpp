@@ -48,7 +48,6 @@ enum : int {
     kMsgTenMillions = 2477,
     kMsgPriceRight = 2478,
     kMsgNoItemsToSell = 2494,
-    kYes = 164,
 };
 constexpr int64_t kBillion = 1000000000;
 constexpr int64_t kLargePrice = 10000000;
@@ -57,7 +56,7 @@ constexpr int64_t kMaxBuyingCount = 9999;
 constexpr uint32_t kHeadColour = 0x96FFFF, kLineColour = 0x5AFFFF, kMoneyColour = 0x78FFFF;
 
 void Box(int msg) { shop::Box(GetMsgString(msg)); }
-bool AskYes(const std::string& text) { return shop::Box(text, 2) == kYes; }
+bool AskYes(const std::string& text) { return shop::Box(text, 2) == MB_RESULT_YES; }
 
 void ChatLine(const std::string& text, uint32_t colour) {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), static_cast<intptr_t>(colour), 0, 0);

@@ -38,7 +38,6 @@
 #include <cstdio>
 
 namespace {
-constexpr int kAnswerYes = 164;
 constexpr int kHidden = -1000;
 /// Group lines were built in a 50-byte buffer; longer ones are cut at a whole character.
 constexpr size_t kLineBytes = 49;
@@ -535,7 +534,7 @@ void UINavigationV4Wnd::OnClose() {
     if (nav.m_state == 2) {
         const std::string caption = BoxTitle();
         if (g_windowMgr.ShowMessageBox(GetMsgString(2239), 2, 1, 0, 0, caption.c_str(), 280, 120, 0) !=
-            kAnswerYes)
+            MB_RESULT_YES)
             return;
         nav.SetState(1);
         nav.m_listView = 0;

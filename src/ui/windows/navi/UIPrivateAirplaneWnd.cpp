@@ -83,7 +83,7 @@ intptr_t UIPrivateAirplaneWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
     case kMsgControl:
         if (a == kCtlClose) {
             if (g_windowMgr.IsModal())
-                g_windowMgr.m_modalResult = kClosedResult;
+                g_windowMgr.m_modalResult = MB_RESULT_NO;
         } else if (a == kCtlItem) {
             g_navigationMgr.SendAirshipRequest(g_navigationMgr.GetRouteTargetMapName() + ".gat",
                                                static_cast<int>(b));
@@ -112,7 +112,7 @@ void UIPrivateAirplaneWnd::OnFlightAnswer(int result) {
         return;
     if (result == 0) {
         if (g_windowMgr.IsModal())
-            g_windowMgr.m_modalResult = kClosedResult;
+            g_windowMgr.m_modalResult = MB_RESULT_NO;
         return;
     }
     if (result < 1 || result >= static_cast<int>(std::size(kRefusalMsg)))

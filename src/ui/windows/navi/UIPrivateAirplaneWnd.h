@@ -17,7 +17,6 @@ class UIPrivateAirplaneWnd : public UIFrameWnd {
         kWidth = 208,
         kHeight = 110,
         kCtlItem = 477,
-        kClosedResult = 165,
     };
 
     UIPrivateAirplaneWnd();

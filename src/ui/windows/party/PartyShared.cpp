@@ -72,7 +72,7 @@ bool MemberHp(const CPartyMemberInfo& member, int* hp, int* maxHp) {
 
 bool Ask(int message) {
     return g_windowMgr.ShowMessageBox(GetMsgString(message), 2, 1, 0, 0, BoxTitle(), 280, 120, 0) ==
-           kAnswerYes;
+           MB_RESULT_YES;
 }
 
 void Notice(int message) {

@@ -31,7 +31,6 @@ enum : int {
     kCtlInvite = 424,
     kCtlRestore = 500,
 };
-enum : int { kAnswerYes = 164 };
 /// Menu action codes.
 enum : int {
     kActExpel = 0,

@@ -91,7 +91,7 @@ void UIChangeNameWnd::RequestRename() {
     if (IsReservedName(name))
         return;
     const std::string question = FormatMsgText(GetMsgString(1213), {name});
-    if (AskBox(question.c_str(), 2) != kCtlAnswerOk)
+    if (AskBox(question.c_str(), 2) != MB_RESULT_YES)
         return;
     g_loginState.m_account.renameCharId = m_copy.GetGID();
     g_loginState.m_account.renameNewName = name;

@@ -187,7 +187,7 @@ void UISelCharForUServerWnd::OnMouseMove(int x, int y) {
 }
 
 void UISelCharForUServerWnd::Confirm() {
-    if (AskBox(GetMsgString(1211), 2) != kCtlAnswerOk)
+    if (AskBox(GetMsgString(1211), 2) != MB_RESULT_YES)
         return;
     std::vector<uint32_t> ids;
     for (int j = 0; j < m_slotCount && ids.size() < kMaxKept; ++j)

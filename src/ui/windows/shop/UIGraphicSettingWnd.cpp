@@ -274,8 +274,8 @@ void UIGraphicSettingWnd::RefreshOptions() {
 }
 
 bool UIGraphicSettingWnd::Confirm(int msgId) {
-    return g_windowMgr.ShowMessageBox(GetMsgString(msgId), 2, 1, 0, 0, BoxTitle(),
-                                      280, 120, 0) != 165;
+    return g_windowMgr.ShowMessageBox(GetMsgString(msgId), 2, 1, 0, 0, BoxTitle(), 280, 120, 0) !=
+           MB_RESULT_NO;
 }
 
 void UIGraphicSettingWnd::Apply() {
@@ -327,8 +327,7 @@ void UIGraphicSettingWnd::Apply() {
 }
 
 void UIGraphicSettingWnd::Reset() {
-    if (g_windowMgr.ShowMessageBox(GetMsgString(3166), 2, 1, 0, 0, BoxTitle(), 280,
-                                   120, 0) != 164)
+    if (g_windowMgr.ShowMessageBox(GetMsgString(3166), 2, 1, 0, 0, BoxTitle(), 280, 120, 0) != MB_RESULT_YES)
         return;
     g_windowMgr.InvalidateAllWindows();
     // The list's first entry, the default look, stands for -1 (skin 0 is the first skin found).

@@ -28,7 +28,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kCtlBuy = 161, kCtlEnter = 248, kGripBottom = 3, kYes = 164 };
+enum { kCtlBuy = 161, kCtlEnter = 248, kGripBottom = 3 };
 enum { kDragShopList = 3, kDragPurchaseList = 4, kPurposeBuy = 1 };
 enum { kMsgTitle = 166, kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgNoCash = 1254 };
 enum { kMsgConfirm = 1253, kMsgConfirmFree = 1312, kMsgEnterFree = 1329 };
@@ -212,7 +212,7 @@ void UIItemPurchaseWnd::Buy() {
                                      ? FormatMsgText(GetMsgString(kMsgConfirm), {shop::Commas(total)})
                                      : FormatMsgText(GetMsgString(kMsgConfirmFree),
                                                      {shop::Commas(total - amount), shop::Commas(amount)});
-    if (shop::Box(question, 2) != kYes)
+    if (shop::Box(question, 2) != MB_RESULT_YES)
         return;
     if (m_freeCashEdit)
         m_freeCashEdit->SetText("0");

@@ -25,7 +25,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kCtlSell = 161, kGripBottom = 3, kYes = 164 };
+enum { kCtlSell = 161, kGripBottom = 3 };
 enum { kDragShopList = 3, kDragSellList = 5 };
 enum { kMsgConsumed = 1584 };
 
@@ -237,7 +237,7 @@ intptr_t UIItemSellWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             }
         } else if (a == kCtlSell) {
             if (!g_itemState.m_sellList.empty())
-                Convert(shop::Box(GetMsgString(kMsgConsumed), 2) == kYes);
+                Convert(shop::Box(GetMsgString(kMsgConsumed), 2) == MB_RESULT_YES);
         } else if (a == kCtlCancel) {
             Convert(false);
         }

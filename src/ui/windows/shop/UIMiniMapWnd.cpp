@@ -319,7 +319,7 @@ void UIMiniMapWnd::DeleteMemo(int id) {
     if (i < 0 || i >= kMemoCount)
         return;
     const int answer = g_windowMgr.ShowMessageBox(GetMsgString(2751), 2, 1, 0, 0, BoxTitle(), 280, 120, 0);
-    if (answer != 164)
+    if (answer != MB_RESULT_YES)
         return;
     m_memoButtons[i]->SetToolTip("");
     m_memoButtons[i]->Move(kParked, kParked);

@@ -24,7 +24,6 @@ namespace {
 constexpr int kAskedItem = 12802;
 constexpr int kMsgAskItem = 2373;
 constexpr int kMsgAskConsume = 1226;
-constexpr int kYes = 164, kNo = 165;
 constexpr int kAmmunitionLocation = 15;
 
 constexpr ItemTypeRule kConsume{ItemUse::Consume, ItemDrop::Always, true, false};
@@ -70,7 +69,7 @@ void UseSlotItem(SlotWindow window, const CItemRecord& item) {
     switch (rule.use) {
     case ItemUse::Consume:
         if (window == SlotWindow::Bar && rule.barAsksFirst && item.GetItemId() == kAskedItem &&
-            AskYesNo(GetMsgString(kMsgAskItem)) == kNo)
+            AskYesNo(GetMsgString(kMsgAskItem)) == MB_RESULT_NO)
             return;
         ModeMsg(modemsg::kUseItem, item.m_index);
         return;
@@ -78,7 +77,7 @@ void UseSlotItem(SlotWindow window, const CItemRecord& item) {
         if (g_playerState.m_statusVars[4] < 0)
             return;
         // The message table is editable: its text is a pattern, never a printf format.
-        if (AskYesNo(FormatMsgText(GetMsgString(kMsgAskConsume), {item.GetDisplayName()})) == kYes)
+        if (AskYesNo(FormatMsgText(GetMsgString(kMsgAskConsume), {item.GetDisplayName()})) == MB_RESULT_YES)
             ModeMsg(modemsg::kUseItem, item.m_index);
         return;
     case ItemUse::Ammunition:

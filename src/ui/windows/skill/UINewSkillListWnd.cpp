@@ -519,7 +519,7 @@ void UINewSkillListWnd::ApplyPlan() {
 }
 
 void UINewSkillListWnd::Apply() {
-    if (login_wnd::AskBox(GetMsgString(1377), 2) != login_wnd::kCtlAnswerOk)
+    if (login_wnd::AskBox(GetMsgString(1377), 2) != MB_RESULT_YES)
         return;
     ApplyPlan();
     SendMsg(this, kMsgRebuild, 0, 0, 0, 0);

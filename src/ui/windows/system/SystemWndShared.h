@@ -15,7 +15,6 @@ class UITextViewer;
 namespace syswnd {
 
 enum : int {
-    kCtlYes = 164,
     kCtlNext = 195,
     kCtlBack = 223,
 };

@@ -315,7 +315,7 @@ intptr_t UISecondPasswordInputWnd::SendMsg(UIWindow* sender, int msg, intptr_t a
                 break;
             case kCtlCancel:
                 if (g_windowMgr.ShowMessageBox(GetMsgString(kMsgAskQuit), 2, 1, 0, 0, nullptr, 280, 120, 0) ==
-                    kCtlYes) {
+                    MB_RESULT_YES) {
                     ModeMsg(kPasswordModeQuit);
                     g_windowMgr.PostDestroyWindow(this);
                 }

@@ -240,7 +240,7 @@ void UIExchangeWnd::OnProcess() {
         const int answer = g_windowMgr.ShowMessageBox(GetMsgString(2467), 2, 1, 0, 0, "", 280, 120, 0);
         if (!m_moneyEdit)
             return;
-        if (answer == login_wnd::kCtlAnswerOk) {
+        if (answer == MB_RESULT_YES) {
             value = kAskAbove;
             m_lastMoneyText = WithCommas(value);
             m_moneyEdit->SetText(m_lastMoneyText.c_str());

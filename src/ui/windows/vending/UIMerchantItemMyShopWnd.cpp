@@ -28,7 +28,7 @@ using namespace itemgrid;
 
 namespace {
 enum { kGripCorner = 7 };
-enum { kCtlSound = 190, kCtlWithdraw = 483, kYes = 164 };
+enum { kCtlSound = 190, kCtlWithdraw = 483 };
 enum { kMsgMyStore = 1734, kMsgMyStall = 226, kMsgMySaleStall = 3237, kMsgLimitText = 1735 };
 enum { kMsgSoundBought = 2698, kMsgSoundSold = 2642, kMsgWithdraw = 2925, kMsgWithdrawAsk = 2926 };
 constexpr int kRedFrom = 60000;
@@ -195,7 +195,7 @@ intptr_t UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
         } else if (a == kCtlSound) {
             g_optionState.m_bSoundEffectInItemSellWnd = g_optionState.m_bSoundEffectInItemSellWnd ? 0 : 1;
         } else if (a == kCtlWithdraw) {
-            if (shop::Box(GetMsgString(kMsgWithdrawAsk), 2) == kYes) {
+            if (shop::Box(GetMsgString(kMsgWithdrawAsk), 2) == MB_RESULT_YES) {
                 shop::ModeMsg(modemsg::kStoreRequest0A80, m_shopId);
                 shop::ModeMsg(modemsg::kCloseNpcShopWindows);
                 g_windowMgr.DeleteWindow(WindowId());

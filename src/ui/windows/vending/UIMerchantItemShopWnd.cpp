@@ -30,7 +30,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kShopGripBottom = 3, kCtlBuy = 161, kShopYes = 164 };
+enum { kShopGripBottom = 3, kCtlBuy = 161 };
 enum { kDragShopGoods = 12, kDragChosen = 13, kDragSaleList = 21, kDragWanted = 22 };
 enum { kMsgShopLimitText = 1735, kMsgPieces = 182, kMsgWithOptions = 2600 };
 enum { kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgTooMuchMoney = 694, kMsgAboveLimit = 1740 };

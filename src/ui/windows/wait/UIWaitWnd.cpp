@@ -4,6 +4,7 @@
 #include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
+#include "ui/ControlIds.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -12,8 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kIdOk = 161, kIdCancel = 162;
 
 UIBitmapButton* MakeButton(UIWindow& parent, const char* name, int id) {
     auto* b = new UIBitmapButton();
@@ -43,7 +42,7 @@ UITextViewer* AddViewer(UIWindow& w, int cx, int cy, const char* text) {
 } // namespace
 
 void UIWaitWnd::OnCreate(int cx, int cy) {
-    m_cancelButton = MakeButton(*this, "btn_cancel", kIdCancel);
+    m_cancelButton = MakeButton(*this, "btn_cancel", kCtlCancel);
     m_cancelButton->Move((cx - m_cancelButton->m_w) / 2, 50);
     m_viewer = AddViewer(*this, cx, cy, GetMsgString(121));
 }
@@ -64,7 +63,7 @@ intptr_t UIWaitWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
             m_cancelButton->Move((m_w - m_cancelButton->m_w) / 2, m_h - m_cancelButton->m_h - 5);
         return 0;
     }
-    if (msg == 6 && a == kIdCancel) {
+    if (msg == 6 && a == kCtlCancel) {
         if (CMode* mode = g_modeMgr.m_mode)
             mode->SendMsg(10021, 0, 0, 0);
         return 0;
@@ -73,9 +72,9 @@ intptr_t UIWaitWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
 }
 
 void UINoticeConfirmWnd::OnCreate(int cx, int cy) {
-    MakeButton(*this, "btn_ok", kIdOk)->Move(189, 96);
-    MakeButton(*this, "btn_cancel", kIdCancel)->Move(234, 96);
-    m_enterControlId = kIdOk;
+    MakeButton(*this, "btn_ok", kCtlOk)->Move(189, 96);
+    MakeButton(*this, "btn_cancel", kCtlCancel)->Move(234, 96);
+    m_enterControlId = kCtlOk;
     m_viewer = AddViewer(*this, cx, cy, GetMsgString(0));
 }
 
@@ -87,9 +86,9 @@ intptr_t UINoticeConfirmWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
         m_okMessage = static_cast<int>(a);
         return 0;
     }
-    if (msg == 6 && (a == kIdOk || a == kIdCancel)) {
+    if (msg == 6 && (a == kCtlOk || a == kCtlCancel)) {
         if (CMode* mode = g_modeMgr.m_mode)
-            mode->SendMsg(a == kIdOk ? m_okMessage : CMode::MSG_QUIT, 0, 0, 0);
+            mode->SendMsg(a == kCtlOk ? m_okMessage : CMode::MSG_QUIT, 0, 0, 0);
         return 0;
     }
     return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
