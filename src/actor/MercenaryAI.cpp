@@ -43,8 +43,6 @@ namespace {
 
 constexpr uint32_t kStepInterval = 140;
 constexpr int kFeedingReaction = 29;
-/// The last attack request of each companion (homunculus, mercenary).
-uint32_t g_lastAttackTime[2] = {};
 
 constexpr uint32_t kHiddenBits = (1u << 6) | (1u << 1) | (1u << 2);
 
@@ -158,17 +156,17 @@ int TraceAI(lua_State* L) {
     if (!text || !g_companionState.m_isTraceAI)
         return 0;
     // A script tracing the same decision every step writes it once.
-    static std::string s_lastTraced;
-    if (s_lastTraced.size() == len && std::memcmp(s_lastTraced.data(), text, len) == 0)
+    std::string& lastTraced = GetCompanionScriptRun().lastTraced;
+    if (lastTraced.size() == len && std::memcmp(lastTraced.data(), text, len) == 0)
         return 0;
-    s_lastTraced.assign(text, len);
-    std::fprintf(stderr, "%s\n", s_lastTraced.c_str());
+    lastTraced.assign(text, len);
+    std::fprintf(stderr, "%s\n", lastTraced.c_str());
     const plat::DateTime t = plat::LocalTime();
     char stamp[96];
     std::snprintf(stamp, sizeof stamp, "%d년 %d월 %d일 %d시 %d분 %d초 ", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
     // One line appended per call: the trace grows without being read and written back whole.
-    std::string line = plat::codepage::K(stamp) + s_lastTraced + "\r\n";
+    std::string line = plat::codepage::K(stamp) + lastTraced + "\r\n";
     plat::fs::AppendFile("TraceAI.txt", line.data(), line.size());
     return 0;
 }
@@ -223,9 +221,10 @@ int Attack(lua_State* L) {
         return 0;
     const int delay = mode == 0 ? g_companionState.m_homunStatus.values[7] : g_companionState.m_mercStatus.values[7];
     const uint32_t now = plat::TimeMs();
-    if (static_cast<int32_t>(now - g_lastAttackTime[mode]) < delay)
+    uint32_t& last = GetCompanionScriptRun().lastAttackTime[mode];
+    if (static_cast<int32_t>(now - last) < delay)
         return 0;
-    g_lastAttackTime[mode] = now;
+    last = now;
     std::vector<uint8_t> b;
     PutU16(b, 0x233);
     PutU32(b, static_cast<uint32_t>(id));
@@ -524,14 +523,18 @@ std::string PopError(lua_State* L) {
 
 /// The box shows each error text once; a script that keeps failing every tick is then only logged.
 void ErrorBox(const std::string& text) {
-    static std::set<std::string> shown;
-    if (shown.insert(text).second)
+    if (GetCompanionScriptRun().shownErrors.insert(text).second)
         plat::MessageBox("AI.lua error", text + "\n", plat::MB_OK);
     else
         std::fprintf(stderr, "AI.lua error: %s\n", text.c_str());
 }
 
 } // namespace
+
+CompanionScriptRun& GetCompanionScriptRun() {
+    static CompanionScriptRun run;
+    return run;
+}
 
 const char* CompanionScriptPath(int mode, bool userAI) {
     if (mode == 0)
@@ -577,8 +580,7 @@ int CMercenaryAI::LoadScript(const char* path) {
     m_lua = luaL_newstate();
     if (!m_lua)
         return 2;
-    luaL_openlibs(m_lua);
-    WrapFileFunctions(m_lua);
+    OpenLuaLibraries(m_lua);
     RegisterFunctions();
     const std::string disk = plat::fs::Resolve(path);
     lua_sethook(m_lua, CountHook, LUA_MASKCOUNT, kInstructionLimit);

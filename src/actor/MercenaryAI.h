@@ -3,8 +3,20 @@
 /// companion, the C functions through which its script sees the world and commands it, and the
 /// call of the script's "AI" at most every 140 ms.
 #include <cstdint>
+#include <set>
+#include <string>
 
 struct lua_State;
+
+/// What the companion scripts keep for the whole run, whichever companion's state calls: the last
+/// attack request of each companion (homunculus, mercenary), paced by its attack delay; the text
+/// traced last (a repeat is not traced again); the error texts whose box has been shown.
+struct CompanionScriptRun {
+    uint32_t lastAttackTime[2] = {};
+    std::string lastTraced;
+    std::set<std::string> shownErrors;
+};
+CompanionScriptRun& GetCompanionScriptRun();
 
 class CMercenaryAI {
   public:

@@ -2,6 +2,7 @@
 
 #include "3dlib/Texture.h"
 #include "actor/Player.h"
+#include "base/Numbers.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
@@ -36,16 +37,6 @@ void SetMonsterSprite(CRenderObject& o, const char* name) {
     const std::string base = plat::codepage::K("몬스터\\") + name;
     o.SetSpr((base + ".spr").c_str());
     o.SetAct((base + ".act").c_str());
-}
-
-int Trunc(float v) {
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0f)
-        return 2147483647;
-    if (v <= -2147483648.0f)
-        return -2147483647 - 1;
-    return static_cast<int>(v);
 }
 
 CWorld* CurrentWorld() {
@@ -263,7 +254,7 @@ void CGroundScope::Render(const CMatrix& view) {
     const int n = m_size;
     const float h = static_cast<float>(n) * 0.5f, fn = static_cast<float>(n);
     const float s = std::sin(m_angle), c = std::cos(m_angle);
-    const uint32_t colour = static_cast<uint32_t>(Trunc(40.0f * s)) * 0x1000000u - 0x7F000001u;
+    const uint32_t colour = static_cast<uint32_t>(FloatToInt(40.0f * s)) * 0x1000000u - 0x7F000001u;
     CTexture* tex = g_texMgr.GetTexture("effect\\magic_target.tga", false);
     for (int k = 0; k < n; ++k)
         for (int j = 0; j < n; ++j) {
@@ -293,19 +284,19 @@ void CEffectMaker::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr
     m_effectId = info.type;
     const float s = info.emitSpeed;
     if (m_effectId == 45) {
-        const int k = Trunc(s / 10.0f);
+        const int k = FloatToInt(s / 10.0f);
         const int r1 = k != 0 ? plat::Random() % k : 0;
-        m_period = Trunc(static_cast<float>(r1) + s - s / 20.0f);
-        const int span = Trunc(s + 1.0f);
+        m_period = FloatToInt(static_cast<float>(r1) + s - s / 20.0f);
+        const int span = FloatToInt(s + 1.0f);
         const int r2 = plat::Random();
         m_tickCount = span != 0 ? r2 % span : 0;
     } else {
-        m_period = Trunc(s);
-        m_tickCount = Trunc(s - static_cast<float>(plat::Random() % 24));
+        m_period = FloatToInt(s);
+        m_tickCount = FloatToInt(s - static_cast<float>(plat::Random() % 24));
     }
     m_pos = info.pos;
     for (int i = 0; i < 4; ++i)
-        m_params[i] = Trunc(info.param[i]);
+        m_params[i] = FloatToInt(info.param[i]);
 }
 
 bool CEffectMaker::OnProcess() {

@@ -1,6 +1,7 @@
 #include "effect/StrParticle.h"
 
 #include "3dlib/Texture.h"
+#include "base/Numbers.h"
 #include "effect/Effect.h"
 #include "res/EZeffect.h"
 #include "res/ResMgr.h"
@@ -45,19 +46,9 @@ void AddStep(StrLayerState& s, const KAC_KEYFRAME& k) {
     s.crR += k.crR, s.crG += k.crG, s.crB += k.crB, s.crA += k.crA;
 }
 
-/// A file's float as an int: past the int range it stops at the range's end, and what is not a
-/// number counts as 0 (keys and steps come from the file as any 32 bits, and add up frame by frame).
-int SaturatedInt(float v) {
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483648.0f)
-        return std::numeric_limits<int>::max();
-    if (v < -2147483648.0f)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
-uint32_t Byte(float v) { return static_cast<uint32_t>(SaturatedInt(v)) & 0xFFu; }
+// Keys and steps come from the file as any 32 bits and add up frame by frame: a float becomes an
+// int through the clamping conversion, never a plain cast.
+uint32_t Byte(float v) { return static_cast<uint32_t>(FloatToInt(v)) & 0xFFu; }
 
 /// The folder part of a path ("RL_HAMER_GOD\\" of "RL_HAMER_GOD\\hogg2.str"), without a drive.
 std::string FolderOf(const std::string& name) {
@@ -215,7 +206,7 @@ void StepStrTextureIndex(StrLayerState& s, int32_t aniType, float keyTexture, fl
         // Up to the last texture and back, a period of 2m steps; a step before the key (a negative
         // delay) runs the same way backwards, so the index stays inside the textures.
         const int64_t period = 2 * int64_t{m};
-        int64_t phase = SaturatedInt(static_cast<float>(sinceKey) * delay + t) % period;
+        int64_t phase = FloatToInt(static_cast<float>(sinceKey) * delay + t) % period;
         if (phase < 0)
             phase += period;
         t = static_cast<float>(phase <= m ? phase : period - phase);
@@ -226,7 +217,7 @@ void StepStrTextureIndex(StrLayerState& s, int32_t aniType, float keyTexture, fl
     }
 }
 
-int StrTextureIndex(float aniFrame) { return aniFrame < 0 ? 0 : SaturatedInt(aniFrame); }
+int StrTextureIndex(float aniFrame) { return aniFrame < 0 ? 0 : FloatToInt(aniFrame); }
 
 void StepStrLayers(const CEZeffectRes& anim, int32_t layers, int32_t frame, int32_t* keyIndex,
                    StrLayerState* state, uint8_t* visible, int32_t& finishedLayers) {

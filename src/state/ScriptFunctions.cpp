@@ -226,7 +226,6 @@ void RegisterScriptFunctions(lua_State* L) {
         lua_pushcclosure(L, fn, 0);
         lua_setfield(L, LUA_GLOBALSINDEX, name.c_str());
     }
-    WrapFileFunctions(L);
 }
 
 void InstallScriptFunctions() {

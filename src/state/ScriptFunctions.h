@@ -13,8 +13,7 @@
 void AddScriptFunction(const char* name, lua_CFunction fn);
 /// The list in registration order (names without a function yet are left out).
 std::vector<std::pair<std::string, lua_CFunction>> ScriptFunctionList();
-/// Fills the game state's own places in the list and makes `CLuaScript::Open` register the list
-/// (and route the scripts' file functions through the file layer).
+/// Fills the game state's own places in the list and makes `CLuaScript::Open` register the list.
 void InstallScriptFunctions();
-/// Registers the list and the file functions into a state.
+/// Registers the list into a state.
 void RegisterScriptFunctions(lua_State* L);

@@ -39,6 +39,9 @@ class MercenaryAITest : public GameActorTest {
   protected:
     void SetUp() override {
         GameActorTest::SetUp();
+        // Every test starts at the same clock reading: the attack pacing, the last traced text and
+        // the error boxes shown by earlier tests' scripts would hold for this one.
+        GetCompanionScriptRun() = {};
         g_companionState.m_homunId = kHomun;
         g_companionState.m_mercId = kMerc;
         homun = Spawn(kHomun, 6001, 6, 6);
@@ -108,6 +111,21 @@ TEST_F(MercenaryAITest, TracedLinesAreStampedAppendedAndWrittenOncePerChange) {
     ASSERT_TRUE(plat::fs::ReadFile("TraceAI.txt", trace));
     EXPECT_EQ(std::string(trace.begin(), trace.end()),
               stamp + "follow\r\n" + stamp + "attack 700\r\n" + stamp + "follow\r\n");
+}
+
+// A companion script names the files beside it as client paths (backslashes, any case), as the
+// standard scripts do: dofile, loadfile and io.open find them through the file layer.
+TEST_F(MercenaryAITest, TheScriptReachesTheFilesBesideItThroughTheFileLayer) {
+    folder.Write("AI/Const.lua", "r = 1");
+    folder.Write("AI/Util.lua", "r = r + 10");
+    folder.Write("AI/words.txt", "velmor");
+    CMercenaryAI ai(0);
+    Load(ai, "dofile('AI\\\\CONST.lua')\n"
+             "local f = loadfile('ai\\\\util.LUA')\n"
+             "if f then f() end\n"
+             "local h = io.open('Ai\\\\Words.txt', 'r')\n"
+             "if h then if h:read('*a') == 'velmor' then r = r + 100 end h:close() end\n");
+    EXPECT_EQ(Eval(ai, ""), "111");
 }
 
 TEST_F(MercenaryAITest, ScriptErrorsAreShownAndTheScriptIsReleased) {

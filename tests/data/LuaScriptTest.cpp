@@ -411,24 +411,43 @@ TEST_F(NLuaStateTest, MainConvention) {
     }
 }
 
-// A loader's script names its siblings as client paths, backslashes and any case, as the data
-// does: its own dofile, loadfile and io.open find them through the file layer.
-TEST_F(NLuaStateTest, ScriptsReachTheirSiblingsThroughTheFileLayer) {
-    Write("System/part.lua", "function main() return true, 'good' end\nloaded = 1");
-    Write("System/more.lua", "loaded = loaded + 10");
-    Write("System/words.txt", "velmor");
+// A script names its siblings as client paths, backslashes and any case, as the data does: its
+// dofile, loadfile and io.open find them through the file layer, in a loader's state and in the
+// main one alike (the main one with no hook of the game's installed).
+class LuaFileLayerTest : public ClientFolderTest {
+  protected:
+    void SetUp() override {
+        ClientFolderTest::SetUp();
+        Write("System/part.lua", "function main() return true, 'good' end\nloaded = 1");
+        Write("System/more.lua", "loaded = loaded + 10");
+        Write("System/words.txt", "velmor");
+    }
+    /// Reaches each sibling once: `loaded` ends at 111.
+    static constexpr const char* kReachSiblings =
+        "dofile('System\\\\Part.LUA')\n"
+        "local f = loadfile('system\\\\more.lua')\n"
+        "if f then f() end\n"
+        "local h = io.open('SYSTEM\\\\words.txt', 'r')\n"
+        "if h then if h:read('*a') == 'velmor' then loaded = loaded + 100 end h:close() end\n";
+};
+
+TEST_F(LuaFileLayerTest, ALoadersScriptReachesItsSiblings) {
     Write("System/outer.lua",
-          "dofile('System\\\\Part.LUA')\n"
-          "local f = loadfile('system\\\\more.lua')\n"
-          "if f then f() end\n"
-          "local h = io.open('SYSTEM\\\\words.txt', 'r')\n"
-          "if h then if h:read('*a') == 'velmor' then loaded = loaded + 100 end h:close() end\n"
-          "function main() return loaded == 111, 'good' end\n");
+          std::string(kReachSiblings) + "function main() return loaded == 111, 'good' end\n");
     NLuaState state;
     ASSERT_TRUE(state.IsValid());
     EXPECT_TRUE(
         state.RunMain("System\\outer.lua", "CTownInfoMgr", NLuaState::FailWording::ErrorFound, nullptr));
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+}
+
+TEST_F(LuaFileLayerTest, TheMainStatesScriptsReachTheirSiblings) {
+    CLuaScript lua;
+    lua.Open();
+    ASSERT_TRUE(lua.IsOpen());
+    lua_State* L = lua.GetState();
+    ASSERT_EQ(luaL_dostring(L, kReachSiblings), 0) << lua_tostring(L, -1);
+    EXPECT_EQ(lua.GetGlobalNumber("loaded"), 111);
 }
 
 } // namespace

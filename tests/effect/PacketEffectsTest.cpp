@@ -312,6 +312,21 @@ class PacketSpriteEffectsTest : public PacketEffectsTest {
         }
         return limit;
     }
+    /// What an effect shown on the player did until it ended (see `RunToEnd`).
+    struct Run {
+        int lived = -1;
+        std::map<int, std::vector<std::string>> prims, heard;
+    };
+    /// Shows effect `id` on the player and runs it to its end (at most `limit` ticks).
+    template <class Describe> Run ShowAndRun(int id, int limit, Describe describe) {
+        Run run;
+        ShowEffect(Self(), id);
+        CVelEffect* e = Newest(world->m_player, id);
+        EXPECT_NE(e, nullptr) << "effect " << id;
+        if (e)
+            run.lived = RunToEnd(e, limit, describe, &run.prims, &run.heard);
+        return run;
+    }
     std::map<const CEffectPrim*, int32_t> seen;
 };
 
@@ -321,10 +336,6 @@ TEST_F(PacketSpriteEffectsTest, CoinsBounceOnFrameTwentyUnlessEffectsAreMinimalA
     for (int minimal : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "minimal effects " << minimal);
         g_displayState.m_isMinEffect = minimal;
-        ShowEffect(Self(), 10);
-        CVelEffect* e = Newest(world->m_player, 10);
-        ASSERT_NE(e, nullptr);
-        std::map<int, std::vector<std::string>> prims, heard;
         // Each coin's values as it was made: the coins end before the effect, and with them the
         // primitives.
         struct Coin {
@@ -332,19 +343,16 @@ TEST_F(PacketSpriteEffectsTest, CoinsBounceOnFrameTwentyUnlessEffectsAreMinimalA
             float size;
         };
         std::vector<Coin> coins;
-        const int lived = RunToEnd(
-            e, 300,
-            [&](CEffectPrim& p) {
-                coins.push_back({p.m_duration, p.m_fadeOutFrame, p.m_playBounceSound, p.m_frameDelay,
-                                 p.m_trailCount, p.m_size});
-                return Kind(p) + " " + SpriteOf(p);
-            },
-            &prims, &heard);
-        EXPECT_EQ(lived, 100);
+        const Run run = ShowAndRun(10, 300, [&](CEffectPrim& p) {
+            coins.push_back({p.m_duration, p.m_fadeOutFrame, p.m_playBounceSound, p.m_frameDelay,
+                             p.m_trailCount, p.m_size});
+            return Kind(p) + " " + SpriteOf(p);
+        });
+        EXPECT_EQ(run.lived, 100);
         std::map<int, std::vector<std::string>> expected;
         if (!minimal)
             expected[20].assign(5, "6 " + plat::codepage::K("동전"));
-        EXPECT_EQ(prims, expected);
+        EXPECT_EQ(run.prims, expected);
         if (!minimal)
             for (const Coin& c : coins) {
                 EXPECT_GE(c.duration, 40);
@@ -362,23 +370,16 @@ TEST_F(PacketSpriteEffectsTest,
     folder.Write("data/texture/effect/Aspersio.str", Str(4)); // over long before the effect
     const std::string wave = "effect\\priest_aspersio.wav";
     WriteWave(wave);
-    ShowEffect(Self(), 86);
-    CVelEffect* e = Newest(world->m_player, 86);
-    ASSERT_NE(e, nullptr);
-    std::map<int, std::vector<std::string>> prims, heard;
-    const int lived = RunToEnd(
-        e, 1000,
-        [&](CEffectPrim& p) {
-            return Kind(p) + " " + SpriteOf(p) + " " + std::to_string(p.m_duration) + " " +
-                   std::to_string(p.m_fadeOutFrame);
-        },
-        &prims, &heard);
-    EXPECT_EQ(lived, 400);
+    const Run run = ShowAndRun(86, 1000, [&](CEffectPrim& p) {
+        return Kind(p) + " " + SpriteOf(p) + " " + std::to_string(p.m_duration) + " " +
+               std::to_string(p.m_fadeOutFrame);
+    });
+    EXPECT_EQ(run.lived, 400);
     std::map<int, std::vector<std::string>> expected;
     for (int f = 65; f < 140; f += 5)
         expected[f] = {"7 particle1 40 30"};
-    EXPECT_EQ(prims, expected);
-    EXPECT_EQ(heard, (std::map<int, std::vector<std::string>>{{70, {wave}}}));
+    EXPECT_EQ(run.prims, expected);
+    EXPECT_EQ(run.heard, (std::map<int, std::vector<std::string>>{{70, {wave}}}));
 }
 
 TEST_F(PacketSpriteEffectsTest, SpirallingParticlesLeaveOnTheirRollsOnFrameZeroOnly) {
@@ -388,24 +389,16 @@ TEST_F(PacketSpriteEffectsTest, SpirallingParticlesLeaveOnTheirRollsOnFrameZeroO
     } cases[] = {{216, {"-90", "0", "90"}}, {1052, {"-90"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "effect " << c.id);
-        ShowEffect(Self(), c.id);
-        CVelEffect* e = Newest(world->m_player, c.id);
-        ASSERT_NE(e, nullptr);
-        std::map<int, std::vector<std::string>> prims, heard;
-        RunToEnd(
-            e, 30,
-            [&](CEffectPrim& p) {
-                EXPECT_EQ(
-                    std::make_tuple(p.m_duration, p.m_trailCount, p.m_size, p.m_red, p.m_green, p.m_blue),
-                    std::make_tuple(60, 7, 1.7f, 250, 100, 100));
-                EXPECT_EQ(SpriteOf(p), "particle1");
-                return Kind(p) + " " + std::to_string(static_cast<int>(p.m_angleRoll));
-            },
-            &prims, &heard);
+        const Run run = ShowAndRun(c.id, 30, [&](CEffectPrim& p) {
+            EXPECT_EQ(std::make_tuple(p.m_duration, p.m_trailCount, p.m_size, p.m_red, p.m_green, p.m_blue),
+                      std::make_tuple(60, 7, 1.7f, 250, 100, 100));
+            EXPECT_EQ(SpriteOf(p), "particle1");
+            return Kind(p) + " " + std::to_string(static_cast<int>(p.m_angleRoll));
+        });
         std::map<int, std::vector<std::string>> expected;
         for (const std::string& roll : c.rolls)
             expected[0].push_back("8 " + roll);
-        EXPECT_EQ(prims, expected);
+        EXPECT_EQ(run.prims, expected);
     }
 }
 
@@ -413,50 +406,32 @@ TEST_F(PacketSpriteEffectsTest, HolyWaterAndBlessingSoundAtTheirStartAndLaunchTh
     const std::string aqua = "effect\\EF_Aqua.wav", blessing = "effect\\EF_Blessing.wav";
     WriteWave(aqua);
     WriteWave(blessing);
-    {
-        ShowEffect(Self(), 39);
-        CVelEffect* e = Newest(world->m_player, 39);
-        ASSERT_NE(e, nullptr);
-        std::map<int, std::vector<std::string>> prims, heard;
-        RunToEnd(
-            e, 12,
-            [&](CEffectPrim& p) {
-                EXPECT_EQ(std::make_tuple(p.m_duration, p.m_frameDelay, p.m_loop, p.m_anchorOffset.y),
-                          std::make_tuple(100, 2, uint8_t{0}, -20.0f))
-                    << "the drawing plays once over the effect's life";
-                return Kind(p) + " " + SpriteOf(p);
-            },
-            &prims, &heard);
-        EXPECT_EQ(prims,
-                  (std::map<int, std::vector<std::string>>{{0, {"5 " + plat::codepage::K("성수뜨기")}}}));
-        EXPECT_EQ(heard, (std::map<int, std::vector<std::string>>{{0, {aqua}}}));
-    }
-    {
-        ShowEffect(Self(), 42);
-        CVelEffect* e = Newest(world->m_player, 42);
-        ASSERT_NE(e, nullptr);
-        std::map<int, std::vector<std::string>> prims, heard;
-        RunToEnd(
-            e, 13,
-            [](CEffectPrim& p) {
-                // The blessing sprites start 6 fainter a frame, the rising motes transparent; read
-                // after the launching tick stepped them once. A blessing sprite of frame f would
-                // outlive the effect by f frames, so it fades over the effect's 150 - f frames left
-                // from its first step (182 - 182 / 147 is 180.8); the motes gain 255 / 10.
-                return p.m_kind == 5 ? SpriteOf(p) + " " + std::to_string(static_cast<int>(p.m_alpha))
-                                     : Kind(p);
-            },
-            &prims, &heard);
-        const std::string bless = plat::codepage::K("축복") + " ";
-        EXPECT_EQ(prims, (std::map<int, std::vector<std::string>>{{0, {"12", bless + "200", "particle6 25"}},
-                                                                  {3, {bless + "180"}},
-                                                                  {4, {"particle6 25"}},
-                                                                  {6, {bless + "162"}},
-                                                                  {8, {"particle6 25"}},
-                                                                  {9, {bless + "144"}},
-                                                                  {12, {"particle6 25"}}}));
-        EXPECT_EQ(heard, (std::map<int, std::vector<std::string>>{{0, {blessing}}}));
-    }
+    const Run holyWater = ShowAndRun(39, 12, [&](CEffectPrim& p) {
+        EXPECT_EQ(std::make_tuple(p.m_duration, p.m_frameDelay, p.m_loop, p.m_anchorOffset.y),
+                  std::make_tuple(100, 2, uint8_t{0}, -20.0f))
+            << "the drawing plays once over the effect's life";
+        return Kind(p) + " " + SpriteOf(p);
+    });
+    EXPECT_EQ(holyWater.prims,
+              (std::map<int, std::vector<std::string>>{{0, {"5 " + plat::codepage::K("성수뜨기")}}}));
+    EXPECT_EQ(holyWater.heard, (std::map<int, std::vector<std::string>>{{0, {aqua}}}));
+    const Run blessed = ShowAndRun(42, 13, [](CEffectPrim& p) {
+        // The blessing sprites start 6 fainter a frame, the rising motes transparent; read
+        // after the launching tick stepped them once. A blessing sprite of frame f would
+        // outlive the effect by f frames, so it fades over the effect's 150 - f frames left
+        // from its first step (182 - 182 / 147 is 180.8); the motes gain 255 / 10.
+        return p.m_kind == 5 ? SpriteOf(p) + " " + std::to_string(static_cast<int>(p.m_alpha)) : Kind(p);
+    });
+    const std::string bless = plat::codepage::K("축복") + " ";
+    EXPECT_EQ(blessed.prims,
+              (std::map<int, std::vector<std::string>>{{0, {"12", bless + "200", "particle6 25"}},
+                                                       {3, {bless + "180"}},
+                                                       {4, {"particle6 25"}},
+                                                       {6, {bless + "162"}},
+                                                       {8, {"particle6 25"}},
+                                                       {9, {bless + "144"}},
+                                                       {12, {"particle6 25"}}}));
+    EXPECT_EQ(blessed.heard, (std::map<int, std::vector<std::string>>{{0, {blessing}}}));
 }
 
 TEST_F(PacketSpriteEffectsTest, TheChristmasSpriteTakesOneOfTenLooksOnFrameZeroAndWalksWithItsOwner) {
@@ -969,21 +944,14 @@ TEST_F(PacketRingWallsTest, TheRaisedWallsRiseAtOnceAndFadeAfterTheirFiftiethTic
 namespace {
 
 TEST_F(PacketSpriteEffectsTest, TheFountainSpringsOnFramesZeroAndHundredThirtyAndEndsOnFrameTwoHundred) {
-    ShowEffect(Self(), 71);
-    CVelEffect* e = Newest(world->m_player, 71);
-    ASSERT_NE(e, nullptr);
-    std::map<int, std::vector<std::string>> prims, heard;
     std::vector<CEffectPrim*> made;
-    const int lived = RunToEnd(
-        e, 400,
-        [&](CEffectPrim& p) {
-            made.push_back(&p);
-            return Kind(p) + " " + SpriteOf(p) + " " + std::to_string(p.m_duration);
-        },
-        &prims, &heard);
-    EXPECT_EQ(lived, 200) << "the first launch shortens the effect to 200 frames";
-    EXPECT_EQ(prims, (std::map<int, std::vector<std::string>>{{0, {"7 particle1 300"}},
-                                                              {130, {"7 particle1 300"}}}));
+    const Run run = ShowAndRun(71, 400, [&](CEffectPrim& p) {
+        made.push_back(&p);
+        return Kind(p) + " " + SpriteOf(p) + " " + std::to_string(p.m_duration);
+    });
+    EXPECT_EQ(run.lived, 200) << "the first launch shortens the effect to 200 frames";
+    EXPECT_EQ(run.prims, (std::map<int, std::vector<std::string>>{{0, {"7 particle1 300"}},
+                                                                  {130, {"7 particle1 300"}}}));
     ASSERT_EQ(made.size(), 2u);
     // A primitive ends with its master: the second spring's 300 frames are cut at the effect's end.
     EXPECT_FALSE(InWorld(made[1]));

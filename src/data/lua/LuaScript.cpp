@@ -92,7 +92,7 @@ void CLuaScript::Open() {
     if (!L)
         return;
     m_L = L;
-    luaL_openlibs(L);
+    OpenLuaLibraries(L);
     if (auto& reg = GetDataHooks().registerMainFunctions)
         reg(L);
     lua_settop(L, 0);
@@ -422,7 +422,8 @@ void Wrap(lua_State* L, int table, const char* name) {
 
 } // namespace
 
-void WrapFileFunctions(lua_State* L) {
+void OpenLuaLibraries(lua_State* L) {
+    luaL_openlibs(L);
     Wrap(L, LUA_GLOBALSINDEX, "dofile");
     Wrap(L, LUA_GLOBALSINDEX, "loadfile");
     lua_getfield(L, LUA_GLOBALSINDEX, "io");
@@ -437,9 +438,8 @@ bool NLuaState::RunMain(const char* diskPath, const char* caption, FailWording w
     if (!IsValid())
         return false;
     lua_State* L = m_L;
-    luaL_openlibs(L);
     // A data script's own dofile of a sibling ("System\\x.lub") goes through the file layer too.
-    WrapFileFunctions(L);
+    OpenLuaLibraries(L);
     if (registerFunctions)
         registerFunctions(L);
 

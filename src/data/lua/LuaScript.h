@@ -148,6 +148,7 @@ bool LuaCallTableFunction(CLuaScript* holder, std::string tableName, std::string
 /// the nearest end of it.
 int LuaNumberToInt(lua_Number n);
 
-/// Routes the state's dofile, loadfile and io.open through the file layer: scripts name files as
-/// client paths ("System\\x.lub", any case), which Lua's own functions would take as disk names.
-void WrapFileFunctions(lua_State* L);
+/// Opens Lua's standard libraries in a new state, with dofile, loadfile and io.open routed through
+/// the file layer: scripts name files as client paths ("System\\x.lub", any case), which Lua's own
+/// functions would take as disk names. Every state the client makes opens its libraries here.
+void OpenLuaLibraries(lua_State* L);

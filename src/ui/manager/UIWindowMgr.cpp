@@ -869,10 +869,9 @@ UIRectInfo::Context UIWindowMgr::RectContext() const {
 }
 
 void UIWindowMgr::SetDefaultRects() {
-    static bool s_firstCall = true;
-    if (!s_firstCall)
+    if (!s_defaultRectsPending)
         return;
-    s_firstCall = false;
+    s_defaultRectsPending = false;
     ResetUIRectInfo();
 }
 

@@ -331,6 +331,9 @@ class UIWindowMgr : public UIWindowMgrData {
     UIRectInfo::Context RectContext() const;
     /// Writes the defaults of every record once per run.
     void SetDefaultRects();
+    /// Set until `SetDefaultRects` has acted: a run-wide flag, not the manager's (a manager made
+    /// again in the same run writes no defaults over the records).
+    static inline bool s_defaultRectsPending = true;
     /// Every per-window record back to its default (a recording starts with the windows where a
     /// fresh client puts them, so that its playback shows them there).
     void ResetUIRectInfo();

@@ -128,13 +128,19 @@ TEST_F(LayoutRegistryTest, MisspeltRecordOfAnOlderSaveIsStillRead) {
     EXPECT_EQ(g_windowMgr.m_rects[UIRectInfo::REPLAYRECCONTROL].x, 77);
 }
 
-TEST_F(LayoutRegistryTest, MissingKeyGivesTheDefaults) {
-    g_windowMgr.m_rects[UIRectInfo::ITEM] = UIRectInfo{-5, -5, 1, 1};
-    g_windowMgr.LoadUIRectInfo();
+// The defaults are written once per run: a later load without the key (a manager made again)
+// keeps the records as they stand.
+TEST_F(LayoutRegistryTest, MissingKeyGivesTheDefaultsTheFirstTimeInARun) {
+    UIWindowMgr::s_defaultRectsPending = true; // a new run
     UIRectInfo expected;
     UIRectInfo::SetDefault(UIRectInfo::ITEM, expected, g_windowMgr.RectContext());
-    EXPECT_EQ(g_windowMgr.m_rects[UIRectInfo::ITEM].x, expected.x);
-    EXPECT_EQ(g_windowMgr.m_rects[UIRectInfo::ITEM].w, expected.w);
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first load" : "second load");
+        g_windowMgr.m_rects[UIRectInfo::ITEM] = UIRectInfo{-5, -5, 1, 1};
+        g_windowMgr.LoadUIRectInfo();
+        EXPECT_EQ(g_windowMgr.m_rects[UIRectInfo::ITEM].x, first ? expected.x : -5);
+        EXPECT_EQ(g_windowMgr.m_rects[UIRectInfo::ITEM].w, first ? expected.w : 1);
+    }
 }
 
 namespace {
