@@ -25,6 +25,7 @@
 #include "state/GameStateWindows.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UITextViewer.h"
 #include "ui/windows/itemwork/UILapineBoxWnd.h"
 #include "ui/windows/itemwork/UILapineUpgradeBoxWnd.h"
 #include "ui/windows/quest/RoulletteMgr.h"
@@ -281,6 +282,56 @@ TEST_F(FeaturePacketsTest, VerdictsZeroAndOneCloseTheConnectionAndTwoClosesTheCh
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].substr(0, boxes[0].find('|')), Msg(2871));
     EXPECT_EQ(boxes[1].substr(0, boxes[1].find('|')), Msg(2870));
+}
+
+// A box the server raises while the user reads another (the passed check's) leaves that box's
+// text as it is; the box that failed the check still closes the connection.
+TEST_F(FeaturePacketsTest, ANoticeWhileAnotherBoxIsOpenLeavesThatBoxsText) {
+    struct Case {
+        const char* what;
+        Bytes packet;
+        bool connected;
+    } cases[] = {
+        {"registration done", Wire().U16(0x0a55).bytes, true},
+        {"check passed again", U32Only(0x0a5d, 2), true},
+        {"check failed", U32Only(0x0a5d, 1), false},
+    };
+    std::vector<int> modeMsgs;
+    CGameMode::s_onMsg = [&](int m, intptr_t, intptr_t, intptr_t) { modeMsgs.push_back(m); };
+    for (const Case& c : cases) {
+        g_windowMgr.MakeWindow(284);
+        ASSERT_NE(g_windowMgr.GetWindow(284), nullptr);
+        std::vector<std::vector<std::string>> shown;
+        int passes = 0;
+        CGameMode::s_onFrame = [&](CGameMode&) {
+            UIWindow* box = g_windowMgr.m_modal;
+            if (!box)
+                return;
+            std::vector<std::string> lines;
+            for (UIWindow* child : box->Children())
+                if (auto* viewer = dynamic_cast<UITextViewer*>(child))
+                    lines = viewer->m_items;
+            shown.push_back(lines);
+            // The second notice arrives while the first box is open; the frame after it has been
+            // handled, the user answers the first.
+            if (passes++ == 0) {
+                ASSERT_TRUE(peer.Send(c.packet));
+                CConnection& conn = CVelConnection::GetInstance();
+                ASSERT_TRUE(nettest::PollUntil(
+                    conn, [&] { return conn.RecvQueue().Size() >= static_cast<int>(c.packet.size()); }));
+            } else {
+                g_windowMgr.m_modalResult = 1;
+            }
+        };
+        Receive({MacroImageBegin(8, "KEY1"), U32Only(0x0a5d, 2)});
+        CGameMode::s_onFrame = nullptr;
+        ASSERT_EQ(shown.size(), 2u) << c.what;
+        EXPECT_EQ(shown[0], std::vector<std::string>{Msg(2871)}) << c.what;
+        EXPECT_EQ(shown[1], std::vector<std::string>{Msg(2871)}) << c.what;
+        EXPECT_EQ(CVelConnection::GetInstance().IsConnected(), c.connected) << c.what;
+    }
+    CGameMode::s_onMsg = nullptr;
+    EXPECT_EQ(std::count(modeMsgs.begin(), modeMsgs.end(), 2), 1) << "only the failed check quits";
 }
 
 TEST_F(FeaturePacketsTest, AnAcceptedUploadSendsTheChosenPictureUnderItsKey) {

@@ -33,9 +33,10 @@ Key KeyAt(const PacketView& p, size_t at) {
 
 template <class W> W* Open(int id) { return dynamic_cast<W*>(g_windowMgr.GetWindow(id)); }
 
+/// A notice that comes while another box is open leaves that box's text alone: the user is
+/// answering that question, not this one.
 void ShowBox(int msgId) {
-    g_windowMgr.ShowMessageBox(GetMsgString(msgId), 0, 1, 1, 0, BoxTitle(), 280, 120,
-                               0);
+    g_windowMgr.ShowMessageBox(GetMsgString(msgId), 0, 1, 0, 0, BoxTitle(), 280, 120, 0);
 }
 
 /// A picture starts: the window forgets a picture of another key, hides while the picture comes
