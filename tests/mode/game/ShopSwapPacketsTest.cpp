@@ -226,14 +226,6 @@ TEST_F(ShopSwapPacketsTest, SetUpSlotCountsAreClampedAndWaitWhileTheModeIsBusy) 
         EXPECT_EQ(g_shopState.m_vendingSlots, c.vending);
         EXPECT_EQ(g_shopState.m_buyingSlots, c.buying);
     }
-    // Something dragged does not hold a set-up back.
-    g_windowMgr.DeleteWindow(41);
-    mode->m_dragInfo.m_kind = 1;
-    g_shopState.m_vendingSlots = -1;
-    Receive({Wire().U16(0x0a7e).U16(5).U8(7).bytes});
-    mode->m_dragInfo.m_kind = 0;
-    EXPECT_EQ(g_shopState.m_vendingSlots, 7);
-    EXPECT_NE(g_windowMgr.GetWindow(41), nullptr);
     // Looking at another player's shop keeps the mode busy: the set-ups are only answered.
     g_windowMgr.DeleteWindow(41);
     g_windowMgr.DeleteWindow(174);
@@ -249,6 +241,43 @@ TEST_F(ShopSwapPacketsTest, SetUpSlotCountsAreClampedAndWaitWhileTheModeIsBusy) 
     EXPECT_EQ(g_windowMgr.GetWindow(174), nullptr);
     EXPECT_NE(std::find(sent.begin(), sent.end(), 296), sent.end());
     EXPECT_NE(std::find(sent.begin(), sent.end(), 298), sent.end());
+}
+
+// An item picked up with the mouse holds both set-ups back as a busy mode does (the new window
+// would open under it and catch its drop); once it is put down the set-up opens.
+TEST_F(ShopSwapPacketsTest, AnItemOnTheMouseHoldsTheSetUpsBack) {
+    RegisterWindowClasses();
+    windowMgr.m_makeWindow = [](int id) { return id == kWndItem ? MakeRealWindow(id) : nullptr; };
+    UIWindow* inventory = g_windowMgr.MakeWindow(kWndItem);
+    ASSERT_NE(inventory, nullptr);
+    inventory->Move(0, 0);
+    Entry draughts;
+    draughts.index = 2;
+    draughts.itemId = 501;
+    draughts.identified = 1;
+    draughts.count = 3;
+    Receive({Get0A37(draughts, 0)});
+    g_mouse.m_liveX = inventory->m_x + 50;
+    g_mouse.m_liveY = inventory->m_y + 25;
+    Left(true);
+    Frame();
+    ASSERT_EQ(mode->m_dragInfo.m_kind, 1) << "the press picked the item up";
+    Sent();
+    g_shopState.m_vendingSlots = g_shopState.m_buyingSlots = -1;
+    Receive({Wire().U16(0x0a93).U8(4).bytes, Wire().U16(0x0a7e).U16(5).U8(7).bytes});
+    EXPECT_EQ(Sent(), (Bytes{0x94, 0x0a, 0x8c, 0x0a})) << "only the answers";
+    EXPECT_EQ(g_shopState.m_vendingSlots, -1);
+    EXPECT_EQ(g_shopState.m_buyingSlots, -1);
+    EXPECT_EQ(g_windowMgr.GetWindow(kWndMerchantShopMake), nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(kWndBuyingSetup), nullptr);
+    // Put down again, the next set-up opens.
+    Left(false);
+    Frame();
+    ASSERT_EQ(mode->m_dragInfo.m_kind, 0) << "the release put it down";
+    Receive({Wire().U16(0x0a7e).U16(5).U8(7).bytes});
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(g_shopState.m_vendingSlots, 7);
+    EXPECT_NE(g_windowMgr.GetWindow(kWndMerchantShopMake), nullptr);
 }
 
 TEST_F(ShopSwapPacketsTest, TheServersBuyingStoreSetUpTellsItsListWindow) {
@@ -291,7 +320,8 @@ TEST_F(ShopSwapPacketsTest, ARefusedPlacedShopBringsItsSetUpBackToChooseAgain) {
         return nullptr;
     };
     for (uint8_t result : {1, 2, 3}) {
-        auto* shop = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.MakeWindow(UIMerchantShopMakeWnd::kVendingWindowId));
+        auto* shop = dynamic_cast<UIMerchantShopMakeWnd*>(
+            g_windowMgr.MakeWindow(UIMerchantShopMakeWnd::kVendingWindowId));
         ASSERT_NE(shop, nullptr);
         UIWindow* list = g_windowMgr.MakeWindow(UIMerchantShopMakeWnd::kVendingListWindowId);
         ASSERT_NE(list, nullptr);
@@ -362,7 +392,8 @@ TEST_F(ShopSwapPacketsTest, TheOwnShopsListsFillAndAnEmptyVendingListClosesTheSh
     ASSERT_EQ(g_shopState.GetMyVendingCount(), 2);
     CItemRecord listed;
     g_shopState.FindMyShopItemByIndex(listed, 4);
-    EXPECT_EQ(std::make_tuple(listed.GetItemId(), listed.m_count, listed.m_price), std::make_tuple(501, 3, 700));
+    EXPECT_EQ(std::make_tuple(listed.GetItemId(), listed.m_count, listed.m_price),
+              std::make_tuple(501, 3, 700));
     g_windowMgr.MakeWindow(43);
     g_windowMgr.MakeWindow(44);
     Receive({MyVendingList({}, 0)});

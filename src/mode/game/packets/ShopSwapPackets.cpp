@@ -68,7 +68,8 @@ void PlaySaleSound() {
     if (!sound || !sound->IsWaveOn() || !g_optionState.m_bSoundEffectInItemSellWnd)
         return;
     for (int id : {kWndMerchantItemMyShop, kWndMyBuyingStore})
-        if (auto* own = dynamic_cast<UIMerchantItemMyShopWnd*>(g_windowMgr.GetWindow(id)); own && own->m_isPlaced)
+        if (auto* own = dynamic_cast<UIMerchantItemMyShopWnd*>(g_windowMgr.GetWindow(id));
+            own && own->m_isPlaced)
             return;
     sound->PlayWave("effect\\ef_steal.wav", 0, 0, 0, 250, 40, 1.0f);
 }
@@ -231,15 +232,15 @@ void OnBuyingStoreItems(CGameMode& mode, const uint8_t* packet, uint16_t length)
 
 bool ChatRoomOpen() { return g_windowMgr.GetWindow(kWndChatRoom) || g_windowMgr.GetWindow(kWndChatRoomMake); }
 
-void ShopBusyBox() {
-    g_windowMgr.ShowMessageBox(GetMsgString(587), 0, 1, 1, 0, BoxTitle(), 280, 120,
-                               0);
-}
+void ShopBusyBox() { g_windowMgr.ShowMessageBox(GetMsgString(587), 0, 1, 1, 0, BoxTitle(), 280, 120, 0); }
+
+bool SetupMustWait(const CGameMode& mode) { return mode.m_isNpcTalking || mode.m_dragInfo.m_kind != 0; }
 
 void OnVendingSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    // Busy with an NPC, a shop or another exchange: the set-up is only answered.
-    if (mode.m_isNpcTalking)
+    // Busy with an NPC, a shop or another exchange, or with something on the mouse that the new
+    // window would catch: the set-up is only answered.
+    if (SetupMustWait(mode))
         return (void)mode.SendMsg(modemsg::kStoreRequest0A8C, 0, 0, 0, 0);
     g_shopState.m_vendingSlots = std::clamp(static_cast<int>(p.U8(4)), 3, 13);
     g_shopState.ClearShopSetupList();
@@ -260,7 +261,7 @@ void OnVendingSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 void OnBuyingStoreSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    if (mode.m_isNpcTalking)
+    if (SetupMustWait(mode))
         return (void)mode.SendMsg(modemsg::kStoreRequest0A94, 0, 0, 0, 0);
     g_shopState.m_buyingSlots = std::clamp(static_cast<int>(p.U8(2)), 2, 5);
     g_shopState.ClearShopSetupList();
