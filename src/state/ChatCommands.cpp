@@ -9,6 +9,7 @@
 #include "app/SoundMgr.h"
 #include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
 #include "state/tables/ScriptAsk.h"
@@ -455,8 +456,10 @@ int CGameStateChat::ParseChatCommand(const char* line, int* code, std::array<std
         case Form::Stat:
             if (n < 2)
                 continue;
-            if (CMode* mode = g_modeMgr.m_mode)
-                mode->SendMsg(modemsg::kRaiseStatus, kStatIds[which], std::atoi(words[1].c_str()), 0);
+            // Typed raises leave one point a frame, so that each typed line counts; the status
+            // window's buttons ask at once instead.
+            if (CGameMode* mode = CurrentGameMode())
+                mode->QueueStatRaise(kStatIds[which], std::atoi(words[1].c_str()));
             result = 0;
             break;
         case Form::Hi:

@@ -93,10 +93,7 @@ TEST_F(ChatCommands, CommandsWithSideEffects) {
 
     EXPECT_EQ(g_chatState.ParseChatCommand("/luk+ 5", &code, texts), 0);
     EXPECT_EQ(code, 137);
-    ASSERT_EQ(mode.m_msgs.size(), 1u);
-    EXPECT_EQ(mode.m_msgs[0].msg, 30);
-    EXPECT_EQ(mode.m_msgs[0].a, 18) << "luck's status id";
-    EXPECT_EQ(mode.m_msgs[0].b, 5);
+    EXPECT_TRUE(mode.m_msgs.empty()) << "typed raises wait in the game mode's queue, not in a message";
 }
 
 TEST_F(ChatCommands, TheWordTableAnswersTheFirstAddedOfEqualWords) {

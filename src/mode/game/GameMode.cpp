@@ -497,6 +497,7 @@ void CGameMode::OnUpdate() {
         g_renderer->Flip(1);
     }
     ProcessScreenShot();
+    SendPendingStatRaises();
     if (s_onFrame)
         s_onFrame(*this);
 }

@@ -376,6 +376,12 @@ class CGameMode : public CMode, public CNameCaches {
     void SetDragSource(int kind, int index);
     /// At 90 % of the weight limit or more; then the chat says so in red.
     bool IsOverweight() const;
+    /// The chat's stat words queue `amount` raises of a base stat (13 to 18); the frame sends
+    /// them one point per stat at a time (`SendPendingStatRaises`).
+    void QueueStatRaise(int statusType, int amount);
+    /// One raise request of amount 1 for each base stat with a queued raise, unless the player is
+    /// dead: a blocked frame keeps the count. Once a frame, after the screenshot.
+    void SendPendingStatRaises();
     /// The player rides a mount (its riding flag is set); attacks and most skills are refused.
     bool IsPlayerMounted() const;
     /// The cursor is drawn on the centre of the monster, item or aimed-at homunculus under it.

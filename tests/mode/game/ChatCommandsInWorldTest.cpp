@@ -8,6 +8,9 @@
 
 #include "3dlib/Renderer.h"
 #include "actor/Player.h"
+#include "app/ClientInfo.h"
+#include "app/MainWnd.h"
+#include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "effect/Effect.h"
 #include "effect/EffectMemoryMgr.h"
@@ -17,7 +20,10 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
 #include "platform/text/Codepage.h"
+#include "platform/window/Input.h"
+#include "platform/window/Window.h"
 #include "state/GameStateChat.h"
+#include "state/GameStateData.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateLevels.h"
 #include "state/GameStateMap.h"
@@ -26,10 +32,12 @@
 #include "state/GameStateWindows.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/input/Language.h"
 #include "ui/windows/system/UICommandListWnd.h"
 #include "world/View.h"
 
 #include <gtest/gtest.h>
+#include <lauxlib.h>
 
 #include <algorithm>
 #include <bit>
@@ -39,6 +47,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using nettest::Wire;
 
 class ChatCommandsInWorldTest : public ZonePacketTest {
   protected:
@@ -60,6 +69,114 @@ class ChatCommandsInWorldTest : public ZonePacketTest {
 
     UINewChatWnd* chat = nullptr;
 };
+
+/// The client's main window with its own procedure and text object: characters and keys reach the
+/// chat line as a keyboard's do, through the mode's frame.
+class Keyboard {
+  public:
+    Keyboard() {
+        plat::SetHeadless(true);
+        plat::WindowDesc d;
+        d.proc = WndProc;
+        m_window = plat::Window::Create(d);
+        g_mainWnd = m_window.get();
+        m_language.Init();
+        g_language = &m_language;
+        // Enter opens and sends the chat line, as the client's default key bindings have it.
+        m_previousScript = std::move(g_dataState.m_luaScript);
+        g_dataState.m_luaScript = std::make_unique<CLuaScript>();
+        g_dataState.m_luaScript->Open();
+        lua_State* L = g_dataState.m_luaScript->GetState();
+        luaL_dostring(L, "function GetBehaviorOfHotKey(key, modifier)\n"
+                         "  if key == 13 and modifier == 0 then return 131 end\n"
+                         "  return -1\n"
+                         "end\n");
+        lua_settop(L, 0);
+    }
+    ~Keyboard() {
+        g_dataState.m_luaScript = std::move(m_previousScript);
+        g_language = nullptr;
+        g_mainWnd = nullptr;
+        plat::ResetKeyStates();
+    }
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+    /// The chat line opened with Enter, the line typed key by key and sent with Enter; the next
+    /// frame handles them. An open line stays open after it sent.
+    void TypeLine(const std::string& line) {
+        if (!m_lineOpen)
+            Press(plat::VK_RETURN, 0);
+        m_lineOpen = true;
+        for (char c : line)
+            Press(KeyOf(c), c);
+        Press(plat::VK_RETURN, 0);
+    }
+
+  private:
+    /// The key that types a character on a plain keyboard (Shift is not needed by these lines).
+    static int KeyOf(char c) {
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 'A';
+        if (c == '/')
+            return 0xBF;
+        if (c == '+')
+            return 0xBB;
+        return static_cast<unsigned char>(c); // digits and the space
+    }
+    /// A key down with the character it types (none for 0), then the key up.
+    void Press(int key, char c) {
+        m_window->InjectKey(key, true);
+        if (c)
+            m_window->InjectText(std::string(1, c));
+        m_window->InjectKey(key, false);
+    }
+
+    std::unique_ptr<plat::Window> m_window;
+    CLanguage m_language;
+    std::unique_ptr<CLuaScript> m_previousScript;
+    bool m_lineOpen = false;
+};
+
+// "/str+ 1" typed four times within one frame raises strength four times, one point a frame; a
+// dead player's frames keep what is left until the player is raised; "/luk+ 2" and "/dex+ 1" go
+// beside strength in the same frames, each with amount 1.
+TEST_F(ChatCommandsInWorldTest, TypedStatRaisesLeaveOnePointAFrameAndWaitWhileThePlayerIsDead) {
+    const auto raise = [](int type) {
+        return Wire().U16(0x00bb).U16(static_cast<uint16_t>(type)).U8(1).bytes;
+    };
+    const auto cat = [](std::initializer_list<Bytes> parts) {
+        Bytes out;
+        for (const Bytes& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    Keyboard keyboard;
+    // The chat keys act while the basic information window is up, as it is in play.
+    ASSERT_NE(g_windowMgr.MakeWindow(WID_BASICINFO), nullptr);
+    for (int i = 0; i < 4; ++i)
+        keyboard.TypeLine("/str+ 1");
+    Frame();
+    EXPECT_EQ(Sent(), raise(13)) << "the frame that read the lines";
+    Frame();
+    EXPECT_EQ(Sent(), raise(13));
+    // The player dies: the frames keep the two points left.
+    Receive({Wire().U16(0x0080).U32(2000001).U8(1).bytes});
+    ASSERT_EQ(mode->m_isPlayerDead, 1);
+    keyboard.TypeLine("/luk+ 2");
+    keyboard.TypeLine("/dex+ 1");
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_TRUE(Sent().empty()) << "nothing leaves while the player is dead";
+    Receive({Wire().U16(0x0148).U32(2000001).U16(0).bytes});
+    ASSERT_EQ(mode->m_isPlayerDead, 0);
+    Frame();
+    EXPECT_EQ(Sent(), cat({raise(13), raise(18), raise(17)}));
+    Frame();
+    EXPECT_EQ(Sent(), cat({raise(13), raise(18)}));
+    Frame();
+    EXPECT_TRUE(Sent().empty()) << "every typed point went";
+    EXPECT_EQ(Texts(), std::vector<std::string>{}) << "the words are commands, not chat";
+}
 
 TEST_F(ChatCommandsInWorldTest, FogSwitchesTheMapsFogOffAndOn) {
     g_mapState.m_fogParameterTable.push_back({"velmor.rsw", {"0.1", "0.9", "0xff9090a0", "0.3"}});

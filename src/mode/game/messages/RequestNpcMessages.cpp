@@ -12,6 +12,8 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,10 @@ intptr_t RaiseStatus(CGameMode& m, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     return 0;
 }
 
+/// The status types of the queue's bytes: strength, agility, luck, intelligence, vitality,
+/// dexterity.
+constexpr int kQueuedStatTypes[] = {13, 14, 18, 16, 15, 17};
+
 /// 89: a = NPC id.
 intptr_t EndNpcConversation(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
     m.m_isNpcTalking = 0;
@@ -121,7 +127,8 @@ intptr_t Repair(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
 intptr_t ShortcutSlot(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
     if (a < 0 || a >= kShortcutSlotCount)
         return 0;
-    const uint8_t* entry = g_shortcutState.m_shortcutSlots.data() + static_cast<size_t>(a) * kShortcutEntrySize;
+    const uint8_t* entry =
+        g_shortcutState.m_shortcutSlots.data() + static_cast<size_t>(a) * kShortcutEntrySize;
     gamereq::SendRequest(gamereq::ShortcutSlot(static_cast<int>(a), entry));
     return 0;
 }
@@ -133,6 +140,26 @@ void CGameMode::SendNpcTextInput(uint32_t npcId, const char* text, const char* l
         return;
     const char* chosen = linkForm && *linkForm ? linkForm : (text ? text : "");
     gamereq::SendRequest(gamereq::NpcText(npcId, chosen));
+}
+
+void CGameMode::QueueStatRaise(int statusType, int amount) {
+    if (amount <= 0)
+        return;
+    for (size_t i = 0; i < std::size(kQueuedStatTypes); ++i)
+        if (kQueuedStatTypes[i] == statusType) {
+            // A byte per stat: more than it holds waits for the next words.
+            m_statusUpQueue[i] = static_cast<uint8_t>(std::min(255, m_statusUpQueue[i] + amount));
+            return;
+        }
+}
+
+void CGameMode::SendPendingStatRaises() {
+    for (size_t i = 0; i < std::size(kQueuedStatTypes); ++i) {
+        if (m_statusUpQueue[i] == 0 || m_isPlayerDead)
+            continue;
+        gamereq::SendRequest(gamereq::StatusUp(kQueuedStatTypes[i], 1));
+        --m_statusUpQueue[i];
+    }
 }
 
 void RegisterRequestNpcMessages(ModeMsgTable& table) {
