@@ -247,7 +247,9 @@ void CSkill::MakeTrapModel() {
     model->m_name = file;
     model->SetFrame(3);
     model->m_animMode = 0;
-    model->ApplyLight(vector3d{0.5f, 0.7f, 0.5f}, vector3d{1, 1, 1}, vector3d{0.5f, 0.5f, 0.5f}, nullptr);
+    // The ground under the trap tints it as it tints the map's own models while light maps are off.
+    model->ApplyLight(vector3d{0.5f, 0.7f, 0.5f}, vector3d{1, 1, 1}, vector3d{0.5f, 0.5f, 0.5f},
+                      world->Ground15());
     InsertIntoTree(world, model);
     m_trapModel = model;
 }

@@ -78,6 +78,8 @@ class CWorld {
 
     /// Builds one placed model for an entry of the world description, or none.
     C3dPlacedModel* BuildModel(const C3dWorldModelInfo& entry) const;
+    /// The map's ground, whose tiles light the models standing on it; none before a load.
+    C3dGround15* Ground15() const;
 
     CGameMode* m_mode = nullptr;
     /// Every object of the world; an effect's launch adds dozens at once, so the nodes are pooled.
@@ -99,9 +101,6 @@ class CWorld {
     const CModelTreeNode* m_storedTree = nullptr;
     std::list<uint32_t> m_deferredSkillIds;
     std::list<int> m_markedIds;
-
-  private:
-    C3dGround15* Ground15() const;
 };
 
 /// The models left to the loader thread: {distance, entry of the world description}.

@@ -2,12 +2,15 @@
 // player, the camera and the name caches through the game mode itself, and what they send or print.
 #include "ChatWindowSetup.h"
 #include "ChatWire.h"
+#include "Maps.h"
 #include "RealWindow.h"
+#include "SkillWire.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
 
 #include "3dlib/Renderer.h"
 #include "actor/Player.h"
+#include "actor/Skill.h"
 #include "app/ClientInfo.h"
 #include "app/MainWnd.h"
 #include "data/lua/LuaScript.h"
@@ -34,7 +37,12 @@
 #include "ui/controls/UIStaticText.h"
 #include "ui/input/Language.h"
 #include "ui/windows/system/UICommandListWnd.h"
+#include "world/Ground.h"
+#include "world/Node.h"
+#include "world/PlacedModel.h"
 #include "world/View.h"
+#include "world/Weather.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 #include <lauxlib.h>
@@ -465,6 +473,61 @@ TEST_F(ChatCommandsInWorldTest, ACommandClickedInTheCommandListRunsWithoutArgume
     }
     g_partyState.m_friendList.clear();
     windowMgr.m_makeWindow = nullptr;
+}
+
+// With the light maps typed off a model takes the light of the ground under it: a trap the map
+// server lays is tinted by its tile as the map's own models are, not drawn full white.
+TEST_F(ChatCommandsInWorldTest, WithoutLightMapsATrapModelIsLitByTheGroundUnderIt) {
+    // The trap model of job 145: one two-sided face turned away from the trap light, so that its
+    // corners keep only the ambient part of their colour.
+    maps::RsmFile trap;
+    trap.nodes[0].verts = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+    trap.nodes[0].faces[0].attr = 1;
+    folder.Write("data/model/외부소품/트랩01.rsm", trap.Build());
+    struct Restore {
+        int option = g_lightmapOption;
+        uint8_t groundLight = g_weather.m_groundLight;
+        ~Restore() {
+            g_lightmapOption = option;
+            g_weather.m_groundLight = groundLight;
+        }
+    } restore;
+    ASSERT_EQ(g_lightmapOption, 1);
+    Type("/lightmap");
+    ASSERT_EQ(g_weather.m_groundLight, 1);
+
+    Receive({skillwire::SkillUnit3(3000070, 150777, 9, 9, 145)});
+    const CSkill* unit = mode->m_world->FindSkill(3000070);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(unit->m_trapModel, nullptr);
+    const C3dGround15* ground = mode->m_world->Ground15();
+    ASSERT_NE(ground, nullptr);
+    // A model corner finds its tile at its world point with the model's position added once more:
+    // for a trap on a cell's middle, the middle of the tile at twice that position.
+    int tile[3] = {};
+    ground->GetCellColour(unit->m_pos.x * 2, unit->m_pos.z * 2, &tile[0], &tile[1], &tile[2]);
+    ASSERT_NE(tile[0] & tile[1] & tile[2], 255) << "the fixture map's tiles are not white";
+
+    // The trap drawn as the camera draws the models in view.
+    std::vector<RPVertices*>& opaque = g_renderer->m_rpOpaqueList;
+    const size_t before = opaque.size();
+    unit->m_trapModel->Render(mode->m_view->GetViewMatrix(), false);
+    ASSERT_EQ(opaque.size(), before + 1);
+    const RPVertices& drawn = *opaque.back();
+    ASSERT_EQ(drawn.numVerts, 3);
+    const RsmFaceDraw& own = unit->m_trapModel->m_root->m_faceDraw[0];
+    for (int i = 0; i < 3; ++i) {
+        uint32_t expected = 0xFF000000u;
+        for (int c = 0; c < 3; ++c) {
+            const int shift = 16 - 8 * c;
+            const int lit = std::min(255, static_cast<int>((own.colour[i] >> shift) & 0xFF) + tile[c]);
+            expected |=
+                static_cast<uint32_t>(static_cast<int>(static_cast<float>(lit) * g_weather.m_result[c]))
+                << shift;
+        }
+        EXPECT_EQ(drawn.verts[i].diffuse, expected) << "corner " << i;
+    }
+    g_renderer->ResetLists();
 }
 
 } // namespace
