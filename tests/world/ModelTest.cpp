@@ -1,6 +1,7 @@
 #include "WorldFixture.h"
 
 #include "ImageFiles.h"
+#include "LightmapOption.h"
 
 #include "app/ClientInfo.h"
 #include "app/DeviceSettings.h"
@@ -275,14 +276,7 @@ TEST_F(ModelTest, TheLightmapCommandLightsModelsByTheGroundUnderThem) {
         g_chatState.ParseChatCommand("/lightmap", &code, texts);
         mode->SendMsg(modemsg::kRunChatCommand, code, reinterpret_cast<intptr_t>(texts.data()), 0);
     };
-    struct Restore {
-        int option = g_lightmapOption;
-        uint8_t groundLight = g_weather.m_groundLight;
-        ~Restore() {
-            g_lightmapOption = option;
-            g_weather.m_groundLight = groundLight;
-        }
-    } restore;
+    vel::test::LightmapOptionRestore restore;
     ASSERT_EQ(g_lightmapOption, 1);
     lightmap();
     EXPECT_NEAR(draw(), 255, 4) << "the ground's light, full off the ground";

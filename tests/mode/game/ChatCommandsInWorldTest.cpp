@@ -2,6 +2,7 @@
 // player, the camera and the name caches through the game mode itself, and what they send or print.
 #include "ChatWindowSetup.h"
 #include "ChatWire.h"
+#include "LightmapOption.h"
 #include "Maps.h"
 #include "RealWindow.h"
 #include "SkillWire.h"
@@ -484,14 +485,7 @@ TEST_F(ChatCommandsInWorldTest, WithoutLightMapsATrapModelIsLitByTheGroundUnderI
     trap.nodes[0].verts = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
     trap.nodes[0].faces[0].attr = 1;
     folder.Write("data/model/외부소품/트랩01.rsm", trap.Build());
-    struct Restore {
-        int option = g_lightmapOption;
-        uint8_t groundLight = g_weather.m_groundLight;
-        ~Restore() {
-            g_lightmapOption = option;
-            g_weather.m_groundLight = groundLight;
-        }
-    } restore;
+    vel::test::LightmapOptionRestore restore;
     ASSERT_EQ(g_lightmapOption, 1);
     Type("/lightmap");
     ASSERT_EQ(g_weather.m_groundLight, 1);
