@@ -147,8 +147,10 @@ void CGameMode::QueueStatRaise(int statusType, int amount) {
         return;
     for (size_t i = 0; i < std::size(kQueuedStatTypes); ++i)
         if (kQueuedStatTypes[i] == statusType) {
-            // A byte per stat: more than it holds waits for the next words.
-            m_statusUpQueue[i] = static_cast<uint8_t>(std::min(255, m_statusUpQueue[i] + amount));
+            // A byte per stat: more than it holds waits for the next words. The typed number is
+            // any int, so it is held to a byte before it is added.
+            m_statusUpQueue[i] =
+                static_cast<uint8_t>(std::min(255, m_statusUpQueue[i] + std::min(amount, 255)));
             return;
         }
 }
