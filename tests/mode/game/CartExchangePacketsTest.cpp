@@ -95,6 +95,23 @@ TEST_F(CartExchangePacketsTest, TheCartFillsChangesAndGoes) {
     }
 }
 
+// The oldest cart entry carries no type: each field after the item id sits one byte earlier.
+TEST_F(CartExchangePacketsTest, TheOldestCartEntryReadsItsFieldsWithoutAType) {
+    Entry sword = Stack(4, 1201, 1);
+    sword.type = 5; // not on the wire: the record keeps type 0
+    sword.damaged = 1;
+    sword.refine = 7;
+    sword.cards = {4001, 0, 0, 255};
+    Receive({CartAdd21(sword)});
+    CItemRecord r;
+    g_itemState.FindCartItemByIndex(r, 4);
+    EXPECT_EQ(r.GetItemId(), 1201);
+    EXPECT_EQ((std::array<int, 5>{r.m_count, r.m_type, r.m_isIdentified, r.m_isDamaged, r.m_refiningLevel}),
+              (std::array<int, 5>{1, 0, 1, 1, 7}));
+    EXPECT_EQ((std::array<int, 4>{r.m_slot[0], r.m_slot[1], r.m_slot[2], r.m_slot[3]}),
+              (std::array<int, 4>{4001, 0, 0, 255}));
+}
+
 TEST_F(CartExchangePacketsTest, StorageAccessAnswersRestrictOrLockTheStorage) {
     struct Case {
         int16_t result, value;

@@ -184,6 +184,45 @@ inline Bytes GuildPositionInfo(const std::vector<uint32_t>& ids) {
         w.U32(id).U32(0x111).U32(id * 10).U32(5);
     return w.WithLength();
 }
+/// 0x0166: position ids with their titles.
+inline Bytes GuildPositionNames(const std::vector<std::pair<uint32_t, std::string>>& titles) {
+    Wire w;
+    w.U16(0x0166).U16(0);
+    for (const auto& [id, title] : titles)
+        w.U32(id).Text(title, 24);
+    return w.WithLength();
+}
+/// 0x014c: entries of relation, guild id, guild name.
+struct RelationEntry {
+    uint32_t relation, guildId;
+    std::string name;
+};
+inline Bytes GuildRelationList(const std::vector<RelationEntry>& entries) {
+    Wire w;
+    w.U16(0x014c).U16(0);
+    for (const RelationEntry& e : entries)
+        w.U32(e.relation).U32(e.guildId).Text(e.name, 24);
+    return w.WithLength();
+}
+/// A member entry of the named layout (104 bytes): account and character ids, head, palette, sex,
+/// job, level, experience, online, position, memo (50), name (24).
+struct NamedMember {
+    uint32_t accountId, charId;
+    uint16_t head, palette, sex, job, level;
+    uint32_t exp, online, position;
+    std::string memo, name;
+};
+/// 0x0154: the whole member list in the named layout; `extra` bytes of a cut entry behind it.
+inline Bytes GuildMemberList(const std::vector<NamedMember>& members, size_t extra = 0) {
+    Wire w;
+    w.U16(0x0154).U16(0);
+    for (const NamedMember& m : members) {
+        w.U32(m.accountId).U32(m.charId).U16(m.head).U16(m.palette).U16(m.sex).U16(m.job).U16(m.level);
+        w.U32(m.exp).U32(m.online).U32(m.position).Text(m.memo, 50).Text(m.name, 24);
+    }
+    w.Zeros(extra);
+    return w.WithLength();
+}
 /// 0x0185: relation, guild id, name; 0x0184: guild id, relation.
 inline Bytes GuildRelationAdded(uint32_t relation, uint32_t id, const std::string& name) {
     return Wire().U16(0x0185).U32(relation).U32(id).Text(name, 24).bytes;
@@ -537,7 +576,8 @@ inline std::vector<Bytes> SeedPackets() {
         PremiumNotice(-50, 10, 20),
         PartyRecruitNotice(std::string(24, 'R'), 4, 99),
         ActorTalk(2000002, 1000522),
-        PartyList00FB("Velmor Wanderers", {{2000001, 0, "Aldric", "demo.gat", 0, 0}, {2, 0, "Bryn", "x", 1, 1}}),
+        PartyList00FB("Velmor Wanderers",
+                      {{2000001, 0, "Aldric", "demo.gat", 0, 0}, {2, 0, "Bryn", "x", 1, 1}}),
         PartyMemberInfo({2000002, 0, "Bryn", "demo2.gat", 1, 0}, "Velmor Wanderers"),
         PartyMemberLeft(2000002, "Bryn", 0),
         PartyLeaderChanged(2000001, 2000002),
@@ -581,6 +621,9 @@ inline std::vector<Bytes> SeedPackets() {
         PartyList(false, "Velmor Wanderers", {{2000002, 0, "Bryn", "demo.gat", 1, 0}}, 10),
         PartyMember({2000002, 150900, "Bryn", "demo2.gat", 1, 0}, "Velmor Wanderers", 1, 0),
         GuildPositionInfo({3, 1, 2}),
+        GuildPositionNames({{0, "Lantern Master"}, {2, std::string(24, 'T')}}),
+        GuildRelationList({{0, 78, "Velmor Wardens"}, {1, 79, std::string(24, 'N')}}),
+        GuildMemberList({{2000002, 150900, 4, 2, 1, 4, 38, 100, 1, 1, "memo", "Bryn"}}, 50),
         GuildRelationAdded(0, 12, "Eastreach Lanterns"),
         GuildLeft(true, "Bryn", "late"),
         GuildChat("Bryn : For Eastreach!"),

@@ -285,6 +285,18 @@ inline Bytes RefineResult(uint16_t result, uint16_t index, uint16_t level) {
 inline Bytes EmptyList(uint16_t id) { return Wire().U16(id).U16(4).bytes; }
 
 // ---- cart, storage and trade
+/// 0x0124 (cart): index, count (32), id, identified, attribute, refine, cards; no type.
+inline Bytes CartAdd21(const Entry& e) {
+    Wire w;
+    w.U16(0x0124)
+        .U16(U(e.index))
+        .U32(static_cast<uint32_t>(e.count))
+        .U16(e.itemId)
+        .U8(e.identified)
+        .U8(e.damaged)
+        .U8(e.refine);
+    return Cards(w, e).bytes;
+}
 /// 0x01C5 (cart) and 0x01C4 (storage): index, count (32), id, type, identified, attribute, refine,
 /// cards.
 inline Bytes CartAdd22(uint16_t id, const Entry& e) {
@@ -427,7 +439,9 @@ inline Bytes AmmoEquipped(uint16_t index) { return Wire().U16(0x013c).U16(index)
 inline Bytes ItemBound(uint16_t index) { return Wire().U16(0x02d3).U16(index).bytes; }
 inline Bytes MvpItem(uint16_t itemId) { return Wire().U16(0x010a).U16(itemId).bytes; }
 /// 0x0908: index, value (0 sets the flag).
-inline Bytes ItemTabFlag(uint16_t index, uint8_t value) { return Wire().U16(0x0908).U16(index).U8(value).bytes; }
+inline Bytes ItemTabFlag(uint16_t index, uint8_t value) {
+    return Wire().U16(0x0908).U16(index).U8(value).bytes;
+}
 /// 0x07FA: two bytes not read, index, count.
 inline Bytes ItemDeleted(uint16_t index, uint16_t count) {
     return Wire().U16(0x07fa).U16(0).U16(index).U16(count).bytes;
@@ -444,8 +458,14 @@ inline Bytes MyVendingList(const std::vector<Entry>& entries, uint32_t price) {
     Wire w;
     w.U16(0x0136).U16(0).U32(0);
     for (const Entry& e : entries) {
-        w.U32(price).U16(U(e.index)).U16(U(e.count)).U8(e.type).U16(e.itemId).U8(e.identified).U8(e.damaged).U8(
-            e.refine);
+        w.U32(price)
+            .U16(U(e.index))
+            .U16(U(e.count))
+            .U8(e.type)
+            .U16(e.itemId)
+            .U8(e.identified)
+            .U8(e.damaged)
+            .U8(e.refine);
         Cards(w, e);
         Options(w, e);
     }
@@ -534,6 +554,7 @@ inline std::vector<Bytes> SeedPackets() {
         List(0x0a10, {E57(e)}, Title(std::string(24, 'T'))),
         List(0x0993, {E24(e)}),
         List(0x0a0f, {E57(e)}),
+        CartAdd21(e),
         CartAdd22(0x01c5, e),
         CartAdd47(0x0a0a, e),
         TakeOut(0x0125, 7, 0xFFFFFFFF),

@@ -8,6 +8,7 @@
 #include "actor/Pc.h"
 #include "actor/Player.h"
 #include "data/tables/ClanInfoMgr.h"
+#include "data/tables/WordFilter.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
@@ -656,6 +657,57 @@ TEST_F(GuildRecordsTest, PositionEditsWaitForTheirPageAndChangeOnlyKnownPosition
               (std::array<int, 5>{0, 1, 0, 4, 25}));
     EXPECT_EQ(g_guildInfo.m_listPosition.back().m_nPositionId, 2);
     EXPECT_EQ(g_guildInfo.m_mapPositionTitle[9], "Nobody") << "the title is kept for members who hold it";
+}
+
+// The named member list replaces the members whole, fields from their places in the entry; an
+// empty list empties the page and still redraws it.
+TEST_F(GuildRecordsTest, TheNamedMemberListReplacesTheMembersAndAnEmptyOneClearsThem) {
+    TwoMembers();
+    auto* page = dynamic_cast<SpyWindow*>(g_windowMgr.MakeWindow(61));
+    ASSERT_NE(page, nullptr);
+    const NamedMember tova{2000009, 150909, 4, 2, 0, 5, 27, 640, 1, 2, "keeps the lamps", "Tova"};
+    const NamedMember brann{2000008, 150908, 1, 0, 1, 4, 51, 0, 0, 1, "", "Brann"};
+    Receive({GuildMemberList({tova, brann}, 103)}); // a cut entry behind the two is not read
+    EXPECT_EQ(g_guildInfo.m_nMemberCount, 2);
+    ASSERT_EQ(MemberCharIds(), (std::vector<int>{150909, 150908}));
+    const CGuildMemberInfo& m = g_guildInfo.m_listMember.front();
+    EXPECT_EQ((std::array<int, 9>{m.m_accountId, m.m_nHairStyle, m.m_nHairColor, m.m_nSex, m.m_nJob,
+                                  m.m_nLevel, m.m_nExp, m.m_nOnline, m.m_nPositionId}),
+              (std::array<int, 9>{2000009, 4, 2, 0, 5, 27, 640, 1, 2}));
+    EXPECT_EQ(m.m_strMemo, "keeps the lamps");
+    EXPECT_EQ(m.m_strName, "Tova");
+    EXPECT_EQ(g_guildInfo.m_listMember.back().m_strName, "Brann");
+
+    page->m_msgs.clear();
+    Receive({GuildMemberList({})});
+    EXPECT_EQ(g_guildInfo.m_nMemberCount, 0);
+    EXPECT_TRUE(g_guildInfo.m_listMember.empty());
+    ASSERT_EQ(page->m_msgs.size(), 1u);
+    EXPECT_EQ(page->m_msgs[0].msg, 60);
+}
+
+// Position titles and allied or hostile guild names pass the word filter before they are kept; the
+// titles name the positions that the rights list brings, and a relation list replaces the one before.
+TEST_F(GuildRecordsTest, PositionTitlesAndRelationListsAreFilteredAndKept) {
+    folder.Write("data/words.txt", "ogre#\n");
+    ASSERT_TRUE(g_wordFilter.Load("words.txt"));
+    Receive({GuildPositionNames({{2, "Wick Keeper"}, {1, "ogre Tamer"}, {0, std::string(24, 'M')}})});
+    EXPECT_EQ(g_guildInfo.m_mapPositionTitle[1], "**** Tamer");
+    EXPECT_EQ(g_guildInfo.m_mapPositionTitle[0], std::string(24, 'M')) << "a title may fill its field";
+    Receive({GuildPositionInfo({2, 1})});
+    std::vector<std::string> titles;
+    for (const CGuildPositionInfo& p : g_guildInfo.m_listPosition)
+        titles.push_back(p.m_strTitle);
+    EXPECT_EQ(titles, (std::vector<std::string>{"**** Tamer", "Wick Keeper"}));
+
+    Receive({GuildRelationList({{0, 78, "Velmor Wardens"}, {1, 79, "ogre Raiders"}})});
+    Receive({GuildRelationList({{1, 80, "Ashgrove ogre"}, {0, 81, "Eastreach Lanterns"}})});
+    std::vector<std::tuple<int, int, std::string>> got;
+    for (const CGuildRelationInfo& r : g_guildInfo.m_listRelation)
+        got.emplace_back(r.m_nRelation, r.m_nGuildId, r.m_strName);
+    EXPECT_EQ(got, (std::vector<std::tuple<int, int, std::string>>{{1, 80, "Ashgrove ****"},
+                                                                   {0, 81, "Eastreach Lanterns"}}));
+    g_wordFilter.Clear();
 }
 
 TEST_F(GuildRecordsTest, TheNewerExpelledListSkipsEntriesWithoutACharacter) {
