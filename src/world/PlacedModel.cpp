@@ -1,6 +1,7 @@
 #include "world/PlacedModel.h"
 
 #include "3dlib/Renderer.h"
+#include "base/Numbers.h"
 #include "res/Model.h"
 #include "world/Node.h"
 
@@ -112,13 +113,16 @@ void C3dPlacedModel::Animate() {
     if (m_root)
         m_root->Animate(m_frame);
     m_dirty = 1;
-    const int next = static_cast<int>(static_cast<float>(m_frame) + m_animSpeed * 100.0f);
+    // The speed and the frame count come from files: near the end of a long animation the sum
+    // passes the int range, where a plain cast is undefined; it is held to the range instead.
+    const int next = FloatToInt(static_cast<float>(m_frame) + m_animSpeed * 100.0f);
     if (m_animMode == 1) {
         if (next < m_animLength)
             m_frame = next;
         return;
     }
-    if (m_animLength == 0)
+    // A negative frame count from a file loops on one frame, as a count of 0 does.
+    if (m_animLength <= 0)
         m_animLength = 1;
     m_frame = next >= m_animLength ? next % m_animLength : next;
 }

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 namespace {
@@ -101,6 +102,7 @@ TEST_F(ModelTest, AnimationStepsByModeAndSpeed) {
         {"speed 0 stays", 250, 2, 0.0f, {0, 0, 0}},
         {"length 0 loops on one frame", 0, 2, 3.0f, {0, 0, 0}},
         {"still", 250, 0, 3.0f, {0, 0, 0}},
+        {"a negative length from the file loops on one frame", -5, 2, 1.0f, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         Load(c.length);
@@ -115,6 +117,27 @@ TEST_F(ModelTest, AnimationStepsByModeAndSpeed) {
         }
         EXPECT_EQ(frames, c.frames) << c.what;
     }
+}
+
+// A model file may give any frame count. Played at the highest speed a map file gives (100), a
+// model as long as an int allows steps past the int range near its end: the step is held to the
+// range and the loop starts over, the frame never leaving the animation.
+TEST_F(ModelTest, TheLongestAnimationAtTheHighestSpeedLoopsWithoutLeavingIt) {
+    Load(INT32_MAX);
+    C3dPlacedModel m;
+    m.SetAnimSpeed(100.0f);
+    m.AttachResource(res);
+    ASSERT_EQ(m.m_animMode, 2);
+    int previous = 0;
+    bool looped = false;
+    for (int step = 0; step < 700000 && !looped; ++step) {
+        m.Animate();
+        ASSERT_GE(m.m_frame, 0) << "step " << step;
+        looped = m.m_frame < previous;
+        previous = m.m_frame;
+    }
+    EXPECT_TRUE(looped);
+    EXPECT_EQ(m.m_frame, 0) << "round to the start";
 }
 
 TEST_F(ModelTest, PlacementBoxesAndMirroring) {
