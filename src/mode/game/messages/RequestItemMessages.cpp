@@ -21,6 +21,9 @@ class ModeDragHost : public DragModeHost {
     int GetPlayerOption() const override { return Player() ? static_cast<int>(Player()->m_option) : 0; }
     int GetPlayerBodyState() const override { return Player() ? Player()->m_bodyState : 0; }
     int GetPlayerActionState() const override { return Player() ? Player()->m_stateId : 0; }
+    // Set by the cast packets of the casts that show no casting state of their own, and by the
+    // casting statuses.
+    bool IsPlayerCasting() const override { return Player() && Player()->m_isCasting != 0; }
     bool IsVendingOpen() const override {
         for (int id : {45, 44, 41})
             if (g_windowMgr.GetWindow(id))
