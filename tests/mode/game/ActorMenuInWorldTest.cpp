@@ -1,6 +1,7 @@
 // The menu a right click on another character opens in the world, through the game mode itself:
 // the entries the player's guild rights, skills, party and refusals allow, and an entry chosen with
 // a click on the menu.
+#include "ActorWire.h"
 #include "ChatWire.h"
 #include "ItemWire.h"
 #include "RealWindow.h"
@@ -18,6 +19,7 @@
 #include "state/GameStateCharacter.h"
 #include "state/GameStateChat.h"
 #include "state/GameStateData.h"
+#include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/frame/UIMessageBox.h"
@@ -247,6 +249,47 @@ TEST_F(ActorMenuInWorldTest, FeedingThePetNeedsItsFoodAtHand) {
     feed();
     EXPECT_EQ(Sent(), Wire().U16(0x01a1).U8(1).bytes);
     g_dataState.m_luaScript.reset();
+}
+
+// While a mail is being written (its window open) the pet's feed entry only says so in the chat;
+// with the window closed it asks for the feeding.
+TEST_F(ActorMenuInWorldTest, ThePetIsNotFedWhileAMailIsWritten) {
+    constexpr uint32_t kPet = 110070;
+    constexpr int kPetJob = 1002;
+    Receive({actorwire::NpcEntryOld(7, kPet, kPetJob, 6, 12, 10), actorwire::PetValue(0, kPet, 0)});
+    const auto rightClickPet = [this] {
+        for (bool down : {true, false}) {
+            Right(down);
+            g_actorPickNode.AddArea(
+                new CPickArea{90, 40, 0.5f, 110, 60, 0.5f, static_cast<int>(kPet), kPetJob, 3, 0});
+            Frame();
+        }
+    };
+    const auto feedBoxes = [] {
+        int n = 0;
+        for (UIWindow* w : g_windowMgr.m_topLevel)
+            if (dynamic_cast<UINormalMB*>(w))
+                ++n;
+        return n;
+    };
+    UIWindow* mail = g_windowMgr.MakeWindow(kWndZizozCompose);
+    ASSERT_NE(mail, nullptr);
+    // Away from the pet, so that the click lands on the pet.
+    mail->Resize(20, 20);
+    mail->Move(0, 0);
+    rightClickPet();
+    ASSERT_TRUE(Has(Commands(), 29)) << "the own pet's menu";
+    TakeChat();
+    Choose(29);
+    EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{Msg(2985), 0xFFu}}));
+    EXPECT_EQ(feedBoxes(), 0);
+
+    g_windowMgr.DeleteWindow(kWndZizozCompose);
+    Frame(1000);
+    rightClickPet();
+    Choose(29);
+    EXPECT_TRUE(TakeChat().empty());
+    EXPECT_EQ(feedBoxes(), 1) << "the feeding is asked for";
 }
 
 // A character running a shop (its sign came with 0x0131) offers no menu but, to an administrator,

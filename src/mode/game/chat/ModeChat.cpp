@@ -175,6 +175,8 @@ void CModeChat::RunChatCommand(int code, const std::string& arg) {
 
 bool CModeChat::IsNpcTalking() const { return m_mode.m_isNpcTalking != 0; }
 
+bool CModeChat::IsMailComposeOpen() const { return g_windowMgr.GetWindow(kWndZizozCompose) != nullptr; }
+
 uint32_t CModeChat::PlayerOption() const {
     const CPlayer* player = m_mode.m_world ? m_mode.m_world->m_player : nullptr;
     return player ? player->m_option : 0;

@@ -40,6 +40,7 @@ class CModeChat : public ChatModeHost, public ActorBalloonHost, public ActorMenu
     bool IsCopyNameOn() const override { return commands.m_copyNameOn != 0; }
     void RunChatCommand(int code, const std::string& arg) override;
     bool IsNpcTalking() const override;
+    bool IsMailComposeOpen() const override;
     uint32_t PlayerOption() const override;
     int MyGuildId() const override;
     bool MayInviteToGuild() const override;
