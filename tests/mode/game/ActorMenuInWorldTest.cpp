@@ -163,6 +163,54 @@ TEST_F(ActorMenuInWorldTest, ABanGivenFromTheMenuIsListedByTheChatBanList) {
     EXPECT_FALSE(list->Shows(g_chatState.m_prohibitionLog.back()));
 }
 
+// The chat-ban count entry shows the number of bans the player gave the character, wherever the
+// table's text puts its number.
+TEST_F(ActorMenuInWorldTest, TheChatBanCountEntryShowsTheCount) {
+    g_adminAids = {2000001};
+    g_characterState.m_charName = "Aldric";
+    windowMgr.m_makeWindow = [](int id) { return id == 18 ? MakeRealWindow(id) : nullptr; };
+    const auto banMira = [this] {
+        RightClickMira();
+        Choose(24);
+        UICntWnd* box = nullptr;
+        for (UIWindow* w : g_windowMgr.m_topLevel)
+            if (auto* b = dynamic_cast<UICntWnd*>(w))
+                box = b;
+        ASSERT_NE(box, nullptr);
+        box->m_numberField->SetText("10");
+        box->SendMsg(nullptr, kMsgControl, MB_RESULT_OK, 0, 0, 0);
+        Frame(1000);
+    };
+    banMira();
+    banMira();
+    const auto countEntry = [this]() -> std::string {
+        RightClickMira();
+        auto* menu = dynamic_cast<UIMenuWnd*>(g_windowMgr.GetWindow(18));
+        if (!menu)
+            return "no menu";
+        const std::vector<int> commands = Commands();
+        const auto it = std::find(commands.begin(), commands.end(), 35);
+        if (it == commands.end())
+            return "no entry";
+        const int number = static_cast<int>(it - commands.begin());
+        std::string text = "not on the menu";
+        for (int slot = 0; slot < static_cast<int>(menu->m_slots.size()); ++slot)
+            if (!menu->IsSeparator(slot) && menu->ItemOfSlot(slot) == number)
+                text = menu->m_slots[static_cast<size_t>(slot)];
+        g_windowMgr.DeleteWindow(18);
+        Frame(1000);
+        return text;
+    };
+    for (const auto& [pattern, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"Bans given: %d", "Bans given: 2"}, {"Bans given: %s", "Bans given: 2"}, {"Bans", "Bans"}}) {
+        ResetMsgStringTable();
+        folder.Write("data/msgStringTable.txt",
+                     vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{713, pattern}}));
+        LoadMsgStringTable();
+        EXPECT_EQ(countEntry(), shown) << pattern;
+    }
+}
+
 TEST_F(ActorMenuInWorldTest, TheAdoptionEntryComesWithTheSkillTheLevelAndALowPartyMember) {
     // Mira (no level above 50) is in the player's party; the player is level 70.
     Receive({chatwire::PartyList(true, "Hearth",

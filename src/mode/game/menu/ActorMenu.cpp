@@ -7,6 +7,7 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/StringHelpers.h"
+#include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/balloons/StatusTooltip.h"
 #include "mode/game/names/NameCaches.h"
@@ -197,7 +198,8 @@ void CActorMenu::CharacterMenu(const MenuPick& pick) {
         if (g_serverType != 3) {
             AddFormatted(23, 389, name);
             AddFormatted(24, 390, name);
-            Add(35, SubstituteOnce(GetMsgString(713), std::to_string(m_host.GetChatBanCount(pick.id))));
+            // The count is the text's number: "%d" as the table writes it (a "%s" shows it too).
+            Add(35, FormatMsgText(GetMsgString(713), {m_host.GetChatBanCount(pick.id)}));
         }
         char identity[200];
         std::snprintf(identity, sizeof identity, "%s : %d (GID) : %s", g_characterState.GetCharName().c_str(),
