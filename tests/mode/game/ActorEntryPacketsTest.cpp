@@ -2,6 +2,7 @@
 // record a known actor receives, the actor a new one becomes, and the rules of names, pets,
 // marks, the name mark and the guild of a non-player's accessories.
 #include "ActorEntryWire.h"
+#include "ZoneWire.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
 #include "actor/Npc.h"
@@ -448,6 +449,24 @@ TEST_F(ActorEntryPacketsTest, The67ByteLayoutReadsItsLevelAsZero) {
     ASSERT_EQ(a->got.size(), 1u);
     EXPECT_EQ(a->m_level, 0);
     EXPECT_EQ(a->got[0].record[10], v.speed);
+}
+
+// An entry that ends before its name field keeps the name the mode knows: the balloon and the
+// character's menu read it. One that carries the name still replaces it.
+TEST_F(ActorEntryPacketsTest, AnEntryWithoutNameBytesKeepsTheKnownName) {
+    Values v;
+    Place(v.gameId, v.job);
+    Receive({zonewire::ActorName(v.gameId, "Mira")});
+    ASSERT_EQ(mode->GetActorName(static_cast<int>(v.gameId)), "Mira");
+    nettest::Wire w;
+    const Bytes image = Image(Of(0x07F7), v);
+    w.Raw(Bytes(image.begin(), image.begin() + 67));
+    w.bytes[0] = 0xEC;
+    w.bytes[1] = 0x02;
+    Receive({w.bytes});
+    EXPECT_EQ(mode->GetActorName(static_cast<int>(v.gameId)), "Mira");
+    Receive({Image(Of(0x09FF), v)});
+    EXPECT_EQ(mode->GetActorName(static_cast<int>(v.gameId)), v.name);
 }
 
 // A champion of a listed class shows its effects as it comes into sight, standing or walking,

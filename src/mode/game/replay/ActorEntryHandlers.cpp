@@ -376,8 +376,10 @@ void AppearancePacket(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const EntryLayout* layout = FindEntryLayout(static_cast<uint16_t>(p.U16(0)));
     if (!layout)
         return;
+    // An entry that ends before its name field (the 67-byte walking entry, a variable one at its
+    // least) carries no name: the one the mode knows stays.
     mode.ApplyActorEntry(ReadActorAppearance(*layout, p), layout->form, layout->kind.width != 0,
-                         layout->nameAt != 0);
+                         layout->nameAt != 0 && length > layout->nameAt);
 }
 
 // The actor entry packets by their handlers' names.
