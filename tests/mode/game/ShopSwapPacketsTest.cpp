@@ -270,6 +270,11 @@ TEST_F(ShopSwapPacketsTest, AnItemOnTheMouseHoldsTheSetUpsBack) {
     EXPECT_EQ(g_shopState.m_buyingSlots, -1);
     EXPECT_EQ(g_windowMgr.GetWindow(kWndMerchantShopMake), nullptr);
     EXPECT_EQ(g_windowMgr.GetWindow(kWndBuyingSetup), nullptr);
+    // The older buying-store set-up waits the same way: its answer goes, no window comes.
+    Receive({Wire().U16(0x0810).U8(4).bytes});
+    EXPECT_EQ(Sent(), (Bytes{0x15, 0x08})) << "the buying store closed";
+    EXPECT_EQ(g_shopState.m_buyingSlots, -1);
+    EXPECT_EQ(g_windowMgr.GetWindow(kWndBuyingSetup), nullptr);
     // Put down again, the next set-up opens.
     Left(false);
     Frame();

@@ -299,6 +299,12 @@ void OnBuyingStoreSetup(CGameMode& mode, const uint8_t* packet, uint16_t length)
         mode.SendMsg(modemsg::kCloseVendingShop, 0, 0, 0);
         return;
     }
+    // An item on the mouse would drop into the new window: the set-up is only answered, as the
+    // newer set-ups are.
+    if (mode.m_dragInfo.m_kind != 0) {
+        mode.SendMsg(modemsg::kCloseBuyingStore, 0, 0, 0);
+        return;
+    }
     g_shopState.m_buyingSlots = std::clamp<int>(static_cast<int>(PacketView(packet, length).U8(2)), 2, 5);
     g_shopState.ClearShopSetupList();
     if (!ShopSetUpBlocked() && !g_windowMgr.GetWindow(kWndVendingSetup)) {
