@@ -289,8 +289,12 @@ void CGameActor::SetStatusState(int bodyState, uint32_t option, uint32_t healthS
 // ---------------------------------------------------------------- spheres
 
 void CGameActor::ShowSpheres(int kind, int count) {
+    // The actor as sender: orbs the effect manager launched are kept there under the actor's id, and
+    // only a removal that names its owner reaches them. The fifth kind's orbs leave the same way.
     for (int id : {737, 738, 735, 736})
-        SendMsg(nullptr, EOM_REMOVE_ONE, id, 0, 0, 0);
+        SendMsg(this, EOM_REMOVE_ONE, id, 0, 0, 0);
+    if (CEffectMgr* mgr = g_effectMgr; mgr && mgr->HasEffectClass(228))
+        mgr->DeleteEffect(m_gid, 228);
     if (count < 1 || Bit(m_option, 1) || Bit(m_option, 2))
         return;
     m_sphereKind = kind;

@@ -510,6 +510,27 @@ TEST_F(OrbPacketsTest, AKindEffectShowsItsSpheresWithTheCountSent) {
     EXPECT_EQ(Orbs(2000001, 735), 2);
 }
 
+// A new count replaces the spheres shown before and a count of 0 takes them away: the orbs are
+// the manager's, kept under the actor's id, and must leave from there.
+TEST_F(OrbPacketsTest, ANewSphereCountReplacesTheOrbsAndZeroRemovesThem) {
+    Place(110900, 15);
+    const auto shown = [] {
+        int n = 0;
+        const auto it = g_effectMgr->OwnerEffects().find(110900);
+        if (it != g_effectMgr->OwnerEffects().end())
+            for (const CEffect* e : it->second)
+                n += e->m_effectId == 737;
+        return n;
+    };
+    Receive({KindEffect(110900, 1, 5), KindEffect(110900, 1, 3)});
+    EXPECT_EQ(shown(), 1);
+    EXPECT_EQ(Orbs(110900, 737), 3);
+    Receive({KindEffect(110900, 1, 0)});
+    EXPECT_EQ(shown(), 0);
+    Receive({KindEffect(110900, 5, 4), KindEffect(110900, 5, 0)});
+    EXPECT_EQ(Orbs(110900, 228), -1) << "the fifth kind's orbs go too";
+}
+
 TEST_F(OrbPacketsTest, ThePlayersStatus659CirclesItWithTenOrbsAndTheMapsStateBringsThemBack) {
     g_statusChangeCount = 0;
     Receive({skillwire::StatusChange1(659, 2000001, 1, 60000, 0)});
