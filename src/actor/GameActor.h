@@ -205,7 +205,6 @@ class CGameActor : public CAbleToMakeEffect {
     void LieDead();
     void StartVanish();
     void ProcessDelayedMsgs();
-    void SetMotionDelay(float delay);
     void SetTransformJob(int job, int slot);
     void SetForcedJob(int job);
     void RaiseEffectHeight(int h);

@@ -8,7 +8,6 @@
 #include "mode/game/GameMode.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
-#include "replay/ReplayMgr.h"
 #include "res/ActRes.h"
 #include "state/GameStateClock.h"
 #include "state/GameStateCompanions.h"
@@ -226,7 +225,8 @@ bool CGameActor::ProcessState() {
             if (m_petTalkTime && now - m_petTalkTime > 3000) {
                 if (plat::Random() % 100 < 25) {
                     const int hunger = CGameStateCompanions::GetPetHungerLevel(g_companionState.m_petHunger);
-                    const int intimacy = CGameStateCompanions::GetPetIntimacyLevel(g_companionState.m_petIntimacy);
+                    const int intimacy =
+                        CGameStateCompanions::GetPetIntimacyLevel(g_companionState.m_petIntimacy);
                     const int emotion = g_companionState.GetPetEmotion(hunger, intimacy, 4);
                     const int key = g_companionState.MakePetTalkKey(g_companionState.m_petJob, 4, hunger);
                     ModeMsg(modemsg::kRequest01A9, key, 0, 0);
@@ -428,15 +428,6 @@ void CGameActor::StartMotionSequence(const uint8_t actions[5], const uint8_t mot
 
 // The motion clock divides the frame count by this: a handler's 0 would stop every step.
 void CGameActor::SetMotionStepTicks(uint8_t ticks) { m_seqFrameDiv = ticks ? ticks : 1; }
-
-void CGameActor::SetMotionDelay(float delay) {
-    float d = delay;
-    if (g_replayPlaying)
-        if (CReplayMgr* replay = CReplayMgr::GetInstance())
-            d *= replay->GetMotionDelayFactor();
-    if (d > 0)
-        m_motionDelay = d;
-}
 
 // ---------------------------------------------------------------- vanishing and queued messages
 

@@ -172,8 +172,8 @@ void CMandraAttackEffect::SendMsg(CGameObject* sender, int message, intptr_t p1,
     FindAnchorPosition(static_cast<int>(p1), &m_pos);
     m_isVisible = 1;
     m_motionStartTime = plat::TimeMs();
-    if (m_actRes && m_actRes->GetDelay(0) > 0.0f)
-        m_motionDelay = m_actRes->GetDelay(0);
+    if (m_actRes)
+        SetMotionDelay(m_actRes->GetDelay(0));
     if (job == 1068)
         m_motionDelay = 2.0f;
     if (p2)

@@ -133,6 +133,15 @@ CRenderObject::~CRenderObject() {
         m_actRes->Unlock();
 }
 
+void CRenderObject::SetMotionDelay(float delay) {
+    float d = delay;
+    if (g_replayPlaying)
+        if (CReplayMgr* replay = CReplayMgr::GetInstance())
+            d *= replay->GetMotionDelayFactor();
+    if (d > 0)
+        m_motionDelay = d;
+}
+
 void CRenderObject::SetAct(const char* name) {
     if (m_actRes)
         m_actRes->Unlock();

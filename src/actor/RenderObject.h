@@ -102,6 +102,9 @@ class CRenderObject : public CGameObject {
 
     // ---- resources ----
     void SetAct(const char* name);
+    /// The motion delay, scaled to a replay's speed while one plays; a result not above 0 keeps
+    /// the delay before.
+    void SetMotionDelay(float delay);
     void SetSpr(const char* name);
     CActRes* GetAct() const { return m_actRes; }
     CSprRes* GetSpr() const { return m_sprRes; }

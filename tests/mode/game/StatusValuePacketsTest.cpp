@@ -5,6 +5,7 @@
 #include "Sprites.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
+#include "actor/Projectiles.h"
 #include "app/ClientInfo.h"
 #include "app/DeviceSettings.h"
 #include "app/MainWnd.h"
@@ -388,6 +389,22 @@ TEST_F(StatusValuePacketsTest, FasterAndSlowerPlaybackReachTheActorsInSight) {
     mode->SendMsg(modemsg::kReplayFaster, 0, 0, 0);
     EXPECT_FLOAT_EQ(replay.GetMotionDelayFactor(), 1.0f);
     EXPECT_FLOAT_EQ(slime->m_motionDelay, 6.0f);
+}
+
+// A monster's attack sprite keeps the playback's pace as the actors do.
+TEST_F(StatusValuePacketsTest, AnAttackSpriteTakesThePlaybackSpeed) {
+    WriteMonster(1020, "mandragora_atk", 4.0f);
+    CReplayMgr& replay = *CReplayMgr::GetInstance();
+    ASSERT_TRUE(replay.SetState(6)); // playing
+    mode->SendMsg(modemsg::kReplayFaster, 0, 0, 0);
+    const float faster = replay.GetMotionDelayFactor();
+    ASSERT_LT(faster, 1.0f);
+    mode->LaunchMandraAttack(static_cast<int>(mode->m_world->m_player->m_gid), 0, 1020);
+    auto* attack = dynamic_cast<CMandraAttackEffect*>(mode->m_world->m_objectList.back());
+    ASSERT_NE(attack, nullptr);
+    EXPECT_FLOAT_EQ(attack->m_motionDelay, 4.0f * faster);
+    mode->SendMsg(modemsg::kReplaySlower, 0, 0, 0);
+    replay.SetState(1);
 }
 
 // A recording starts with every window's record at its default, where a fresh client puts the
