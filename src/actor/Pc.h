@@ -142,6 +142,8 @@ class CPc : public CGameActor {
     int32_t m_plainBody = 0;
     std::string m_headPalName;
     UIWindow* m_gauge = nullptr;
+    /// The time attack's count and kind (message 114's second and first values); the game mode
+    /// shows its clock and banner.
     int32_t m_timeAttack[2] = {};
     int32_t m_robe = -1;
     /// Render list of the last body quad and the x and y of the body clip (−1 until drawn).

@@ -481,8 +481,10 @@ void CGameMode::OnUpdate() {
         g_windowMgr.RenderAll();
         if (s_beforePresent)
             s_beforePresent(*this);
-        if (m_world && (m_world->m_isBattleMap || m_world->m_isPvpMap))
+        if (m_world && (m_world->m_isBattleMap || m_world->m_isPvpMap)) {
             DrawRankNumbers();
+            DrawTimeAttack();
+        }
         DrawTimeDigits();
         DrawDragImage();
         DrawMouseCursor();

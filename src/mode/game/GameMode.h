@@ -411,6 +411,9 @@ class CGameMode : public CMode, public CNameCaches {
     void UpdateMapMarkWnd();
     /// The player-kill rank and the second number of the rank display, while both are above 0.
     void DrawRankNumbers();
+    /// While the player's time-attack pair (message 114) holds a count above 1 of kind 1: the time
+    /// since it began in digits at the top, and its banner played once over its first 3 s.
+    void DrawTimeAttack();
     /// Gives the renderer's own overlays (the age-rating mark, the battleground scores) what they
     /// read of the game: the service, the battle map and its scores, and the drawing of textures
     /// and sprite motions.
@@ -572,6 +575,11 @@ class CGameMode : public CMode, public CNameCaches {
     /// A sprite (name without extension) drawn at the pointer for the dragged thing while set.
     uint8_t m_dragSpriteOn = 0;
     std::string m_dragSpriteName;
+    /// The time attack the player's pair shows: whether it runs, when it began (ms) and the
+    /// frames drawn since (its banner steps once every three).
+    uint8_t m_timeAttackOn = 0;
+    uint32_t m_timeAttackStart = 0;
+    uint32_t m_timeAttackFrames = 0;
     int32_t m_tickReplyCount = 0;
     int32_t m_chosenCardIndex = 0;
     int32_t m_targetBalloonSkillId = -1;

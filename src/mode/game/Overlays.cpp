@@ -1,7 +1,8 @@
 // What the mode draws or places over the scene each frame besides the mini map: the illustration
-// window of the map mark, the player-kill rank numbers and the sprite that stands for a dragged
-// thing under the pointer.
+// window of the map mark, the player-kill rank numbers, the clocks of the screen timer and the time
+// attack, and the sprite that stands for a dragged thing under the pointer.
 #include "3dlib/Renderer.h"
+#include "actor/Player.h"
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/Mouse.h"
@@ -19,6 +20,7 @@
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <string>
@@ -45,6 +47,42 @@ int Digits(int value, int digits[4]) {
         value /= 10;
     } while (value > 0 && n < 4);
     return n;
+}
+
+/// Days, hours, minutes and seconds, two digits each with a separator between, centred at the
+/// top in steps of 40 pixels.
+void DrawClockDigits(int64_t seconds) {
+    if (seconds < 0)
+        seconds = 0;
+    CActRes* act = nullptr;
+    CSprRes* spr = nullptr;
+    if (!g_renderer || !SpritePair(plat::codepage::K("이팩트\\TimeFont"), &act, &spr))
+        return;
+    const int64_t parts[4] = {std::min<int64_t>(seconds / 86400, 99), seconds / 3600 % 24, seconds / 60 % 60,
+                              seconds % 60};
+    int frames[11];
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            frames[n++] = 10;
+        frames[n++] = static_cast<int>(parts[i] / 10);
+        frames[n++] = static_cast<int>(parts[i] % 10);
+    }
+    const int x0 = g_renderer->GetWidth() / 2 - (n - 1) * 40 / 2;
+    for (int i = 0; i < n; ++i)
+        DrawActMotion(x0 + 40 * i, 60, act, spr, 0, frames[i], 1.0f, 0, 0xFFFFFFFFu);
+}
+
+/// The width of a motion's picture: its first clip's image (0 when it shows none).
+int MotionWidth(const CActRes& act, const CSprRes& spr, int action, int motion) {
+    if (motion < 0 || motion >= act.GetMotionCount(action))
+        return 0;
+    for (const CSprClip& clip : act.GetMotion(action, motion).m_sprClips)
+        if (clip.sprIndex != -1) {
+            const CSprImage* image = spr.GetImage(clip.clipType, clip.sprIndex);
+            return image ? image->FullWidth() : 0;
+        }
+    return 0;
 }
 
 } // namespace
@@ -166,27 +204,35 @@ void CGameMode::DrawTimeDigits() {
     default:
         return;
     }
-    if (seconds < 0)
-        seconds = 0;
+    DrawClockDigits(seconds);
+}
+
+void CGameMode::DrawTimeAttack() {
+    const CPlayer* player = m_world ? m_world->m_player : nullptr;
+    // The pair as message 114 stored it: the count, then the kind.
+    if (!player || player->m_timeAttack[0] <= 1 || player->m_timeAttack[1] != 1) {
+        m_timeAttackOn = 0;
+        return;
+    }
+    const uint32_t now = plat::TimeMs();
+    if (!m_timeAttackOn) {
+        m_timeAttackOn = 1;
+        m_timeAttackStart = now;
+        m_timeAttackFrames = 0;
+    }
+    const uint32_t elapsed = now - m_timeAttackStart;
+    DrawClockDigits(elapsed / 1000);
+    const uint32_t frame = m_timeAttackFrames++;
     CActRes* act = nullptr;
     CSprRes* spr = nullptr;
-    if (!SpritePair(plat::codepage::K("이팩트\\TimeFont"), &act, &spr))
+    if (elapsed >= 3000 || !g_renderer || !SpritePair(plat::codepage::K("이팩트\\TimeAttack"), &act, &spr))
         return;
-    // Days, hours, minutes and seconds, two digits each with a separator between, centred at
-    // the top in steps of 40 pixels.
-    const int64_t parts[4] = {std::min<int64_t>(seconds / 86400, 99), seconds / 3600 % 24, seconds / 60 % 60,
-                              seconds % 60};
-    int frames[11];
-    int n = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0)
-            frames[n++] = 10;
-        frames[n++] = static_cast<int>(parts[i] / 10);
-        frames[n++] = static_cast<int>(parts[i] % 10);
-    }
-    const int x0 = g_renderer->GetWidth() / 2 - (n - 1) * 40 / 2;
-    for (int i = 0; i < n; ++i)
-        DrawActMotion(x0 + 40 * i, 60, act, spr, 0, frames[i], 1.0f, 0, 0xFFFFFFFFu);
+    // Played once: past its last picture the banner is gone before its 3 s are.
+    const int motion = static_cast<int>(frame / 3);
+    if (motion >= act->GetMotionCount(0))
+        return;
+    const int x = g_renderer->GetWidth() / 2 - MotionWidth(*act, *spr, 0, motion) / 2;
+    DrawActMotion(x, 120, act, spr, 0, motion, 1.0f, 0, 0xFFFFFFFFu);
 }
 
 void CGameMode::DrawDragImage() {
