@@ -256,6 +256,8 @@ void CGameMode::DrawMiniMapQuestMarks(const float window[4]) {
     for (const auto& [id, mark] : m_guildMarks)
         DrawMiniMapMark(window, mark.x, mark.y, 2, std::string(), 1, static_cast<uint32_t>(mark.value),
                         false);
+    // Every quest mark by its icon, whatever its second number: only the large mini map's list
+    // leaves out the marks whose second number is 0.
     for (const auto& [id, mark] : m_questNpcMarks) {
         char name[96];
         std::snprintf(name, sizeof name, "유저인터페이스\\basic_interface\\quest_%d.bmp", mark.icon);

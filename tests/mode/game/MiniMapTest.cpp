@@ -3,13 +3,20 @@
 #include "../../actor/GameActorFixture.h"
 
 #include "Golden.h"
+#include "NpcWire.h"
 #include "ImageFiles.h"
 #include "PlaceWindow.h"
 #include "Sprites.h"
 #include "StandInSpies.h"
 #include "app/Mouse.h"
 #include "data/tables/TownInfoMgr.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +111,37 @@ TEST_F(GameActorTest, TheMiniMapShowsTheMapsPictureFromTheInterfaceFolder) {
     EXPECT_GE(inside >> 16 & 0xFF, 0xE0u) << std::hex << inside;
     EXPECT_LE(inside >> 8 & 0xFF, 0x20u) << std::hex << inside;
     g_windowMgr.m_settings.minimapArgb = savedArgb;
+}
+
+// Every quest mark the server sends stands on the corner mini map by its icon, whatever its type:
+// only the list of the large mini map's window leaves the marks of type 0 out.
+TEST_F(GameActorTest, TheCornerMiniMapShowsTheQuestMarksOfEveryType) {
+    ASSERT_TRUE(g_windowMgr.GetWindow(273) || g_windowMgr.MakeWindow(273));
+    const uint32_t colours[2] = {0x30C0F0, 0xF0C030};
+    for (int icon : {3, 4}) {
+        const auto bmp = imagefiles::Bmp24(8, 8, std::vector<uint32_t>(64, colours[icon - 3]));
+        folder.Write("data/texture/유저인터페이스/basic_interface/quest_" + std::to_string(icon) + ".bmp",
+                     std::string(bmp.begin(), bmp.end()));
+    }
+    for (const auto& packet : {npcwire::QuestNpcMark(300, 5, 5, 3, 1), npcwire::QuestNpcMark(301, 11, 11, 4, 0)}) {
+        std::vector<uint8_t> p = packet;
+        ZonePacketTable::Get().HandlerOf(0x0446)(*mode, p.data(), static_cast<uint16_t>(p.size()));
+    }
+    g_renderer->ClearToBackground();
+    mode->DrawMiniMap();
+    g_renderer->DrawScene();
+    g_renderer->Flip(false);
+    const vel::test::golden::Image frame = vel::test::golden::FrameOf(output);
+    const auto shows = [&frame](uint32_t colour) {
+        return std::any_of(frame.pixels.begin(), frame.pixels.end(), [colour](uint32_t px) {
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(static_cast<int>(px >> shift & 0xFF) - static_cast<int>(colour >> shift & 0xFF)) > 12)
+                    return false;
+            return true;
+        });
+    };
+    EXPECT_TRUE(shows(colours[0])) << "type 1";
+    EXPECT_TRUE(shows(colours[1])) << "type 0";
 }
 
 TEST_F(GameActorTest, AWaitingSkillShowsItsLevelBesideThePointer) {
