@@ -279,7 +279,11 @@ void CPlayer::ProcessPendingAction() {
         const bool standing = m_stateId == ACTOR_STAND || m_stateId >= 16;
         if (standing && std::abs(ix - px) <= 1 && std::abs(iy - py) <= 1) {
             SendMsg(this, 16, ix, iy, 0, 0);
-            ModeMsg(modemsg::kRequest0362, m_pendingTarget, 0, 0);
+            // One request an item: clicking it again before the server answers asks nothing more.
+            if (!mode->IsPickupRequested(m_pendingTarget)) {
+                mode->AddPickupRequestId(m_pendingTarget);
+                ModeMsg(modemsg::kRequest0362, m_pendingTarget, 0, 0);
+            }
             SendMsg(this, 13, 0, 0, 0, 0);
         } else if (ix != m_requestedCell[0] || iy != m_requestedCell[1]) {
             m_requestedCell[0] = ix;

@@ -505,7 +505,15 @@ class CGameMode : public CMode, public CNameCaches {
     std::string m_exchangePartnerName;
     /// Actor id → the cell it stopped on (messages 12 and 13).
     std::map<int, std::pair<int, int>> m_standingActorCells;
+    /// Ground items whose pick-up the player asked for, until the server answers or the item goes.
     std::list<int> m_pickupRequestIds;
+    bool IsPickupRequested(int id) const {
+        for (int listed : m_pickupRequestIds)
+            if (listed == id)
+                return true;
+        return false;
+    }
+    void AddPickupRequestId(int id) { m_pickupRequestIds.push_back(id); }
     /// Forgets the first pick-up request of a ground item that left the map.
     void RemoveListedId(int id) {
         for (auto it = m_pickupRequestIds.begin(); it != m_pickupRequestIds.end(); ++it)

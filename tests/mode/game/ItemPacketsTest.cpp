@@ -429,6 +429,52 @@ TEST_F(ItemPacketsTest, AGroundItemSentTwiceIsOneObjectUntilItVanishes) {
     EXPECT_EQ(mode->m_world->m_objectList.size(), objects + 1);
 }
 
+// An item next to the player clicked twice asks the server once: the game mode keeps the items
+// asked for until an item arrives (or the item leaves the map), so a second click sends nothing.
+TEST_F(ItemPacketsTest, AGroundItemClickedTwiceIsAskedForOnce) {
+    // The folder's fallback apple, so that the item is drawn and can be pointed at.
+    vel::test::SprFile spr;
+    spr.indexed.push_back(vel::test::PatternImage(8, 8));
+    vel::test::ActFile act;
+    act.actions.resize(1);
+    act.actions[0].push_back({});
+    act.actions[0][0].clips.push_back({});
+    folder.Write("data/sprite/아이템/사과.spr", spr.Bytes());
+    folder.Write("data/sprite/아이템/사과.act", act.Bytes());
+    Receive({GroundEntry(900, 7777, 5, 12, 1)}); // beside the player on (4, 12)
+    ASSERT_NE(mode->m_world->FindGroundItem(900), nullptr);
+    Frame();
+    Sent();
+    const auto click = [this] {
+        Frame(1000); // not a double click
+        PointAt(5, 12);
+        Left(true);
+        Frame();
+        Left(false);
+        for (int i = 0; i < 10; ++i)
+            Frame();
+    };
+    const Bytes pickUp = Wire().U16(0x0362).U32(900).bytes;
+    const auto pickUps = [&pickUp](const Bytes& sent) {
+        size_t n = 0;
+        for (auto at = sent.begin();
+             (at = std::search(at, sent.end(), pickUp.begin(), pickUp.end())) != sent.end(); ++at)
+            ++n;
+        return n;
+    };
+    click();
+    EXPECT_EQ(pickUps(Sent()), 1u);
+    click();
+    EXPECT_EQ(pickUps(Sent()), 0u) << "asked already";
+    // The server's answer to a pick-up (here a refusal) forgets the items asked: a click asks again.
+    Entry refused;
+    refused.itemId = 7777;
+    Receive({Get00A0(refused, 6)});
+    ClearWindows(); // the refusal's chat line opened the chat over the pointer
+    click();
+    EXPECT_EQ(pickUps(Sent()), 1u);
+}
+
 // A ground item is drawn from the item folder under its identified resource name; an id with no
 // description is drawn as the folder's fallback apple rather than as nothing.
 TEST_F(ItemPacketsTest, AGroundItemIsDrawnByItsResourceNameOrTheApple) {
