@@ -580,9 +580,10 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
         if (m_stateId == ACTOR_SIT || Hidden(m_option))
             return;
         m_pendingAction = PA_SKILL_OBJECT;
+        // The game mode's aiming record: mode, skill id, reach, level.
         if (const auto* r = reinterpret_cast<const int32_t*>(p2)) {
-            m_skillId = r[0];
-            m_skillLevel = r[1];
+            m_skillId = r[1];
+            m_skillLevel = r[3];
         }
         m_pendingTarget = x;
         return;

@@ -177,8 +177,11 @@ int CGameMode::ProcessHover(const CPickArea* pick, int r) {
         const bool attackable = IsAttackableUnitType(pick->job);
         SetCursorAction(m_targetMode == 5 ? 10 : attackable ? 5 : 0);
         if (pressed &&
-            ((attackable && !(m_targetSkillId >= 215 && m_targetSkillId <= 218)) || m_targetMode == 5))
-            SendToPlayer(m_world, kSkillOnUnit, pick->gameId, reinterpret_cast<intptr_t>(&m_targetMode));
+            ((attackable && !(m_targetSkillId >= 215 && m_targetSkillId <= 218)) || m_targetMode == 5)) {
+            // The aiming record as the four fields stand: mode, skill id, reach, level.
+            const int32_t aim[4] = {m_targetMode, m_targetSkillId, m_targetSkillRange, m_targetSkillLevel};
+            SendToPlayer(m_world, kSkillOnUnit, pick->gameId, reinterpret_cast<intptr_t>(aim));
+        }
         return leftHeld ? 2 : 1;
     }
     case kPickCompanion: {
