@@ -300,7 +300,7 @@ void CPlayer::ProcessPendingAction() {
         }
         if (!In(m_stateId, {0, 1, 4}) && m_stateId < 16)
             return;
-        if (InRange(target, static_cast<float>(g_positionState.m_attackRange))) {
+        if (InRange(target, static_cast<float>(CGameMode::GetSkillAttackRange(m_skillId, m_skillLevel)))) {
             SendMsg(this, 42, 0, 0, 0, 0);
             return;
         }
@@ -316,7 +316,7 @@ void CPlayer::ProcessPendingAction() {
     case PA_SKILL_GROUND: {
         float cx = 0, cz = 0;
         mode->CellToWorld(m_groundCell[0], m_groundCell[1], &cx, &cz);
-        const float range = static_cast<float>(g_positionState.m_attackRange);
+        const float range = static_cast<float>(CGameMode::GetSkillAttackRange(m_skillId, m_skillLevel));
         int px = 0, py = 0;
         mode->WorldToCell(m_pos.x, m_pos.z, &px, &py);
         if (GetDistanceTo(cx, cz) <= range * 5.0f + 5.5f ||
@@ -338,7 +338,7 @@ void CPlayer::ProcessPendingAction() {
             SendMsg(this, 13, 0, 0, 0, 0);
             return;
         }
-        float range = static_cast<float>(g_positionState.m_attackRange);
+        float range = static_cast<float>(CGameMode::GetSkillAttackRange(m_skillId, m_skillLevel));
         if (ModeMsg(modemsg::kPendingSkillMode, 0, 0, 0) == 0 && range < 5.0f && m_skillId != 124)
             range = g_positionState.m_attackRange >= 6 ? static_cast<float>(g_positionState.m_attackRange) : 5.0f;
         const bool attackable = In(skill->m_job, kAttackableSkillJobs);

@@ -18,6 +18,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using nettest::Wire;
 
+constexpr uint32_t kSlime = 110061;
 constexpr uint32_t kWall = 3000061;
 
 class SkillAimTest : public ZonePacketTest {
@@ -56,6 +57,49 @@ class SkillAimTest : public ZonePacketTest {
     }
     static bool Walked(const Bytes& sent) { return Holds(sent, {0x5f, 0x03}); }
 };
+
+TEST_F(SkillAimTest, ASkillOnAnActorWithinItsReachGoesWithoutAWalk) {
+    WriteMonster(1002, "AIM_SLIME", 2.0f);
+    entrywire::Values slime;
+    slime.gameId = kSlime;
+    slime.job = 1002;
+    slime.option = 0;
+    slime.effect = 0;
+    slime.x = 8; // four cells across and one down from the player on (4, 12)
+    slime.y = 13;
+    const auto& layouts = entrywire::EntryLayouts();
+    const auto standing = std::find_if(layouts.begin(), layouts.end(),
+                                       [](const entrywire::Layout& l) { return l.id == 0x090f; });
+    ASSERT_NE(standing, layouts.end());
+    Receive({entrywire::Image(*standing, slime)});
+    ASSERT_NE(Find(kSlime), nullptr);
+    Frame();
+    Aim(28);
+    PressAt(8, 13);
+    const Bytes sent = Sent();
+    EXPECT_TRUE(Holds(sent, Wire().U16(0x0438).U16(7).U16(28).U32(kSlime).bytes));
+    EXPECT_FALSE(Walked(sent)) << "within the skill's nine cells";
+}
+
+TEST_F(SkillAimTest, AGroundSkillWithinItsReachGoesWithoutAWalk) {
+    Aim(30);
+    PressAt(8, 13);
+    const Bytes sent = Sent();
+    EXPECT_TRUE(Holds(sent, Wire().U16(0x0af4).U16(3).U16(30).U16(8).U16(13).bytes));
+    EXPECT_FALSE(Walked(sent)) << "within the skill's nine cells";
+}
+
+TEST_F(SkillAimTest, ASkillOnASkillUnitWithinItsReachGoesWithoutAWalk) {
+    // An attackable unit seven cells across from the player: beyond the five cells a unit is
+    // always reached from, within the skill's nine.
+    Receive({skillwire::SkillUnit3(kWall, 150777, 11, 12, 0x8d)});
+    Frame();
+    Aim(31);
+    PressAt(11, 12);
+    const Bytes sent = Sent();
+    EXPECT_TRUE(Holds(sent, Wire().U16(0x0438).U16(2).U16(31).U32(kWall).bytes));
+    EXPECT_FALSE(Walked(sent)) << "within the skill's nine cells";
+}
 
 // A unit pressed while a skill is aimed is asked for that skill at its level.
 TEST_F(SkillAimTest, ASkillOnASkillUnitAsksForTheAimedSkillAtItsLevel) {
