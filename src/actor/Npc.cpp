@@ -131,6 +131,10 @@ void CNpc::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, i
         ShowHpGauge(static_cast<int>(p1), static_cast<int>(p2));
         return;
     }
+    // A quest mark that played its one pass is gone: it is forgotten, but its type and value stay,
+    // so that the same mark is not made again on every tick.
+    if (message == 48 && sender && sender == m_questMark)
+        m_questMark = nullptr;
     CGameActor::SendMsg(sender, message, p1, p2, p3, p4);
 }
 
@@ -305,7 +309,8 @@ void CNpc::ProcessQuestMark() {
         m_questMarkType = 9999;
         return;
     }
-    if (m_questMark && m_questMarkType == type && m_questMarkValue == value)
+    // The mark of this type and value was made: shown still, or ended by itself after its pass.
+    if (m_questMarkType == type && m_questMarkValue == value)
         return;
     if (m_questMark)
         m_questMark->SendMsg(nullptr, 53, 0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "GameActorFixture.h"
 
 #include "3dlib/Renderer.h"
+#include "actor/MsgEffect.h"
 #include "actor/Npc.h"
 #include "actor/Projectiles.h"
 #include "mode/game/packets/ZonePacketTable.h"
@@ -281,6 +282,72 @@ TEST_F(NpcTest, QuestMarksFollowTheQuestMarkPacket) {
     mark(501, 3, 1);
     Tick();
     EXPECT_EQ(monster->m_questMark, nullptr) << "monsters carry no quest marks";
+}
+
+// A quest mark that plays once (an icon past the mark table, or a negative one) ends by itself:
+// the NPC forgets it and makes no other until the server changes the mark, and what the server
+// sends next (its removal, the same icon again, another icon) reaches only marks that are there.
+TEST_F(NpcTest, AQuestMarkThatEndsByItselfIsForgotten) {
+    CGameMode::s_makeMsgEffect = nullptr; // the game mode's own marks
+    vel::test::ActFile act;
+    vel::test::ActMotionDef motion;
+    motion.clips.push_back({});
+    act.actions.assign(1, {motion});
+    vel::test::SprFile spr;
+    spr.indexed.push_back(vel::test::PatternImage(8, 12));
+    for (const char* name : {"msg", "mvp", "emotion"}) {
+        folder.Write(std::string("data/sprite/이팩트/") + name + ".spr", spr.Bytes());
+        folder.Write(std::string("data/sprite/이팩트/") + name + ".act", act.Bytes());
+    }
+    const auto mark = [this](uint32_t npc, int16_t icon, int16_t type) {
+        const std::vector<uint8_t> p = npcwire::QuestNpcMark(npc, 10, 12, icon, type);
+        ZonePacketTable::Get().HandlerOf(0x0446)(*mode, p.data(), static_cast<uint16_t>(p.size()));
+    };
+    const auto shown = [](const CNpc* npc) { return dynamic_cast<const CMsgEffect*>(npc->m_questMark); };
+    const auto untilGone = [this](const CGameObject* o) {
+        for (int i = 0; i < 100 && InWorld(o); ++i)
+            Tick();
+        return !InWorld(o);
+    };
+    struct Case {
+        int16_t icon;
+        int kind;
+    } cases[] = {{11, 0}, {-36, 2}};
+    uint32_t id = 700;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icon);
+        SpyNpc* npc = SpawnNpc(static_cast<int>(id), 50);
+        mark(id, c.icon, 1);
+        Tick();
+        const CMsgEffect* first = shown(npc);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->m_kind, c.kind);
+        ASSERT_TRUE(untilGone(first)) << "one pass and it is gone";
+        ASSERT_EQ(npc->m_questMark, nullptr) << "the NPC forgot it";
+        EXPECT_EQ(npc->m_questMarkType, c.icon);
+        const size_t objects = world->m_objectList.size();
+        Tick();
+        Tick();
+        EXPECT_EQ(npc->m_questMark, nullptr) << "the same mark is not made again";
+        EXPECT_EQ(world->m_objectList.size(), objects);
+
+        mark(id, 9999, 0);
+        Tick();
+        EXPECT_EQ(npc->m_questMarkType, 9999);
+        EXPECT_EQ(npc->m_questMark, nullptr);
+
+        mark(id, c.icon, 1);
+        Tick();
+        const CMsgEffect* again = shown(npc);
+        ASSERT_NE(again, nullptr) << "the mark sent again shows again";
+        ASSERT_TRUE(untilGone(again));
+        mark(id, 3, 1);
+        Tick();
+        ASSERT_NE(shown(npc), nullptr) << "another icon after the mark ended";
+        EXPECT_EQ(shown(npc)->m_kind, 29);
+        EXPECT_EQ(npc->m_questMarkType, 3);
+        ++id;
+    }
 }
 
 TEST_F(NpcTest, TheHpGaugeIsACompanionGaugeForThePlayersOwnCompanions) {
