@@ -112,6 +112,36 @@ TEST_F(CartExchangePacketsTest, TheOldestCartEntryReadsItsFieldsWithoutAType) {
               (std::array<int, 4>{4001, 0, 0, 255}));
 }
 
+// The newer single entries go to the list their packet names: the storage's or the cart's, the
+// widest with their options.
+TEST_F(CartExchangePacketsTest, SingleEntriesReachTheirOwnList) {
+    struct Case {
+        uint16_t id;
+        bool storage, options;
+    } cases[] = {{0x01c5, false, false}, {0x01c4, true, false}, {0x0a0b, false, true}, {0x0a0a, true, true}};
+    for (const Case& c : cases) {
+        g_itemState.ClearCart();
+        g_itemState.ClearStorage();
+        Entry e = Stack(6, 1201, 1);
+        e.type = 5;
+        e.refine = 4;
+        e.options[0] = {11, -7, 2};
+        Receive({c.options ? CartAdd47(c.id, e) : CartAdd22(c.id, e)});
+        CItemRecord r;
+        if (c.storage)
+            g_itemState.FindStorageItem(r, 6);
+        else
+            g_itemState.FindCartItemByIndex(r, 6);
+        EXPECT_EQ(std::make_tuple(r.GetItemId(), r.m_type, r.m_refiningLevel), std::make_tuple(1201, 5, 4))
+            << std::hex << c.id;
+        EXPECT_EQ(g_itemState.GetStorageCount(), c.storage ? 1 : 0) << std::hex << c.id;
+        EXPECT_EQ(g_itemState.GetCartCount(), c.storage ? 0 : 1) << std::hex << c.id;
+        EXPECT_EQ(std::make_pair(int{r.m_options[0].id}, int{r.m_options[0].value}),
+                  c.options ? std::make_pair(11, -7) : std::make_pair(0, 0))
+            << std::hex << c.id;
+    }
+}
+
 TEST_F(CartExchangePacketsTest, StorageAccessAnswersRestrictOrLockTheStorage) {
     struct Case {
         int16_t result, value;
@@ -197,6 +227,24 @@ TEST_F(CartExchangePacketsTest, ATradeOpensFillsBothSidesAndEnds) {
     Receive({Wire().U16(0x00ee).bytes});
     EXPECT_EQ(mode->m_isExchanging, 0);
     EXPECT_EQ(Lines(), std::vector<std::string>{"m74"});
+}
+
+// The older partner offer carries no options; a negative count first cancels the trade step.
+TEST_F(CartExchangePacketsTest, TheOlderPartnerOfferFillsTheirSideAndANegativeCountCancels) {
+    Entry knife = Distinct();
+    Entry money;
+    Sent();
+    Receive({PartnerOffer(knife, 1, false), PartnerOffer(money, 250, false)});
+    CItemRecord theirs;
+    g_shopState.GetExchangeOtherSlotItem(theirs, 0);
+    EXPECT_EQ(std::make_tuple(theirs.GetItemId(), theirs.m_index, theirs.m_count, theirs.m_refiningLevel),
+              std::make_tuple(int{knife.itemId}, -1, 1, int{knife.refine}));
+    EXPECT_EQ(theirs.m_slot[0], knife.cards[0]);
+    EXPECT_EQ(theirs.m_optionCount, 0);
+    EXPECT_EQ(g_shopState.m_exchangeOtherMoney, 250);
+    EXPECT_TRUE(Sent().empty());
+    Receive({PartnerOffer(money, -1, false)});
+    EXPECT_EQ(Sent(), (Bytes{0xed, 0x00}));
 }
 
 TEST_F(CartExchangePacketsTest, ATradeRequestAsksInItsWindowUnlessTradesAreRefused) {

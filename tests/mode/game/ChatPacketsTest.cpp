@@ -296,6 +296,39 @@ TEST_F(ChatPacketsTest, WhisperResultsAndTheSilentCounter) {
     EXPECT_EQ(Texts(), std::vector<std::string>{"[ To Bryn (" + code + ") ] : hello"});
 }
 
+// Group chat shows its line in its colour on the public channel and in the speaker's balloon;
+// "/notalkmsg" hides the line, never the balloon. A coloured line takes its channel and colour
+// from the packet, and an empty one shows nothing.
+TEST_F(ChatPacketsTest, GroupChatAndColouredLinesReachTheChatAndTheBalloon) {
+    if (g_chatState.m_chatCommandTable.empty())
+        g_chatState.InitClientCommands();
+    TalkingActor* bryn = Place(2000002);
+    Receive({GroupChat(2000002, "Bryn : the lanterns are lit")});
+    std::vector<Line> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(std::make_tuple(lines[0].text, lines[0].colour, lines[0].channel),
+              std::make_tuple(std::string("Bryn : the lanterns are lit"), 0x9B00FFu, 1));
+    EXPECT_EQ(bryn->balloon, "Bryn : the lanterns are lit");
+
+    int code = 0;
+    std::array<std::string, 3> texts;
+    g_chatState.ParseChatCommand("/notalkmsg", &code, texts);
+    mode->SendMsg(modemsg::kRunChatCommand, code, reinterpret_cast<intptr_t>(texts.data()), 0);
+    Lines();
+    bryn->balloon.clear();
+    Receive({GroupChat(2000002, "Bryn : quiet now")});
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(bryn->balloon, "Bryn : quiet now");
+    mode->SendMsg(modemsg::kRunChatCommand, code, reinterpret_cast<intptr_t>(texts.data()), 0);
+    Lines();
+
+    Receive({ColorChatLine(3, 0x00C0FF, "The ford is clear"), ColorChatLine(5, 0xFF0000, "")});
+    lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(std::make_tuple(lines[0].text, lines[0].colour, lines[0].channel),
+              std::make_tuple(std::string("The ford is clear"), 0x00C0FFu, 3));
+}
+
 TEST_F(ChatPacketsTest, PublicChatTakesOneTo361BytesAndIgnoredAccountsSayNothing) {
     TalkingActor* bryn = Place(2000002);
     Receive({Wire().U16(0x008d).U16(8).U32(2000002).bytes});
@@ -577,13 +610,22 @@ TEST_F(ChatPacketsTest, SkillValuePlayTimeAndRecruitNotices) {
         int service;
         std::vector<std::pair<std::string, uint32_t>> lines;
     } cases[] = {
-        {"a skill's notice", SkillMsgNotice(28, 1500), 0, {{"[" + std::string(GetSkillName(28) ? GetSkillName(28) : "") + "] wait", 0xFFCDCD}}},
+        {"a skill's notice",
+         SkillMsgNotice(28, 1500),
+         0,
+         {{"[" + std::string(GetSkillName(28) ? GetSkillName(28) : "") + "] wait", 0xFFCDCD}}},
         {"a value", MsgValueNotice(300, 7), 0, {{"7 points", 0xFFFF}}},
-        {"a plan's time", PlayTimeNotice(100, 3725), 0, {{plat::codepage::K("개인 정액제 시간이 62분 5초 남았습니다."), 0xFFFFFF}}},
+        {"a plan's time",
+         PlayTimeNotice(100, 3725),
+         0,
+         {{plat::codepage::K("개인 정액제 시간이 62분 5초 남았습니다."), 0xFFFFFF}}},
         {"another plan", PlayTimeNotice(400, 3725), 0, {}},
         {"a voucher", PlayTimeNotice(100, 3725), 6, {{"Sisa waktu voucher kamu adalah 62 menit.", 0xFFFFFF}}},
         {"another service", PlayTimeNotice(100, 3725), 3, {}},
-        {"a recruit", PartyRecruitNotice("Bryn", 4, 52), 0, {{"Bryn (52) seeks a party as Acolyte", 0xFFFF00}}},
+        {"a recruit",
+         PartyRecruitNotice("Bryn", 4, 52),
+         0,
+         {{"Bryn (52) seeks a party as Acolyte", 0xFFFF00}}},
     };
     for (const Case& c : cases) {
         g_serviceType = c.service;
@@ -615,7 +657,8 @@ TEST_F(ChatPacketsTest, ABillingNoticeIsOneWhiteLineEvenWhenEmpty) {
         Receive({nettest::Wire().U16(0x01c1).U32(c.plan).U32(0).U32(0).bytes});
         const std::vector<Line> lines = Lines();
         ASSERT_EQ(lines.size(), 1u) << c.plan;
-        EXPECT_EQ(std::make_pair(lines[0].text, lines[0].colour), std::make_pair(c.text, 0xFFFFFFu)) << c.plan;
+        EXPECT_EQ(std::make_pair(lines[0].text, lines[0].colour), std::make_pair(c.text, 0xFFFFFFu))
+            << c.plan;
     }
     g_serviceType = serviceType;
 }
@@ -844,7 +887,8 @@ TEST_F(ChatPacketsTest, TheTestServersLinesWhispersAndBroadcastsReachTheChat) {
     const std::vector<std::string> texts = Texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], "( To Bryn (" + CGameStateHelpers::FormatIdCode(150900) + ") : there?");
-    EXPECT_EQ(texts[1], "( From Bryn [" + CGameStateHelpers::FormatIdCode(150900) + "] ) : You said \"there?\"?");
+    EXPECT_EQ(texts[1],
+              "( From Bryn [" + CGameStateHelpers::FormatIdCode(150900) + "] ) : You said \"there?\"?");
     mode->Chat().sender.m_lastWhisperName = "Tova";
     Receive({answer(WithText(Wire().U16(0x0096).U16(0).Text("Tova", 24), std::string("hi") + '\0'))});
     EXPECT_EQ(Texts(), std::vector<std::string>{"(Tova)" + Msg(148)});

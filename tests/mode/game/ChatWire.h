@@ -102,6 +102,10 @@ inline Bytes ColorBroadcast(uint8_t r, uint8_t g, uint8_t b, int16_t height, con
 inline Bytes GroupChat(uint32_t id, const std::string& text) {
     return WithText(Wire().U16(0x02dc).U16(0).U32(id).Zeros(24), text + '\0');
 }
+/// 0x081f: channel, colour, the text without a terminator.
+inline Bytes ColorChatLine(uint8_t channel, uint32_t colour, const std::string& text) {
+    return WithText(Wire().U16(0x081f).U16(0).U8(channel).U32(colour), text);
+}
 /// 0x07fd: kind, item id, name length (as given), the name, then the source by kind.
 inline Bytes ItemAnnounce(uint8_t kind, uint16_t item, int8_t nameLength, const std::string& name,
                           Bytes source) {
@@ -183,6 +187,10 @@ inline Bytes GuildPositionInfo(const std::vector<uint32_t>& ids) {
     for (uint32_t id : ids)
         w.U32(id).U32(0x111).U32(id * 10).U32(5);
     return w.WithLength();
+}
+/// 0x016f: the notice's subject (60 bytes) and text (120 bytes), each as given.
+inline Bytes GuildNotice(const std::string& subject, const std::string& text) {
+    return Wire().U16(0x016f).Text(subject, 60).Text(text, 120).bytes;
 }
 /// 0x0166: position ids with their titles.
 inline Bytes GuildPositionNames(const std::vector<std::pair<uint32_t, std::string>>& titles) {
@@ -608,6 +616,7 @@ inline std::vector<Bytes> SeedPackets() {
         Broadcast("Mira#1:hello"),
         ColorBroadcast(255, 0, 0, 12, "Tova#x:hi"),
         GroupChat(2000002, "Bryn : group"),
+        ColorChatLine(3, 0x00C0FF, "Lanterns lit"),
         ItemAnnounce(1, 501, 4, "Mira", {5, 'c', 'h', 'e', 's', 't'}),
         ItemAnnounce(0, 501, 127, "Mira", {}),
         FormatMsg(5, {"a", "b", "c"}, false),
@@ -621,6 +630,7 @@ inline std::vector<Bytes> SeedPackets() {
         PartyList(false, "Velmor Wanderers", {{2000002, 0, "Bryn", "demo.gat", 1, 0}}, 10),
         PartyMember({2000002, 150900, "Bryn", "demo2.gat", 1, 0}, "Velmor Wanderers", 1, 0),
         GuildPositionInfo({3, 1, 2}),
+        GuildNotice(std::string(60, 's'), std::string(120, 't')),
         GuildPositionNames({{0, "Lantern Master"}, {2, std::string(24, 'T')}}),
         GuildRelationList({{0, 78, "Velmor Wardens"}, {1, 79, std::string(24, 'N')}}),
         GuildMemberList({{2000002, 150900, 4, 2, 1, 4, 38, 100, 1, 1, "memo", "Bryn"}}, 50),

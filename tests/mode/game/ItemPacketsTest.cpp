@@ -263,6 +263,31 @@ TEST_F(ItemPacketsTest, ASecondEquipmentViewClosesTheViewWindow) {
     EXPECT_EQ(WindowMgrSpy::Window(139), nullptr);
 }
 
+// Every equipment-view layout reads its entries in its own form: the viewed item keeps its refine
+// and cards, and the view window opens with the character's name.
+TEST_F(ItemPacketsTest, EveryEquipmentViewLayoutShowsTheViewedItems) {
+    struct Case {
+        uint16_t id;
+        Bytes (*form)(const Entry&);
+    } cases[] = {{0x02d7, Equip28}, {0x0859, Equip28}, {0x0906, E27}, {0x0997, E31}, {0x0a2d, E57}};
+    for (const Case& c : cases) {
+        const Entry e = Distinct();
+        Receive({List(c.id, {c.form(e)}, ViewHead("Mira"))});
+        ASSERT_NE(WindowMgrSpy::Window(139), nullptr) << std::hex << c.id;
+        EXPECT_EQ(g_equipState.m_viewedCharName, "Mira");
+        EXPECT_EQ(g_equipState.m_viewedCharValues[1], 99);
+        CItemRecord viewed;
+        for (int slot = 0; slot < 16 && viewed.GetItemId() != 1201; ++slot)
+            g_equipState.GetViewedEquipSlotItem(viewed, slot);
+        EXPECT_EQ(
+            std::make_tuple(viewed.GetItemId(), viewed.m_refiningLevel, viewed.m_slot[0], viewed.m_slot[3]),
+            std::make_tuple(1201, 4, 4001, 4004))
+            << std::hex << c.id;
+        Receive({List(c.id, {c.form(e)}, ViewHead("Mira"))});
+        EXPECT_EQ(WindowMgrSpy::Window(139), nullptr) << "a second view closes the window";
+    }
+}
+
 TEST_F(ItemPacketsTest, CartWeightsAreKeptInWholeUnits) {
     Receive({CartInfo(3, 100, 12345, 80009)});
     EXPECT_EQ(g_itemState.m_cartValues, (std::array<int, 4>{3, 100, 1234, 8000}));

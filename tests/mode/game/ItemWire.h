@@ -324,10 +324,11 @@ inline Bytes TakeOut(uint16_t id, int16_t index, uint32_t count) {
 inline Bytes StorageAccess(int16_t result, int16_t value) {
     return Wire().U16(0x09bb).U16(U(result)).U16(U(value)).bytes;
 }
-/// 0x0A09: item id (0: money), type, count, identified, attribute, refine, cards, options.
-inline Bytes PartnerOffer(const Entry& e, int32_t count) {
+/// 0x0A09: item id (0: money), type, count, identified, attribute, refine, cards, options; 0x080F
+/// the same without the options.
+inline Bytes PartnerOffer(const Entry& e, int32_t count, bool withOptions = true) {
     Wire w;
-    w.U16(0x0a09)
+    w.U16(withOptions ? 0x0a09 : 0x080f)
         .U16(e.itemId)
         .U8(e.type)
         .U32(static_cast<uint32_t>(count))
@@ -335,7 +336,7 @@ inline Bytes PartnerOffer(const Entry& e, int32_t count) {
         .U8(e.damaged)
         .U8(e.refine);
     Cards(w, e);
-    return Options(w, e).bytes;
+    return withOptions ? Options(w, e).bytes : w.bytes;
 }
 /// 0x08CA: count, tab, entries {item id, price}.
 inline Bytes CashShopTab(int16_t count, uint16_t tab,
@@ -564,6 +565,7 @@ inline std::vector<Bytes> SeedPackets() {
         Wire().U16(0x01f5).U8(3).U32(150900).U16(42).bytes,
         Wire().U16(0x00ea).U16(0).U8(0).bytes,
         PartnerOffer(e, -1),
+        PartnerOffer(e, 2, false),
         Wire().U16(0x00ec).U8(1).bytes,
         Wire().U16(0x00f0).U8(1).bytes,
         CashShopTab(30000, 8, {{501, 100}, {1201, 0xFFFFFFFF}}),

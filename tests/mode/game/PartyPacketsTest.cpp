@@ -710,6 +710,37 @@ TEST_F(GuildRecordsTest, PositionTitlesAndRelationListsAreFilteredAndKept) {
     g_wordFilter.Clear();
 }
 
+// The notice keeps at most 59 and 119 bytes of its fields. While "/loginout" is on, its subject
+// and text show as chat lines, banned words masked, an empty one showing none, and the masked
+// texts are kept; switched off, the notice is only kept as it came.
+TEST_F(GuildRecordsTest, TheNoticeIsCutToItsFieldsAndShownWhileLoginNoticesAreOn) {
+    if (g_chatState.m_chatCommandTable.empty())
+        g_chatState.InitClientCommands();
+    folder.Write("data/words.txt", "ogre#\n");
+    ASSERT_TRUE(g_wordFilter.Load("words.txt"));
+    TakeChat();
+    Receive({GuildNotice(std::string(60, 's'), std::string(120, 't'))});
+    EXPECT_EQ(g_guildInfo.m_strNoticeSubject, std::string(59, 's'));
+    EXPECT_EQ(g_guildInfo.m_strNotice, std::string(119, 't'));
+    TakeChat();
+    Receive({GuildNotice("", "Beware the ogre at the ford")});
+    using Line = std::pair<std::string, uint32_t>;
+    EXPECT_EQ(TakeChat(), (std::vector<Line>{{"[ Beware the **** at the ford ]", 0x80FFFF}}));
+    EXPECT_EQ(g_guildInfo.m_strNotice, "Beware the **** at the ford");
+
+    int code = 0;
+    std::array<std::string, 3> texts;
+    g_chatState.ParseChatCommand("/loginout", &code, texts);
+    mode->SendMsg(modemsg::kRunChatCommand, code, reinterpret_cast<intptr_t>(texts.data()), 0);
+    TakeChat();
+    Receive({GuildNotice("Muster", "The ogre moved on")});
+    EXPECT_TRUE(TakeChat().empty());
+    EXPECT_EQ(g_guildInfo.m_strNoticeSubject, "Muster");
+    EXPECT_EQ(g_guildInfo.m_strNotice, "The ogre moved on") << "kept as it came";
+    mode->SendMsg(modemsg::kRunChatCommand, code, reinterpret_cast<intptr_t>(texts.data()), 0);
+    g_wordFilter.Clear();
+}
+
 TEST_F(GuildRecordsTest, TheNewerExpelledListSkipsEntriesWithoutACharacter) {
     mode->m_charNames[150900] = "Bryn";
     Receive({GuildExpelList2({{0, "no one"}, {150900, "late"}, {150001, "asleep at the gate"}})});
