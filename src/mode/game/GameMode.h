@@ -646,6 +646,10 @@ class CGameMode : public CMode, public CNameCaches {
         s_makeMsgEffect;
     /// The player's active status-effect ids (the status icons); the game state keeps them too.
     inline static std::vector<int> s_statusIds;
+    /// Whether the player shows the status icon; ids 40 and 42 never count.
+    static bool HasStatusIcon(int id) {
+        return id != 40 && id != 42 && std::find(s_statusIds.begin(), s_statusIds.end(), id) != s_statusIds.end();
+    }
     /// The player's status list with the values of each status (status visuals read it).
     inline static std::vector<PlayerStatusRecord> s_statusRecords;
 };

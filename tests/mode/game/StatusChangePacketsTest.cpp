@@ -94,6 +94,18 @@ TEST_F(StatusChangePacketsTest, StatusListKeepsOneRecordPerValueOf895) {
 // A replay starts with the player's statuses of the moment its recording began; entering its map
 // brings them back before the world makes the player, whose set-up restores their effects: the
 // player shows the status's effect as soon as the map is entered, before any recorded packet.
+// The status icons the player shows, as the entry-queue window asks of them: ids 40 and 42 never
+// count even while listed.
+TEST_F(StatusChangePacketsTest, TheShownStatusIconsLeaveOut40And42) {
+    Receive({Change2(668, kPlayer, 1, 0, 60000, 0), Change2(40, kPlayer, 1, 0, 60000, 0),
+             Change2(42, kPlayer, 1, 0, 60000, 0)});
+    EXPECT_TRUE(CGameMode::HasStatusIcon(668));
+    EXPECT_FALSE(CGameMode::HasStatusIcon(40));
+    EXPECT_FALSE(CGameMode::HasStatusIcon(42));
+    Receive({Change2(668, kPlayer, 0, 0, 0, 0)});
+    EXPECT_FALSE(CGameMode::HasStatusIcon(668));
+}
+
 TEST_F(StatusChangePacketsTest, AReplaysStatusesAreBackBeforeItsMapMakesThePlayer) {
     Receive({Change2(86, kPlayer, 1, 0, 60000, 0)});
     ASSERT_TRUE(mode->m_world->m_player->HasEffect(203)) << "the status's effect on the player";

@@ -40,11 +40,6 @@ int TextWidthOf(UIWindow* w, const std::string& text) {
     return w->GetTextWidth(text.c_str(), static_cast<int>(text.size()), 0, 12, 0);
 }
 
-bool HasPlayerStatus(int id) {
-    const auto& ids = CGameMode::s_statusIds;
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 std::string ConditionText(const EntryQueueInfo& q) {
     switch (q.levelRule) {
     case 1:
@@ -152,7 +147,7 @@ bool UIEntryQueueWnd::MayApply(int type) const {
     };
     if (g_mapState.IsMapTypeProperty19())
         return refuse(2155);
-    if (HasPlayerStatus(kStatusApplyCooldown))
+    if (CGameMode::HasStatusIcon(kStatusApplyCooldown))
         return refuse(2156);
     const EntryQueueInfo* queue = SelectedQueue();
     // Without a queue there is nothing to compare the team with; the question then asks nothing.
