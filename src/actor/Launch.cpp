@@ -293,10 +293,11 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
     m_targetId = static_cast<uint32_t>(r.targetId);
     vector3d aim;
     CGameActor* target = FindLaunchTarget(r.targetId, &aim);
-    if (skill == 129 || skill == 381)
-        SendMsg(nullptr, 101, 29, reinterpret_cast<intptr_t>(&aim), 0, 0);
-    else if (skill == 2243 || skill == 2244)
-        SendMsg(nullptr, 51, 29, reinterpret_cast<intptr_t>(&aim), 0, 0);
+    // The falcon (job sprite) or the warg (in the cart's place) flies at the target.
+    if ((skill == 129 || skill == 381) && m_jobSprite)
+        m_jobSprite->SendMsg(this, 29, reinterpret_cast<intptr_t>(&aim), 0, 0, 0);
+    else if ((skill == 2243 || skill == 2244) && m_cartSprite)
+        m_cartSprite->SendMsg(this, 29, reinterpret_cast<intptr_t>(&aim), 0, 0, 0);
     int type = r.actionType;
     if (!In(type, {8, 9, 13}))
         count = 1;
@@ -535,7 +536,8 @@ void CGameActor::LaunchGroundSkill(const ACTOR_GROUND_SKILL_RECORD& r) {
         return;
     case 130:
         launcher(119);
-        SendMsg(nullptr, 101, 29, reinterpret_cast<intptr_t>(&pos), 0, 0);
+        if (m_jobSprite)
+            m_jobSprite->SendMsg(this, 29, reinterpret_cast<intptr_t>(&pos), 0, 0, 0);
         return;
     case 140:
         launcher(124);

@@ -5,6 +5,7 @@
 #include "SkillPacketFixture.h"
 #include "SkillWire.h"
 #include "actor/Launch.h"
+#include "actor/MsgEffect.h"
 #include "actor/Projectiles.h"
 #include "actor/Skill.h"
 #include "mode/game/packets/SkillUseDispatch.h"
@@ -256,6 +257,47 @@ TEST_F(SkillHitPacketsTest, ASkillUseShowsItsBeginEffectUnlessTheSkillOrLevelHid
         EXPECT_EQ(spy.Last(*begin).msg, 44);
         EXPECT_EQ(spy.Last(*begin).p1, 3) << "the hit count";
     }
+}
+
+// The skills a caster's falcon or warg carries out send it toward the target, a tenth of the way a
+// tick; a caster without one is given none (neither a job sprite nor a cart).
+TEST_F(SkillHitPacketsTest, FalconAndWargSkillsSendTheCastersOwnAndGiveNoneToOthers) {
+    const auto sentToward = [](const CGameObject* sprite, const vector3d& from, const vector3d& to) {
+        const auto* e = dynamic_cast<const CMsgEffect*>(sprite);
+        return e && e->m_isMoving == 1 && e->m_moveStep.x == (to.x - from.x) / 10.0f &&
+               e->m_moveStep.z == (to.z - from.z) / 10.0f;
+    };
+    // 0x0229: id, body state, health state, the option word, a flag.
+    const auto options = [](uint32_t id, uint32_t option) {
+        return nettest::Wire().U16(0x0229).U32(id).U16(0).U16(0).U32(option).U8(0).bytes;
+    };
+    // Bryn's falcon (option bit 4), a job sprite of kind 18.
+    Receive({options(kBryn, 1u << 4)});
+    const auto* falcon = dynamic_cast<CMsgEffect*>(bryn->m_jobSprite);
+    ASSERT_NE(falcon, nullptr);
+    ASSERT_EQ(falcon->m_kind, 18);
+    vector3d from = falcon->m_pos;
+    Receive({SkillDamage(129, kBryn, kMonster, 10, 1)});
+    EXPECT_TRUE(sentToward(falcon, from, monster->m_pos)) << "skill 129";
+    Receive({GroundSkill(130, kBryn, 1, 10, 13)});
+    vector3d cell{0, 0, 0};
+    mode->CellToWorld(10, 13, &cell.x, &cell.z);
+    EXPECT_TRUE(sentToward(falcon, from, cell)) << "skill 130 on a cell";
+    // A ranger's warg (option bit 20) stands in the cart's place, kind 27.
+    TestActor* ranger = Spawn(150779, 4056, 8, 10);
+    Receive({options(150779, 1u << 20)});
+    const auto* warg = dynamic_cast<CMsgEffect*>(ranger->m_cartSprite);
+    ASSERT_NE(warg, nullptr);
+    ASSERT_EQ(warg->m_kind, 27);
+    from = warg->m_pos;
+    Receive({SkillDamage(2243, 150779, kMonster, 10, 1)});
+    EXPECT_TRUE(sentToward(warg, from, monster->m_pos)) << "skill 2243";
+    EXPECT_EQ(ranger->m_cartSprite, warg) << "the same one";
+    // The monster has neither.
+    Receive({SkillDamage(129, kMonster, kBryn, 10, 1), SkillDamage(2243, kMonster, kBryn, 10, 1),
+             GroundSkill(130, kMonster, 1, 10, 10)});
+    EXPECT_EQ(monster->m_jobSprite, nullptr);
+    EXPECT_EQ(monster->m_cartSprite, nullptr);
 }
 
 } // namespace
