@@ -6,7 +6,6 @@
 #include "effect/VelEffect.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 /// Messages of the effect owner.
@@ -37,18 +36,15 @@ class CAbleToMakeEffect : public CRenderObject {
     bool HasEffect(int effectId) const;
     CVelEffect* FindEffect(int effectId) const;
     bool IsEffectListed(const CVelEffect* effect) const;
-    /// Values effects and skill uses keep on their owner between launches, by key (0 until set).
-    int64_t GetEffectValue(int key) const {
-        const auto it = m_effectValues.find(key);
-        return it == m_effectValues.end() ? 0 : it->second;
-    }
-    void SetEffectValue(int key, int64_t value) { m_effectValues[key] = value; }
+    /// Values effects and skill uses keep on their owner between launches, by key (0 until set),
+    /// in the object's instant variables.
+    int64_t GetEffectValue(int key) const { return m_instantVar ? m_instantVar->GetValue(key) : 0; }
+    void SetEffectValue(int key, int64_t value) { InstantVar().m_values[key] = value; }
 
     /// Effects launched on this object in launch order (not owned); entries may be null.
     std::vector<CVelEffect*> m_effectList;
     CVelEffect* m_effectA = nullptr;
     CVelEffect* m_effectB = nullptr;
-    std::map<int, int64_t> m_effectValues;
 
   private:
     /// Sends message 24 to the effect and drops its entry.

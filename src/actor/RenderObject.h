@@ -15,11 +15,16 @@ class CSprRes;
 class CSprImage;
 struct CSprClip;
 
-/// Per-object values nothing in the client reads; kept so that every object can carry one.
+/// Values effects and skill uses keep on an object between launches, by key.
 class CInstantVar {
   public:
     virtual ~CInstantVar() = default;
-    std::map<int, int> m_values;
+    /// The value under the key, 0 when none was stored.
+    int64_t GetValue(int key) const {
+        const auto it = m_values.find(key);
+        return it == m_values.end() ? 0 : it->second;
+    }
+    std::map<int, int64_t> m_values;
 };
 
 /// One sprite clip on screen: edges in pixels (left > right when mirrored), reciprocal depths of
