@@ -346,7 +346,9 @@ void CPlayer::ProcessPendingAction() {
             SendMsg(this, attackable && m_skillId == 0 ? 29 : 42, m_pendingTarget, skill->m_job, 0, 0);
             return;
         }
-        const int gx = skill->m_cell[0], gy = skill->m_cell[1];
+        // A skill object is told no cell, only its place: the goal is the cell it stands on.
+        int gx = 0, gy = 0;
+        ApproachGoal(skill, true, &gx, &gy);
         if ((gx != m_requestedCell[0] || gy != m_requestedCell[1]) &&
             (m_stateId != ACTOR_ATTACK || In(skill->m_job, {141, 143, 152}))) {
             m_requestedCell[0] = gx;

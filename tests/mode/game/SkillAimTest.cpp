@@ -29,9 +29,11 @@ class SkillAimTest : public ZonePacketTest {
         vel::test::MainScript("function GetSkillAttackRange(id, level, own) return 0, 0 end "
                               "function GetSkillIdName(id) return \"\" end");
         // A skill on an actor (28, level 7), one on a cell (30, level 3) and one on a skill unit
-        // (31, level 2), each reaching nine cells; the plain attack reaches one.
-        Receive({skillwire::SkillList(0x010f,
-                                      {{28, 1, 7, 10, 9, 0}, {30, 2, 3, 10, 9, 0}, {31, 32, 2, 10, 9, 0}})});
+        // (31, level 2), each reaching nine cells, and one more on a unit (32, level 1) reaching
+        // five; the plain attack reaches one.
+        Receive({skillwire::SkillList(
+            0x010f,
+            {{28, 1, 7, 10, 9, 0}, {30, 2, 3, 10, 9, 0}, {31, 32, 2, 10, 9, 0}, {32, 32, 1, 10, 5, 0}})});
         Frame();
         Sent();
     }
@@ -99,6 +101,15 @@ TEST_F(SkillAimTest, ASkillOnASkillUnitWithinItsReachGoesWithoutAWalk) {
     const Bytes sent = Sent();
     EXPECT_TRUE(Holds(sent, Wire().U16(0x0438).U16(2).U16(31).U32(kWall).bytes));
     EXPECT_FALSE(Walked(sent)) << "within the skill's nine cells";
+}
+
+// A unit beyond the skill's reach is walked to: the cell it stands on.
+TEST_F(SkillAimTest, ASkillUnitBeyondTheSkillsReachIsWalkedTo) {
+    Receive({skillwire::SkillUnit3(kWall, 150777, 11, 12, 0x8d)}); // seven cells across
+    Frame();
+    Aim(32);
+    PressAt(11, 12);
+    EXPECT_EQ(Sent(), WalkRequest(11, 12));
 }
 
 // A unit pressed while a skill is aimed is asked for that skill at its level.
