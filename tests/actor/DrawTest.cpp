@@ -4,8 +4,10 @@
 
 #include "Golden.h"
 #include "mode/game/FrameTicks.h"
+#include "mode/game/ModeMessages.h"
 #include "res/ActRes.h"
 #include "state/GameStateDisplay.h"
+#include "ui/controls/UIGage.h"
 
 #include <map>
 
@@ -136,7 +138,8 @@ TEST_F(DrawTest, RenderFlagsDrawTheirCopiesAtTwoPhases) {
         }
         // The light copies are added in their own colour over the body.
         if ((c.flags == RF_BLUE_LIGHT || c.flags == RF_RED_LIGHT) && c.add > 0) {
-            EXPECT_EQ(f.First(5).verts[0].diffuse & 0xFFFFFFu, c.flags == RF_RED_LIGHT ? 0xFF0505u : 0x0505FFu)
+            EXPECT_EQ(f.First(5).verts[0].diffuse & 0xFFFFFFu,
+                      c.flags == RF_RED_LIGHT ? 0xFF0505u : 0x0505FFu)
                 << label;
         }
         if (c.flags == RF_RIPPLE) {
@@ -261,3 +264,18 @@ TEST_F(DrawTest, SpritesOnTheFixtureGroundMatchTheCommittedImage) {
 
 } // namespace
 } // namespace actor_test
+
+// The player's gauge stands below the player by the drawn sprite's on-screen scale, which the draw
+// works out from the camera's depth: the sprite's own zoom plays no part.
+TEST_F(DrawTest, ThePlayersGaugeFollowsTheDrawnScale) {
+    world->m_player->m_zoom = 2.0f; // a large sprite: its zoom must not move the gauge
+    mode->SendMsg(modemsg::kTogglePlayerGauge, 0, 0, 0);
+    ASSERT_NE(mode->m_playerGage.Get(), nullptr);
+    DrawnTicks(2);
+    const CPlayer& p = *world->m_player;
+
+    mode->ProcessInput();
+    const int c = static_cast<int>(static_cast<float>(g_renderer->GetHeight() * 12 / 480) * p.m_pixelRatio);
+    EXPECT_EQ(mode->m_playerGage->m_y, p.m_screenY + c);
+    EXPECT_EQ(mode->m_playerGage->m_x, p.m_screenX - 30);
+}

@@ -84,7 +84,7 @@ void CGameMode::UpdateBalloons() {
     }
     if (UIPlayerGage* gauge = m_playerGage.Get())
         if (const CPlayer* player = m_world ? m_world->m_player : nullptr) {
-            const int c = static_cast<int>(static_cast<float>(screenH * 12 / 480) * player->m_zoom);
+            const int c = static_cast<int>(static_cast<float>(screenH * 12 / 480) * player->m_pixelRatio);
             gauge->Move(player->m_screenX - 30,
                         g_playerState.IsScreenTimerMode2() ? player->m_screenY - c : player->m_screenY + c);
         }

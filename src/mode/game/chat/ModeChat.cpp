@@ -133,7 +133,7 @@ bool CModeChat::FindActor(int id, BalloonActor* out) {
     out->isPlayerCharacter = actor->m_isPc != 0;
     out->screenX = actor->m_screenX;
     out->screenY = actor->m_screenY;
-    out->scale = actor->m_zoom;
+    out->scale = actor->m_pixelRatio;
     return true;
 }
 

@@ -74,7 +74,7 @@ intptr_t TogglePlayerGauge(CGameMode& mode, intptr_t, intptr_t, intptr_t, intptr
     if (const CPlayer* player = mode.m_world ? mode.m_world->m_player : nullptr)
         gauge->Move(player->m_screenX - 30,
                     player->m_screenY +
-                        static_cast<int>(player->m_zoom * static_cast<float>(ScaleByViewHeight(12))));
+                        static_cast<int>(player->m_pixelRatio * static_cast<float>(ScaleByViewHeight(12))));
     g_windowMgr.PushWindow(gauge);
     mode.m_playerGage = gauge;
     return 0;
