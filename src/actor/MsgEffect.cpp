@@ -6,6 +6,7 @@
 #include "3dlib/Renderer.h"
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
+#include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
@@ -338,6 +339,10 @@ void CMsgEffect::OnDigit(const vector3d* pos, int digit, int offset) {
 // ---------------------------------------------------------------- per tick
 
 bool CMsgEffect::OnProcess() {
+    // Followers, flights and pings step once per logic tick: a frame drawn between ticks leaves
+    // them where they are, so they keep their pace at any frame rate.
+    if (g_frameTicks == 0)
+        return true;
     if (m_isEnding) {
         if (m_kind != 18 || !m_isDrawn)
             return false;

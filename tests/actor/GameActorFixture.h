@@ -10,6 +10,7 @@
 #include "actor/Player.h"
 #include "effect/Effect.h"
 #include "effect/VelEffect.h"
+#include "mode/game/FrameTicks.h"
 #include "res/Attr.h"
 #include "state/GameStateClock.h"
 #include "state/GameStateCompanions.h"
@@ -114,10 +115,19 @@ class GameActorTest : public WorldTest {
         return p;
     }
     void Advance(uint32_t ms) { plat::SetManualClock(true, plat::TimeMs() + ms); }
-    /// One logic tick of the world after `ms` milliseconds.
+    /// One logic tick of the world after `ms` milliseconds (a frame with one tick due).
     void Tick(uint32_t ms = 16) {
         Advance(ms);
+        g_frameTicks = 1;
         world->Process();
+        g_frameTicks = 0;
+    }
+    /// One object's own step in a frame with a logic tick due; false when it ends.
+    static bool StepOnTick(CGameObject& o) {
+        g_frameTicks = 1;
+        const bool alive = o.OnProcess();
+        g_frameTicks = 0;
+        return alive;
     }
     /// The ids of the effects listed on an actor that are still its own, in launch order.
     static std::vector<int> Effects(const CAbleToMakeEffect& a) {

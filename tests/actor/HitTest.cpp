@@ -263,7 +263,7 @@ TEST_F(HitTest, MessageEffectHeightsAlphaZoomAndEnd) {
                 e.SendMsg(nullptr, 64, reinterpret_cast<intptr_t>(&p), 3, 0, 0);
             const float startY = e.m_baseY;
             Advance(static_cast<uint32_t>(s.ticks * 24));
-            const bool alive = e.OnProcess();
+            const bool alive = StepOnTick(e);
             EXPECT_EQ(alive, s.alive);
             EXPECT_NEAR(e.m_pos.y - startY, s.dy, 1e-3f);
             EXPECT_EQ(static_cast<int>(e.m_argb >> 24), s.alpha);
@@ -288,7 +288,7 @@ TEST_F(HitTest, DriftingDigitsMoveAwayFromTheMastersFacing) {
         e.SendMsg(nullptr, 64, reinterpret_cast<intptr_t>(&a->m_pos), 7, 0, 0);
         e.SendMsg(a, 50, 0, 0, 0, 0);
         Advance(30 * 24);
-        EXPECT_TRUE(e.OnProcess());
+        EXPECT_TRUE(StepOnTick(e));
         EXPECT_FLOAT_EQ(e.m_dirX, c.dirX);
         EXPECT_FLOAT_EQ(e.m_dirZ, c.dirZ);
         EXPECT_NEAR(e.m_pos.x, a->m_pos.x + 10.0f * c.dirX + 3.0f * c.dirX, 1e-3f);

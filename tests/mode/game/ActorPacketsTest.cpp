@@ -12,6 +12,7 @@
 #include "actor/Corpse.h"
 #include "actor/Item.h"
 #include "actor/Launch.h"
+#include "actor/MsgEffect.h"
 #include "actor/Pc.h"
 #include "actor/Player.h"
 #include "actor/Projectiles.h"
@@ -1086,6 +1087,49 @@ TEST_F(ActorLookPacketsTest, ASkillAreaMarksItsCellsOnlyWithinBounds) {
     GetDataHooks().mainScript = nullptr;
     CEffectMgr::DestroyInstance();
     CEffectMemoryMgr::DestroyInstance();
+}
+
+// A falcon closes on its master one step per logic tick: the same half second drawn at 60 and at
+// 240 frames a second leaves it at the same place, count and motion, and well on its way.
+TEST_F(ActorPacketsTest, AFalconFliesAsFarAtAnyFrameRate) {
+    // The falcon's sprite: 16 actions of 9 motions.
+    vel::test::ActFile act;
+    vel::test::ActMotionDef motion;
+    motion.clips.push_back({});
+    act.actions.assign(16, std::vector<vel::test::ActMotionDef>(9, motion));
+    vel::test::SprFile spr;
+    spr.indexed.push_back(vel::test::PatternImage(8, 8));
+    folder.Write("data/sprite/이팩트/매.spr", spr.Bytes());
+    folder.Write("data/sprite/이팩트/매.act", act.Bytes());
+    const uint32_t me = g_identityState.m_accountId;
+    struct Flight {
+        float dx, dz;
+        int count, motion;
+    };
+    const auto fly = [&](uint32_t frameMs) -> Flight {
+        // The falcon called back and out again beside the player on its start cell, then the player
+        // set eight cells away.
+        Receive({ActorStateOld(me, 0, 0, 0, 0), SetCell(me, 4, 12), ActorStateOld(me, 0, 0, 0x10, 0)});
+        CPlayer* player = mode->m_world->m_player;
+        auto* falcon = dynamic_cast<CMsgEffect*>(player->m_jobSprite);
+        if (!falcon)
+            return {0, 0, -1, -1};
+        Receive({SetCell(me, 12, 12)});
+        const float before = std::hypot(falcon->m_pos.x - player->m_pos.x, falcon->m_pos.z - player->m_pos.z);
+        for (uint32_t t = 0; t < 480; t += frameMs)
+            Frame(frameMs);
+        const Flight f{falcon->m_pos.x - player->m_pos.x, falcon->m_pos.z - player->m_pos.z, falcon->m_count,
+                       falcon->m_curMotion};
+        EXPECT_GT(before - std::hypot(f.dx, f.dz), 20.0f) << frameMs << " ms frames: it flew";
+        return f;
+    };
+    const Flight at60 = fly(16);
+    const Flight at240 = fly(4);
+    ASSERT_NE(at60.count, -1) << "the falcon came with its option bit";
+    EXPECT_EQ(at240.count, at60.count);
+    EXPECT_EQ(at240.motion, at60.motion);
+    EXPECT_FLOAT_EQ(at240.dx, at60.dx);
+    EXPECT_FLOAT_EQ(at240.dz, at60.dz);
 }
 
 } // namespace
