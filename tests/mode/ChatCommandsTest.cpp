@@ -346,14 +346,14 @@ TEST_F(ChatCommandsTest, WindowTurnsWindowSnappingOffAndOn) {
 
 TEST_F(ChatCommandsTest, SetCommandsToggleTheirSetsAndTwiceRestore) {
     g_optionState.m_isNoCtrl = 1;
-    const int before[] = {g_cmdSwitches.hideSkillFail, g_cmdSwitches.showName, g_optionState.m_isNoCtrl,
+    const int before[] = {g_cmdSwitches.showSkillFail, g_cmdSwitches.showName, g_optionState.m_isNoCtrl,
                           g_snapEnabled};
     Enter("/set1");
     EXPECT_EQ(sent, (std::vector<std::string>{"42 113 0 0", "42 108 0 0", "42 109 0 0", "42 141 0 0"}));
-    EXPECT_EQ(g_cmdSwitches.hideSkillFail, 1);
+    EXPECT_EQ(g_cmdSwitches.showSkillFail, 1);
     EXPECT_EQ(g_optionState.m_isNoCtrl, 0);
     Enter("/set1");
-    const int after[] = {g_cmdSwitches.hideSkillFail, g_cmdSwitches.showName, g_optionState.m_isNoCtrl,
+    const int after[] = {g_cmdSwitches.showSkillFail, g_cmdSwitches.showName, g_optionState.m_isNoCtrl,
                          g_snapEnabled};
     EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
 }

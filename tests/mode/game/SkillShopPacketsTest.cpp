@@ -25,7 +25,7 @@ using namespace npcwire;
 class SkillShopPacketsTest : public ZonePacketTest {
   protected:
     void TearDown() override {
-        g_cmdSwitches.hideSkillFail = 0;
+        g_cmdSwitches.showSkillFail = 0;
         ZonePacketTest::TearDown();
     }
     static std::vector<int> MsgIdsOf(int id) {
@@ -85,7 +85,7 @@ TEST_F(SkillShopPacketsTest, AFailedSkillShowsItsCausesLine) {
         {"cause 85 with one, unsigned", 5, 0x80000000u, 85, 0, {Msg(2553)}},
     };
     for (const Case& c : cases) {
-        g_cmdSwitches.hideSkillFail = c.skillFailSwitch;
+        g_cmdSwitches.showSkillFail = c.skillFailSwitch;
         Receive({SkillFailed(c.skill, c.parameter, 0, c.cause)});
         EXPECT_EQ(Texts(), c.lines) << c.what;
     }

@@ -38,7 +38,7 @@ const SwitchRow kSwitches[] = {
     {107, [] { return &G().m_isAuraOff; }},
     {108, [] { return &S().showName; }},
     {109, [] { return &G().m_isNoCtrl; }},
-    {113, [] { return &S().hideSkillFail; }},
+    {113, [] { return &S().showSkillFail; }},
     {114, [] { return &S().hideTalkMsg; }},
     {119, [] { return &g_lightmapOption; }},
     {120, [] { return &S().quickSpell; }},

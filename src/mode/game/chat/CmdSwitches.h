@@ -13,7 +13,7 @@ struct CDragInfo;
 struct CmdSwitchValues {
     int isFixedCamera = 0; ///< "/camera"
     int showName = 0;      ///< "/showname"
-    int hideSkillFail = 0; ///< "/skillfail"
+    int showSkillFail = 0; ///< "/skillfail": the failure lines of some causes show only while it is 1
     int hideTalkMsg = 0;   ///< "/notalkmsg"
     int hideTalkMsg2 = 0;  ///< "/notalkmsg2"
     int quickSpell = 0;    ///< "/quickspell": right-click spells

@@ -172,7 +172,7 @@ int MsgOf(std::span<const CauseMsg> rows, int key) {
     return 0;
 }
 
-bool SkillFailSwitch() { return g_cmdSwitches.hideSkillFail == 1; }
+bool SkillFailSwitch() { return g_cmdSwitches.showSkillFail == 1; }
 
 std::string ItemName(int itemId, bool identified, int count) {
     CItemRecord item;
