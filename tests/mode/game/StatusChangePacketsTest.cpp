@@ -58,6 +58,18 @@ Bytes Change2(int16_t type, uint32_t id, uint8_t state, uint32_t total, uint32_t
         .bytes;
 }
 
+/// The player in the world's place, keeping the status changes it is told of (message 110).
+class StatusListeningPlayer : public CPlayer {
+  public:
+    void SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3,
+                 intptr_t p4) override {
+        if (message == 110)
+            told.emplace_back(static_cast<int>(p1), static_cast<int>(p2), static_cast<int>(p3));
+        CPlayer::SendMsg(sender, message, p1, p2, p3, p4);
+    }
+    std::vector<std::tuple<int, int, int>> told; ///< type, state, value
+};
+
 class StatusChangePacketsTest : public ZonePacketTest {
   protected:
     void SetUp() override {
@@ -457,6 +469,31 @@ std::vector<std::pair<int, int>> ColumnIcons(CPlayer& player) {
             if (p && p->m_ring[0].active == 'b')
                 out.emplace_back(p->m_ring[0].startAngle, p->m_ring[0].tick);
     return out;
+}
+
+// The types whose start the player acts on itself tell it the state the packet carries, in both
+// forms, as every other type does.
+TEST_F(StatusChangePacketsTest, ThePlayerIsToldThePacketsStateForTypesWithActionsOfTheirOwn) {
+    StatusListeningPlayer listener;
+    listener.m_gid = static_cast<int>(kPlayer);
+    CPlayer* const own = mode->m_world->m_player;
+    mode->m_world->m_player = &listener;
+    using Told = std::vector<std::tuple<int, int, int>>;
+    struct Case {
+        int16_t type;
+        size_t times; ///< the types with a chat line are told again at the end
+    } cases[] = {{621, 1}, {651, 1}, {665, 1}, {675, 1}, {676, 2}, {710, 2}};
+    for (const Case& c : cases) {
+        for (const Bytes& on : {Change2(c.type, kPlayer, 2, 0, 60000, 7),
+                                skillwire::StatusChange1(c.type, kPlayer, 2, 60000, 7)}) {
+            listener.told.clear();
+            Receive({on});
+            EXPECT_EQ(listener.told, Told(c.times, {c.type, 2, 7}))
+                << c.type << " from " << std::hex << (on[0] | on[1] << 8);
+            Receive({Change2(c.type, kPlayer, 0, 0, 0, 7)});
+        }
+    }
+    mode->m_world->m_player = own;
 }
 
 } // namespace

@@ -161,8 +161,8 @@ std::string MinutesText(int msgId, uint32_t remaining, int val1) {
     return minutes >= 1 ? FormatPacketMsg(msgId, {static_cast<long long>(minutes), val1}) : std::string();
 }
 
-Outcome ActionOn(CGameMode& mode, CGameActor* player, bool isPlayer, int type, uint32_t remaining, int val1,
-                 int val2, std::string& text) {
+Outcome ActionOn(CGameMode& mode, CGameActor* player, bool isPlayer, int type, uint8_t state,
+                 uint32_t remaining, int val1, int val2, std::string& text) {
     CGameActor* p = isPlayer ? player : nullptr;
     switch (type) {
     case 29:
@@ -241,7 +241,7 @@ Outcome ActionOn(CGameMode& mode, CGameActor* player, bool isPlayer, int type, u
     case 665:
     case 675:
         if (p) {
-            p->SendMsg(nullptr, 110, type, 1, val1, 0);
+            p->SendMsg(nullptr, 110, type, state, val1, 0);
             mode.RefreshPlayerStatus(g_identityState.GetAccountId());
         }
         return Outcome::End;
@@ -255,7 +255,7 @@ Outcome ActionOn(CGameMode& mode, CGameActor* player, bool isPlayer, int type, u
     case 676:
     case 710:
         if (p) {
-            p->SendMsg(nullptr, 110, type, 1, val1, 0);
+            p->SendMsg(nullptr, 110, type, state, val1, 0);
             mode.RefreshPlayerStatus(g_identityState.GetAccountId());
         }
         break;
@@ -510,7 +510,7 @@ void Dispatch(CGameMode& mode, const Change& c) {
         if (PairText(t, type, true, text, colour))
             outcome = Outcome::Tail;
         if (t.actOn.count(type))
-            outcome = ActionOn(mode, player, isPlayer, type, c.remaining, c.val1, c.val2, text);
+            outcome = ActionOn(mode, player, isPlayer, type, c.state, c.remaining, c.val1, c.val2, text);
         else if (t.tailOn.count(type))
             outcome = Outcome::Tail;
     } else {
