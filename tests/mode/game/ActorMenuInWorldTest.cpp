@@ -51,7 +51,8 @@ class ActorMenuInWorldTest : public ZonePacketTest {
         windowMgr.m_makeWindow = [](int id) { return id == 18 ? MakeRealWindow(18) : nullptr; };
         PutActor<CPc>(kMira, kJob);
         // The map server names the character, without a guild.
-        Receive({Wire().U16(0x0195).U32(kMira).Text("Mira", 24).Text("", 24).Text("", 24).Text("", 24).bytes});
+        Receive(
+            {Wire().U16(0x0195).U32(kMira).Text("Mira", 24).Text("", 24).Text("", 24).Text("", 24).bytes});
         g_mouse.m_liveX = 100;
         g_mouse.m_liveY = 50;
     }
@@ -66,7 +67,8 @@ class ActorMenuInWorldTest : public ZonePacketTest {
     }
     /// A frame with the pointer on Mira.
     void FrameOverMira() {
-        g_actorPickNode.AddArea(new CPickArea{90, 40, 0.5f, 110, 60, 0.5f, static_cast<int>(kMira), kJob, 0, 0});
+        g_actorPickNode.AddArea(
+            new CPickArea{90, 40, 0.5f, 110, 60, 0.5f, static_cast<int>(kMira), kJob, 0, 0});
         Frame();
     }
     /// A right click on Mira: pressed and released in place.
@@ -95,6 +97,18 @@ class ActorMenuInWorldTest : public ZonePacketTest {
             }
         FAIL() << "entry " << code << " not on the menu";
     }
+    /// A chat ban of `minutes` given to Mira through the menu's count box.
+    void BanMira(const char* minutes) {
+        RightClickMira();
+        Choose(24);
+        UICntWnd* box = nullptr;
+        for (UIWindow* w : g_windowMgr.m_topLevel)
+            if (auto* b = dynamic_cast<UICntWnd*>(w))
+                box = b;
+        ASSERT_NE(box, nullptr);
+        box->m_numberField->SetText(minutes);
+        box->SendMsg(nullptr, kMsgControl, MB_RESULT_OK, 0, 0, 0);
+    }
 };
 
 TEST_F(ActorMenuInWorldTest, TheGuildEntriesFollowTheRightsTheGuildPacketGave) {
@@ -103,11 +117,9 @@ TEST_F(ActorMenuInWorldTest, TheGuildEntriesFollowTheRightsTheGuildPacketGave) {
         uint8_t master;
         bool invite, allianceAndHostility;
     } cases[] = {
-        {0x00, 0, false, false},
-        {0x01, 0, true, false},
+        {0x00, 0, false, false}, {0x01, 0, true, false},
         {0x10, 0, false, false}, // the right to expel invites nobody
-        {0x00, 1, false, true},
-        {0x11, 1, true, true},
+        {0x00, 1, false, true},  {0x11, 1, true, true},
     };
     for (const Case& c : cases) {
         Receive({GuildBasicInfo(77, c.rights, c.master)});
@@ -140,15 +152,7 @@ TEST_F(ActorMenuInWorldTest, ABanGivenFromTheMenuIsListedByTheChatBanList) {
     g_characterState.m_charName = "Aldric";
     windowMgr.m_makeWindow = [](int id) { return id == 18 || id == 103 ? MakeRealWindow(id) : nullptr; };
     // The player gives Mira a ban of 30 minutes through the menu's count box.
-    RightClickMira();
-    Choose(24);
-    UICntWnd* box = nullptr;
-    for (UIWindow* w : g_windowMgr.m_topLevel)
-        if (auto* b = dynamic_cast<UICntWnd*>(w))
-            box = b;
-    ASSERT_NE(box, nullptr);
-    box->m_numberField->SetText("30");
-    box->SendMsg(nullptr, kMsgControl, MB_RESULT_OK, 0, 0, 0);
+    BanMira("30");
     Frame();
     ASSERT_EQ(g_chatState.m_prohibitionLog.size(), 1u);
     // The list of Mira's bans, opened from the same menu, shows it.
@@ -169,20 +173,10 @@ TEST_F(ActorMenuInWorldTest, TheChatBanCountEntryShowsTheCount) {
     g_adminAids = {2000001};
     g_characterState.m_charName = "Aldric";
     windowMgr.m_makeWindow = [](int id) { return id == 18 ? MakeRealWindow(id) : nullptr; };
-    const auto banMira = [this] {
-        RightClickMira();
-        Choose(24);
-        UICntWnd* box = nullptr;
-        for (UIWindow* w : g_windowMgr.m_topLevel)
-            if (auto* b = dynamic_cast<UICntWnd*>(w))
-                box = b;
-        ASSERT_NE(box, nullptr);
-        box->m_numberField->SetText("10");
-        box->SendMsg(nullptr, kMsgControl, MB_RESULT_OK, 0, 0, 0);
+    for (int ban = 0; ban < 2; ++ban) {
+        BanMira("10");
         Frame(1000);
-    };
-    banMira();
-    banMira();
+    }
     const auto countEntry = [this]() -> std::string {
         RightClickMira();
         auto* menu = dynamic_cast<UIMenuWnd*>(g_windowMgr.GetWindow(18));
@@ -213,9 +207,9 @@ TEST_F(ActorMenuInWorldTest, TheChatBanCountEntryShowsTheCount) {
 
 TEST_F(ActorMenuInWorldTest, TheAdoptionEntryComesWithTheSkillTheLevelAndALowPartyMember) {
     // Mira (no level above 50) is in the player's party; the player is level 70.
-    Receive({chatwire::PartyList(true, "Hearth",
-                                 {{2000001, 150001, "Aldric", "velmor.gat", 0, 0},
-                                  {kMira, 150002, "Mira", "velmor.gat", 1, 0}})});
+    Receive({chatwire::PartyList(
+        true, "Hearth",
+        {{2000001, 150001, "Aldric", "velmor.gat", 0, 0}, {kMira, 150002, "Mira", "velmor.gat", 1, 0}})});
     Receive({zonewire::StatusValue(11, 70)});
     RightClickMira();
     EXPECT_FALSE(Has(Commands(), 36)) << "not without the skill";
@@ -229,9 +223,9 @@ TEST_F(ActorMenuInWorldTest, TheAdoptionEntryComesWithTheSkillTheLevelAndALowPar
 // A character that learnt the adoption skill before has it from the skill list of its log-in, and
 // a list without it takes it away (another character of the same run).
 TEST_F(ActorMenuInWorldTest, TheAdoptionEntryFollowsTheSkillList) {
-    Receive({chatwire::PartyList(true, "Hearth",
-                                 {{2000001, 150001, "Aldric", "velmor.gat", 0, 0},
-                                  {kMira, 150002, "Mira", "velmor.gat", 1, 0}})});
+    Receive({chatwire::PartyList(
+        true, "Hearth",
+        {{2000001, 150001, "Aldric", "velmor.gat", 0, 0}, {kMira, 150002, "Mira", "velmor.gat", 1, 0}})});
     Receive({zonewire::StatusValue(11, 70)});
     Receive({skillwire::SkillList(0x010f, {{1, 0, 9, 0, 1, 0}, {336, 4, 1, 10, 1, 0}})});
     RightClickMira();

@@ -51,6 +51,17 @@ class ItemPacketsTest : public ItemPacketTest {
         LoadMsgStringTable();
     }
     static size_t InvSize() { return g_itemState.m_inventoryList.size(); }
+    /// An item sprite of one 8 x 8 picture under `name` in the item sprite folder.
+    void WriteItemSprite(const std::string& name) {
+        vel::test::SprFile spr;
+        spr.indexed.push_back(vel::test::PatternImage(8, 8));
+        vel::test::ActFile act;
+        act.actions.resize(1);
+        act.actions[0].push_back({});
+        act.actions[0][0].clips.push_back({});
+        folder.Write("data/sprite/아이템/" + name + ".spr", spr.Bytes());
+        folder.Write("data/sprite/아이템/" + name + ".act", act.Bytes());
+    }
     /// The record an entry with these fields gives; what the layout lacks reads 0 (count 1 for
     /// equipment).
     static void ExpectRecord(const CItemRecord& r, const Entry& e, unsigned has, bool equip,
@@ -458,14 +469,7 @@ TEST_F(ItemPacketsTest, AGroundItemSentTwiceIsOneObjectUntilItVanishes) {
 // asked for until an item arrives (or the item leaves the map), so a second click sends nothing.
 TEST_F(ItemPacketsTest, AGroundItemClickedTwiceIsAskedForOnce) {
     // The folder's fallback apple, so that the item is drawn and can be pointed at.
-    vel::test::SprFile spr;
-    spr.indexed.push_back(vel::test::PatternImage(8, 8));
-    vel::test::ActFile act;
-    act.actions.resize(1);
-    act.actions[0].push_back({});
-    act.actions[0][0].clips.push_back({});
-    folder.Write("data/sprite/아이템/사과.spr", spr.Bytes());
-    folder.Write("data/sprite/아이템/사과.act", act.Bytes());
+    WriteItemSprite("사과");
     Receive({GroundEntry(900, 7777, 5, 12, 1)}); // beside the player on (4, 12)
     ASSERT_NE(mode->m_world->FindGroundItem(900), nullptr);
     Frame();
@@ -509,16 +513,8 @@ TEST_F(ItemPacketsTest, AGroundItemIsDrawnByItsResourceNameOrTheApple) {
     } forget;
     ItemDescTable()[501].identifiedResName = "red_draught";
     ItemDescTable()[501].unidentifiedResName = "flask";
-    vel::test::SprFile spr;
-    spr.indexed.push_back(vel::test::PatternImage(8, 8));
-    vel::test::ActFile act;
-    act.actions.resize(1);
-    act.actions[0].push_back({});
-    act.actions[0][0].clips.push_back({});
-    for (const std::string name : {"red_draught", "flask", "사과"}) {
-        folder.Write("data/sprite/아이템/" + name + ".spr", spr.Bytes());
-        folder.Write("data/sprite/아이템/" + name + ".act", act.Bytes());
-    }
+    for (const std::string name : {"red_draught", "flask", "사과"})
+        WriteItemSprite(name);
     Receive({GroundEntry(900, 501, 5, 12, 1), GroundEntry(901, 7777, 6, 12, 1)});
     CItem* known = mode->m_world->FindGroundItem(900);
     CItem* unknown = mode->m_world->FindGroundItem(901);
