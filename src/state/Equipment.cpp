@@ -202,7 +202,9 @@ void CGameStateEquip::SetAmmoIndex(int index) {
 void CGameStateEquip::SetSwapAmmoIndex(int index) {
     m_swapAmmoIndex = index;
     RefreshWindows();
-    UpdateAmmoStatus(index);
+    // The ammunition icon and its tooltip are the worn ammunition's: the swap set's changes leave
+    // them as they are.
+    UpdateAmmoStatus(m_ammoIndex);
 }
 
 void CGameStateEquip::RefreshWindows() { g_windowMgr.InvalidateDataWindows(); }

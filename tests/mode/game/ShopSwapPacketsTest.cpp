@@ -491,4 +491,33 @@ TEST_F(ShopSwapPacketsTest, ASwitchedSetAsksToActAgainOnlyForAPlayerNotStanding)
     EXPECT_EQ(Lines(), (std::vector<std::string>{"m3009", "m3040"}));
 }
 
+// The ammunition icon (and its tooltip) is the worn ammunition's: arrows put into the swap set or
+// taken out of it leave it as it is.
+TEST_F(ShopSwapPacketsTest, TheAmmunitionIconFollowsTheWornAmmunitionNotTheSwapSets) {
+    Own(3, 1750, 10, 500, 0x8000);
+    Own(4, 1751, 10, 300, 0x8000);
+    const auto icons = [] {
+        return static_cast<int>(
+            std::count(CGameMode::s_statusIds.begin(), CGameMode::s_statusIds.end(), 695));
+    };
+    struct Step {
+        const char* what;
+        std::vector<Bytes> packets;
+        int swapAmmo;
+        int icons;
+    } steps[] = {
+        {"arrows into the swap set, none worn", {SwapPut(0x0a98, 4, 0x8000, 0)}, 4, 0},
+        {"arrows worn", {AmmoEquipped(3)}, 4, 1},
+        {"the swap set's arrows out", {SwapPut(0x0a9a, 4, 0x8000, 0)}, 0, 1},
+        {"and in again", {SwapPut(0x0a98, 4, 0x8000, 0)}, 4, 1},
+        {"the worn arrows off", {UnequipResult(0x00ac, 3, 0x8000, 1)}, 4, 0},
+        {"the swap set's arrows out again", {SwapPut(0x0a9a, 4, 0x8000, 0)}, 0, 0},
+    };
+    for (const Step& s : steps) {
+        Receive(s.packets);
+        EXPECT_EQ(g_equipState.m_swapAmmoIndex, s.swapAmmo) << s.what;
+        EXPECT_EQ(icons(), s.icons) << s.what;
+    }
+}
+
 } // namespace
