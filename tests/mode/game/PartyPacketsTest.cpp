@@ -349,18 +349,24 @@ TEST_F(PartyPacketsTest, TheClanMarkOverThePlayersNameGoesWhenThePlayerLeavesThe
     EXPECT_EQ(balloons.m_hoverBalloon.Get()->m_iconName, "");
 }
 
-TEST_F(PartyPacketsTest, ClanTextsFillingTheirWholeFieldsKeepAllButTheLastByte) {
+// The clan's own texts are copied with their terminators (all but the last byte of a full field);
+// a related clan's name is cut to its field and keeps all 24 bytes of it.
+TEST_F(PartyPacketsTest, FullClanFieldsKeepAllButTheLastByteAndRelatedNamesKeepAll) {
     const std::string name(24, 'n'), master(24, 'm'), map(16, 'd'), ally(24, 'a');
     Wire w;
-    w.U16(0x098a).U16(0).U32(9).Text(name, 24).Text(master, 24).Text(map, 16).U8(1).U8(0).Text(ally, 24);
+    w.U16(0x098a).U16(0).U32(9).Text(name, 24).Text(master, 24).Text(map, 16).U8(1).U8(2);
+    w.Text(ally, 24).Text("Ashfall", 24).Text(std::string(24, 'h'), 24);
     Receive({w.WithLength()});
     const CClanInfoMgr& clan = *g_clanInfoMgr;
     EXPECT_EQ(clan.clanId, 9);
     EXPECT_EQ(clan.name, std::string(23, 'n'));
     EXPECT_EQ(clan.masterName, std::string(23, 'm'));
     EXPECT_EQ(clan.territoryMap, std::string(15, 'd'));
-    ASSERT_EQ(clan.relations.size(), 1u);
-    EXPECT_EQ(clan.relations.front().clanName, std::string(23, 'a'));
+    std::vector<std::pair<int, std::string>> relations;
+    for (const ClanRelation& r : clan.relations)
+        relations.emplace_back(r.kind, r.clanName);
+    EXPECT_EQ(relations, (std::vector<std::pair<int, std::string>>{
+                             {0, std::string(24, 'a')}, {1, "Ashfall"}, {1, std::string(24, 'h')}}));
 }
 
 TEST_F(PartyPacketsTest, NamesTitlesMemberValuesAndClanCountsReachTheirRecords) {

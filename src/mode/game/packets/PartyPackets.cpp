@@ -361,7 +361,8 @@ void OnClanInfo(CGameMode&, const uint8_t* packet, uint16_t length) {
     clan.Reset();
     clan.isMember = true;
     clan.clanId = static_cast<int>(p.U32(4));
-    // A field filled to its last byte has no terminator: its text ends one byte short of it.
+    // The clan's own texts are copied with their terminators: a field filled to its last byte
+    // keeps all but that byte. A related clan's name is cut to its field and keeps all of it.
     clan.name = p.Text(8, 23);
     clan.masterName = p.Text(32, 23);
     clan.territoryMap = p.Text(56, 15);
@@ -369,7 +370,7 @@ void OnClanInfo(CGameMode&, const uint8_t* packet, uint16_t length) {
     // Only the names the packet holds: the counts may promise more than it carries.
     size_t at = 74;
     for (uint32_t i = 0; i < allies + enemies && at + 24 <= length; ++i, at += 24)
-        clan.relations.push_back({i < allies ? 0 : 1, p.Text(at, 23)});
+        clan.relations.push_back({i < allies ? 0 : 1, p.Text(at, 24)});
     g_windowMgr.RefreshClanWindow();
 }
 
