@@ -65,7 +65,8 @@ class TimeAttackTest : public ZonePacketTest {
         return image;
     }
     static uint32_t Colour(uint8_t index) {
-        const auto& c = vel::test::TestPalette()[index];
+        const auto palette = vel::test::TestPalette();
+        const auto& c = palette[index];
         return 0xFF000000u | uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
     }
     /// The screen's texture keeps fewer bits a channel than the palette.
@@ -79,10 +80,11 @@ class TimeAttackTest : public ZonePacketTest {
     /// {0, 0, -1, -1} when none shows it.
     std::vector<int> Box(uint8_t index) {
         const vel::test::golden::Image frame = vel::test::golden::FrameOf(output);
+        const uint32_t colour = Colour(index);
         std::vector<int> box = {frame.width, frame.height, -1, -1};
         for (int y = 0; y < frame.height; ++y)
             for (int x = 0; x < frame.width; ++x)
-                if (Near(frame.pixels[static_cast<size_t>(y) * frame.width + x], Colour(index))) {
+                if (Near(frame.pixels[static_cast<size_t>(y) * frame.width + x], colour)) {
                     box[0] = std::min(box[0], x);
                     box[1] = std::min(box[1], y);
                     box[2] = std::max(box[2], x);
