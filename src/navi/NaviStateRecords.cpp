@@ -273,6 +273,10 @@ bool CNavigationMgr::ReadResultList(const std::vector<uint8_t>& block) {
             break;
         if (n < 0 || (n > 0 && !in.Bytes(static_cast<size_t>(n), name)))
             break;
+        // The block can only name maps: another kind would hand a map out as an NPC, a monster
+        // or a link to whoever reads the result. Such an entry is dropped like an unknown map.
+        if (!navi::IsMapKind(kind))
+            continue;
         if (CNavi_Map* record = FindMap(map)) {
             NaviSearchResult r = MakeTarget(kind, record);
             r.x = x;

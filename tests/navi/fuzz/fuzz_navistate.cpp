@@ -21,7 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_navigationMgr.BuildDetailLabels(g_navigationMgr.m_routeTarget, 0, 0, 120);
     char text[16];
     g_navigationMgr.FormatTargetText(text, sizeof text);
-    g_navigationMgr.ReadResultList(block);
+    if (g_navigationMgr.ReadResultList(block)) {
+        // What a played-back route-file list is read by.
+        g_navigationMgr.GroupResultsSingly();
+        int weight = 0;
+        g_navigationMgr.GetResultText(0, weight);
+        g_navigationMgr.SelectResult(0);
+    }
     g_navigationMgr.DecodeNaviTarget(data, size);
     g_navigationMgr.DecodeNaviObject(data, size);
     g_navigationMgr.DecodeNaviLink(data, size);

@@ -39,6 +39,25 @@ int main(int argc, char** argv) {
     WriteSeed(dir, "guiding", guiding);
     m.m_results = {NaviSearchResult(0, fields, 150, 180, " Dedir"), NaviSearchResult(1, velmor, -1, -1, "")};
     WriteSeed(dir, "results", m.WriteResultList());
+    // A played-back list whose first entry claims a map is an NPC, as a damaged replay holds.
+    std::vector<uint8_t> claimed;
+    const auto put32 = [&claimed](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            claimed.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    const auto entry = [&](uint32_t kind, const std::string& map) {
+        put32(kind);
+        std::string slot = map;
+        slot.resize(20, '\0');
+        claimed.insert(claimed.end(), slot.begin(), slot.end());
+        put32(5);
+        put32(6);
+        put32(0);
+    };
+    put32(2);
+    entry(2, "velmor");
+    entry(1, "eastreach");
+    WriteSeed(dir, "results_other_kind", claimed);
     WriteSeed(dir, "target", m.EncodeNaviTarget(m.m_currentTarget));
     WriteSeed(dir, "object", CNavigationMgr::EncodeNaviObject(*aldric));
     WriteSeed(dir, "link", CNavigationMgr::EncodeNaviLink(*velmor->Links().front()));

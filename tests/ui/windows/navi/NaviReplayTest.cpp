@@ -2,8 +2,12 @@
 // lines once settled, and the list of a loaded route file.
 #include "NaviFixture.h"
 
+#include "Packets.h"
 #include "ReplayFiles.h"
 #include "ReplayRecording.h"
+#include "app/ModeMgr.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "replay/ReplayMgr.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/navi/UIListBox_NaviSearch.h"
@@ -66,4 +70,35 @@ TEST_F(NaviRecording, ControlEventsListLinesAndALoadedRouteFile) {
     // 909 is the window manager's record of the window being made.
     EXPECT_EQ(Records(),
               (std::vector<std::string>{"909", "900 203 298 0", "900 203 313 0", "911", "900 203 167 0"}));
+}
+
+TEST_F(NaviFixture, APlayedBackRouteFileListKeepsOnlyMapEntries) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    // A replay's route-file list: an entry that claims velmor is an NPC, then eastreach as a map.
+    const auto entry = [](nettest::Wire& wire, uint32_t kind, const std::string& map,
+                          const std::string& name) {
+        wire.U32(kind)
+            .Text(map, 20)
+            .U32(5)
+            .U32(6)
+            .U32(static_cast<uint32_t>(name.size()))
+            .Text(name, name.size());
+    };
+    nettest::Wire block;
+    block.U32(2);
+    entry(block, 2, "velmor", "Mira");
+    entry(block, 1, "eastreach", "");
+    nettest::Wire record;
+    record.U16(2222).U16(911).U16(static_cast<uint32_t>(6 + block.bytes.size())).Raw(block.bytes);
+    CGameMode mode;
+    g_modeMgr.m_mode = &mode;
+    ZonePacketTable::Get().HandlerOf(2222)(mode, record.bytes.data(),
+                                           static_cast<uint16_t>(record.bytes.size()));
+    g_modeMgr.m_mode = nullptr;
+
+    ASSERT_EQ(g_navigationMgr.m_results.size(), 1u);
+    EXPECT_EQ(g_navigationMgr.m_results[0].kind, 1);
+    EXPECT_EQ(g_navigationMgr.m_results[0].record, m_eastreach);
+    EXPECT_EQ(w->m_resultList->m_items, std::vector<std::string>{"[1]eastreach"});
 }
