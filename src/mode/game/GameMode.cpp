@@ -414,11 +414,11 @@ void CGameMode::OnUpdate() {
     PollZonePackets();
     // What the model loader thread had to say (a failed load) is told from here.
     RunMainThreadQueue();
-    if (g_replayPlaying) {
-        if (CReplayMgr* replay = CReplayMgr::GetInstance(); replay && replay->Tick() == 0)
-            if (UIWindow* control = g_windowMgr.GetWindow(187))
-                control->SendMsg(nullptr, 35, 0, 0, 0, 0);
-    }
+    // The replay clock counts every frame, a recording's too: its records carry the frames since
+    // it started. Only a playback can reach its end.
+    if (CReplayMgr* replay = CReplayMgr::GetInstance(); replay && replay->Tick() == 0 && g_replayPlaying)
+        if (UIWindow* control = g_windowMgr.GetWindow(187))
+            control->SendMsg(nullptr, 35, 0, 0, 0, 0);
     if (m_isLooping) {
         if (g_timeScheduler)
             g_timeScheduler->Process();

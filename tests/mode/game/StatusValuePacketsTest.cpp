@@ -1,5 +1,6 @@
 // The player's status values, the map's type and zone flags and the map changes.
 #include "RealWindow.h"
+#include "ReplayFiles.h"
 #include "SkillWire.h"
 #include "SoundFiles.h"
 #include "Sprites.h"
@@ -422,6 +423,35 @@ TEST_F(StatusValuePacketsTest, ARecordingStartsWithTheWindowsAtTheirDefaultPlace
     EXPECT_EQ(inventory.w, expected.w);
     EXPECT_EQ(inventory.h, expected.h);
     EXPECT_TRUE(recorded.Stop());
+}
+
+// While the game mode records, each packet's record carries the frames since the recording
+// started, counted by the mode's own frames.
+TEST_F(StatusValuePacketsTest, RecordedPacketsCarryTheFramesSinceTheRecordingStarted) {
+    RecordedReplay recorded;
+    ASSERT_TRUE(recorded.Start(folder, *mode));
+    CConnection& conn = CVelConnection::GetInstance();
+    for (int32_t sp = 41; sp <= 43; ++sp) {
+        const Bytes packet = StatusValue(7, sp);
+        ASSERT_TRUE(peer.Send(packet));
+        ASSERT_TRUE(nettest::PollUntil(conn, [&] { return conn.RecvQueue().Size() >= int(packet.size()); }));
+        Frame();
+    }
+    Frame();
+    ASSERT_TRUE(recorded.Stop());
+    EXPECT_EQ(g_playerState.m_sp, 43);
+
+    std::string path = recorded.path;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const Bytes file = replay_test::ReadAll(path);
+    ASSERT_GT(file.size(), 112u + 10 + 10);
+    std::vector<uint32_t> frames;
+    // The second index entry holds where the packet records begin.
+    for (const replay_test::Record& r :
+         replay_test::ReadRecords(file, replay_test::Le32(&file[112 + 10 + 6])))
+        if (r.data.size() >= 8 && (r.data[0] | r.data[1] << 8) == 0x00b0 && (r.data[2] | r.data[3] << 8) == 7)
+            frames.push_back(r.frames);
+    EXPECT_EQ(frames, (std::vector<uint32_t>{0, 1, 2}));
 }
 
 // HP and SP recorded into a replay come back in its playback, where the basic window reads them.
