@@ -69,11 +69,14 @@ const char* CReplayFileList::SetUserFileName(const char* name) {
     if (!name || !userDefinedName)
         return nullptr;
     // The name becomes a path under the replay folder: one that names another folder, or that
-    // does not fit the path buffer once the folder and extension are added, is refused.
+    // does not fit the path buffer once the folder and extension are added, is refused. The name
+    // of an earlier recording must not stand in for it.
     const std::string typed(name);
     if (typed.find_first_of("\\/") != std::string::npos || typed.find("..") != std::string::npos ||
-        typed.size() + kPathExtra > sizeof fileName)
+        typed.size() + kPathExtra > sizeof fileName) {
+        std::memset(fileName, 0, sizeof fileName);
         return nullptr;
+    }
     CopyName(fileName, typed);
     return fileName;
 }

@@ -96,9 +96,14 @@ TEST_F(ReplayFileList, TypedNamesAreCheckedAgainstTheFolder) {
         {longest.c_str(), true},
     };
     for (const Case& c : cases) {
-        std::memset(list.fileName, 0, sizeof list.fileName);
+        // An earlier recording's name never stands in for a refused one.
+        ASSERT_NE(list.SetUserFileName("earlier"), nullptr);
         EXPECT_EQ(list.SetUserFileName(c.name) != nullptr, c.accepted) << c.name;
+        EXPECT_STREQ(list.fileName, c.accepted ? c.name : "") << c.name;
     }
+    EXPECT_EQ(list.MakeFileName(), 1);
+    list.SetUserFileName("sub\\x");
+    EXPECT_EQ(list.MakeFileName(), 0) << "no name to record under";
     list.SetUserFileName("duel");
     EXPECT_EQ(list.MakeFileName(), -2) << "the name exists";
     EXPECT_STREQ(list.fileName, "");

@@ -242,8 +242,12 @@ void UIReplayRECControlWnd::StartNamed() {
         AskBox(GetMsgString(2812), 0);
         return;
     }
-    // The list refuses a name that would leave the replay folder or not fit it.
-    CReplayFileList::GetInstance()->SetUserFileName(name.c_str());
+    // The list refuses a name that would leave the replay folder or not fit it: there is then no
+    // name to record under, as with none typed.
+    if (!CReplayFileList::GetInstance()->SetUserFileName(name.c_str())) {
+        AskBox(GetMsgString(1972), 0);
+        return;
+    }
     g_windowMgr.SetFocus(nullptr);
     m_fileNameEdit->SetText("");
     ModeMsg(replay::kMsgStartRecording);

@@ -161,8 +161,10 @@ TEST_F(RecPanel, TheTypedFileName) {
     } cases[] = {
         {"", "파일 이름을 입력하세요.", false, ""},
         {"run<ITEML>", " 해당 태그는 이름으로 사용하실 수 없습니다.", false, ""},
-        {"..\\..\\outside", "", true, ""},
+        {"..\\..\\outside", "파일 이름을 입력하세요.", false, ""},
         {"velmor_run", "", true, "velmor_run"},
+        // The name of the recording before is not taken for a refused one.
+        {"a/b", "파일 이름을 입력하세요.", false, ""},
     };
     m_mode->m_answer = 161;
     for (const Case& c : cases) {
