@@ -150,8 +150,12 @@ bool CEffectPrim::StepRisingSparkles() {
                 s.active = 0;
             }
         }
-        s.extra[1] -= s.pointHeight[2];
-        Advance(s);
+        // A sparkle launched with a negative tick waits where it was put: it rises and drifts
+        // only from its first tick, once it has taken its heading.
+        if (s.tick >= 1) {
+            s.extra[1] -= s.pointHeight[2];
+            Advance(s);
+        }
     });
     return true;
 }

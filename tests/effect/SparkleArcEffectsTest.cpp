@@ -4,6 +4,8 @@
 #include "AimedFxFixture.h"
 #include "NewerFxFixture.h"
 
+#include "3dlib/Geometry.h"
+
 using namespace effect_test;
 
 namespace {
@@ -34,6 +36,43 @@ TEST_F(SparkleArcEffectsTest, ThunderSparksComeTwentyAtOnceOnFrameZeroOnly) {
             EXPECT_EQ(s.pointFlag[2], 10);
         }
     }
+}
+
+TEST_F(SparkleArcEffectsTest, ADelayedThunderSparkleWaitsWhereItWasPutUntilItsFirstTick) {
+    CVelEffect* e = Start(310);
+    const std::vector<CEffectPrim*> prims = Frame(e);
+    ASSERT_EQ(prims.size(), 20u);
+    std::vector<RingSlot> launched; // four a primitive
+    bool delayed = false;
+    for (const CEffectPrim* p : prims)
+        for (const RingSlot& s : p->m_ring) {
+            launched.push_back(s);
+            delayed = delayed || s.tick < 0;
+        }
+    ASSERT_TRUE(delayed) << "the seed gives delayed sparkles";
+    // Ten world ticks take every slot from its start (-10 to -1) past its first tick.
+    int waited = 0, started = 0;
+    for (int t = 0; t < 11; ++t) {
+        Ticks(1);
+        for (size_t n = 0; n < prims.size(); ++n)
+            for (int k = 0; k < 4; ++k) {
+                const RingSlot& s = prims[n]->m_ring[k];
+                const RingSlot& at = launched[4 * n + static_cast<size_t>(k)];
+                ASSERT_EQ(s.tick, at.tick + t + 1);
+                if (s.tick <= 0) {
+                    ++waited;
+                    EXPECT_EQ(PointText(LayerPos(s)), PointText(LayerPos(at)))
+                        << n << "/" << k << " at " << s.tick;
+                } else if (s.tick == 1) {
+                    ++started;
+                    EXPECT_EQ(s.extra[1], at.extra[1] - at.pointHeight[2]) << n << "/" << k;
+                    EXPECT_NEAR(s.extra[0], at.extra[0] + GetCos(s.startAngle) * at.pointHeight[1], 1e-4f);
+                    EXPECT_NEAR(s.extra[2], at.extra[2] + GetSin(s.startAngle) * at.pointHeight[1], 1e-4f);
+                }
+            }
+    }
+    EXPECT_GT(waited, 0);
+    EXPECT_EQ(started, 80) << "every slot took its first step";
 }
 
 TEST_F(SparkleArcEffectsTest, TargetSparklesStandAtTheTargetInTheVariantsPictures) {
