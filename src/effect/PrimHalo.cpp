@@ -25,6 +25,10 @@ constexpr float kStyle2Caps[10] = {33, 56, 79, 102, 125, 148, 171, 194, 217, 240
 void StepLayers(RingSlot& slot, const HaloRule& r) {
     float* layer = slot.pointHeight; // layer i at [i]
     const int t = ++slot.tick;
+    // A layer launched with a negative tick waits unseen and unchanged until its tick passes 0,
+    // so that the launcher's layers appear one after another.
+    if (t <= 0)
+        return;
     if (t < 20)
         for (int i = 1; i <= 10; ++i)
             layer[i] = layer[i] + r.rise > r.caps[i - 1] ? r.caps[i - 1] : layer[i] + r.rise;

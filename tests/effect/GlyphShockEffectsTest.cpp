@@ -168,6 +168,38 @@ TEST_F(GlyphShockEffectsTest, SoulLettersAppearOneByOneTwentyFramesApart) {
     }
 }
 
+TEST_F(GlyphShockEffectsTest, DelayedSoulLettersStayUnseenAndUnchangedUntilTheirTickPassesZero) {
+    CVelEffect* e = Start(503);
+    CEffectPrim* letters = nullptr;
+    for (int t = 0; t < 5 && !letters; ++t) {
+        Ticks(1);
+        for (CEffectPrim* p : e->m_primList)
+            if (p->m_kind == 68)
+                letters = p;
+    }
+    ASSERT_NE(letters, nullptr);
+    // The letter launched at tick 0 shows its ten layers from its first tick, the next one 20
+    // ticks later (until tick 35 no layer of the first has faded out); two triangles a layer.
+    const std::map<int, int> drawnAt = {{1, 20}, {10, 20}, {20, 20}, {21, 40}, {35, 40}};
+    for (int t = 0; t < 3 && letters->m_ring[3].tick < 1; ++t)
+        Ticks(1);
+    for (int tick = 1; tick <= 60; Ticks(1), ++tick) {
+        ASSERT_TRUE(InWorld(letters));
+        ASSERT_EQ(letters->m_ring[3].tick, tick);
+        for (int i = 0; i < 3; ++i) {
+            const RingSlot& s = letters->m_ring[i];
+            if (s.tick > 0)
+                continue;
+            EXPECT_EQ(s.radius, 5.0f) << "letter " << i << " at " << s.tick;
+            for (int layer = 1; layer <= 10; ++layer)
+                EXPECT_EQ(s.pointHeight[layer], 0.0f)
+                    << "letter " << i << " layer " << layer << " at " << s.tick;
+        }
+        if (drawnAt.count(tick))
+            EXPECT_EQ(DrawCount(*letters), drawnAt.at(tick)) << "the first letter at its tick " << tick;
+    }
+}
+
 TEST_F(GlyphShockEffectsTest, AsuraSigilsRaiseTwoCastCirclesThenTwoStacksOfThreeSigils) {
     const struct {
         int id, frame;
