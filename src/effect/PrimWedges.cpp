@@ -54,7 +54,10 @@ void CEffectPrim::RenderNeedle(const CMatrix& view) {
 bool CEffectPrim::StepRays() {
     FollowMaster();
     ForActiveSlots([](RingSlot& slot, int) {
-        ++slot.tick;
+        // A spoke launched with a negative tick starts that many ticks later: until then it
+        // neither brightens nor grows.
+        if (++slot.tick <= 0)
+            return;
         const float style = slot.pointHeight[4];
         if (style == 2 || style == 6 || style == 3) {
             const bool slow = style == 3;

@@ -91,6 +91,35 @@ TEST_F(CircleHealEffectsTest, SpokesOfSuccessiveLaunchesTurnByTheirStep) {
     }
 }
 
+TEST_F(CircleHealEffectsTest, ALateSpokeStaysSmallAndUnseenUntilItsTickPassesZero) {
+    // (effect, the spokes' first tick): the kinds that start 24 ticks late, and one that does not.
+    const struct {
+        int id, start;
+    } cases[] = {{366, -24}, {628, -24}, {377, 0}};
+    for (const auto& c : cases) {
+        CVelEffect* e = Start(c.id);
+        const std::vector<CEffectPrim*> spokes = Frame(e);
+        ASSERT_FALSE(spokes.empty()) << c.id;
+        CEffectPrim& p = *spokes[0];
+        ASSERT_EQ(p.m_kind, 89);
+        for (int t = c.start; t < 1; ++t) {
+            ASSERT_EQ(p.m_ring[0].tick, t) << c.id;
+            for (const RingSlot& s : p.m_ring) {
+                EXPECT_EQ(s.radius, 2.0f) << c.id << " at " << t;
+                EXPECT_EQ(s.alpha, 0) << c.id << " at " << t;
+            }
+            EXPECT_EQ(DrawCount(p), 0) << c.id << " at " << t;
+            Ticks(1);
+        }
+        // Its first tick brightens and widens it as an undelayed spoke's does.
+        const bool prompt = c.id == 377;
+        ASSERT_EQ(p.m_ring[0].tick, 1) << c.id;
+        EXPECT_EQ(p.m_ring[0].alpha, prompt ? 10 : 20) << c.id;
+        EXPECT_EQ(p.m_ring[0].radius, prompt ? 5.0f : 2.0f * 1.15f) << c.id;
+        EXPECT_GT(DrawCount(p), 0) << c.id;
+    }
+}
+
 TEST_F(CircleHealEffectsTest, ColumnRingsFadeFromTheirKindsTick) {
     // Kinds 10 and 11 fade 90 frames before their effect ends; an endless effect's from 30000.
     const struct {
