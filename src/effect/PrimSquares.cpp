@@ -45,7 +45,10 @@ bool IsColourStyle(float style) {
 
 bool CEffectPrim::StepStandingSquares() {
     ForActiveSlots([&](RingSlot& slot, int) {
-        ++slot.tick;
+        // A square launched with a negative tick is not drawn until its tick passes 0, and it
+        // starts from its launch size then rather than already grown and faded.
+        if (++slot.tick <= 0)
+            return;
         slot.arc = static_cast<int16_t>(WrapDegrees(slot.arc + 1));
         slot.height *= 1.02f;
         if (slot.height > 20) {

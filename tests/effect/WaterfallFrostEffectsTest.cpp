@@ -438,6 +438,38 @@ TEST_F(WaterfallFrostEffectsTest, FrostRingsComeTwiceInTheirRowsVariant) {
     }
 }
 
+TEST_F(WaterfallFrostEffectsTest, ALateFrostRingSquareStartsAtItsLaunchSizeWhenItsTickPassesZero) {
+    // The frost rings and the pulse of standing squares: slots 1 to 3 start 20, 40 and 60 ticks late.
+    for (int id : {861, 757}) {
+        CVelEffect* e = Start(id);
+        const std::vector<CEffectPrim*> launched = Frame(e);
+        ASSERT_EQ(launched.size(), 1u) << id;
+        CEffectPrim& p = *launched[0];
+        ASSERT_EQ(p.m_kind, 132);
+        RingSlot at[4];
+        std::copy(std::begin(p.m_ring), std::end(p.m_ring), at);
+        for (int t = 1; t <= 61; ++t) {
+            Ticks(1);
+            ASSERT_TRUE(InWorld(&p)) << id;
+            int shown = 0;
+            for (int k = 0; k < 4; ++k) {
+                const RingSlot& s = p.m_ring[k];
+                ASSERT_EQ(s.tick, at[k].tick + t) << id;
+                if (s.tick > 0)
+                    ++shown;
+                if (s.tick > 1)
+                    continue;
+                // Waiting, then its first tick: one growth step from the launch height.
+                const float height = s.tick == 1 ? at[k].height * 1.02f : at[k].height;
+                EXPECT_EQ(s.height, height) << id << " slot " << k << " at " << s.tick;
+                EXPECT_EQ(s.alpha, at[k].alpha) << id << " slot " << k << " at " << s.tick;
+                EXPECT_EQ(s.arc, s.tick == 1 ? (at[k].arc + 1) % 360 : at[k].arc) << id << " slot " << k;
+            }
+            EXPECT_EQ(DrawCount(p), 2 * shown) << id << " at " << t; // two triangles a square
+        }
+    }
+}
+
 TEST_F(WaterfallFrostEffectsTest, FreezingSticksStartTenUnitsApartOverTheOwner) {
     CVelEffect* e = Start(811);
     const auto by = Frames(e, 200);
