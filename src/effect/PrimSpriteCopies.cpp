@@ -1,12 +1,13 @@
 // Sprite kinds that draw their trail more than once: the moving spark in four drifting copies,
-// each with a soft larger glow (kind 167); a plain afterimage trail in the master's facing (168);
-// three ghosts per trail point that wander on the screen with a green outline (152); and a trail
-// tinted by the master's forced colour with a one-pixel glow (153).
+// each with a soft larger glow (kind 167); a plain afterimage trail facing the way the master's
+// owner faces (168); three ghosts per trail point that wander on the screen with a green outline
+// (152); and a trail tinted by the master's forced colour with a one-pixel glow (153).
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
 
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
+#include "actor/AbleToMakeEffect.h"
 #include "platform/time/Random.h"
 
 #include <algorithm>
@@ -77,7 +78,10 @@ void WanderGhostAngle(float& angle, float& target) {
 bool CEffectPrim::StepAfterimages() {
     if (m_master) {
         m_pos = m_master->m_pos;
-        m_curAction = m_master->m_curAction % 8;
+        // The effect has no facing of its own: the afterimage faces the way the character it
+        // belongs to faces, and keeps its last facing once that character is gone.
+        if (m_master->m_owner)
+            m_curAction = m_master->m_owner->m_curAction % 8;
     }
     ForActiveSlots([&](RingSlot& s, int) {
         ++s.tick;

@@ -80,13 +80,11 @@ TEST_F(PrimActSpriteTest, GhostsDriftApartAndDrawAnOutlineEach) {
     EXPECT_EQ(shapes.size(), 3u * 2 * 2 * 2);
 }
 
-TEST_F(PrimActSpriteTest, AfterimagesTakeTheClipsColourAndTheMastersFacing) {
-    CVelEffect* master = nullptr;
-    CEffectPrim* p = Launch(168, "after", &master);
-    master->m_curAction = 13;
+TEST_F(PrimActSpriteTest, AfterimagesTakeTheClipsColourAndTheOwnersFacing) {
+    CEffectPrim* p = Launch(168, "after");
     p->m_alphaSpeed = -100;
     Pass();
-    EXPECT_EQ(p->m_curAction, 5);
+    EXPECT_EQ(p->m_curAction, world->m_player->m_curAction % 8);
     const auto shapes = Drawing(*p);
     ASSERT_FALSE(shapes.empty());
     EXPECT_EQ(shapes[0].colour, 0xFFFFFFFFu) << "the alpha only decides whether it is drawn";

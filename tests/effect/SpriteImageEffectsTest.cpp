@@ -157,6 +157,31 @@ TEST_F(SpriteImageEffectsTest, TheCharacterMarkLaunchesOnceWithOneLayerOn) {
     EXPECT_EQ(p.m_playMode, 1);
 }
 
+TEST_F(SpriteImageEffectsTest, TheCharacterMarkTurnsAsItsCharacterTurns) {
+    CVelEffect* e = Start(933);
+    CPlayer* player = world->m_player;
+    Ticks(1);
+    CEffectPrim* mark = nullptr;
+    for (CEffectPrim* p : e->m_primList)
+        if (p->m_kind == 168)
+            mark = p;
+    ASSERT_NE(mark, nullptr);
+    int px = 0, py = 0;
+    mode->WorldToCell(player->m_pos.x, player->m_pos.z, &px, &py);
+    // The player turns toward cells round it as a click beside it turns it (twice: a click to
+    // the side turns the head first); the mark follows on the next passes of the world.
+    std::set<int> facings;
+    for (const auto& [dx, dy] : {std::pair{0, 4}, std::pair{4, 0}, std::pair{0, -4}, std::pair{-4, 4}}) {
+        player->SendMsg(nullptr, 16, px + dx, py + dy, 0, 0);
+        player->SendMsg(nullptr, 16, px + dx, py + dy, 0, 0);
+        Ticks(2);
+        ASSERT_TRUE(InWorld(mark));
+        EXPECT_EQ(mark->m_curAction, player->m_curAction % 8) << dx << ", " << dy;
+        facings.insert(mark->m_curAction);
+    }
+    EXPECT_GE(facings.size(), 3u) << "the player faced several ways";
+}
+
 TEST_F(SpriteImageEffectsTest, MavkaImagesLaunchOnTicksZeroToNineWithTwelveRandomTurnsALayer) {
     for (const auto& [id, variant] : {std::pair{851, 0}, std::pair{852, 2}}) {
         const auto by = Frames(Start(id), 40);
