@@ -103,11 +103,21 @@ TEST_F(CircleMarkEffectsTest, BuildersTakeTheirVariantWords) {
 }
 
 TEST_F(CircleMarkEffectsTest, ElectricRingsKeepTheFacingTheOwnerHadAtTheFirstTick) {
-    for (const auto& [rotation, tilt] : std::vector<std::pair<float, int>>{{0, 270}, {45.7f, 315}, {200, 110}}) {
+    // The owner turns toward a point beside it (x east, z south of it): straight north faces 0,
+    // (10, -9) faces 48.01 and (-3, 10) faces 196.70. The quarter turn comes off before the whole
+    // degree is taken, so 48.01 tilts the rings to 319 (-41.99 truncated), not 318.
+    const struct {
+        float dx, dz;
+        int tilt;
+    } cases[] = {{0, -10, 270}, {10, -9, 319}, {-3, 10, 106}};
+    for (const auto& c : cases) {
         CVelEffect* e = Start(794);
-        e->m_owner->m_rotation = rotation;
+        const vector3d home = PlayerPos();
+        world->m_player->SetDirectionToward(home.x + c.dx, home.z + c.dz);
+        const float rotation = world->m_player->m_rotation;
         const auto first = Frames(e, 1);
-        e->m_owner->m_rotation = rotation + 33;
+        world->m_player->SetDirectionToward(home.x - c.dz, home.z + c.dx);
+        ASSERT_NE(world->m_player->m_rotation, rotation);
         Frames(e, 5);
         ASSERT_EQ(first.at(0).size(), 2u);
         for (size_t i = 0; i < 2; ++i) {
@@ -115,7 +125,7 @@ TEST_F(CircleMarkEffectsTest, ElectricRingsKeepTheFacingTheOwnerHadAtTheFirstTic
             const int alphas[4] = {250, 110, 80, 50};
             for (int k = 0; k < 4; ++k) {
                 const RingSlot& s = p.m_ring[k];
-                EXPECT_EQ(s.tilt, tilt) << rotation;
+                EXPECT_EQ(s.tilt, c.tilt) << rotation;
                 EXPECT_EQ(s.alpha, alphas[k]);
                 EXPECT_EQ(s.param, static_cast<int>(i));
                 EXPECT_EQ(s.radius, 20.0f);

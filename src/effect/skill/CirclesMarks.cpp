@@ -5,6 +5,7 @@
 #include "effect/skill/NewerFx.h"
 
 #include "3dlib/Geometry.h"
+#include "actor/AbleToMakeEffect.h"
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
 #include "effect/skill/LayeredFx.h"
@@ -128,7 +129,8 @@ bool ProcessElectricRings(CVelEffect& e, const EffectCall& call) {
     p->m_size = 0;
     p->AllSlotsOff();
     // The facing is read once: the rings keep the turn the owner had when they appeared.
-    int facing = skill_fx::OwnerRotation(e) - 90;
+    // The quarter turn comes off the owner's exact facing before the whole degree is taken.
+    int facing = skill_fx::Whole((e.m_owner ? e.m_owner->m_rotation : 0.0f) - 90.0f);
     if (facing < 0)
         facing += 360;
     for (int k = 0; k < 4; ++k) {
