@@ -93,6 +93,13 @@ class OwnerFamiliesTest : public SkillEffectTest {
         shakes.clear();
         return LaunchOn(OwnerKind::Player, id);
     }
+    /// The same launched by the player's skill on a monster standing at `at` (the effect's point).
+    CVelEffect* LaunchAt(int id, const vector3d& at) {
+        launchTick = tick;
+        waves.clear();
+        shakes.clear();
+        return LaunchSkillAt(id, at);
+    }
     int launchTick = 0;
     static std::vector<int> Multiples(int step, int last) {
         std::vector<int> out;
@@ -392,9 +399,9 @@ TEST_F(OwnerFamiliesTest, TripleShotSpeedFollowsTheDistanceToItsPoint) {
         float radius, speed;
     } cases[] = {{0, 0, 0}, {60, 60, 2}};
     for (const auto& c : cases) {
-        CVelEffect* e = Launch(217);
         // The shots start from the effect's own ground point.
-        e->m_param = e->m_pos + vector3d{c.dx, 0, 0};
+        CVelEffect* e = LaunchAt(217, PlayerPos() + vector3d{c.dx, 0, 0});
+        ASSERT_NE(e, nullptr);
         const auto by = LaunchesByFrame(e, 0);
         ASSERT_EQ(by.at(0).size(), 3u) << c.dx;
         const float rolls[3] = {-90, 0, 90};
@@ -464,9 +471,9 @@ TEST_F(OwnerFamiliesTest, SelfDestructionIsDrawnAtTheTargetAndLeavesTheOwnerInPl
     folder.Write("data/texture/effect/suicide.str", f.Build());
     const vector3d home = PlayerPos();
     const vector3d target = home + vector3d{30, 0, -20};
-    CVelEffect* e = Launch(185);
+    CVelEffect* e = LaunchAt(185, target);
+    ASSERT_NE(e, nullptr);
     ASSERT_NE(e->m_strAnim, nullptr);
-    e->m_param = target;
     for (int framesPerTick : {1, 3}) {
         Ticks(1, framesPerTick);
         EXPECT_FLOAT_EQ(world->m_player->m_pos.x, home.x);

@@ -6,10 +6,16 @@
 
 #include "actor/Item.h"
 #include "actor/Npc.h"
+#include "actor/Player.h"
+#include "actor/Projectiles.h"
 #include "effect/EffectDispatch.h"
 #include "effect/EffectDuration.h"
+#include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "res/World.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -71,6 +77,31 @@ class SkillEffectTest : public PrimTest {
         return nullptr;
     }
     CVelEffect* LaunchOn(OwnerKind kind, int id) { return Owner(kind)->LaunchEffect(id, 0, 0, 0, 0); }
+    /// The effect the game mode launches for the player's skill on a monster standing at `at`: the
+    /// launch hands it the monster's place (message 14) and, unless `value` is -1, the skill's value
+    /// (message 44).
+    CVelEffect* LaunchSkillAt(int id, const vector3d& at, int value = -1) {
+        auto* target = static_cast<CGameActor*>(Owner(OwnerKind::Monster));
+        target->m_pos = at;
+        CPlayer* player = world->m_player;
+        const size_t before = player->m_effectList.size();
+        if (!mode->LaunchSkillEffect(id, player, target, value) || player->m_effectList.size() == before)
+            return nullptr;
+        return player->m_effectList.back();
+    }
+    /// The effect a map's effect record launches beside the player, the record's four values
+    /// handed on by the emitter (message 46). The record asks for no wait before its first launch.
+    CVelEffect* LaunchFromMapRecord(int id, const std::array<float, 4>& values) {
+        C3dWorldEffectInfo info;
+        info.type = id;
+        info.pos = PlayerPos();
+        std::copy(values.begin(), values.end(), info.param);
+        auto* maker = new CEffectMaker;
+        world->m_objectList.push_back(maker);
+        maker->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
+        maker->OnProcess();
+        return maker->m_effectList.empty() ? nullptr : maker->m_effectList.front();
+    }
     /// `n` logic ticks; each is followed by `framesPerTick - 1` drawn frames without a due tick
     /// (4 per tick is 240 drawn frames a second).
     void Ticks(int n, int framesPerTick = 1) {

@@ -48,9 +48,9 @@ class SkillFxRecipesTest : public SkillFxTest {
     }
     CVelEffect* Start(int id) {
         world->m_player->m_rotation = 0;
-        CVelEffect* e = LaunchOn(OwnerKind::Player, id);
-        // Thrown pictures aim 30 units east of the owner.
-        e->m_param = e->m_pos + vector3d{30, 0, 0};
+        // The player's skill on a monster 30 units east: thrown pictures aim there.
+        CVelEffect* e = LaunchSkillAt(id, PlayerPos() + vector3d{30, 0, 0});
+        EXPECT_NE(e, nullptr) << id;
         return e;
     }
     void Check(const Recipe& r, CVelEffect* e) {
@@ -309,21 +309,22 @@ TEST_F(SkillFxRecipesTest, TheSightBurstSlowsAtItsFrameTwentyAndTheSparklesOfFra
 }
 
 TEST_F(SkillFxRecipesTest, TheTorchTakesItsSizeAndDelayFromMessageFortySixNeverBelowOne) {
+    // The map's effect record holds the values; its emitter hands them on as whole numbers.
     const struct {
-        vector3d aux;
+        std::array<float, 4> record;
         float size;
         int delay;
-    } cases[] = {{{0, 0.5f, 0}, 1, 1}, {{2.5f, 3.7f, 0}, 2.5f, 3}, {{-4, -2, 0}, 1, 1}};
+    } cases[] = {{{0, 0.5f, 0, 0}, 1, 1}, {{2.5f, 3.7f, 0, 0}, 2, 3}, {{-4, -2, 0, 0}, 1, 1}, {{6, 2, 0, 0}, 6, 2}};
     for (const auto& c : cases) {
-        CVelEffect* e = Start(47);
-        e->m_auxPos = c.aux;
+        CVelEffect* e = LaunchFromMapRecord(47, c.record);
+        ASSERT_NE(e, nullptr);
         const auto torch = At(e, 0);
         ASSERT_EQ(KindsOf(torch), std::vector<int>{5});
         EXPECT_EQ(torch[0]->m_duration, 250);
         EXPECT_EQ(torch[0]->m_flags, 0x200u);
         EXPECT_FLOAT_EQ(torch[0]->m_anchorOffset.y, -10);
-        EXPECT_FLOAT_EQ(torch[0]->m_size, c.size) << c.aux.x;
-        EXPECT_EQ(torch[0]->m_frameDelay, c.delay) << c.aux.y;
+        EXPECT_FLOAT_EQ(torch[0]->m_size, c.size) << c.record[0];
+        EXPECT_EQ(torch[0]->m_frameDelay, c.delay) << c.record[1];
     }
 }
 
@@ -331,7 +332,9 @@ TEST_F(SkillFxRecipesTest, ChimneySmokeRisesInOneToFourPuffs) {
     std::set<size_t> counts;
     for (int seed = 1; seed < 40; ++seed) {
         plat::SeedRandom(seed);
-        const auto puffs = At(Start(44), 0);
+        // No skill launches the smoke (the game mode hands id 44 to its smoke class): it is
+        // launched on its owner, and takes no point.
+        const auto puffs = At(LaunchOn(OwnerKind::Player, 44), 0);
         counts.insert(puffs.size());
         for (const CEffectPrim* p : puffs) {
             EXPECT_EQ(p->m_kind, 5);

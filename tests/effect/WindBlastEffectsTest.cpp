@@ -19,11 +19,12 @@ class WindBlastEffectsTest : public NewerFxTest {
         target = PlayerPos() + vector3d{40, 0, -25};
     }
 
-    /// The effect on the player aimed at the target point.
+    /// The player's skill of the level on a monster at the target point, the random source seeded
+    /// just before the effect's first frame.
     CVelEffect* Aimed(int id, int level = 0) {
-        CVelEffect* e = Start(id);
-        e->m_param = target;
-        e->m_level = level;
+        CVelEffect* e = LaunchSkillAt(id, target, level);
+        EXPECT_NE(e, nullptr) << id;
+        plat::SeedRandom(1);
         return e;
     }
     static vector3d StartPoint(const RingSlot& s) { return {s.extra[0], s.extra[1], s.extra[2]}; }
