@@ -10,6 +10,7 @@
 #include "state/GameStateDisplay.h"
 
 #include <cmath>
+#include <tuple>
 
 using namespace effect_test;
 
@@ -357,6 +358,49 @@ TEST_F(SkillFxStrikesTest, CrossesFaceAwayFromTheOwner) {
             EXPECT_EQ(e->m_duration, 9999);
             EXPECT_EQ(quads[0]->m_fadeOutFrame, 9964);
         }
+}
+
+TEST_F(SkillFxStrikesTest, TheBlueTubesTurnAndFadeOverAYellowRing) {
+    // The player turns toward a point north of it (facing 0, so a = 180) or one at (10, -9)
+    // (facing 48.01, a = 131).
+    const struct {
+        float dx, dz;
+        int a;
+    } cases[] = {{0, -10, 180}, {10, -9, 131}};
+    for (const auto& c : cases) {
+        const vector3d home = PlayerPos();
+        world->m_player->SetDirectionToward(home.x + c.dx, home.z + c.dz);
+        waves.clear();
+        CVelEffect* e = Start(73);
+        const auto by = Frames(e, 300);
+        EXPECT_EQ(FramesOf(by), (std::vector<int>{0, 5})) << c.a;
+        EXPECT_EQ(e->m_frame, 250) << "the effect lives its 250 frames";
+        EXPECT_TRUE(waves.empty());
+        ASSERT_EQ(KindsOf(by.at(0)), (std::vector<int>{13, 12}));
+        ASSERT_EQ(KindsOf(by.at(5)), std::vector<int>{13});
+        // The second tube is 5 frames shorter, 35 fainter and turned 100 degrees further.
+        for (const auto& [f, duration, fade] : {std::tuple{0, 20, 10}, {5, 15, 8}}) {
+            const CEffectPrim& tube = *by.at(f)[0];
+            EXPECT_EQ(tube.m_duration, duration) << f;
+            EXPECT_FLOAT_EQ(tube.m_angleYaw, static_cast<float>(c.a + 20 * f)) << c.a;
+            EXPECT_FLOAT_EQ(tube.m_alpha, static_cast<float>(240 - 7 * f)) << f;
+            EXPECT_EQ(tube.m_fadeOutFrame, fade) << f;
+            EXPECT_FLOAT_EQ(tube.m_topRadius, 8);
+            EXPECT_FLOAT_EQ(tube.m_maxSize, 3);
+            EXPECT_FLOAT_EQ(tube.m_height, 3.5f);
+            EXPECT_EQ(TextureOf(tube), "effect\\ring_blue.tga");
+        }
+        const CEffectPrim& ring = *by.at(0)[1];
+        EXPECT_EQ(ring.m_duration, 50);
+        EXPECT_TRUE(ring.m_renderFlags & 0x200);
+        EXPECT_FLOAT_EQ(ring.m_anglePitch, 90);
+        EXPECT_FLOAT_EQ(ring.m_radius, 8);
+        EXPECT_FLOAT_EQ(ring.m_maxSize, 5);
+        EXPECT_EQ(ring.m_changeFrame, 20);
+        EXPECT_FLOAT_EQ(ring.m_alpha, 45);
+        EXPECT_EQ(ring.m_fadeOutFrame, 35);
+        EXPECT_EQ(TextureOf(ring), "effect\\ring_yellow.tga");
+    }
 }
 
 TEST_F(SkillFxStrikesTest, NapalmBeatMakesFifteenPuffsOfEightFrames) {
