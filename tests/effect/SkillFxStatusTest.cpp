@@ -242,9 +242,19 @@ TEST_F(SkillFxStatusTest, TheStrOnlyEffectEndsWithItsAnimation) {
     a.frame = 0;
     b.frame = 12;
     f.layerKeys = {{a, b}, {a, b}};
-    folder.Write("data/texture/effect/Firewall_per.str", f.Build());
-    CVelEffect* e = LaunchOn(OwnerKind::Player, 920);
-    const int lived = TicksUntilGone(e, 100);
-    EXPECT_GT(lived, 10);
-    EXPECT_LT(lived, 40) << "the animation ends before the 40 frames";
+    // The firewall lasts 40 frames and the shield charge 499 unless their animation ends first.
+    const struct {
+        int id;
+        const char* str;
+        int lasts;
+    } cases[] = {{920, "Firewall_per.str", 40}, {246, "shield_charge.str", 499}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(GetEffectDurationOf(c.id), c.lasts);
+        folder.Write(std::string("data/texture/effect/") + c.str, f.Build());
+        CVelEffect* e = LaunchOn(OwnerKind::Player, c.id);
+        ASSERT_NE(e->m_strAnim, nullptr) << c.id;
+        const int lived = TicksUntilGone(e, 600);
+        EXPECT_GT(lived, 10) << c.id;
+        EXPECT_LT(lived, 40) << c.id << ": the animation ends first";
+    }
 }
