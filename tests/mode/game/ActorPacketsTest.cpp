@@ -667,6 +667,17 @@ TEST_F(ActorLookPacketsTest, AWeaponLookIsWholeForTwoHandedJobsAndLeavesAShieldO
     }
 }
 
+TEST_F(ActorLookPacketsTest, TheWideLookChangeOfType9GivesAPlayerCharacterItsExtraLook) {
+    auto* pc = Place<CPc>(110700, 1);
+    Receive({LookChange2(110700, 9, 3)});
+    EXPECT_EQ(pc->m_extraLook, 3);
+    // The short packet knows no such look: it changes nothing.
+    Receive({Wire().U16(0x00c3).U32(110700).U8(9).U8(5).bytes});
+    EXPECT_EQ(pc->m_extraLook, 3);
+    Receive({LookChange2(110700, 9, 0)});
+    EXPECT_EQ(pc->m_extraLook, 0);
+}
+
 TEST_F(ActorLookPacketsTest, ThePlayersLookAndStatesGoToTheGameStateItsActorIsMadeFrom) {
     struct Case {
         int palette; ///< before
