@@ -87,6 +87,8 @@ struct CGameStateShops {
     void PutAttachment(const CItemRecord& item);
     void ReturnAttachments();
     void ClearAttachments();
+    /// The mail's weight as the server answered an attachment; the compose window shows it.
+    void SetAttachmentWeight(uint16_t weight);
     int CountAttachments() const;
     bool AreCashShopTabsEmpty() const;
     bool IsExchangeFull() const;
@@ -113,6 +115,8 @@ struct CGameStateShops {
     int m_storeSearchLeft = 0;
     uint16_t m_storeSearchConfirmOpen = 0;
     std::array<CItemRecord, 5> m_attachments;
+    /// The weight of the mail being written, as the server counts its attachments.
+    uint16_t m_attachmentWeight = 0;
     std::string m_myShopTitle; ///< the title of the player's own shop as last set up
     int m_storeSearchWndOpen = 0;
 

@@ -301,6 +301,12 @@ void CGameStateShops::ReturnAttachments() {
 void CGameStateShops::ClearAttachments() {
     for (CItemRecord& r : m_attachments)
         r.m_count = 0;
+    m_attachmentWeight = 0;
+}
+
+void CGameStateShops::SetAttachmentWeight(uint16_t weight) {
+    m_attachmentWeight = weight;
+    Send({kWndZizozCompose});
 }
 
 int CGameStateShops::CountAttachments() const { return CountUsed(m_attachments); }

@@ -204,6 +204,8 @@ TEST_F(ItemActionPacketsTest, AnItemPutAsideForAMailLeavesTheInventoryForTheDraf
         uint8_t result;
         std::string line;
     } refusals[] = {{1, "m2630"}, {2, "m2629"}, {3, "m2697"}, {4, "m2699"}, {5, ""}};
+    // The weights these answers carry are the mail's, never the player's.
+    g_walletState.m_weight = 350;
     for (const Case& c : refusals) {
         Receive({MailItemAttached(c.result, 4, 2, 501, 900)});
         EXPECT_EQ(Lines(), c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
@@ -212,7 +214,8 @@ TEST_F(ItemActionPacketsTest, AnItemPutAsideForAMailLeavesTheInventoryForTheDraf
     Receive({MailItemAttached(0, 4, 2, 501, 900)});
     EXPECT_EQ(Lines(), std::vector<std::string>{"m2594"});
     EXPECT_EQ(Inv(4).m_count, 3);
-    EXPECT_EQ(g_walletState.m_weight, 900);
+    EXPECT_EQ(g_shopState.m_attachmentWeight, 900);
+    EXPECT_EQ(g_walletState.m_weight, 350);
     const CItemRecord& slot = g_shopState.m_attachments[0];
     EXPECT_EQ(std::make_tuple(slot.m_index, slot.m_count, slot.GetItemId()), std::make_tuple(4, 2, 501));
 
@@ -227,10 +230,11 @@ TEST_F(ItemActionPacketsTest, AnItemPutAsideForAMailLeavesTheInventoryForTheDraf
         EXPECT_EQ(g_shopState.m_attachments[0].m_count, c.slot) << c.amount;
         EXPECT_EQ(Inv(4).m_count, c.held) << c.amount;
     }
-    EXPECT_EQ(g_walletState.m_weight, 800);
+    EXPECT_EQ(g_shopState.m_attachmentWeight, 800);
     Receive({MailAttachResult(0, 4, 1, 700)});
     EXPECT_EQ(Lines(), std::vector<std::string>{"m2602"});
-    EXPECT_EQ(g_walletState.m_weight, 800);
+    EXPECT_EQ(g_shopState.m_attachmentWeight, 800);
+    EXPECT_EQ(g_walletState.m_weight, 350);
 }
 
 TEST_F(ItemActionPacketsTest, ACardGoesIntoTheFirstFreeSlotOrIsUsedUpWhenNoneIsFree) {

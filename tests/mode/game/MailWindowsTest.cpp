@@ -497,6 +497,47 @@ TEST_F(MailWindows, TheComposeWindowsAttachmentsAnswerTheMouse) {
     EXPECT_EQ(std::make_pair(compose->m_x, compose->m_y), std::make_pair(x0 + 40, y0 + 20));
 }
 
+TEST_F(MailWindows, TheComposeWindowShowsTheMailsWeightAsTheServerCountsIt) {
+    g_walletState.m_weight = 350;
+    Receive({MailComposeOpen("Tova", 1)});
+    auto* compose = dynamic_cast<UIZizozComposeWnd*>(g_windowMgr.GetWindow(264));
+    ASSERT_NE(compose, nullptr);
+    // The grey text pixels left of the limit, ending at x 244 on the line at y 316.
+    constexpr uint32_t kGrey = 0x737373;
+    const auto greyMask = [](UIWindow& w) {
+        std::vector<int> at;
+        for (int y = 312; y < 332; ++y)
+            for (int x = 150; x < 244; ++x)
+                if ((w.m_dc->GetPixels()[y * w.m_w + x] & 0xFFFFFF) == kGrey)
+                    at.push_back(y * w.m_w + x);
+        return at;
+    };
+    const auto shown = [&] {
+        compose->InvalidateAll();
+        compose->DrawTree(false);
+        return greyMask(*compose);
+    };
+    const auto number = [&](const char* text) {
+        UIWindow plain;
+        plain.Create(compose->m_w, compose->m_h);
+        plain.ClearBitmap(0xFFFFFFFF);
+        plain.TextOutRight(244, 316, text, 0, 0, 11, kGrey, 0);
+        return greyMask(plain);
+    };
+    ASSERT_FALSE(number("120").empty());
+    EXPECT_EQ(shown(), number("0"));
+    Receive({MailItemAttached(0, 4, 2, 501, 120)});
+    EXPECT_EQ(shown(), number("120"));
+    EXPECT_EQ(g_walletState.m_weight, 350) << "the player's own weight stays";
+    Receive({MailAttachResult(1, 4, 1, 60)});
+    EXPECT_EQ(shown(), number("60"));
+    // A refused mail takes its attachments back: the draft weighs nothing.
+    Receive({MailSendResult(1)});
+    EXPECT_EQ(g_shopState.CountAttachments(), 0);
+    EXPECT_EQ(shown(), number("0"));
+    EXPECT_EQ(g_walletState.m_weight, 350);
+}
+
 TEST_F(MailWindows, TheComposeWindowsDiruIsGroupedWhileItIsBeingTyped) {
     Receive({MailComposeOpen("Tova", 1)});
     auto* compose = dynamic_cast<UIZizozComposeWnd*>(g_windowMgr.GetWindow(264));

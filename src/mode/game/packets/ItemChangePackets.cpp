@@ -15,7 +15,6 @@
 #include "state/GameStateEquip.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateShops.h"
-#include "state/GameStateWallet.h"
 #include "state/ItemListOps.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
@@ -113,7 +112,8 @@ void OnMailItemAttached(CGameMode&, const uint8_t* packet, uint16_t length) {
         ReadItemEntry(kMailItemForm, p, 0, item);
         g_shopState.AddAttachment(item);
         g_itemState.RemoveInventoryItem(item.m_index, item.m_count);
-        g_walletState.m_weight = static_cast<int>(p.U16(46));
+        // The weight is the mail's: the player's own comes with the next status.
+        g_shopState.SetAttachmentWeight(static_cast<uint16_t>(p.U16(46)));
         ShowPacketChatMsg(2594, {}, kPaleYellow);
     } else if (result <= 4) {
         ShowPacketChatMsg(kFailMsgs[result - 1], {}, kPaleYellow);

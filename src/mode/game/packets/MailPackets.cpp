@@ -12,7 +12,6 @@
 #include "platform/time/Time.h"
 #include "state/GameStateItems.h"
 #include "state/GameStateShops.h"
-#include "state/GameStateWallet.h"
 #include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -307,7 +306,7 @@ void OnMailAttachResult(CGameMode&, const uint8_t* packet, uint16_t length) {
         return;
     }
     SetAttachmentAmount(static_cast<int>(p.U16(3)), static_cast<int>(p.U16(5)));
-    g_walletState.m_weight = static_cast<int>(p.U16(7));
+    g_shopState.SetAttachmentWeight(static_cast<uint16_t>(p.U16(7)));
 }
 
 void OnNewMailNotice(CGameMode&, const uint8_t* packet, uint16_t length) {

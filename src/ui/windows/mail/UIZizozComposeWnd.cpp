@@ -142,8 +142,8 @@ void UIZizozComposeWnd::OnDraw() {
     if (CBitmapRes* b = Bitmap("bg_weight.bmp"))
         DrawBitmap(199, 305, b, true);
     TextOut(245, 316, GetMsgString(3035), 0, 0, 11, kGrey, 0);
-    // The game state keeps no weight of the attachments apart: none is shown.
-    TextOutRight(244, 316, "0", 0, 0, 11, kGrey, 0);
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(g_shopState.m_attachmentWeight));
+    TextOutRight(244, 316, text, 0, 0, 11, kGrey, 0);
     FillBox(35, 347, 95, 16, 0xFFFFFFFF);
     DrawBox(35, 347, 95, 16, 0xFFA6A6A6);
     if (CBitmapRes* b = Bitmap("icon_diru.bmp"))
