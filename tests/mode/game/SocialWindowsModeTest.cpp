@@ -11,11 +11,13 @@
 #include "3dlib/DC.h"
 #include "actor/Pc.h"
 #include "app/Mouse.h"
+#include "app/StringHelpers.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
 #include "state/GameStateCharacter.h"
 #include "state/GameStateOptions.h"
 #include "state/GameStateParty.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIGage.h"
 #include "ui/manager/UIRectInfo.h"
@@ -395,6 +397,31 @@ TEST_F(MessengerMouse, AMembersHpPacketFillsItsGauge) {
     EXPECT_EQ(w->m_gauges[1]->m_maxHp, 1200);
     Receive({zonewire::MemberHp(2000077, 5, 10)});
     EXPECT_EQ(w->m_gauges[1]->m_hp, 300) << "not a member";
+}
+
+TEST_F(MessengerMouse, AMemberWhoDoesNotLeadIsToldWhyTheInviteIsRefusedInACaptionedBox) {
+    g_partyState.m_isPartyLeader = 0;
+    UIMessengerGroupWnd* w = Messenger();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->m_currentTab, UIMessengerGroupWnd::kPartyTab);
+    UIBitmapButton* invite = nullptr;
+    for (UIBitmapButton* b : w->m_bottomButtons)
+        if (b && b->m_id == partyui::kCtlInvite)
+            invite = b;
+    ASSERT_NE(invite, nullptr);
+    std::vector<std::string> titles;
+    CGameMode::s_onFrame = [&](CGameMode&) {
+        if (auto* box = dynamic_cast<UIMessageBox*>(g_windowMgr.m_modal);
+            box && g_windowMgr.m_modalResult == 0) {
+            boxes.push_back(box->m_textFormat);
+            titles.push_back(box->m_title);
+            g_windowMgr.m_modalResult = answer;
+        }
+    };
+    vel::test::ClickAt(invite, 0, 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{Msg(2070)});
+    EXPECT_EQ(titles, std::vector<std::string>{BoxTitle()});
+    EXPECT_EQ(g_windowMgr.GetWindow(kWndPartyInvitationTo), nullptr);
 }
 
 TEST_F(MessengerMouse, TheFriendOptionsOpenBesideTheMessengerFollowItAndSetTheWhisperOptions) {

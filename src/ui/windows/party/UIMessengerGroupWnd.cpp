@@ -2,6 +2,7 @@
 
 #include "app/ClientInfo.h"
 #include "app/Mouse.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
@@ -933,7 +934,7 @@ void UIMessengerGroupWnd::OnControl(UIWindow* sender, int id) {
             if (g_partyState.m_isPartyLeader)
                 g_windowMgr.MakeWindow(kWndPartyInvitationTo);
             else
-                g_windowMgr.ShowMessageBox(GetMsgString(2070), 4, 1, 0, 0, "", 280, 120, 0);
+                g_windowMgr.ShowMessageBox(GetMsgString(2070), 4, 1, 0, 0, BoxTitle(), 280, 120, 0);
         }
         if (m_currentTab == kPartyTab)
             PlaceSideWindow();
