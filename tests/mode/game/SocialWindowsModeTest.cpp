@@ -26,6 +26,7 @@
 #include "ui/windows/mail/UIZizozComposeWnd.h"
 #include "ui/windows/mail/UIZizozInboxWnd.h"
 #include "ui/windows/mail/ZizozSystemMgr.h"
+#include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/party/UIFriendOptionWnd.h"
 #include "ui/windows/party/UIMessengerGroupWnd.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
@@ -422,6 +423,52 @@ TEST_F(MessengerMouse, AMemberWhoDoesNotLeadIsToldWhyTheInviteIsRefusedInACaptio
     EXPECT_EQ(boxes, std::vector<std::string>{Msg(2070)});
     EXPECT_EQ(titles, std::vector<std::string>{BoxTitle()});
     EXPECT_EQ(g_windowMgr.GetWindow(kWndPartyInvitationTo), nullptr);
+}
+
+TEST_F(MessengerMouse, APanelsMenuLeftOpenWhispersToNoOneOnceTheListIsLocked) {
+    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        return id == 34 || id == kWndMenu ? MakeRealWindow(id) : nullptr;
+    };
+    UIMessengerGroupWnd* w = Messenger();
+    ASSERT_NE(w, nullptr);
+    g_windowMgr.MakeMiniPartyEntry(g_partyState.m_partyList.back(), 1);
+    UIMiniPartyWnd* panel = g_windowMgr.FindMiniPartyWindowByMember(2000002);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_entry, nullptr);
+    UIMiniPartyInfoWnd* info = panel->m_entry;
+    Whispers whispers(windowMgr);
+    // The menu opened on the panel, its whisper line clicked.
+    const auto openMenu = [&] {
+        vel::test::RightClickAt(info, 5, 5);
+        return dynamic_cast<UIMenuWnd*>(g_windowMgr.GetWindow(kWndMenu));
+    };
+    const auto clickWhisper = [&](UIMenuWnd* menu) {
+        for (size_t line = 0; line < info->m_menuEntries.size(); ++line)
+            if (info->m_menuEntries[line].code == partyui::kActWhisper) {
+                vel::test::ClickAt(menu, 10, static_cast<int>(line) * UIMenuWnd::kLineHeight + 3);
+                return;
+            }
+        ADD_FAILURE() << "no whisper line";
+    };
+    UIMenuWnd* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    clickWhisper(menu);
+    ASSERT_EQ(whispers.names.size(), 1u);
+    EXPECT_EQ(whispers.names[0].first, "Bryn");
+
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    UIBitmapButton* lock = nullptr;
+    for (UIBitmapButton* b : w->m_bottomButtons)
+        if (b && b->m_id == partyui::kCtlLock && b->m_x >= 0)
+            lock = b;
+    ASSERT_NE(lock, nullptr);
+    vel::test::ClickAt(lock, 0, 0);
+    ASSERT_EQ(g_partyWndLocked, 1);
+    ASSERT_EQ(g_windowMgr.GetWindow(kWndMenu), menu) << "the menu is still open";
+    clickWhisper(menu);
+    EXPECT_EQ(whispers.names.size(), 1u) << "a locked list whispers to no one";
+    g_partyWndLocked = 0;
 }
 
 TEST_F(MessengerMouse, TheFriendOptionsOpenBesideTheMessengerFollowItAndSetTheWhisperOptions) {

@@ -324,7 +324,9 @@ intptr_t UIMiniPartyInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
             return 0;
         }
         case kCtlWhisper:
-            WhisperTo(m);
+            // As the messenger's own whisper: a menu left open does not get round the lock.
+            if (!g_partyWndLocked)
+                WhisperTo(m);
             return 0;
         case kCtlRemove:
             if (!g_partyWndLocked && m.m_bValid && !IsOwnRecord(m) && Ask(363))
