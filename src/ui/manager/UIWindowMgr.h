@@ -304,7 +304,9 @@ class UIWindowMgr : public UIWindowMgrData {
     UIMiniPartyWnd* FindListedWindowByKey(int slot);
     void RemoveMiniPartyWindow(int memberId);
     void RemoveAllMiniPartyWindows();
-    void ReorderMiniParty(const char* name, int* outSlot, int slot, int memberId);
+    /// The panel on `slot` (and the chain behind it) moves one slot on to make room for the
+    /// panel of `memberId`; `draggedId` (0: `memberId`) is the panel being placed, never pushed.
+    void ReorderMiniParty(const char* name, int* outSlot, int slot, int memberId, int draggedId = 0);
     void SetDragWindow(UIWindow* window);
     void ClearDragWindow();
     /// Frame windows only (other windows are ignored); nothing while snapping is off.

@@ -195,7 +195,10 @@ void UIWindowMgr::RemoveAllMiniPartyWindows() {
     m_miniPartyWnds.clear();
 }
 
-void UIWindowMgr::ReorderMiniParty(const char* name, int* outSlot, int slot, int memberId) {
+void UIWindowMgr::ReorderMiniParty(const char* name, int* outSlot, int slot, int memberId, int draggedId) {
+    // The panel being placed still sits on its old slot until the push is done: pushed along, it
+    // would carry the panel behind it on and leave a slot empty.
+    const int dragged = draggedId ? draggedId : memberId;
     if (memberId == 0) {
         if (outSlot)
             *outSlot = slot;
@@ -203,14 +206,14 @@ void UIWindowMgr::ReorderMiniParty(const char* name, int* outSlot, int slot, int
             g_partyState.SetMiniPartySlot(g_partyState.GetPartyMemberIdByName(name), slot);
     }
     for (UIMiniPartyWnd* w : m_miniPartyWnds) {
-        if (w->m_member.m_accountId == memberId || w->m_slot != slot)
+        if (w->m_member.m_accountId == memberId || w->m_member.m_accountId == dragged || w->m_slot != slot)
             continue;
         w->m_slot = slot + 1;
         g_partyState.SetMiniPartySlot(w->m_member.m_accountId, slot + 1);
         if (memberId == 0)
             return;
         // Whatever sat on the next slot moves on in turn.
-        ReorderMiniParty(w->m_member.m_strName.c_str(), nullptr, slot + 1, w->m_member.m_accountId);
+        ReorderMiniParty(w->m_member.m_strName.c_str(), nullptr, slot + 1, w->m_member.m_accountId, dragged);
     }
 }
 

@@ -1,6 +1,7 @@
 // The messenger's sizes and scrolling, members dragged out of it into compact party panels, and
 // the panels moved between slots.
 #include "ManagerFixture.h"
+#include "MouseGestures.h"
 #include "PlaceWindow.h"
 
 #include "app/ModeMgr.h"
@@ -195,6 +196,24 @@ TEST_F(Messenger, APanelDroppedOnATakenSlotPushesTheChain) {
     EXPECT_EQ(saved.m_nSlot, 2) << "each move is kept";
     EXPECT_EQ(tova->m_x, 20);
     EXPECT_EQ(tova->m_y, top) << "the panels snap to their slots";
+}
+
+TEST_F(Messenger, APanelDraggedOntoTheSlotAboveItTakesItAndLeavesNoGap) {
+    UIMessengerGroupWnd* w = Make();
+    g_partyState.m_partyList.push_back(Member(2000003, "Tova", 1));
+    w->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    w->OpenMiniPartyWnd(0, w->GetRow(0));
+    w->OpenMiniPartyWnd(1, w->GetRow(2));
+    w->OpenMiniPartyWnd(2, w->GetRow(1));
+    ASSERT_EQ(PanelSlots(), (std::map<int, int>{{2000001, 0}, {2000002, 2}, {2000003, 1}}));
+    UIMiniPartyWnd* tova = g_windowMgr.FindMiniPartyWindowByMember(2000003);
+    ASSERT_NE(tova, nullptr);
+    // Carried by the mouse one slot up and let go there.
+    vel::test::DragAt(tova, 5, 5, 5, 5 - 40);
+    EXPECT_EQ(PanelSlots(), (std::map<int, int>{{2000001, 1}, {2000002, 2}, {2000003, 0}}));
+    MINI_PARTY_SLOT saved;
+    g_partyState.FindMiniPartySlot(saved, 2000002);
+    EXPECT_EQ(saved.m_nSlot, 2) << "the panel below keeps its saved slot";
 }
 
 TEST_F(Messenger, APanelMovedByTheMouseStaysOpaque) {
