@@ -304,8 +304,12 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
     const int perHit = r.damage / count;
     if (!In(type, {4, 5, 6, 8, 9, 13}))
         return;
+    // The attack effect flies from the caster when the step goes on past the hit below; a built-in
+    // row of the skill that launches the same effect on the caster would show it twice.
+    const int attackEffectId = target ? g_skillState.GetSkillAttackEffect(skill) : -1;
     if (type == 5) {
-        g_skillState.GetSkillEffectWaveBuiltin(skill, r.level, this, target);
+        g_skillState.GetSkillEffectWaveBuiltin(skill, r.level, this, target,
+                                               IsLeftByQueueHit(skill) ? attackEffectId : -1);
         if (QueueHit(target, skill, r.damageDelay, perHit, r.sourceCellX, r.sourceCellY, r.level))
             return;
     }
@@ -318,7 +322,7 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
         if (CVelEffect* e = LaunchEffect(beginEffect, 0, 0, 0, 0))
             e->SendMsg(nullptr, 44, count, 0, 0, 0);
     if (type != 5)
-        g_skillState.GetSkillEffectWaveBuiltin(skill, r.level, this, target);
+        g_skillState.GetSkillEffectWaveBuiltin(skill, r.level, this, target, attackEffectId);
     if (target && target != this)
         SetDirectionToward(aim.x, aim.z);
     const int job = GetDisplayJob();
@@ -328,7 +332,6 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
     if (!target)
         return;
 
-    const int attackEffectId = g_skillState.GetSkillAttackEffect(skill);
     if (attackEffectId > 0)
         if (CVelEffect* e = LaunchEffect(attackEffectId, 0, 0, 0, 0)) {
             e->SendMsg(nullptr, 44, count, 0, 0, 0);

@@ -17,8 +17,6 @@ struct CGameStateSkills {
     void FindGrantedSkill(CSkillInfo& out, int skillId) const;
     void AddSkillTreeEntry(int tab, int skillId, const char* name, int cell, int valueA, int valueB);
     void AddSkillTreeNeed(int skillId, int neededId, int neededLevel);
-    int GetSkillEffectId(int skillId) const;
-    int GetSkillEffectId2(int skillId) const;
     void ApplySkillLevelUpRecord(int rowLevel, int rowSkillId, int entrySkillId, int& entryShownLevel);
     void TakeSkillOldLevel(int& outLevel, int shownSkillId, int skillId);
     void RefreshHomunSkillWindows();
@@ -27,14 +25,18 @@ struct CGameStateSkills {
     // ---- skill effects, begin effects and small lookups (SkillEffects.cpp, SkillLookups.cpp)
     bool GetSkillEffectInfo(int skillId, CGameActor* caster, CGameActor* target);
     bool GetSkillTargetEffectInfo(int skillId, int level, CGameActor* caster, CGameActor* target);
-    void GetSkillEffectWaveBuiltin(int skillId, int level, CGameActor* caster, CGameActor* target);
+    /// `stepEffect`: the effect the skill step launches on the caster itself with the hit count
+    /// (its attack effect), or -1; a built-in row launching that id on the caster is left out, so
+    /// one use shows it once.
+    void GetSkillEffectWaveBuiltin(int skillId, int level, CGameActor* caster, CGameActor* target,
+                                   int stepEffect = -1);
     bool GetSkillGroundEffectInfo(int skillId, float x, float y, float z);
     void GetSkillCastEffect(int skillId, int& effectId, int& motion, int element, int casterJob);
     void GetSkillBeginEffect(int skillId, int& effectId, int& motion);
-    // The skill tables below are not read yet: no attack or hit effect, no scripted pose, and no
-    // actor in the special group that status 755 asks about.
-    int GetSkillAttackEffect(int /*skillId*/) const { return -1; }
-    int GetSkillHitEffect(int /*skillId*/) const { return -1; }
+    /// The effect a skill throws from its caster at the target (the projectile), and the one its
+    /// hit shows on the target: -1 for none and for ids past the player skills.
+    int GetSkillAttackEffect(int skillId) const;
+    int GetSkillHitEffect(int skillId) const;
     void GetPlayerSkillAt(CSkillInfo& out, int n) const;
     CSkillInfo* FindSkillTreeSkill(int skillId);
     // ---- skill, party and friend list upkeep (SkillLists.cpp, PartyLists.cpp)

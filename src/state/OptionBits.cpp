@@ -93,8 +93,12 @@ int EffectIdOf(const std::vector<int>& table, int skillId) {
 }
 } // namespace
 
-int CGameStateSkills::GetSkillEffectId(int skillId) const { return EffectIdOf(Self().m_vecSkillEffectId, skillId); }
-int CGameStateSkills::GetSkillEffectId2(int skillId) const { return EffectIdOf(Self().m_vecSkillEffectId2, skillId); }
+int CGameStateSkills::GetSkillAttackEffect(int skillId) const {
+    return EffectIdOf(Self().m_vecSkillEffectId, skillId);
+}
+int CGameStateSkills::GetSkillHitEffect(int skillId) const {
+    return EffectIdOf(Self().m_vecSkillEffectId2, skillId);
+}
 
 void CGameStateSkills::ApplySkillLevelUpRecord(int rowLevel, int rowSkillId, int entrySkillId,
                                          int& entryShownLevel) {

@@ -254,7 +254,8 @@ bool CGameStateSkills::GetSkillGroundEffectInfo(int skillId, float x, float y, f
     return true;
 }
 
-void CGameStateSkills::GetSkillEffectWaveBuiltin(int skillId, int level, CGameActor* caster, CGameActor* target) {
+void CGameStateSkills::GetSkillEffectWaveBuiltin(int skillId, int level, CGameActor* caster,
+                                                 CGameActor* target, int stepEffect) {
     if (!caster || !target)
         return;
     if (GetSkillTargetEffectInfo(skillId, level, caster, target))
@@ -271,7 +272,11 @@ void CGameStateSkills::GetSkillEffectWaveBuiltin(int skillId, int level, CGameAc
     do
         holds.push_back(Holds(steps[end].action, use));
     while (++end < steps.size() && !steps[end].skills);
-    for (size_t i = it->second; i < end; ++i)
+    for (size_t i = it->second; i < end; ++i) {
+        const SkillAction& a = steps[i].action;
+        if (stepEffect > 0 && a.what == SkillDo::OnCaster && a.effect == stepEffect)
+            continue;
         if (holds[i - it->second])
-            Run(steps[i].action, use);
+            Run(a, use);
+    }
 }

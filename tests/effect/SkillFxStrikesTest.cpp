@@ -3,11 +3,16 @@
 // drawing the seeded source again in the order the effect draws.
 #include "SkillFxFixture.h"
 
+#include "../mode/game/SkillWire.h"
+
 #include "3dlib/Geometry.h"
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
 #include "effect/skill/SkillFx.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameStateDisplay.h"
+#include "state/GameStateIdentity.h"
+#include "state/GameStateSkills.h"
 
 #include <cmath>
 #include <tuple>
@@ -486,20 +491,34 @@ TEST_F(SkillFxStrikesTest, TheMagnumBreaksRingsAndPlaneLastItsThirtyTicks) {
 }
 
 TEST_F(SkillFxStrikesTest, SoulStrikeBoltsByLevel) {
+    // The player's soul strike on a monster, from the skill damage packet: the hit count is the
+    // bolts' level.
+    g_skillState.InitSkillDefaults();
+    CAbleToMakeEffect* monster = Owner(OwnerKind::Monster);
+    monster->m_pos = PlayerPos() + vector3d{30, 0, 0};
     const struct {
-        int level;
+        int16_t count;
         std::vector<int> frames;
         std::vector<float> phases;
     } cases[] = {{3, {6, 17, 28}, {0, 90, 180}}, {7, {}, {}}, {1, {6}, {1}}};
+    const ZonePacketHandler hit = ZonePacketTable::Get().HandlerOf(0x0114);
+    ASSERT_NE(hit, nullptr);
     for (const auto& c : cases) {
-        CVelEffect* e = Start(15, c.level);
-        e->m_param = e->m_pos + vector3d{30, 0, 0};
+        const auto bytes = skillwire::SkillDamage(13, g_identityState.m_accountId, 7001, 30, 5, c.count, 8);
+        hit(*mode, bytes.data(), static_cast<uint16_t>(bytes.size()));
+        CVelEffect* e = nullptr;
+        for (CVelEffect* each : world->m_player->m_effectList)
+            if (each && each->m_effectId == 15)
+                e = each;
+        ASSERT_NE(e, nullptr) << c.count;
+        EXPECT_EQ(e->m_param.x, monster->m_pos.x) << c.count;
+        plat::SeedRandom(1);
         const auto by = Frames(e, 100);
-        EXPECT_EQ(FramesOf(by), c.frames) << c.level;
+        EXPECT_EQ(FramesOf(by), c.frames) << c.count;
         std::vector<float> phases;
         for (const auto& [f, prims] : by)
             phases.push_back(prims[0]->m_angleRoll);
-        EXPECT_EQ(phases, c.phases) << c.level;
+        EXPECT_EQ(phases, c.phases) << c.count;
     }
 }
 

@@ -184,12 +184,12 @@ TEST_F(Helpers, SkillEffectIdsAreReadOnlyInsideThePlayerRange) {
     g_shortcutState.m_vecSkillEffectId2.assign(5074, -1);
     g_shortcutState.m_vecSkillEffectId[5073] = 12;
     g_shortcutState.m_vecSkillEffectId2[0] = 7;
-    EXPECT_EQ(g_skillState.GetSkillEffectId(5073), 12);
-    EXPECT_EQ(g_skillState.GetSkillEffectId2(0), 7);
+    EXPECT_EQ(g_skillState.GetSkillAttackEffect(5073), 12);
+    EXPECT_EQ(g_skillState.GetSkillHitEffect(0), 7);
     for (int id : {5074, -1, -5000, 1 << 30})
-        EXPECT_EQ(g_skillState.GetSkillEffectId(id), -1) << id;
+        EXPECT_EQ(g_skillState.GetSkillAttackEffect(id), -1) << id;
     g_shortcutState.m_vecSkillEffectId.clear(); // before the start-up data: no table yet
-    EXPECT_EQ(g_skillState.GetSkillEffectId(10), -1);
+    EXPECT_EQ(g_skillState.GetSkillAttackEffect(10), -1);
 }
 
 TEST_F(Helpers, DatePartsOfATimeInSeconds) {

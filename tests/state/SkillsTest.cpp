@@ -172,8 +172,8 @@ TEST_F(Skills, EffectTables) {
                  {341, 93, 452}, {723, 89, 51}, {724, 1053, -1}, {2518, -1, 1}, {41, -1, 1},
                  {42, -1, 10},   {53, 16, 1},   {5073, -1, -1},  {1016, -1, 2}, {2304, -1, 183}};
     for (const Case& c : cases) {
-        EXPECT_EQ(g_skillState.GetSkillEffectId(c.skill), c.first) << c.skill;
-        EXPECT_EQ(g_skillState.GetSkillEffectId2(c.skill), c.second) << c.skill;
+        EXPECT_EQ(g_skillState.GetSkillAttackEffect(c.skill), c.first) << c.skill;
+        EXPECT_EQ(g_skillState.GetSkillHitEffect(c.skill), c.second) << c.skill;
     }
 }
 

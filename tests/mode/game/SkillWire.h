@@ -327,6 +327,9 @@ inline std::vector<Bytes> SeedPackets() {
         GroundSkill(2417, 1, 1, -1, 7),
         SkillDamage(2239, 1, 0, -1, 1),
         SkillDamage(5, 1, 0, 30, 3, 3, 8),
+        // A projectile thrown at the target and a hit effect shown on it.
+        SkillDamage(13, 1, 0, 30, 5, 3, 8),
+        SkillDamage(84, 1, 0, 30, 3, 3, 5),
         SkillDamagePos(5, 1, 0, 3, 4, 10),
         SkillDamageWide(2239, 1, 0, 100000, -1),
         SkillDamageWide(749, 0, 0, 5, 1),
