@@ -278,7 +278,10 @@ void AddCallRows(RowBuilder& b) {
     }
     b.Row(346, kDispatcher, Range(R"(ProcessEffect346("effect\blue_ivy.bmp", )", 0, 36, 9, ", 0)"));
     b.Row(394, kDispatcher, Range(R"(ProcessEffect346("effect\fire_ivy.bmp", )", 0, 36, 9, ", 1)"));
-    b.Row(347, kDispatcher, R"(50*ProcessEffect347("effect\white02.bmp", 0))");
+    // Fifty calls make the fifty sparkles; the wave is the row's, so one use plays it once and
+    // leaves the other voices to the sounds of the moment.
+    b.Row(347, kDispatcher, R"(50*ProcessEffect347("effect\white02.bmp"))").waves = {
+        W(0, "effect\\wedding.wav")};
     for (int id : {348, 381})
         b.Row(
             id, kDispatcher,
@@ -888,7 +891,7 @@ void AddRepeatRows(RowBuilder& b) {
         {W(3, "effect\\프레셔.wav"), W(22, "effect\\S바레티르스피어.wav")});
     row(945, "65*ProcessEffect229(9)");
     row(1004, "ProcessEffect1004");
-    row(1038, R"(50*ProcessEffect347("effect\white02.bmp", 1))");
+    row(1038, R"(50*ProcessEffect347("effect\white02.bmp"))");
     row(1045, "30*ProcessEffect229(5)");
     row(1115,
         Times(40, "ProcessEffect229(11); ProcessEffect229(12); ProcessEffect229(13); ProcessEffect229(14)"));

@@ -283,7 +283,7 @@ TEST_F(LayeredSkyTest, SmallLightsAndTheTorchAimedAtItsTarget) {
     {
         const auto prims = Frames(Start(347), 2).at(0);
         EXPECT_EQ(prims.size(), 50u);
-        EXPECT_EQ(sounds.size(), 50u) << "each call plays the wedding wave";
+        EXPECT_EQ(SoundNames(), std::vector<std::string>{"effect\\wedding.wav"}) << "once for fifty calls";
         sounds.clear();
         EXPECT_EQ(Frames(Start(1038), 2).at(0).size(), 50u);
         EXPECT_TRUE(sounds.empty()) << "the silent variant";

@@ -434,6 +434,34 @@ TEST_F(PacketSpriteEffectsTest, HolyWaterAndBlessingSoundAtTheirStartAndLaunchTh
     EXPECT_EQ(blessed.heard, (std::map<int, std::vector<std::string>>{{0, {blessing}}}));
 }
 
+TEST_F(PacketSpriteEffectsTest, TheWeddingSparklesLaunchFiftyLayersButSoundOnceLeavingVoicesToOthers) {
+    const std::string wedding = "effect\\wedding.wav", aqua = "effect\\EF_Aqua.wav";
+    WriteWave(wedding);
+    WriteWave(aqua);
+    Started();
+    ShowEffect(Self(), 347);
+    CVelEffect* sparkles = Newest(world->m_player, 347);
+    ASSERT_NE(sparkles, nullptr);
+    // Holy water starts its wave on the same tick: it must still find a free voice.
+    ShowEffect(Self(), 39);
+    Ticks(1);
+    std::multiset<std::string> heard;
+    for (const Start& s : Started())
+        heard.insert(s.wave);
+    EXPECT_EQ(heard, (std::multiset<std::string>{aqua, wedding}));
+    std::vector<std::string> kinds;
+    for (CEffectPrim* p : NewPrims(sparkles))
+        kinds.push_back(Kind(*p));
+    EXPECT_EQ(kinds, std::vector<std::string>(50, "78"));
+    // The silent form of the sparkles makes the same layers and plays nothing.
+    ShowEffect(Self(), 1038);
+    CVelEffect* silent = Newest(world->m_player, 1038);
+    ASSERT_NE(silent, nullptr);
+    Ticks(1);
+    EXPECT_TRUE(Started().empty());
+    EXPECT_EQ(NewPrims(silent).size(), 50u);
+}
+
 TEST_F(PacketSpriteEffectsTest, TheChristmasSpriteTakesOneOfTenLooksOnFrameZeroAndWalksWithItsOwner) {
     // r = rand() % 10 picks the action r / 2, and a sprite all but invisible when r % 3 is 1.
     std::set<std::pair<float, int>> allowed, seen;

@@ -218,7 +218,7 @@ inline std::vector<UiFile> MakeLayeredFxFiles() {
 
     const std::vector<std::string> waves = {
         "effect/h_blood_lust.wav", "effect/ef_firehit.wav", "effect/itempokjuk.wav",
-        "effect/EF_FireWall.wav",  "effect/EF_Portal.wav",  "effect/wedding.wav",
+        "effect/EF_FireWall.wav",  "effect/EF_Portal.wav",
     };
     for (const std::string& wave : waves)
         files.push_back({"data/wav/" + wave, NamedTone(wave)});

@@ -131,6 +131,7 @@ inline const std::vector<std::string>& WaveNames() {
         "effect/sr_flashcombo.wav",
         "effect/swordman_provoke.wav",
         "effect/triangle.wav",
+        "effect/wedding.wav",
         "effect/wideb.wav",
         "effect/wizard_earthspike.wav",
         "effect/wizard_fire_pillar_b.wav",

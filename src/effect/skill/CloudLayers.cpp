@@ -170,8 +170,6 @@ bool ProcessWeddingSparkles(CVelEffect& e, const EffectCall& call) {
     Follow(e);
     if (e.m_frame != 0)
         return true;
-    if (call.args[0] == 0)
-        Wave(e, "effect\\wedding.wav");
     CEffectPrim* p = LaunchLayeredCp(e, 78, call.texts[0]);
     if (!p)
         return true;
