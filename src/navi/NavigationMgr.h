@@ -103,7 +103,7 @@ class CNavigationMgr {
     bool IsRouteTargetOnMap(const std::string& name) const;
     CNavi_Link* GetRouteStep(int n) const;
     int GetResultCount() const { return static_cast<int>(m_results.size()); }
-    int GetRouteLinkCount() const { return static_cast<int>(m_route.size()); }
+    int GetRouteStepCount() const { return static_cast<int>(m_route.size()); }
     int GetRouteLength() const { return m_routeLength; }
     int GetCurrentStep() const { return m_currentStep; }
     bool IsArrivalWatched() const { return m_arrivalWatch; }

@@ -37,7 +37,7 @@ void UINavigationRuideWnd::OnCreate(int cx, int) {
 void UINavigationRuideWnd::FillRouteList() {
     const CNavigationMgr& nav = g_navigationMgr;
     m_routeList->ClearItems();
-    for (int i = 0; i < nav.GetRouteLinkCount(); ++i) {
+    for (int i = 0; i < nav.GetRouteStepCount(); ++i) {
         const CNavi_Link* link = nav.GetRouteStep(i);
         if (!link)
             continue;

@@ -521,7 +521,7 @@ void UINavigationV4Wnd::OnControl(int id, intptr_t b, intptr_t c, intptr_t d) {
         OnEntryListClick(static_cast<int>(b), c, d);
         break;
     case kCtlRouteList:
-        if (!g_windowMgr.DeleteWindow(kWndNavigationRuide) && nav.GetRouteLinkCount() != 0)
+        if (!g_windowMgr.DeleteWindow(kWndNavigationRuide) && nav.GetRouteStepCount() != 0)
             g_windowMgr.MakeWindow(kWndNavigationRuide);
         break;
     default:

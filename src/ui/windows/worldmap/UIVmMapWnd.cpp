@@ -363,7 +363,7 @@ void UIVmMapWnd::ShowNavigationRoute() {
     const CNavigationMgr& nav = g_navigationMgr;
     if (nav.GetState() != 2)
         return;
-    for (int i = 0; i < nav.GetRouteLinkCount(); ++i)
+    for (int i = 0; i < nav.GetRouteStepCount(); ++i)
         if (const CNavi_Link* step = nav.GetRouteStep(i))
             if (const CNavi_Map* map = step->GetMap())
                 data.AddSearchResult((map->GetName() + ".rsw").c_str());
