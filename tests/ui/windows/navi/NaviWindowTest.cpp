@@ -10,6 +10,7 @@
 #include "state/GameStateMap.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
@@ -703,3 +704,28 @@ TEST_F(NaviWindow, AResultListLongerThanItsBoxDrawsTheNavigationScrollBar) {
 }
 
 } // namespace
+
+TEST_F(NaviWindow, AKindChosenInTheComboBoxRegroupsTheResults) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    Search(w, "r"); // velmor and eastreach, and Mira
+    const std::vector<std::string> all = Lines(w->m_resultList);
+    ASSERT_EQ(all.size(), 3u);
+    UIComboBoxDefWnd* combo = w->m_kindCombo;
+    ASSERT_NE(combo->m_list, nullptr);
+    // The drop button unfolds the list; a click on a line chooses the kind.
+    const auto choose = [&](int line) {
+        ClickAt(combo, 2, 2);
+        ASSERT_EQ(combo->m_unfolded, 1);
+        UIComboBoxEx* list = combo->m_list;
+        ClickAt(list, 10, line * list->m_lineHeight + list->m_lineHeight / 2);
+        EXPECT_EQ(combo->m_unfolded, 0);
+    };
+    choose(2);
+    EXPECT_EQ(g_navigationMgr.m_category, 2);
+    EXPECT_EQ(Lines(w->m_resultList), std::vector<std::string>{"[1]Mira"});
+    choose(1);
+    EXPECT_EQ(Lines(w->m_resultList), (std::vector<std::string>{"[1]velmor", "[1]eastreach"}));
+    choose(0);
+    EXPECT_EQ(Lines(w->m_resultList), all);
+}
