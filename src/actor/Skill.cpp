@@ -310,9 +310,9 @@ void CSkill::SetUp(const SKILL_UNIT_SETUP& r) {
     m_pos.y = GroundHeight(m_pos.x, m_pos.z);
     m_triggerEffect = -1;
     const int job = GetDisplayJob();
-    const auto manager = [this](int id, int param) {
+    const auto manager = [this](int id, int param, int level = -1) {
         if (g_effectMgr)
-            g_effectMgr->LaunchEffect(m_gid, id, m_pos.x, m_pos.y, m_pos.z, param, -1, false);
+            g_effectMgr->LaunchEffect(m_gid, id, m_pos.x, m_pos.y, m_pos.z, param, level, false);
     };
     if (const SetUpRow* row = FindSetUp(job)) {
         if (row->pick != PICK_KEEP)
@@ -361,12 +361,13 @@ void CSkill::SetUp(const SKILL_UNIT_SETUP& r) {
         if (r.variant >= 1 && r.variant <= 5)
             manager(r.variant == 1 ? 1069 : r.variant <= 3 ? 1070 : 1071, 0);
         break;
+    // The unit's level byte sizes the smoke and the grass field.
     case 262:
-        manager(1104, r.variant);
+        manager(1104, 0, r.variant);
         break;
     case 263:
         PlayWaveHere("effect\\su_nyanggrass.wav");
-        manager(1125, r.variant);
+        manager(1125, 0, r.variant);
         break;
     case 265:
         manager(1200, 0);

@@ -1,8 +1,12 @@
 #include "ClassFixture.h"
 
+#include "../mode/game/SkillWire.h"
+
 #include "effect/StrParticle.h"
 #include "effect/classes/SpriteFieldEffects.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "net/PacketLengthTable.h"
 
 #include <cmath>
 
@@ -18,6 +22,28 @@ class SpriteFieldEffectsTest : public ClassTest {
     void TearDown() override {
         CGameMode::s_onMsg = nullptr;
         ClassTest::TearDown();
+    }
+    /// A zone packet handed to its handler, as the pump does.
+    void Receive(const std::vector<uint8_t>& packet) {
+        const ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(PeekPacketId(packet.data()));
+        ASSERT_NE(handler, nullptr);
+        handler(*mode, packet.data(), static_cast<uint16_t>(packet.size()));
+    }
+    /// The effect a skill unit of the type lays where the player stands, the unit's level byte in
+    /// the packet's newest form (none in the form before it, which carries no level).
+    template <class T> T* LayUnit(uint32_t unit, uint32_t type, int level) {
+        int x = 0, y = 0;
+        mode->WorldToCell(PlayerPos().x, PlayerPos().z, &x, &y);
+        const auto cx = static_cast<int16_t>(x), cy = static_cast<int16_t>(y);
+        Receive(level < 0 ? skillwire::SkillUnit3(unit, 0, cx, cy, type)
+                          : skillwire::SkillUnit4(unit, 0, cx, cy, type, 2, static_cast<uint8_t>(level)));
+        const auto& owners = g_effectMgr->OwnerEffects();
+        const auto it = owners.find(static_cast<int32_t>(unit));
+        if (it != owners.end())
+            for (CEffect* e : it->second)
+                if (auto* t = dynamic_cast<T*>(e))
+                    return t;
+        return nullptr;
     }
 };
 
@@ -66,18 +92,22 @@ TEST_F(SpriteFieldEffectsTest, OneMeteorPerIdAndNoFieldsWithoutALevel) {
     EXPECT_EQ(m->sprites[0]->m_loopMode, 1);
     EXPECT_EQ(Make<CMeteorEffect>(1112)->sprites[0]->m_alpha, 255);
 
-    auto* powder = Make<CPowderingEffect>(1104, 0, -1);
+    auto* powder = LayUnit<CPowderingEffect>(930001, 262, -1);
+    ASSERT_NE(powder, nullptr);
     EXPECT_TRUE(powder->smoke.empty());
     EXPECT_FALSE(powder->IsAlive()) << "nothing left to finish";
-    EXPECT_TRUE(Make<CNyanggrassEffect>(1125, 0, 6)->grass.empty());
+    auto* grass = LayUnit<CNyanggrassEffect>(930002, 263, 6);
+    ASSERT_NE(grass, nullptr);
+    EXPECT_TRUE(grass->grass.empty());
 }
 
 TEST_F(SpriteFieldEffectsTest, GrassLiesOnAFieldFiveApartCentredOnTheEffect) {
     struct Case {
         int level, side;
     } cases[] = {{1, 5}, {4, 7}, {5, 9}};
+    uint32_t unit = 930010;
     for (const Case& c : cases) {
-        auto* e = Make<CNyanggrassEffect>(1125, 0, c.level);
+        auto* e = LayUnit<CNyanggrassEffect>(unit++, 263, c.level);
         ASSERT_NE(e, nullptr);
         ASSERT_EQ(e->grass.size(), static_cast<size_t>(c.side * c.side)) << c.level;
         const float half = 5.0f * static_cast<float>(c.side / 2);
@@ -132,28 +162,25 @@ TEST_F(SpriteFieldEffectsTest, TheCloudSpawnsUntilItsOwnerGoesThenEndsFiftyTicks
 }
 
 TEST_F(SpriteFieldEffectsTest, SmokeRenewsWhileItsOwnerStaysAndFadesOutOnceWhenItGoes) {
-    auto* kept = Make<CPowderingEffect>(1104, 0, 1);
+    auto* kept = LayUnit<CPowderingEffect>(930020, 262, 1);
+    ASSERT_NE(kept, nullptr);
     ASSERT_EQ(kept->smoke.size(), 9u);
     ASSERT_EQ(kept->dust.size(), 9u);
     ASSERT_EQ(kept->m_soundCues.size(), 1u);
     Ticks(kept, 400);
     EXPECT_TRUE(kept->IsAlive());
 
-    CPowderingEffect orphan;
-    orphan.SetEffectId(1104);
-    orphan.m_pos = PlayerPos();
-    orphan.SetLevel(3);
-    orphan.SetOwner(987654);
-    orphan.Init();
-    ASSERT_EQ(orphan.smoke.size(), 25u);
+    auto* orphan = LayUnit<CPowderingEffect>(930021, 262, 3);
+    ASSERT_NE(orphan, nullptr);
+    ASSERT_EQ(orphan->smoke.size(), 25u);
+    Receive(skillwire::SkillUnitGone(930021));
     int ticks = 0;
-    while (orphan.IsAlive() && ticks < 1000) {
-        Ticks(&orphan, 1);
+    while (orphan->IsAlive() && ticks < 1000) {
+        Ticks(orphan, 1);
         ++ticks;
     }
-    EXPECT_FALSE(orphan.IsAlive());
-    for (const CParticle* p : orphan.smoke)
+    EXPECT_FALSE(orphan->IsAlive());
+    for (const CParticle* p : orphan->smoke)
         EXPECT_EQ(p->m_alpha, 0);
-    EXPECT_EQ(DrawnQuads(&orphan), 0u);
-    orphan.ReleaseParts();
+    EXPECT_EQ(DrawnQuads(orphan), 0u);
 }

@@ -10,6 +10,7 @@
 #include "actor/Projectiles.h"
 #include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
+#include "app/XmlNode.h"
 #include "data/tables/MsgString.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/packets/SkillUseDispatch.h"

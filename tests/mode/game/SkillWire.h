@@ -293,6 +293,8 @@ inline Bytes SkillUnit4(uint32_t unit, uint32_t owner, int16_t x, int16_t y, uin
                         uint8_t extra, const std::string& text = "") {
     return SkillUnitWide(0x09ca, unit, owner, x, y, type, range, &extra, text);
 }
+/// 0x0120: the unit of the id is gone.
+inline Bytes SkillUnitGone(uint32_t unit) { return Wire().U16(0x0120).U32(unit).bytes; }
 
 /// The tests' packets on the fuzzer world's ids: the player (account 0) and the actor 1.
 inline std::vector<Bytes> SeedPackets() {
@@ -307,6 +309,10 @@ inline std::vector<Bytes> SeedPackets() {
         SkillUnitEx(3, 1, 5, 5, 0, "Velmor"),
         SkillUnit4(3, 1, 5, 5, 126, -2, 7),
         SkillUnit4(3, 1, 5, 5, 176, 0, 0, "Aldric"),
+        // Units whose level byte sizes their smoke or grass field.
+        SkillUnit4(4, 1, 5, 5, 262, 2, 3),
+        SkillUnit4(5, 1, 5, 5, 263, 2, 5),
+        SkillUnitGone(4),
         SkillUse(28, 199, 0, 0),
         SkillUseWide(28, 70000, 0, 0),
         SkillUse(720, 1, 1, 0),
