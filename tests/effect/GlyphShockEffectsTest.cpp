@@ -10,8 +10,6 @@
 
 #include <lua.hpp>
 
-#include <limits>
-
 using namespace effect_test;
 
 namespace {
@@ -287,8 +285,8 @@ TEST_F(GlyphShockEffectsTest, TheShockTurnsAcrossTheLineToItsTarget) {
         int tilt;
     } cases[] = {{10, 0, 90}, {-10, 0, 270}, {-6, 8, (diagonal + 90) % 360}};
     for (const auto& c : cases) {
-        CVelEffect* e = Start(416);
-        e->m_param = world->m_player->m_pos + vector3d{c.dx, 3, c.dz};
+        CVelEffect* e = StartSkillAt(416, PlayerPos() + vector3d{c.dx, 3, c.dz});
+        ASSERT_NE(e, nullptr);
         const auto launched = Frame(e);
         ASSERT_EQ(launched.size(), 1u);
         const CEffectPrim& p = *launched[0];
@@ -330,8 +328,8 @@ TEST_F(GlyphShockEffectsTest, ThePulseLaunchesOnFramesZeroAndTenAndAgainWhenItsC
 }
 
 TEST_F(GlyphShockEffectsTest, TheSlashFanWaitsForFrameFortyAndOpensToBothSides) {
-    CVelEffect* e = Start(303);
-    e->m_param = world->m_player->m_pos + vector3d{-20, 0, 0};
+    CVelEffect* e = StartSkillAt(303, PlayerPos() + vector3d{-20, 0, 0});
+    ASSERT_NE(e, nullptr);
     const auto by = Frames(e, 100);
     ASSERT_EQ(FramesOf(by), std::vector<int>{40}) << "nothing before frame 40";
     ASSERT_EQ(by.at(40).size(), 2u);
@@ -485,15 +483,14 @@ TEST_F(GlyphShockEffectsTest, TheSwordGlowSoundsAndShowsItsPictureOverTheGlow) {
     EXPECT_EQ(LayersOn(*mark.at(0)[0]), "1000");
 }
 
-TEST_F(GlyphShockEffectsTest, TargetsThatAreNoNumberTurnNothingOutOfItsCircle) {
-    // A point message may carry anything: headings stay whole degrees 0..359 and nothing stops.
-    const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const vector3d& target :
-         {vector3d{nan, 0, nan}, vector3d{inf, -inf, inf}, vector3d{1e30f, 0, -1e30f}})
+TEST_F(GlyphShockEffectsTest, TargetsOnTheOwnerOrAcrossTheWidestMapTurnNothingOutOfItsCircle) {
+    // A monster on the owner's own spot gives no heading at all, one across the widest map
+    // (1023 cells of 5 units) the longest: headings stay whole degrees 0..359 and nothing stops.
+    const float far = 1023 * 5;
+    for (const vector3d& target : {PlayerPos(), PlayerPos() + vector3d{far, 0, -far}, vector3d{-far, 0, far}})
         for (int id : {416, 303, 439, 430, 227, 556}) {
-            CVelEffect* e = Start(id);
-            e->m_param = target;
+            CVelEffect* e = StartSkillAt(id, target);
+            ASSERT_NE(e, nullptr) << id;
             const auto by = Frames(e, 45); // the shortest of them lives 50 frames
             EXPECT_TRUE(alive) << id;
             ASSERT_FALSE(by.empty()) << id;

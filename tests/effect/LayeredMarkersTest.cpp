@@ -305,19 +305,25 @@ TEST_F(LayeredMarkersTest, TurningAndPulsingMarksByKind) {
 }
 
 TEST_F(LayeredMarkersTest, TheStormSizeComesThroughTheClampingConversion) {
-    // Message 46's value, or one a caller set (NaN, huge): the height and the byte kept.
+    // The size a map's effect record gives (the emitter hands it on whole: NaN as 0, a huge
+    // value as the largest int): the height and the byte kept.
     const struct {
         float s;
         float height;
         int byte;
     } cases[] = {
-        {0, -50, 50},         {1, -50, 50},  {7, -7, 7},
-        {300, -300, 44},      {-3, -50, 50}, {std::numeric_limits<float>::quiet_NaN(), -50, 50},
-        {3e30f, -3e30f, 255},
+        {0, -50, 50},
+        {1, -50, 50},
+        {7, -7, 7},
+        {300, -300, 44},
+        {-3, -50, 50},
+        {std::numeric_limits<float>::quiet_NaN(), -50, 50},
+        {3e30f, -2147483648.0f, 255},
     };
     for (const auto& c : cases) {
-        CVelEffect* e = Start(665);
-        e->m_auxPos.x = c.s;
+        CVelEffect* e = LaunchFromMapRecord(665, {c.s, 0, 0, 0});
+        ASSERT_NE(e, nullptr) << c.s;
+        plat::SeedRandom(1);
         const auto prims = FrameZero(e);
         ASSERT_EQ(prims.size(), 1u);
         const CEffectPrim& p = *prims[0];

@@ -13,11 +13,10 @@ namespace {
 
 class NotesLinesEffectsTest : public NewerFxTest {
   protected:
-    /// The effect with its target 20 units away along +x (heading 0) or +z (heading 90).
+    /// The effect the player's skill launches at a monster 20 units away along +x (heading 0) or
+    /// +z (heading 90).
     CVelEffect* StartAimed(int id, bool alongZ = false) {
-        CVelEffect* e = Start(id);
-        e->m_param = PlayerPos() + (alongZ ? vector3d{0, 0, 20} : vector3d{20, 0, 0});
-        return e;
+        return StartSkillAt(id, PlayerPos() + (alongZ ? vector3d{0, 0, 20} : vector3d{20, 0, 0}));
     }
     /// The heading toward +z as the angle table finds it.
     static int16_t HeadingAlongZ() {

@@ -680,18 +680,19 @@ TEST_F(OwnerEffectTest, UnderAnOverrideColourTheOwnerAndItsCopyTakeTheBlendHeldT
 }
 
 TEST_F(OwnerEffectTest, DashCopiesHalveTheWayToTheOwner) {
-    CVelEffect* e = LaunchOn(OwnerKind::Player, 1081);
-    const vector3d start = PlayerPos() + vector3d{64, 0, 0};
-    e->m_param = start;
+    // The dash starts from the monster the skill was used on.
+    CVelEffect* e = LaunchSkillAt(1081, PlayerPos() + vector3d{64, 0, 0});
+    ASSERT_NE(e, nullptr);
     Ticks(1);
     EXPECT_NEAR(e->m_param.x, PlayerPos().x + 32, 1e-3);
     Ticks(5);
     EXPECT_NEAR(e->m_param.x, PlayerPos().x + 16, 1e-3);
     // On the point the direction is undefined: the point stays where it is.
-    e->m_param = PlayerPos();
+    CVelEffect* on = LaunchSkillAt(1081, PlayerPos());
+    ASSERT_NE(on, nullptr);
     Ticks(5);
-    EXPECT_FLOAT_EQ(e->m_param.x, PlayerPos().x);
-    EXPECT_FALSE(std::isnan(e->m_param.z));
+    EXPECT_FLOAT_EQ(on->m_param.x, PlayerPos().x);
+    EXPECT_FALSE(std::isnan(on->m_param.z));
 }
 
 // ---------------------------------------------------------------- pictures

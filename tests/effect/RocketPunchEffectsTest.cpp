@@ -14,11 +14,10 @@ namespace {
 
 class RocketPunchEffectsTest : public AimedFxTest {
   protected:
-    /// The effect on an owner, shooting at a point relative to the owner.
+    /// The effect the owner's skill launches at a monster standing at a point relative to the owner.
     CVelEffect* Shooting(OwnerKind owner, int id, const vector3d& towards) {
-        CVelEffect* e = LaunchOn(owner, id);
-        e->m_param = e->m_owner->m_pos + towards;
-        return e;
+        auto* source = owner == OwnerKind::Player ? world->m_player : static_cast<CGameActor*>(Owner(owner));
+        return LaunchSkillFrom(source, id, source->m_pos + towards);
     }
     /// The signed ground angle in degrees from direction (ax, az) to the shot's flight.
     static float TurnFrom(float ax, float az, const CEffectPrim& p) {

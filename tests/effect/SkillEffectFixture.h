@@ -81,13 +81,16 @@ class SkillEffectTest : public PrimTest {
     /// launch hands it the monster's place (message 14) and, unless `value` is -1, the skill's value
     /// (message 44).
     CVelEffect* LaunchSkillAt(int id, const vector3d& at, int value = -1) {
+        return LaunchSkillFrom(world->m_player, id, at, value);
+    }
+    /// The same launched by another actor's skill (a monster's, as the skill packets launch it).
+    CVelEffect* LaunchSkillFrom(CGameActor* source, int id, const vector3d& at, int value = -1) {
         auto* target = static_cast<CGameActor*>(Owner(OwnerKind::Monster));
         target->m_pos = at;
-        CPlayer* player = world->m_player;
-        const size_t before = player->m_effectList.size();
-        if (!mode->LaunchSkillEffect(id, player, target, value) || player->m_effectList.size() == before)
+        const size_t before = source->m_effectList.size();
+        if (!mode->LaunchSkillEffect(id, source, target, value) || source->m_effectList.size() == before)
             return nullptr;
-        return player->m_effectList.back();
+        return source->m_effectList.back();
     }
     /// The effect a map's effect record launches beside the player, the record's four values
     /// handed on by the emitter (message 46). The record asks for no wait before its first launch.

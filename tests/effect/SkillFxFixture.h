@@ -36,6 +36,14 @@ class SkillFxTest : public SkillEffectTest {
         CGameMode::s_statusRecords.clear();
         SkillEffectTest::TearDown();
     }
+    /// The effect the player's skill launches on a monster standing at `at` (its point, and the
+    /// skill's value unless -1, handed on by the game mode's launch), the random source seeded
+    /// just before its first frame.
+    CVelEffect* StartSkillAt(int id, const vector3d& at, int value = -1) {
+        CVelEffect* e = LaunchSkillAt(id, at, value);
+        plat::SeedRandom(1);
+        return e;
+    }
     /// One processed frame of the effect alone: the primitives it launched, in launch order.
     std::vector<CEffectPrim*> Frame(CVelEffect* e) {
         const std::set<CEffectPrim*> before(e->m_primList.begin(), e->m_primList.end());

@@ -215,15 +215,15 @@ TEST_F(SkillFxStrikesTest, TheFirstFireBallKeepsItsColourTheLaterOnesFade) {
 
 TEST_F(SkillFxStrikesTest, TravellingLines) {
     // A point within 2.5 of the first position: one piece, then nothing.
-    CVelEffect* near = Start(27);
-    near->m_param = near->m_pos + vector3d{0, 0, 3};
+    CVelEffect* near = StartSkillAt(27, PlayerPos() + vector3d{0, 0, 3});
+    ASSERT_NE(near, nullptr);
     int pieces = 0;
     for (const auto& [f, prims] : Frames(near, 20))
         pieces += static_cast<int>(prims.size());
     EXPECT_EQ(pieces, 1);
     // The stone line lays a stone every third tick and moves 2 a tick: stones 6 apart.
-    CVelEffect* line = Start(123);
-    line->m_param = line->m_pos + vector3d{0, 0, 100};
+    CVelEffect* line = StartSkillAt(123, PlayerPos() + vector3d{0, 0, 100});
+    ASSERT_NE(line, nullptr);
     const auto stones = Frames(line, 20);
     EXPECT_EQ(FramesOf(stones), (std::vector<int>{0, 3, 6, 9, 12, 15, 18}));
     const vector3d a = stones.at(3)[0]->m_anchorOffset, b = stones.at(6)[0]->m_anchorOffset;
@@ -337,8 +337,8 @@ TEST_F(SkillFxStrikesTest, UnderTheMinimalOptionOnlyTheFrostLinesShowNothing) {
         for (const auto& c : cases) {
             g_displayState.m_isMinEffect = minimal;
             waves.clear();
-            CVelEffect* e = Start(c.id);
-            e->m_param = e->m_pos + vector3d{0, 0, 60};
+            CVelEffect* e = StartSkillAt(c.id, PlayerPos() + vector3d{0, 0, 60});
+            ASSERT_NE(e, nullptr) << c.id;
             const auto by = Frames(e, 20);
             const bool shown = !by.empty();
             EXPECT_EQ(shown, !(minimal && c.hiddenWhenMinimal)) << c.id << (minimal ? " minimal" : "");
@@ -443,14 +443,12 @@ TEST_F(SkillFxStrikesTest, HitTwoStreaksAlternateLensesAndTakeTheTintOnlyWhenAsk
         EXPECT_EQ(TextureOf(p), j % 2 == 0 ? "effect\\lens1.tga" : "effect\\lens2.tga") << j;
         EXPECT_EQ(p.m_red, 255) << "no tint without the flag";
     }
-    EffectCall tinted;
-    tinted.args[0] = 1;
-    CVelEffect* e = Start(1);
-    skill_fx::ProcessHit2(*e, tinted);
-    ASSERT_EQ(e->m_primList.size(), 8u);
-    EXPECT_EQ(e->m_primList[3]->m_red, 120);
-    EXPECT_EQ(e->m_primList[3]->m_green, 120);
-    EXPECT_EQ(e->m_primList[3]->m_blue, 255);
+    // The hit whose row asks for the tint on its first frame.
+    const auto tinted = Frame(Start(183));
+    ASSERT_EQ(tinted.size(), 8u);
+    EXPECT_EQ(tinted[3]->m_red, 120);
+    EXPECT_EQ(tinted[3]->m_green, 120);
+    EXPECT_EQ(tinted[3]->m_blue, 255);
 }
 
 TEST_F(SkillFxStrikesTest, HealLightDropsItsParticlesUnderTheOptionHealKeepsThem) {

@@ -76,9 +76,9 @@ TEST_F(SparkleArcEffectsTest, ADelayedThunderSparkleWaitsWhereItWasPutUntilItsFi
 }
 
 TEST_F(SparkleArcEffectsTest, TargetSparklesStandAtTheTargetInTheVariantsPictures) {
-    CVelEffect* e = Start(556);
+    CVelEffect* e = StartSkillAt(556, PlayerPos() + vector3d{20, -3, 5});
+    ASSERT_NE(e, nullptr);
     const vector3d launchedAt = e->m_pos;
-    e->m_param = world->m_player->m_pos + vector3d{20, -3, 5};
     world->m_player->m_pos = world->m_player->m_pos + vector3d{4, 0, 4};
     const auto launched = Frame(e);
     ASSERT_EQ(launched.size(), 1u);
@@ -191,8 +191,8 @@ TEST_F(SparkleArcEffectsTest, QuickArcsStartSixtyDegreesIntoTheirSweep) {
 }
 
 TEST_F(SparkleArcEffectsTest, AimedArcsLeapAwayFromTheTarget) {
-    CVelEffect* e = Start(430);
-    e->m_param = world->m_player->m_pos + vector3d{10, 0, 0};
+    CVelEffect* e = StartSkillAt(430, PlayerPos() + vector3d{10, 0, 0});
+    ASSERT_NE(e, nullptr);
     const auto launched = Frame(e);
     ASSERT_EQ(launched.size(), 1u);
     const CEffectPrim& p = *launched[0];
@@ -220,8 +220,8 @@ TEST_F(SparkleArcEffectsTest, FlecksFlyFromTheTargetTwentyPrimitivesOnFrameZero)
                  {798, 16, "effect\\white01.bmp", 2, 2.5f},
                  {810, 10, "effect\\white03.bmp", -1, 3.0f}};
     for (const auto& c : cases) {
-        CVelEffect* e = Start(c.id);
-        e->m_param = world->m_player->m_pos + vector3d{0, -5, 8};
+        CVelEffect* e = StartSkillAt(c.id, PlayerPos() + vector3d{0, -5, 8});
+        ASSERT_NE(e, nullptr) << c.id;
         const auto by = Frames(e, 50);
         ASSERT_EQ(FramesOf(by), std::vector<int>{0}) << c.id;
         ASSERT_EQ(KindsOf(by.at(0)), std::vector<int>(static_cast<size_t>(c.count), 43)) << c.id;

@@ -51,9 +51,9 @@ TEST_F(StreakEffectsTest, EachTickUpToTheLastLaunchesFourStreaksHeadingForTheTar
     // The target lies 30 along x and 40 along z: 50 away, at a heading of 53 degrees.
     const int heading = static_cast<int>(std::atan2(40.0, 30.0) * 180 / M_PI);
     for (const StreakCase& c : kStreakCases) {
-        CVelEffect* e = Start(c.id);
-        const vector3d owner = e->m_owner->m_pos;
-        e->m_param = {owner.x + 30, owner.y - 7, owner.z + 40};
+        const vector3d owner = PlayerPos();
+        CVelEffect* e = StartSkillAt(c.id, {owner.x + 30, owner.y - 7, owner.z + 40});
+        ASSERT_NE(e, nullptr) << c.id;
         const auto by = Frames(e, 60);
         ASSERT_EQ(FramesOf(by), StreakFrameRange(0, c.lastLaunch)) << c.id;
         for (const auto& [f, prims] : by) {
@@ -96,8 +96,8 @@ TEST_F(StreakEffectsTest, EachTickUpToTheLastLaunchesFourStreaksHeadingForTheTar
 
 TEST_F(StreakEffectsTest, ATargetOnTheOwnerGivesTheZeroVectorHeadingAndTheRandomTravelAlone) {
     for (const StreakCase& c : kStreakCases) {
-        CVelEffect* e = Start(c.id);
-        e->m_param = e->m_owner->m_pos;
+        CVelEffect* e = StartSkillAt(c.id, PlayerPos());
+        ASSERT_NE(e, nullptr) << c.id;
         const auto by = Frames(e, 1);
         ASSERT_EQ(by.count(0), 1u) << c.id;
         for (const RingSlot& s : by.at(0)[0]->m_ring) {
@@ -157,9 +157,9 @@ TEST_F(StreakEffectsTest, TargetSparksBreakOutBelowTheTargetAfterTheirDelay) {
         size_t primitives;
     } cases[] = {{264, 5}, {275, 20}};
     for (const auto& c : cases) {
-        CVelEffect* e = Start(c.id);
-        const vector3d target{e->m_owner->m_pos.x - 12, e->m_owner->m_pos.y + 3, e->m_owner->m_pos.z + 25};
-        e->m_param = target;
+        const vector3d target = PlayerPos() + vector3d{-12, 3, 25};
+        CVelEffect* e = StartSkillAt(c.id, target);
+        ASSERT_NE(e, nullptr) << c.id;
         const auto by = Frames(e, 40);
         ASSERT_EQ(FramesOf(by), std::vector<int>{0}) << c.id;
         ASSERT_EQ(by.at(0).size(), c.primitives) << c.id;
