@@ -2,6 +2,7 @@
 // the panels moved between slots.
 #include "ManagerFixture.h"
 #include "MouseGestures.h"
+#include "MouseInput.h"
 #include "PlaceWindow.h"
 
 #include "app/ModeMgr.h"
@@ -92,7 +93,12 @@ TEST_F(Messenger, SizesKeepWholeRowsOfTheTab) {
     };
     for (const Case& c : cases) {
         UIMessengerGroupWnd* w = Make();
-        w->m_compact = c.compact;
+        if (c.compact) { // the size button
+            ASSERT_NE(w->m_miniButton, nullptr);
+            ASSERT_EQ(w->m_miniButton->m_id, 179);
+            vel::test::ClickAt(w->m_miniButton, w->m_miniButton->m_w / 2, w->m_miniButton->m_h / 2);
+            ASSERT_EQ(w->m_w, 243) << "the compact width";
+        }
         w->SendMsg(nullptr, 6, 192, c.tab, 0, 0);
         w->SendMsg(nullptr, 14, 7, 273, c.requested, 0);
         EXPECT_EQ(w->m_w, c.width) << c.what;

@@ -31,28 +31,34 @@ TEST_F(NaviGolden, ResultListRouteListAndCompactView) {
     UINavigationV4Wnd* w = Open();
     ASSERT_NE(w, nullptr);
     // The result list: a search for "a" finds both maps' names and the NPC and the monster.
-    w->m_searchEdit->SetText("a");
-    w->SendMsg(w->m_searchEdit, 0, 0, 0, 0, 0);
+    Search(w, "a");
     ASSERT_GT(w->m_resultList->Count(), 1);
     ClickAt(w->m_resultList, 30, 4);
     EXPECT_TRUE(Matches("result_list", w));
 
-    // The route view of a marked cell: the map picture in place of the lists.
+    // The route view of a marked cell: the map picture in place of the lists. The guide takes the
+    // cell as its destination on a map the tables do not know and stops; back shows the route view.
     ASSERT_TRUE(g_navigationMgr.NavigateToMapPos("velmor", 60, 40));
-    g_navigationMgr.m_listView = 1;
-    w->Relayout();
+    g_mapState.m_curMapName = "reef";
+    Click(w->m_guideButton);
+    Click(w->m_backButton);
+    Mouse(-10000, -10000, CMouse::BUTTON_UP); // the button is drawn without the pointer over it
+    ASSERT_EQ(g_navigationMgr.m_listView, 1);
     EXPECT_TRUE(Matches("route_view", w));
 
     // The route list window of a guided destination without steps: the destination line alone.
-    g_navigationMgr.m_destMap = m_velmor;
-    g_navigationMgr.m_destX = 60, g_navigationMgr.m_destY = 40;
+    // The guide is pressed in the search view, standing on the map of the marked cell.
+    ASSERT_TRUE(g_navigationMgr.NavigateToMapPos("velmor", 60, 40));
+    StandOn("velmor", 20, 20);
+    Click(w->m_guideButton);
+    ASSERT_EQ(g_navigationMgr.GetState(), 2);
+    ASSERT_EQ(g_navigationMgr.GetRouteStepCount(), 0);
     UIWindow* routeList = g_windowMgr.MakeWindow(314);
     ASSERT_NE(routeList, nullptr);
     EXPECT_TRUE(Matches("route_list", routeList));
 
     // The compact view while guiding: the next step and the destination.
-    g_navigationMgr.m_state = 2;
-    w->SendMsg(nullptr, 6, kCtlMinimise, 0, 0, 0);
+    Click(w->m_miniButton);
     EXPECT_TRUE(Matches("compact_view", w));
 }
 

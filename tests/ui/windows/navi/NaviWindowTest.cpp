@@ -45,11 +45,6 @@ class NaviWindow : public NaviFixture {
         g_windowMgr.SetFocus(spy);
         return spy;
     }
-    /// The search typed into the field, sent as Enter.
-    static void Search(UINavigationV4Wnd* w, const std::string& text) {
-        w->m_searchEdit->SetText(text.c_str());
-        w->m_searchEdit->SendMsg(nullptr, 0, 0, 0, 0, 0);
-    }
 };
 
 } // namespace
@@ -160,50 +155,55 @@ TEST_F(NaviWindow, BothCheckBoxesSetTheRouteOptions) {
 TEST_F(NaviWindow, SharingPutsANavigationLinkIntoTheFocusedInput) {
     UINavigationV4Wnd* w = Open();
     ASSERT_NE(w, nullptr);
-    InsertSpy* spy = FocusSpy();
-    struct Case {
-        const char* what;
-        CNavi_Object* record;
-        int kind;
-        const char* text;
-    } cases[] = {
-        {"an NPC at its cell", m_mira, 2, "<NAVIL>velmor0E0O</NAVIL>"},
-        {"a monster by its map alone", m_wolf, 3, "<NAVIL>eastreachg8g8</NAVIL>"},
-    };
-    for (const Case& c : cases) {
-        spy->m_inserted.clear();
-        g_navigationMgr.m_routeTarget = NaviSearchResult(c.kind, c.record);
-        w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlShare, 0, 0, 0);
-        EXPECT_EQ(spy->m_inserted, std::vector<std::string>{c.text}) << c.what;
-    }
-    // A cell past what two digits hold is shared as the farthest cell they hold: the reader takes
-    // the coordinates from the last four characters before the closing tag.
+    // A cell past what two digits hold is shared as the farthest cell they hold.
     auto* far = new CNavi_Object(101, 0, "Far", nullptr, 5000, 4000, m_velmor);
     m_velmor->AddNpc(far);
-    spy->m_inserted.clear();
-    g_navigationMgr.m_routeTarget = NaviSearchResult(2, far);
-    w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlShare, 0, 0, 0);
-    ASSERT_EQ(spy->m_inserted.size(), 1u);
-    const std::string& link = spy->m_inserted[0];
+    // The target is the search result clicked; sharing goes to the input that has the focus.
+    const auto share = [&](const char* search) {
+        Search(w, search);
+        ClickAt(w->m_resultList, 30, 4);
+        InsertSpy* spy = FocusSpy();
+        Click(w->m_shareButton);
+        std::vector<std::string> inserted = spy->m_inserted;
+        g_windowMgr.RemoveWindow(spy);
+        return inserted;
+    };
+    {
+        InsertSpy* spy = FocusSpy();
+        Click(w->m_shareButton);
+        EXPECT_TRUE(spy->m_inserted.empty()) << "no route target shares nothing";
+        g_windowMgr.RemoveWindow(spy);
+    }
+    struct Case {
+        const char* what;
+        const char* search;
+        const char* text;
+    } cases[] = {
+        {"an NPC at its cell", "Mira", "<NAVIL>velmor0E0O</NAVIL>"},
+        {"a monster by its map alone", "Dusk", "<NAVIL>eastreachg8g8</NAVIL>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(share(c.search), std::vector<std::string>{c.text}) << c.what;
+    // The reader takes the coordinates from the last four characters before the closing tag.
+    const std::vector<std::string> inserted = share("Far");
+    ASSERT_EQ(inserted.size(), 1u);
+    const std::string& link = inserted[0];
     std::string map;
     int x = 0, y = 0;
     ASSERT_TRUE(CTagCodec::ParseNaviLinkPayload(link, &map, &x, &y)) << link;
     EXPECT_EQ(map, "velmor") << link;
     EXPECT_EQ(x, 62 * 62 - 1) << link;
     EXPECT_EQ(y, 62 * 62 - 1) << link;
-
-    spy->m_inserted.clear();
-    g_navigationMgr.m_routeTarget = NaviSearchResult();
-    w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlShare, 0, 0, 0);
-    EXPECT_TRUE(spy->m_inserted.empty()) << "no route target shares nothing";
 }
 
 TEST_F(NaviWindow, AMapTargetIsSharedByClickingOnItsPicture) {
     UINavigationV4Wnd* w = Open();
     ASSERT_NE(w, nullptr);
+    Search(w, "eastreach");
+    ClickAt(w->m_resultList, 30, 4);
+    ASSERT_EQ(g_navigationMgr.GetRouteTarget().GetMapRecord(), m_eastreach);
     InsertSpy* spy = FocusSpy();
-    g_navigationMgr.m_routeTarget = NaviSearchResult(1, m_eastreach);
-    w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlShare, 0, 0, 0);
+    Click(w->m_shareButton);
     EXPECT_EQ(g_navigationMgr.m_listView, 2);
     EXPECT_EQ(w->m_hintDeadline, plat::TimeMs() + 5000);
     EXPECT_TRUE(spy->m_inserted.empty());
@@ -218,7 +218,7 @@ TEST_F(NaviWindow, AMapTargetIsSharedByClickingOnItsPicture) {
                  {269, 312, nullptr}};
     for (const Case& c : cases) {
         spy->m_inserted.clear();
-        w->OnLBtnUp(c.x, c.y);
+        ClickAt(w, c.x, c.y);
         EXPECT_EQ(spy->m_inserted, c.text ? std::vector<std::string>{c.text} : std::vector<std::string>{})
             << c.x << "," << c.y;
     }
@@ -262,27 +262,27 @@ TEST_F(NaviWindow, TheMapPictureIsStillDrawnAfterAMapChangeUnloadedIt) {
 }
 
 TEST_F(NaviWindow, ClosingAsksFirstWhileGuiding) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    GuideToMira(w);
+    LeaveGame(); // the login mode answers the box
     struct Case {
-        int state;
         int answer;
         bool stays;
         int stateAfter;
-    } cases[] = {{2, 165, true, 2}, {2, 164, true, 1}, {1, 0, false, 0}};
+    } cases[] = {{165, true, 2}, {164, true, 1}, {0, false, 0}};
     for (const Case& c : cases) {
-        UINavigationV4Wnd* w = Open();
-        ASSERT_NE(w, nullptr);
-        g_navigationMgr.m_state = c.state;
-        g_navigationMgr.m_listView = 1;
+        const int state = g_navigationMgr.GetState();
         m_mode->m_answer = c.answer;
-        w->SendMsg(nullptr, 6, kCtlClose, 0, 0, 0);
-        EXPECT_EQ(!Posted(w), c.stays) << "state " << c.state << " answer " << c.answer;
-        EXPECT_EQ(g_navigationMgr.m_state, c.stateAfter);
+        Click(w->m_closeButton);
+        g_windowMgr.ProcessInput();
+        EXPECT_EQ(g_windowMgr.GetWindow(203) == w, c.stays) << "state " << state << " answer " << c.answer;
+        EXPECT_EQ(g_navigationMgr.GetState(), c.stateAfter);
         if (c.answer != 165) {
             EXPECT_EQ(g_navigationMgr.m_listView, 0);
+        } else {
+            EXPECT_EQ(g_navigationMgr.m_listView, 1);
         }
-        g_windowMgr.RemoveAllWindows();
-        g_windowMgr.ProcessInput();
-        g_navigationMgr.m_state = 0;
     }
 }
 

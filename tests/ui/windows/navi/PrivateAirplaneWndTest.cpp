@@ -86,7 +86,8 @@ class PrivateAirplane : public NaviFixture {
 } // namespace
 
 TEST_F(PrivateAirplane, ItemsGetARowEachAndAnUnnamedItemLeavesItsRowEmpty) {
-    g_navigationMgr.m_routeTarget = NaviSearchResult(1, m_eastreach);
+    ChooseTarget("eastreach");
+    ASSERT_EQ(g_navigationMgr.GetRouteTarget().GetMapRecord(), m_eastreach);
     UIPrivateAirplaneWnd* opened = OpenPay();
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->m_w, 208);
@@ -113,7 +114,8 @@ TEST_F(PrivateAirplane, AnItemButtonAsksToFlyToTheTargetMapWithThatItem) {
     nettest::Peer peer;
     CVelConnection& conn = CVelConnection::GetInstance();
     ASSERT_TRUE(nettest::ConnectClient(peer));
-    g_navigationMgr.m_routeTarget = NaviSearchResult(1, m_eastreach);
+    ChooseTarget("eastreach");
+    ASSERT_EQ(g_navigationMgr.GetRouteTarget().GetMapRecord(), m_eastreach);
     UIPrivateAirplaneWnd* w = MakePay();
     ASSERT_EQ(w->itemButtons.size(), 2u);
     Click(w->itemButtons[1]);
@@ -137,7 +139,8 @@ TEST_F(PrivateAirplane, AnItemButtonAsksToFlyToTheTargetMapWithThatItem) {
 }
 
 TEST_F(PrivateAirplane, TheServersRefusalsShowTheirReason) {
-    g_navigationMgr.m_routeTarget = NaviSearchResult(1, m_eastreach);
+    ChooseTarget("eastreach");
+    ASSERT_EQ(g_navigationMgr.GetRouteTarget().GetMapRecord(), m_eastreach);
     UIPrivateAirplaneWnd* w = MakePay();
     ASSERT_NE(ZonePacketTable::Get().HandlerOf(0x0A4A), nullptr);
     CGameMode game;
@@ -171,16 +174,19 @@ TEST_F(PrivateAirplane, TheServersRefusalsShowTheirReason) {
 TEST_F(PrivateAirplane, TheNavigationWindowNamesWhatStandsAgainstAFlight) {
     // Outside the game the start map is no startable map; an NPC target lands somewhere on its map.
     const struct {
+        const char* search;
         NaviSearchResult target;
         const char* notice;
         bool enabled;
     } cases[] = {
-        {NaviSearchResult(1, m_eastreach), "출발 가능한 맵이 아닙니다.", false},
-        {NaviSearchResult(1, m_velmor), "이동 불가능한 맵입니다", false},
-        {NaviSearchResult(2, m_mira), "이동 불가능한 맵입니다", false},
+        {"eastreach", NaviSearchResult(1, m_eastreach), "출발 가능한 맵이 아닙니다.", false},
+        {"velmor", NaviSearchResult(1, m_velmor), "이동 불가능한 맵입니다", false},
+        {"Mira", NaviSearchResult(2, m_mira), "이동 불가능한 맵입니다", false},
     };
     for (const auto& c : cases) {
-        g_navigationMgr.m_routeTarget = c.target;
+        ChooseTarget(c.search);
+        ASSERT_EQ(g_navigationMgr.GetRouteTarget().kind, c.target.kind) << c.search;
+        ASSERT_EQ(g_navigationMgr.GetRouteTarget().record, c.target.record) << c.search;
         UIPrivateAirplaneWnd* w = OpenPay();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->noticeText, plat::codepage::K(c.notice)) << c.notice;
