@@ -1,16 +1,45 @@
 #include "ClassFixture.h"
 
+#include "../mode/game/SkillWire.h"
+
 #include "3dlib/Texture.h"
+#include "actor/Npc.h"
 #include "effect/classes/OrbitEffects.h"
+#include "mode/game/packets/ZonePacketTable.h"
 
 #include <cmath>
 #include <set>
 
 using namespace effect_test;
 
-using OrbitEffectsTest = ClassTest;
-
 namespace {
+
+class OrbitEffectsTest : public ClassTest {
+  protected:
+    /// A character of the job beside the player, found by the packets under its id.
+    CNpc* Wearer(int gid, int job) {
+        auto* npc = new CNpc;
+        npc->m_gid = gid;
+        npc->SetJob(job);
+        npc->m_pos = PlayerPos();
+        world->m_actorList.push_back(npc);
+        world->m_objectList.push_back(npc);
+        return npc;
+    }
+    /// The sphere count packet of the newer effects (0x01d0) for the character, through the
+    /// pump's table; the effect of the id it left on the character.
+    template <class T> T* CountSpheres(int gid, int16_t count, int effectId) {
+        const auto bytes = skillwire::Spheres(0x01d0, static_cast<uint32_t>(gid), count);
+        const ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(0x01d0);
+        EXPECT_NE(handler, nullptr);
+        if (!handler)
+            return nullptr;
+        handler(*mode, bytes.data(), static_cast<uint16_t>(bytes.size()));
+        g_effectMgr->FlushDeleted();
+        return dynamic_cast<T*>(g_effectMgr->FindEffect(gid, effectId));
+    }
+};
+
 std::string TextureOf(const CParticle* p) { return p->m_texture ? p->m_texture->m_texName : std::string(); }
 float FlatDistance(const vector3d& a, const vector3d& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 float BearingDegrees(const vector3d& centre, const vector3d& p) {
@@ -23,13 +52,15 @@ TEST_F(OrbitEffectsTest, CoinsUpToFiveCircleTheOwnerAndLightsCountTheRest) {
     struct Case {
         int count;
         size_t coins, lights;
-    } cases[] = {{0, 0, 0}, {5, 5, 0}, {8, 5, 3}, {-4, 0, 0}, {1000000, 5, 95}};
+    } cases[] = {{0, 0, 0}, {5, 5, 0}, {8, 5, 3}, {-4, 0, 0}, {32767, 5, 95}};
+    auto* fresh = Make<CRichsCoinEffect>(1135);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->coins.empty()) << "the launch's own Init has no count yet";
+    Wearer(7101, 4215);
     for (const Case& c : cases) {
-        auto* e = Make<CRichsCoinEffect>(1135);
-        ASSERT_NE(e, nullptr);
-        EXPECT_TRUE(e->coins.empty()) << "the launch's own Init has no count yet";
-        e->coinCount = c.count;
-        e->Init();
+        // Each count starts the coins afresh.
+        auto* e = CountSpheres<CRichsCoinEffect>(7101, static_cast<int16_t>(c.count), 1135);
+        ASSERT_NE(e, nullptr) << c.count;
         EXPECT_EQ(e->coins.size(), c.coins) << c.count;
         EXPECT_EQ(e->lights.size(), c.lights) << c.count;
         Ticks(e, 1);
@@ -42,10 +73,9 @@ TEST_F(OrbitEffectsTest, CoinsUpToFiveCircleTheOwnerAndLightsCountTheRest) {
 }
 
 TEST_F(OrbitEffectsTest, FiveCoinsSitSeventyTwoDegreesApartAndTurnThroughFivePictures) {
-    auto* e = Make<CRichsCoinEffect>(1135);
+    Wearer(7101, 4215);
+    auto* e = CountSpheres<CRichsCoinEffect>(7101, 5, 1135);
     ASSERT_NE(e, nullptr);
-    e->coinCount = 5;
-    e->Init();
     Ticks(e, 1);
     for (size_t i = 0; i < 5; ++i) {
         const CParticle* p = e->coins[i];
@@ -64,11 +94,12 @@ TEST_F(OrbitEffectsTest, FiveCoinsSitSeventyTwoDegreesApartAndTurnThroughFivePic
 }
 
 TEST_F(OrbitEffectsTest, TheNewestFiveSoulsShowWithGlowsSizedByTheirNumber) {
-    auto* e = Make<CSoulCollectEffect>(1225);
+    auto* fresh = Make<CSoulCollectEffect>(1225);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->souls.empty()) << "level -1 adds nothing";
+    Wearer(7102, 4240);
+    auto* e = CountSpheres<CSoulCollectEffect>(7102, 7, 1225);
     ASSERT_NE(e, nullptr);
-    EXPECT_TRUE(e->souls.empty()) << "level -1 adds nothing";
-    e->m_level = 7;
-    e->Init();
     ASSERT_EQ(e->souls.size(), 14u);
     Ticks(e, 1);
     struct Row {
@@ -90,18 +121,16 @@ TEST_F(OrbitEffectsTest, TheNewestFiveSoulsShowWithGlowsSizedByTheirNumber) {
     }
     EXPECT_EQ(DrawnQuads(e), 10u);
 
-    e->m_level = 3;
-    e->Init();
+    // The next count keeps the same effect.
+    ASSERT_EQ(CountSpheres<CSoulCollectEffect>(7102, 3, 1225), e);
     ASSERT_EQ(e->souls.size(), 6u) << "the newest souls go first";
     Ticks(e, 1);
     for (const CParticle* p : e->souls)
         EXPECT_NEAR(BearingDegrees(e->m_pos, p->m_pos), 120.0f * p->m_index + 0.5f, 0.05f) << p->m_index;
 
-    e->m_level = 1000000;
-    e->Init();
-    EXPECT_LE(e->souls.size(), 200u) << "a wild count is bounded";
-    e->m_level = 0;
-    e->Init();
+    ASSERT_EQ(CountSpheres<CSoulCollectEffect>(7102, 32767, 1225), e);
+    EXPECT_LE(e->souls.size(), 200u) << "the largest count is bounded";
+    ASSERT_EQ(CountSpheres<CSoulCollectEffect>(7102, 0, 1225), e);
     EXPECT_TRUE(e->souls.empty());
 }
 
