@@ -11,6 +11,9 @@
 #include "replay/ReplayMgr.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/navi/UIListBox_NaviSearch.h"
+#include "ui/windows/worldmap/UIVmMapWnd.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -101,4 +104,28 @@ TEST_F(NaviFixture, APlayedBackRouteFileListKeepsOnlyMapEntries) {
     EXPECT_EQ(g_navigationMgr.m_results[0].kind, 1);
     EXPECT_EQ(g_navigationMgr.m_results[0].record, m_eastreach);
     EXPECT_EQ(w->m_resultList->m_items, std::vector<std::string>{"[1]eastreach"});
+}
+
+// Closed while the world map is open, the window docks first, as a click on its minimise button
+// does (and that click goes into the recording), then goes; a window made later is shown again.
+TEST_F(NaviRecording, ClosingWhileTheWorldMapIsOpenDocksFirstThenCloses) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    auto* map = dynamic_cast<UIVmMapWnd*>(g_windowMgr.MakeWindow(140));
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->m_searchEdit->m_x, -100) << "undocked: the world map's search field is hidden";
+    Click(w->m_closeButton);
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(g_windowMgr.GetWindow(203), nullptr);
+    EXPECT_EQ(map->m_searchEdit->m_x, 131) << "docked: the search field is in the world map";
+    EXPECT_EQ(map->m_searchEdit->m_y, 0);
+    EXPECT_EQ(map->m_searchButton->m_x, 335);
+    const std::vector<std::string> records = Records();
+    EXPECT_NE(std::find(records.begin(), records.end(), "900 203 179 0"), records.end())
+        << ::testing::PrintToString(records);
+    EXPECT_FALSE(g_navigationMgr.m_compactView);
+
+    UINavigationV4Wnd* again = Open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->m_show, 0) << "a window made again is shown";
 }
