@@ -285,54 +285,93 @@ TEST_F(RingVortexEffectsTest, RingPulsesRepeatEveryHundredTicksInTheirVariantsSi
 }
 
 TEST_F(RingVortexEffectsTest, TheVortexOpensOverTheTargetAtTickEighty) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Launched by the skill at a monster, run to tick 80: the row's variant 4 with its eight
+    // pictures, the scheme by id, the size 30 no message gave.
     const struct {
         int id;
-        int variant;
-        float vecX;
-        float size;
-        int scheme, arc;
-        float seg10;
-        size_t textures;
-    } cases[] = {
-        {970, 4, 0, 30, 20, 120, 1, 8},   {971, 4, 50, 50, 18, 120, 1, 8}, {972, 4, -5, 30, 17, 120, 1, 8},
-        {973, 4, nan, 30, 19, 120, 1, 8}, {804, 4, 12, 12, 0, 120, 1, 8},  {970, 0, 0, 30, 17, 135, 0, 0},
-    };
-    for (const auto& c : cases) {
-        CVelEffect* e = Start(c.id);
-        const vector3d target = PlayerPos() + vector3d{60, -20, -30};
-        e->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&target), 0, 0, 0);
-        e->m_auxPos = {c.vecX, 0, 0};
-        e->m_frame = 80;
-        EffectCall call;
-        call.args[0] = c.variant;
+        int scheme;
+    } launched[] = {{970, 20}, {971, 18}, {972, 17}, {973, 19}, {804, 0}};
+    const vector3d target = PlayerPos() + vector3d{60, -20, -30};
+    for (const auto& c : launched) {
+        CVelEffect* e = LaunchSkillAt(c.id, target);
+        ASSERT_NE(e, nullptr) << c.id;
+        ASSERT_TRUE(KindByFrame(e, 140, 80).empty()) << c.id;
+        // The vortex is the first call of its row: it draws first on tick 80.
         plat::SeedRandom(1);
-        const auto launched = LaunchedBy(*e, [&] { newer_fx::LaunchTetraVortex(*e, call); });
-        ASSERT_EQ(launched.size(), 1u) << c.id;
-        const CEffectPrim& p = *launched[0];
-        EXPECT_EQ(p.m_kind, 140);
+        std::vector<CEffectPrim*> vortex;
+        for (CEffectPrim* p : Frame(e))
+            if (p->m_kind == 140)
+                vortex.push_back(p);
+        ASSERT_EQ(vortex.size(), 1u) << c.id;
+        const CEffectPrim& p = *vortex[0];
         EXPECT_EQ(p.m_renderFlags, 5u);
         EXPECT_EQ(p.m_duration, 600);
         EXPECT_EQ(p.m_size, 0.0f);
         EXPECT_EQ(LayersOn(p), "1000");
-        ASSERT_EQ(p.m_textures.size(), c.textures) << c.id;
-        for (size_t i = 0; i < c.textures; ++i)
+        ASSERT_EQ(p.m_textures.size(), 8u) << c.id;
+        for (size_t i = 0; i < 8; ++i)
             EXPECT_EQ(TextureOf(p, i), "effect\\tv-" + std::to_string(i + 1) + ".bmp");
         plat::SeedRandom(1);
         const RingSlot& s = p.m_ring[0];
         EXPECT_EQ(s.tick, 0);
-        EXPECT_EQ(s.radius, c.size) << c.id;
+        EXPECT_EQ(s.radius, 30.0f) << c.id;
         EXPECT_EQ(s.extra[7], PlayerPos().y - 10);
         EXPECT_EQ(s.pointFlag[2], c.scheme) << c.id;
-        EXPECT_EQ(s.arc, c.arc) << c.id;
-        EXPECT_EQ(s.pointHeight[10], c.seg10) << c.id;
+        EXPECT_EQ(s.arc, 120) << c.id;
+        EXPECT_EQ(s.pointHeight[10], 1.0f) << c.id;
         EXPECT_EQ(s.pointHeight[8], 0.0f);
         EXPECT_EQ(s.alpha, 200);
         EXPECT_EQ(PointText(LayerPos(s)), PointText(target + vector3d{0, -35, 0})) << c.id;
         EXPECT_EQ(s.startAngle, R() % 360) << c.id;
         EXPECT_EQ(s.pointFlag[0], 0);
-        EXPECT_EQ(s.pointFlag[4], c.variant);
+        EXPECT_EQ(s.pointFlag[4], 4);
     }
+    // Raised by a map's effect record, whose first value sizes it: none, a negative one or NaN
+    // (which the emitter makes 0) leave 30.
+    const struct {
+        int id;
+        float value;
+        float size;
+    } sized[] = {{970, 0, 30},
+                 {971, 50, 50},
+                 {972, -5, 30},
+                 {973, std::numeric_limits<float>::quiet_NaN(), 30},
+                 {804, 12, 12}};
+    for (const auto& c : sized) {
+        CVelEffect* e = LaunchFromMapRecord(c.id, {c.value, 0, 0, 0});
+        ASSERT_NE(e, nullptr) << c.id;
+        const auto vortex = KindByFrame(e, 140, 81);
+        ASSERT_EQ(vortex.size(), 1u) << c.id;
+        ASSERT_EQ(vortex.count(80), 1u) << c.id;
+        ASSERT_EQ(vortex.at(80).size(), 1u) << c.id;
+        EXPECT_EQ(vortex.at(80)[0]->m_ring[0].radius, c.size) << c.id;
+    }
+}
+
+TEST_F(RingVortexEffectsTest, TheVortexOfTheOtherVariantTakesTheDefaultScheme) {
+    // No row asks for a variant other than 4: the builder is called on its own here.
+    CVelEffect* e = Start(970);
+    const vector3d target = PlayerPos() + vector3d{60, -20, -30};
+    e->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&target), 0, 0, 0);
+    e->m_frame = 80;
+    EffectCall call;
+    call.args[0] = 0;
+    plat::SeedRandom(1);
+    const auto launched = LaunchedBy(*e, [&] { newer_fx::LaunchTetraVortex(*e, call); });
+    ASSERT_EQ(launched.size(), 1u);
+    const CEffectPrim& p = *launched[0];
+    EXPECT_EQ(p.m_kind, 140);
+    EXPECT_EQ(p.m_textures.size(), 0u);
+    plat::SeedRandom(1);
+    const RingSlot& s = p.m_ring[0];
+    EXPECT_EQ(s.radius, 30.0f);
+    EXPECT_EQ(s.pointFlag[2], 17);
+    EXPECT_EQ(s.arc, 135);
+    EXPECT_EQ(s.pointHeight[10], 0.0f);
+    EXPECT_EQ(s.alpha, 200);
+    EXPECT_EQ(PointText(LayerPos(s)), PointText(target + vector3d{0, -35, 0}));
+    EXPECT_EQ(s.startAngle, R() % 360);
+    EXPECT_EQ(s.pointFlag[4], 0);
 }
 
 TEST_F(RingVortexEffectsTest, TheVortexSoundsOnItsTicksAndLaunchesNothingElseOfItsKind) {
