@@ -15,10 +15,24 @@ namespace {
 
 class ItemThrowsEffectsTest : public AimedFxTest {
   protected:
-    /// The effect on an owner, aimed at a point relative to the player, the source seeded.
-    CVelEffect* Aimed(OwnerKind owner, int id, const vector3d& towards) {
-        CVelEffect* e = LaunchOn(owner, id);
-        e->m_param = PlayerPos() + towards;
+    // Several throws have a class of the newer engine, which the game mode's launch prefers: without
+    // the effect manager the launch takes the older engine's rows tested here.
+    void SetUp() override {
+        AimedFxTest::SetUp();
+        CEffectMgr::DestroyInstance();
+    }
+    /// The effect the owner's skill launches at a monster standing at a point relative to the
+    /// player (the skill's value given unless -1), the source seeded. An item on the ground uses
+    /// no skill: its effect is launched on it without a point.
+    CVelEffect* Aimed(OwnerKind owner, int id, const vector3d& towards, int value = -1) {
+        CVelEffect* e = nullptr;
+        if (owner == OwnerKind::Item) {
+            e = LaunchOn(owner, id);
+        } else {
+            auto* source =
+                owner == OwnerKind::Player ? world->m_player : static_cast<CGameActor*>(Owner(owner));
+            e = LaunchSkillFrom(source, id, PlayerPos() + towards, value);
+        }
         plat::SeedRandom(1);
         return e;
     }
@@ -91,7 +105,8 @@ TEST_F(ItemThrowsEffectsTest, TeleportLightVariantRaisesAndNarrowsTheWalls) {
 TEST_F(ItemThrowsEffectsTest, ThrownItemsFlyInAnArcToThePointOnTheirRowsTick) {
     // The point lies 50 units away across the ground (30, 40) and 12 units higher (y grows down).
     const vector3d towards{30, -12, 40};
-    constexpr int kLevel = 0x1234;
+    // The skill's level, which the potions take as their colour.
+    constexpr int kLevel = 35;
     const struct {
         int id;
         std::vector<std::pair<int, std::string>> throws; // (tick, image)
@@ -99,20 +114,20 @@ TEST_F(ItemThrowsEffectsTest, ThrownItemsFlyInAnArcToThePointOnTheirRowsTick) {
         int flight, arc, scheme, colour, duration;
     } cases[] = {
         {298, {{0, Item("빈병.bmp")}}, 3, 2, 26, 0, 8, 0, 300},
-        {299, {{0, Item("빈포션병.bmp")}}, 3, 2, 26, 0, 9, 0x34, 300},
+        {299, {{0, Item("빈포션병.bmp")}}, 3, 2, 26, 0, 9, kLevel, 300},
         {308, {{0, Item("돌.bmp")}}, 2, 2, 26, 0, 0, 0, 200},
         {539, {{5, Item("화염병.bmp")}, {10, Item("염산병.bmp")}}, 3, 2, 26, 0, 9, 4, 300},
-        {541, {{0, Item("버서크포션.bmp")}}, 3, 2, 26, 0, 9, 0x34, 300},
+        {541, {{0, Item("버서크포션.bmp")}}, 3, 2, 26, 0, 9, kLevel, 300},
         {600, {{0, Item("베넘나이프.bmp")}}, 4, 3, 17, 330, 15, 0, 200},
         {613, {{0, Item("수리검.bmp")}}, 4, 3, 17, 330, 15, 0, 200},
         {614, {{0, Item("쿠나이_독.bmp")}}, 4, 3, 17, 330, 15, 0, 200},
         {615, {{0, Item("풍마_열화.bmp")}}, 4, 3, 17, 330, 15, 0, 200},
         {616, {{0, "effect\\coin_a.bmp"}}, 4, 3, 17, 330, 15, 0, 200},
-        {914, {{0, Item("폭탄버섯포자.bmp")}}, 3, 2, 26, 0, 9, 0x34, 300},
+        {914, {{0, Item("폭탄버섯포자.bmp")}}, 3, 2, 26, 0, 9, kLevel, 300},
     };
     for (const auto& c : cases) {
-        CVelEffect* e = Aimed(OwnerKind::Player, c.id, towards);
-        e->m_level = kLevel;
+        CVelEffect* e = Aimed(OwnerKind::Player, c.id, towards, kLevel);
+        ASSERT_NE(e, nullptr) << c.id;
         const vector3d from = PlayerPos();
         const auto by = Frames(e, 30);
         std::vector<int> ticks;

@@ -48,15 +48,15 @@ TEST_F(SkillFxDemoFilesTest, TheFamiliesFindEverySpriteTextureAndWaveTheyLoad) {
                     break;
                 }
     ASSERT_GT(ids.size(), 100u);
-    // The bolts and balls need a level and a point away from the player.
+    // The bolts and balls need a level and a point away from the player: the skill launch gives
+    // both. Without the effect manager it takes the older engine's rows even where a newer class
+    // exists.
+    CEffectMgr::DestroyInstance();
     const vector3d away = PlayerPos() + vector3d{20, 0, 20};
     for (int seed = 1; seed <= 3; ++seed) {
         plat::SeedRandom(static_cast<uint32_t>(seed));
         for (int id : ids) {
-            CVelEffect* e = LaunchOn(OwnerKind::Player, id);
-            ASSERT_NE(e, nullptr) << id;
-            e->SendMsg(44, 3);
-            e->m_param = away;
+            ASSERT_NE(LaunchSkillAt(id, away, 3), nullptr) << id;
         }
         Ticks(160);
     }
