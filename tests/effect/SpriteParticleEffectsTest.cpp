@@ -1,9 +1,11 @@
 #include "ClassFixture.h"
 
 #include "../actor/ActorFixture.h"
+#include "../mode/game/ItemWire.h"
 #include "actor/Item.h"
 #include "actor/Player.h"
 #include "effect/classes/SpriteParticleEffects.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameStateIdentity.h"
 
 #include <bit>
@@ -24,6 +26,14 @@ class SpriteEffectsTest : public ClassTest {
         }
     }
     static int Self() { return static_cast<int>(g_identityState.m_accountId); }
+    /// A packet through the pump's table.
+    void Receive(const std::vector<uint8_t>& bytes) {
+        ASSERT_GE(bytes.size(), 2u);
+        const ZonePacketHandler handler =
+            ZonePacketTable::Get().HandlerOf(static_cast<uint16_t>(bytes[0] | bytes[1] << 8));
+        ASSERT_NE(handler, nullptr);
+        handler(*mode, bytes.data(), static_cast<uint16_t>(bytes.size()));
+    }
     /// One logic tick and one drawn frame of one effect; the quads it drew.
     static size_t Frame(CEffect* e) {
         Ticks(e, 1);
@@ -85,15 +95,14 @@ TEST_F(SpriteEffectsTest, EachIdEndsByItsOwnRule) {
     EXPECT_FALSE(owned->IsAlive());
     EXPECT_TRUE(Make<CSpriteEffect>(1155, Self())->IsAlive());
 
-    auto* item = new CItem;
-    item->m_serverId = 555;
-    world->m_objectList.push_back(item);
-    world->m_itemList.push_back(item);
+    // An item the server shows lying in sight, then takes away.
+    Receive(itemwire::GroundEntry(555, 512, 10, 10, 1));
+    ASSERT_EQ(world->m_itemList.size(), 1u);
     auto* dropped = Make<CSpriteEffect>(1192, 555);
     ASSERT_NE(dropped, nullptr);
     Ticks(dropped, 5);
     EXPECT_TRUE(dropped->IsAlive());
-    world->m_itemList.remove(item); // picked up
+    Receive(itemwire::GroundVanish(555)); // picked up
     EXPECT_FALSE(dropped->IsAlive());
     EXPECT_FALSE(Make<CSpriteEffect>(1192, 0)->IsAlive());
 

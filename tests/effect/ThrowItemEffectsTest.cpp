@@ -1,8 +1,11 @@
 #include "ClassFixture.h"
 
+#include "../mode/game/ActorWire.h"
+
 #include "3dlib/Texture.h"
 #include "actor/Player.h"
 #include "effect/classes/ThrowItemEffects.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameStateIdentity.h"
 
 #include <cmath>
@@ -119,7 +122,6 @@ TEST_F(ThrowItemTest, FarOrZeroDistanceTargetsNeitherDivideByZeroNorFly) {
 }
 
 TEST_F(ThrowItemTest, SpheresFollowTheOwnersBoundedCountAndKind) {
-    CPlayer* player = world->m_player;
     struct Case {
         int owner, kind, count;
         size_t parts;
@@ -132,8 +134,12 @@ TEST_F(ThrowItemTest, SpheresFollowTheOwnersBoundedCountAndKind) {
         {31337, 3, 5, 4, nullptr, 60}, // no owner: one plain group of four
     };
     for (const Case& c : cases) {
-        player->m_sphereKind = c.kind;
-        player->m_sphereCount = c.count;
+        // The server shows the player's spheres of the kind and count (0x08cf).
+        const auto shown = actorwire::KindEffect(static_cast<uint32_t>(Self()), static_cast<int16_t>(c.kind),
+                                                 static_cast<int16_t>(c.count));
+        const ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(0x08cf);
+        ASSERT_NE(handler, nullptr);
+        handler(*mode, shown.data(), static_cast<uint16_t>(shown.size()));
         auto* e = Make<CThrowItemEffect>(989, c.owner);
         ASSERT_NE(e, nullptr);
         ASSERT_EQ(e->m_particles.size(), c.parts) << c.count;
