@@ -1,7 +1,11 @@
 // The screen-space kinds 0 to 4 and the minor kinds 17 to 20.
 #include "PrimFixture.h"
 
+#include "../mode/game/SkillWire.h"
+
+#include "mode/game/packets/ZonePacketTable.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameStateIdentity.h"
 #include "ui/windows/shop/CooltimerMgr.h"
 
 using namespace effect_test;
@@ -29,11 +33,19 @@ class PrimScreenTest : public PrimTest {
         master->m_strPos = {100, 80, 0};
         return p;
     }
-    /// The status seconds and wipe of a status entry (type 46) ending at endTime, its wipe timer
-    /// started now, drawn as a 16 x 16 square.
-    CEffectPrim* StatusWipe(int32_t endTime, uint32_t now) {
-        CGameMode::s_statusRecords = {{.type = 46, .endTime = endTime}};
-        g_cooltimerMgr->AddTimer(46, 30000, now, 0);
+    /// The server's status change for the player (0x0983), through the pump's table: status 46
+    /// on (of 30 seconds, `remaining` left; 9999 for no end) or off.
+    void Status46(bool on, uint32_t remaining = 0) {
+        const auto bytes =
+            skillwire::StatusChange2(46, g_identityState.m_accountId, on ? 1 : 0, 30000, remaining);
+        const ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(0x0983);
+        ASSERT_NE(handler, nullptr);
+        handler(*mode, bytes.data(), static_cast<uint16_t>(bytes.size()));
+    }
+    /// The status seconds and wipe of status 46 the server gave `remaining` ms to run, drawn as a
+    /// 16 x 16 square.
+    CEffectPrim* StatusWipe(uint32_t remaining) {
+        Status46(true, remaining);
         CEffectPrim* p = Screen(0);
         p->m_ring[0].active = 'b';
         p->m_ring[0].startAngle = 46;
@@ -136,27 +148,33 @@ TEST_F(PrimScreenTest, TheKitesSidePointsSitASixthOfItsHalfHeightOffTheAxis) {
 TEST_F(PrimScreenTest, TheStatusStateShowsTheSecondsLeftAndTheWipe) {
     ASSERT_TRUE(CCooltimerMgr::CreateInstance());
     const uint32_t now = plat::TimeMs();
+    // Each case starts `waited` ms before the pass; the seconds are counted from the pass.
     struct Case {
-        int32_t endTime;
+        uint32_t remaining, waited;
         int32_t seconds;
         bool wipe;
     } cases[] = {
-        {static_cast<int32_t>(now + 12500), static_cast<int32_t>((now + 12500) / 1000 - now / 1000), true},
-        {999999, 999, false},
-        {static_cast<int32_t>(now - 10), 999, false}};
+        {12500, 0, static_cast<int32_t>((now + 12500) / 1000 - now / 1000), true},
+        {9999, 0, 999, false}, // no end
+        {10, 20, 999, false},  // over before the pass
+    };
     for (const Case& c : cases) {
-        CEffectPrim* p = StatusWipe(c.endTime, now);
+        plat::SetManualClock(true, now - c.waited);
+        CEffectPrim* p = StatusWipe(c.remaining);
+        plat::SetManualClock(true, now);
         Pass();
         EXPECT_EQ(p->m_ring[0].tick, c.seconds);
         g_renderer->ResetLists();
         p->Render(mode->m_view->GetViewMatrix());
         EXPECT_EQ(g_renderer->m_rpAlphaList.size() + g_renderer->m_rpOverlayList.size() > 2, c.wipe)
-            << c.endTime;
+            << c.remaining;
         EXPECT_TRUE(g_cooltimerMgr->m_statusWipes.empty()) << "the queue is handed over";
         g_renderer->ResetLists();
     }
     // During playback the replay clock counts, and an entry past the system time still shows.
-    CGameMode::s_statusRecords = {{.type = 46, .endTime = static_cast<int32_t>(now - 10)}};
+    plat::SetManualClock(true, now - 20);
+    Status46(true, 10);
+    plat::SetManualClock(true, now);
     CReplayMgr* replay = CReplayMgr::GetInstance();
     const uint32_t oldClock = replay->clock;
     replay->clock = now - 7010;
@@ -169,8 +187,8 @@ TEST_F(PrimScreenTest, TheStatusStateShowsTheSecondsLeftAndTheWipe) {
     replay->clock = oldClock;
     EXPECT_EQ(played->m_ring[0].tick, 7);
 
-    // A status without an entry shows 999.
-    CGameMode::s_statusRecords.clear();
+    // A status the server ended has no entry: it shows 999.
+    Status46(false);
     CEffectPrim* p = Screen(0);
     p->m_ring[0].active = 'b';
     p->m_ring[0].startAngle = 46;
@@ -181,8 +199,7 @@ TEST_F(PrimScreenTest, TheStatusStateShowsTheSecondsLeftAndTheWipe) {
 
 TEST_F(PrimScreenTest, TheStatusWipeIsDroppedWhileThePlayerIsBlind) {
     ASSERT_TRUE(CCooltimerMgr::CreateInstance());
-    const uint32_t now = plat::TimeMs();
-    CEffectPrim* p = StatusWipe(static_cast<int32_t>(now + 12500), now);
+    CEffectPrim* p = StatusWipe(12500);
     Pass();
     const auto wipeDrawn = [&] {
         g_renderer->ResetLists();

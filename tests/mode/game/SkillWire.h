@@ -132,6 +132,20 @@ inline Bytes StatusEnter(uint32_t id, int16_t type, uint32_t remaining, int32_t 
         .U32(0)
         .bytes;
 }
+/// 0x0983: type, id, state, total, remaining, val1, val2, val3.
+inline Bytes StatusChange2(int16_t type, uint32_t id, uint8_t state, uint32_t total, uint32_t remaining) {
+    return Wire()
+        .U16(0x0983)
+        .U16(static_cast<uint16_t>(type))
+        .U32(id)
+        .U8(state)
+        .U32(total)
+        .U32(remaining)
+        .U32(0)
+        .U32(0)
+        .U32(0)
+        .bytes;
+}
 /// 0x043f: type, id, state, remaining, val1, val2, val3.
 inline Bytes StatusChange1(int16_t type, uint32_t id, uint8_t state, uint32_t remaining, int32_t v1) {
     return Wire()
@@ -344,6 +358,7 @@ inline std::vector<Bytes> SeedPackets() {
         StatusEnter2(2000001, 895, 8000, 5000, 7),
         StatusEnter(2000001, 895, 9999, 8),
         StatusChange1(895, 2000001, 1, 9999, 9),
+        StatusChange2(46, 2000001, 1, 30000, 12500),
         StatusShort(2, 0, 1),
         StatusShort(893, 0, 1),
         StatusShort(893, 0, 0),
