@@ -1,6 +1,10 @@
 // The primitive object: the kind table, its life by ticks and messages, the drawing rules, and the
 // one clock whatever the frame rate.
 #include "PrimFixture.h"
+
+#include "Packets.h"
+#include "actor/Pc.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameStateDisplay.h"
 #include "state/GameStateIdentity.h"
 
@@ -135,29 +139,66 @@ TEST_F(PrimTest, NotBuiltKindsLiveTheirDurationAndDrawNothing) {
     EXPECT_FALSE(InWorld(p));
 }
 
+namespace {
+
+/// A primitive of kind 23 ("cast") on an effect the owner launched as the client launches any
+/// (asking the data whether it is drawn with effects off); the id lies outside the table, so it
+/// lives as long as the fixture's masters do.
+CEffectPrim* CastOn(CAbleToMakeEffect* owner, int id) {
+    CVelEffect* e = owner->LaunchEffect(id, 0, 0, 0, 0);
+    if (!e)
+        return nullptr;
+    e->m_duration = 1 << 30;
+    CEffectPrim* p = e->LaunchEffectPrim(23, 0, 0, 0);
+    if (p)
+        if (const prim_presets::Preset* pre = prim_presets::Find(23, "cast"))
+            prim_presets::Apply(*pre, *p);
+    return p;
+}
+
+/// The server's state of an actor (0x0229: id, body state, health state, effect state, flag).
+void ActorOption(CGameMode& mode, uint32_t id, uint32_t option) {
+    const auto state = nettest::Wire().U16(0x0229).U32(id).U16(0).U16(0).U32(option).U8(0).bytes;
+    ZonePacketTable::Get().HandlerOf(0x0229)(mode, state.data(), static_cast<uint16_t>(state.size()));
+}
+
+} // namespace
+
 TEST_F(PrimTest, TheEffectOptionAndTheOwnerRule) {
-    CVelEffect* master = nullptr;
-    CEffectPrim* p = Launch(23, "cast", &master);
+    // The data names the effects drawn whatever the option says.
+    RunLua("function IsForceRenderEffect(id) return id == 1301 end");
+    CEffectPrim* p = CastOn(world->m_player, 1300);
+    CEffectPrim* forced = CastOn(world->m_player, 1301);
+    ASSERT_TRUE(p && forced);
     for (int i = 0; i < 30; ++i)
         Pass();
     ASSERT_GT(DrawCount(*p), 0);
     g_displayState.m_isEffectOn = 0;
     EXPECT_EQ(DrawCount(*p), 0) << "option off";
-    master->m_isForceRender = true;
-    EXPECT_GT(DrawCount(*p), 0) << "forced";
+    EXPECT_GT(DrawCount(*forced), 0) << "forced";
     g_displayState.m_isEffectOn = 1;
-    master->m_isForceRender = false;
 
     // The same effect on the local player in the hidden state is drawn; on another player not.
-    CPlayer* player = world->m_player;
-    player->m_gid = static_cast<int32_t>(g_identityState.m_accountId);
-    player->m_isShown = 0;
+    const uint32_t self = g_identityState.m_accountId;
+    ASSERT_EQ(static_cast<uint32_t>(world->m_player->m_gid), self);
+    ActorOption(*mode, self, 0x2);
+    ASSERT_EQ(world->m_player->m_isShown, 0);
     EXPECT_GT(DrawCount(*p), 0) << "the local player";
-    player->m_gid = 77;
-    EXPECT_EQ(DrawCount(*p), 0) << "another player that is not shown";
-    player->m_isShown = 1;
-    EXPECT_GT(DrawCount(*p), 0);
-    player->m_gid = static_cast<int32_t>(g_identityState.m_accountId);
+    ActorOption(*mode, self, 0);
+    auto* other = new CPc;
+    other->m_gid = 77;
+    other->m_pos = PlayerPos();
+    world->m_actorList.push_back(other);
+    world->m_objectList.push_back(other);
+    CEffectPrim* q = CastOn(other, 1300);
+    ASSERT_NE(q, nullptr);
+    for (int i = 0; i < 30; ++i)
+        Pass();
+    ASSERT_GT(DrawCount(*q), 0);
+    ActorOption(*mode, 77, 0x2);
+    EXPECT_EQ(DrawCount(*q), 0) << "another player that is not shown";
+    ActorOption(*mode, 77, 0);
+    EXPECT_GT(DrawCount(*q), 0);
 }
 
 TEST_F(PrimTest, SixtyAndTwoHundredFortyFramesASecondGiveTheSameState) {
