@@ -4,6 +4,7 @@
 #include "SkillFxFixture.h"
 
 #include "../mode/game/SkillWire.h"
+#include "Maps.h"
 
 #include "3dlib/Geometry.h"
 #include "effect/EffectPrim.h"
@@ -541,17 +542,21 @@ TEST_F(SkillFxStrikesTest, TheRepeatingDiscNeverEnds) {
 }
 
 TEST_F(SkillFxStrikesTest, TheStormGustThrowsNoShardsUnderTheMinimalOption) {
+    // Its animation, two layers keyed on frames 0 and 200, outlasts the shards' last frame.
+    maps::StrFile str;
+    str.layers.clear();
+    for (int i = 0; i < 2; ++i) {
+        str.layers.push_back(maps::StrLayer{{"t0"}, 2});
+        maps::StrKey first, last;
+        first.frame = 0;
+        last.frame = 200;
+        str.layerKeys.push_back({first, last});
+    }
+    folder.Write("data/texture/effect/StormGust.str", str.Build());
     for (bool minimal : {false, true}) {
         g_displayState.m_isMinEffect = minimal;
-        // Its animation is not in the fixture's folder: the step is run alone, frame by frame.
-        CVelEffect* e = Start(89);
-        size_t shards = 0;
-        for (int f = 0; f < 160; ++f) {
-            e->m_frame = f;
-            const size_t before = e->m_primList.size();
-            skill_fx::ProcessEffect89(*e, EffectCall{});
-            shards += e->m_primList.size() - before;
-        }
-        EXPECT_EQ(shards, minimal ? 0u : 8u) << minimal;
+        const auto by = Frames(Start(89), 160);
+        EXPECT_TRUE(alive) << minimal;
+        EXPECT_EQ(All(by).size(), minimal ? 0u : 8u) << minimal;
     }
 }
