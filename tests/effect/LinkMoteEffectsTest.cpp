@@ -3,10 +3,13 @@
 // seeded source in the builders' order), and links that find their object by its exact id.
 #include "NewerFxFixture.h"
 
+#include "../mode/game/SkillWire.h"
+
 #include "actor/Npc.h"
 #include "effect/Effect.h"
 #include "effect/skill/NewerFx.h"
 #include "mode/game/packets/SkillUseDispatch.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "state/GameStateIdentity.h"
 #include "state/GameStateSkills.h"
@@ -462,9 +465,19 @@ TEST_F(LinkMoteEffectsTest, SwirlSparkWordsReplayFromTheSeededSource) {
 }
 
 TEST_F(LinkMoteEffectsTest, TheSoulLightHangsBesideTheOwnerWithTheTargetId) {
-    CVelEffect* e = Start(503);
-    e->m_param = {0, 7001, 0};
-    e->m_linkId = 7001;
+    // The player's skill 445 on a monster: the skill use (0x011a) lights the soul on the monster,
+    // aimed at the monster's own id.
+    CNpc* monster = ActorAt(7001, 10);
+    const auto used = skillwire::SkillUse(445, 1, 7001, kPlayerId);
+    const ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(0x011a);
+    ASSERT_NE(handler, nullptr);
+    handler(*mode, used.data(), static_cast<uint16_t>(used.size()));
+    CVelEffect* e = nullptr;
+    for (CVelEffect* launched : monster->m_effectList)
+        if (launched && launched->m_effectId == 503)
+            e = launched;
+    ASSERT_NE(e, nullptr);
+    plat::SeedRandom(1);
     const auto launched = Frame(e);
     const auto lights = OfKind(launched, 109);
     ASSERT_EQ(lights.size(), 1u);
