@@ -4,11 +4,19 @@
 #include "TalkFixture.h"
 #include "WindowPicture.h"
 
+#include "MainScript.h"
 #include "Packets.h"
+#include "Contents/PetEvolution/PetEvolutionMgr.h"
+#include "base/MsgFormat.h"
+#include "data/tables/ItemRecord.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/ModeMessages.h"
 #include "net/Connection.h"
 #include "state/GameStateCompanions.h"
+#include "state/GameStateItems.h"
+#include "ui/controls/UITextButton.h"
+#include "ui/windows/item/UIItemCollectionWnd.h"
+#include "ui/windows/quest/UIPetEvolutionWnd.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/WindowIds.h"
@@ -308,6 +316,67 @@ TEST_F(CompanionWnds, TheCommandAreaOpensThePetsCommandList) {
     ASSERT_NE(list->m_list, nullptr);
     EXPECT_EQ(list->m_list->m_items,
               (std::vector<std::string>{GetMsgString(592), GetMsgString(593), GetMsgString(595), GetMsgString(594)}));
+}
+
+// The evolve line of the pet's command list opens the evolution window for the carried egg and the
+// line's pet; a click on a pet's or a material's name there describes that item.
+TEST_F(CompanionWnds, TheEvolveCommandOpensTheEvolutionWindowWhoseNamesDescribeTheirItems) {
+    constexpr int kEgg = 9001, kEvolved = 9002;
+    real.insert({kWndComboBoxID, kWndPetEvolution, kWndItemCollection});
+    // The pets' script table: eggs 9001 and 9002 hatch jobs 1001 and 1002.
+    vel::test::MainScript(R"(
+        function GetPetJTID_by_PetEggITID(egg) return egg - 8000 end
+        function GetPetString(job) if job == 1001 then return "Ember pup" end return "Ember hound" end
+    )");
+    folder.Write("system/PetEvolutionCln_true.lub", "InsertEvolutionRecipeLGU(9001, 9002, 501, 3)\n"
+                                                    "InsertEvolutionRecipeLGU(9001, 9002, 1201, 1)\n"
+                                                    "function main() return true, 'good' end\n");
+    CPetEvolutionMgr::DestroyInstance();
+    ASSERT_TRUE(CPetEvolutionMgr::CreateInstance());
+    CItemRecord egg;
+    egg.SetItemId(kEgg);
+    egg.m_index = 5;
+    egg.m_count = 1;
+    egg.m_isIdentified = 1;
+    g_itemState.AddInventoryItem(egg, false);
+    g_companionState.m_petEggIndex = 5;
+    g_companionState.m_petIntimacy = 950;
+
+    auto* pet = Make<UIPetInfoWnd>(88);
+    ASSERT_NE(pet, nullptr);
+    Click(pet->m_commandArea);
+    auto* list = Get<UIComboBoxIDWnd>(kWndComboBoxID);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->m_list->m_items.size(), 5u);
+    EXPECT_EQ(list->m_list->m_items[4], FormatMsgText(GetMsgString(2568), {"Ember hound"}));
+    int x = list->m_list->m_w / 2, y = 16 * 4 + 8;
+    list->m_list->LocalToScreen(&x, &y);
+    Click(x, y);
+
+    EXPECT_FALSE(IsOpen(kWndComboBoxID));
+    EXPECT_FALSE(IsOpen(88)) << "the pet window closes behind it";
+    auto* evolution = Get<UIPetEvolutionWnd>(kWndPetEvolution);
+    ASSERT_NE(evolution, nullptr);
+    EXPECT_EQ(evolution->m_currentEggId, kEgg);
+    EXPECT_EQ(evolution->m_evolvedEggId, kEvolved);
+    ASSERT_EQ(evolution->m_petButtons.size(), 2u);
+    ASSERT_EQ(evolution->m_itemButtons.size(), 2u);
+
+    struct Case {
+        UITextButton* button;
+        int item;
+    } cases[] = {{evolution->m_itemButtons[0], 501},
+                 {evolution->m_itemButtons[1], 1201},
+                 {evolution->m_petButtons[1], kEvolved}};
+    for (const Case& c : cases) {
+        g_windowMgr.DeleteWindow(kWndItemCollection);
+        Click(c.button);
+        auto* description = Get<UIItemCollectionWnd>(kWndItemCollection);
+        ASSERT_NE(description, nullptr) << c.item;
+        EXPECT_EQ(description->m_item.GetItemId(), c.item);
+        EXPECT_EQ(description->m_item.m_isIdentified, 1) << c.item;
+    }
+    CPetEvolutionMgr::DestroyInstance();
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The quest window (321), its detail window (322) with the two pages and the NPC portrait, and
 // the on-screen quest display (204), over quest records put straight into the quest manager.
+#include "MainScript.h"
 #include "QuestWndFixture.h"
 #include "ReplayFiles.h"
 #include "ReplayRecording.h"
 #include "app/StringHelpers.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
+#include "navi/NavigationMgr.h"
 #include "replay/ReplayMgr.h"
 
 #include "ui/TextLayout.h"
@@ -16,6 +18,7 @@
 #include "ui/windows/quest/UIRenewDetailQuestInfoWnd.h"
 #include "ui/windows/quest/UIRenewQuestWnd.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -358,6 +361,74 @@ TEST_F(QuestWnd, PortraitsAndTheUnknownQuestBox) {
     EXPECT_EQ(d->m_questId, 3001u);
     d->ShowQuest(0, false);
     EXPECT_EQ(d->m_questId, 3001u);
+}
+
+// A quest the server adds with an end time names it under the detail page; one ending at the
+// epoch names none. A click on the quest's NPC portrait starts the guidance to that NPC.
+TEST_F(QuestWnd, TheDetailNamesTheServersDeadlineAndItsPortraitGuidesToTheNpc) {
+    using nettest::Wire;
+    vel::test::MainScript(R"(
+        function GetOngoingQuestInfoByID(id)
+            return true, 'Quest ' .. id, 'ico_dq_hunt.bmp', 'Ask Mira.', 'velmor_healer', 'velmor', '10', '5', 40, 50
+        end
+        function GetOngoingDescription(id) end
+        function GetOngoingRewardInfo(id) end
+    )");
+    CNavigationMgr& nav = g_navigationMgr;
+    // The guidance's tables and choices go with the test.
+    struct Tables {
+        ~Tables() {
+            CNavigationMgr& nav = g_navigationMgr;
+            nav.ResetRoute(true);
+            nav.ClearSearch();
+            nav.ClearTables();
+            nav.m_listView = 0;
+            nav.m_optServices = nav.m_optItemRoutes = nav.m_optAirship = false;
+        }
+    } tables;
+    auto* velmor = new CNavi_Map(0, "velmor", "Velmor Town", 200, 160, CNavi_Map::kOrdinaryMap);
+    auto* mira = new CNavi_Object(100, 0, "Mira", nullptr, 40, 50, velmor);
+    velmor->AddNpc(mira);
+    nav.AddMap(velmor);
+
+    std::tm ends{};
+    ends.tm_year = 2030 - 1900;
+    ends.tm_mon = 4;
+    ends.tm_mday = 6;
+    ends.tm_hour = 7;
+    ends.tm_min = 8;
+    ends.tm_isdst = -1;
+    const auto added = [](uint32_t id, uint32_t end) {
+        return Wire().U16(0x09f9).U32(id).U8(1).U32(0).U32(end).U16(0).bytes;
+    };
+    CGameMode player;
+    for (const Bytes& packet : {added(1, static_cast<uint32_t>(std::mktime(&ends))), added(2, 0)})
+        ZonePacketTable::Get().HandlerOf(0x09f9)(player, packet.data(), static_cast<uint16_t>(packet.size()));
+    UIRenewQuestWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->m_lists[0], (std::vector<uint32_t>{1, 2}));
+
+    ClickAt(w, 100, 24 + 46 + 5);
+    ASSERT_NE(Detail(), nullptr);
+    ASSERT_EQ(Detail()->m_questId, 2u);
+    EXPECT_EQ(Detail()->m_deadline, "") << "no deadline at the epoch";
+    ClickAt(w, 100, 24 + 5);
+    ASSERT_EQ(Detail()->m_questId, 1u);
+    EXPECT_EQ(Detail()->m_deadline, Msg(2195) + " [2030/05/06 07:08]");
+
+    UINpcSprWnd* portrait = nullptr;
+    for (const auto& [child, pos] : Detail()->m_ongoing->m_contentPos)
+        if (auto* p = dynamic_cast<UINpcSprWnd*>(child))
+            portrait = p;
+    ASSERT_NE(portrait, nullptr);
+    ClickAt(portrait, 5, 5);
+    const NaviSearchResult target = nav.GetRouteTarget();
+    EXPECT_EQ(target.kind, NaviSearchResult::kNpc);
+    EXPECT_EQ(target.record, mira);
+    EXPECT_EQ(nav.m_text, "velmor Mira");
+    EXPECT_TRUE(nav.m_optServices);
+    EXPECT_FALSE(nav.m_optItemRoutes);
+    EXPECT_TRUE(nav.m_optAirship);
 }
 
 TEST_F(QuestWnd, GoldenQuestWindowWithItsDetailWindow) {

@@ -2,6 +2,8 @@
 // generated client folder's pictures.
 #include "QuestWndFixture.h"
 
+#include "mode/game/GameMode.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/quest/UIRoulletteWnd.h"
@@ -23,6 +25,12 @@ class Roullette : public QuestWndFixture {
         CRoulletteMgr::DestroyInstance();
     }
     static CRoulletteMgr& Mgr() { return *g_roulletteMgr; }
+    /// A packet from the map server, through its handler.
+    void Receive(const Bytes& packet) {
+        ZonePacketTable::Get().HandlerOf(static_cast<uint16_t>(packet[0] | packet[1] << 8))(
+            player, packet.data(), static_cast<uint16_t>(packet.size()));
+    }
+    CGameMode player;
     /// The whole board: item 501 on every slot, with the column plus one as its count.
     static void FillBoard() {
         for (int16_t row = 0; row < 7; ++row)
@@ -215,6 +223,61 @@ TEST_F(Roullette, TheBoardShowsItsPrizesCoinsAndTheWonSlot) {
     const auto [ox, oy] = CRoulletteMgr::FrameOrigin();
     EXPECT_EQ(std::make_pair(w->m_x, w->m_y), std::make_pair(ox, oy)) << "on the square's frame";
     EXPECT_TRUE(Matches("roullette_board", w));
+}
+
+// The square runs and is drawn only by the window manager's frame pass while the board is open,
+// from the server's spin answer to the won slot.
+TEST_F(Roullette, TheFramePassRunsTheSquareOnTheOpenBoard) {
+    using nettest::Wire;
+    Connect();
+    // Opened at row 2 with no result yet; the board asks for its prizes, and their list opens it.
+    Receive(Wire().U16(0x0a1a).U8(0).U32(77).U8(2).U8(255).U16(501).U32(3).U32(10).U32(0).bytes);
+    EXPECT_EQ(Sent(), (Bytes{0x1b, 0x0a}));
+    Wire items;
+    items.U16(0x0a1c).U16(0).Zeros(4);
+    for (uint16_t row = 0; row < 7; ++row)
+        for (uint16_t column = 0; column <= 8 - row; ++column)
+            items.U16(row).U16(column).U32(501).U16(column + 1).Zeros(2);
+    Receive(items.WithLength());
+    auto* w = dynamic_cast<UIRoulletteWnd*>(g_windowMgr.GetWindow(UIRoulletteWnd::kWindowId));
+    ASSERT_NE(w, nullptr);
+    // One frame, its input pass then its draw pass: whether the draw listed the square.
+    auto frame = [this] {
+        renderer.ResetLists();
+        g_windowMgr.ProcessInput();
+        g_windowMgr.RenderAll();
+        return std::any_of(renderer.m_rpOverlayList.begin(), renderer.m_rpOverlayList.end(),
+                           [](const auto& e) { return e.second->verts == Mgr().m_highlight.data(); });
+    };
+    EXPECT_TRUE(frame());
+    // The server's answer: column 4 of row 2.
+    Receive(Wire().U16(0x0a20).U8(0).U16(2).U16(4).U16(501).U32(2).U32(10).U32(0).bytes);
+    ASSERT_EQ(Mgr().m_spinning, 1);
+    const std::pair<int, int> right = Centre();
+    EXPECT_EQ(right, std::make_pair((2 + 6) * 36 + 173, 341 - 80)) << "from the row's right end";
+    int moves = 0, frames = 0;
+    std::pair<int, int> last = right;
+    for (; frames < 60000 && Mgr().m_spinning; ++frames) {
+        plat::AdvanceTime(1);
+        ASSERT_TRUE(frame()) << "frame " << frames;
+        if (Centre() != last) {
+            last = Centre();
+            ++moves;
+        }
+    }
+    EXPECT_EQ(Mgr().m_spinning, 0);
+    EXPECT_EQ(moves, 7 * (6 + 1) + (6 - 4)) << "seven laps and their jumps back, then the last steps";
+    EXPECT_EQ(Centre(), std::make_pair((2 + 4) * 36 + 173, 341 - 80));
+    EXPECT_EQ(Mgr().m_resultShown, 1);
+    EXPECT_EQ(w->m_ready, 1);
+    // No frame pass, no step: the clock alone moves nothing.
+    Receive(Wire().U16(0x0a20).U8(0).U16(2).U16(1).U16(501).U32(1).U32(10).U32(0).bytes);
+    plat::AdvanceTime(5000);
+    EXPECT_EQ(Centre(), right);
+    // The server closes the board: the pass draws no square.
+    Receive(Wire().U16(0x0a1e).U8(0).bytes);
+    EXPECT_EQ(g_windowMgr.GetWindow(UIRoulletteWnd::kWindowId), nullptr);
+    EXPECT_FALSE(frame());
 }
 
 } // namespace
