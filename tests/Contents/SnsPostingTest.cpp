@@ -1,6 +1,7 @@
 // The social-network posting window and the area selector made by id: the captured part of the
 // screen saved as the next free picture, the layout around it, the selections that a drag makes,
 // and a post sent to a loopback web service after the refusals the window checks in order.
+#include "MouseInput.h"
 #include "SoftwareScreen.h"
 #include "WebFixture.h"
 
@@ -10,6 +11,7 @@
 #include "app/WebBrowser.h"
 #include "data/tables/MsgString.h"
 #include "platform/gfx/Jpeg.h"
+#include "platform/process/Browser.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
 #include "state/GameStateIdentity.h"
@@ -328,4 +330,106 @@ TEST_F(SnsPosting, TheLinkBoxWaitsForTheSignInAndNeedsAnAddress) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], std::make_pair(std::string("m3235"), intptr_t{0x0000FF}));
     EXPECT_EQ(g_windowMgr.WebBrowserCount(), 0u);
+}
+
+namespace {
+
+namespace browser = plat::browser;
+
+/// A browser host whose pages and frames note what they are asked, one line each.
+struct SignInHost : browser::Host {
+    struct Page : browser::Control {
+        explicit Page(std::vector<std::string>* log) : log(log) {}
+        bool Attach(browser::Frame*, int, int) override { return true; }
+        void Detach() override {}
+        bool Navigate(const std::string& url) override {
+            log->push_back("navigate " + url);
+            return true;
+        }
+        bool GetLocationUrl(std::string&) const override { return false; }
+        int GetWidth() const override { return 0; }
+        int GetHeight() const override { return 0; }
+        void PutWidth(int) override {}
+        void PutHeight(int) override {}
+        void PutTop(int) override {}
+        void PutVisible(bool) override {}
+        void Stop() override {}
+        void Quit() override {}
+        std::vector<std::string>* log;
+    };
+    struct Frame : browser::Frame {
+        explicit Frame(std::vector<std::string>* log) : log(log) {}
+        void Show(bool s) override { log->push_back(s ? "show" : "hide"); }
+        bool IsVisible() const override { return false; }
+        void GetClientSize(int& w, int& h) const override { w = h = 0; }
+        browser::Frame* Parent() const override { return nullptr; }
+        std::vector<std::string>* log;
+    };
+    struct Bar : browser::AddressBar {
+        void SetText(const std::string&) override {}
+        std::string GetText() const override { return {}; }
+        void Show(bool) override {}
+        void Resize(int, int) override {}
+        int ClientHeight() const override { return 20; }
+    };
+    std::unique_ptr<browser::Control> CreateControl(std::string&) override {
+        return std::make_unique<Page>(&log);
+    }
+    std::unique_ptr<browser::Frame> CreateFrame(browser::Frame*, bool, int, int, int w, int h,
+                                                const std::string&) override {
+        log.push_back("frame " + std::to_string(w) + "x" + std::to_string(h));
+        return std::make_unique<Frame>(&log);
+    }
+    std::unique_ptr<browser::AddressBar> CreateAddressBar(browser::Frame*, int, int) override {
+        return std::make_unique<Bar>();
+    }
+    bool IsPointerOverMainWindow() const override { return true; }
+    void ShowSystemCursor(bool) override {}
+    void ScreenSize(int& w, int& h) const override {
+        w = 640;
+        h = 480;
+    }
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+// A click on the link box opens the service's sign-in page for the signed-in account in the
+// browser; a click that clears it visits the page once more and puts the browser away.
+TEST_F(SnsPosting, TheLinkBoxOpensTheSignInPageOfTheAccount) {
+    SignInHost host;
+    browser::SetHost(&host);
+    RunLua(webtest::ClientCommonLua() + "TwitterDataUrl.Auth = 'http://127.0.0.1:9/social/auth'\n");
+    ASSERT_TRUE(CTwitterDataMgr::CreateInstance());
+    const std::string page = "navigate http://127.0.0.1:9/social/auth?AID=2000001&AuthToken=0123456789abcdef";
+    g_connectSnsMgr->OpenPostWindow(0);
+    UIConnectTwitterWnd* w = Posting();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->m_linkCheck->m_state, 0);
+    TakeChat();
+    vel::test::ClickAt(w->m_linkCheck, 2, 2);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"frame 620x480", page, "show"}));
+    EXPECT_EQ(w->m_linkCheck->m_state, 0) << "unchecked until the page confirms";
+    EXPECT_EQ(g_windowMgr.WebBrowserCount(), 1u);
+    EXPECT_TRUE(TakeChat().empty());
+
+    // Linked: the click that clears the box visits the page and closes the browser.
+    g_windowMgr.DestroyAllWebBrowsers();
+    g_windowMgr.DeleteWindow(kWndConnectTwitter);
+    g_windowMgr.ProcessDeadWindows();
+    g_snsLinked = 1;
+    g_connectSnsMgr->OpenPostWindow(0);
+    w = Posting();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->m_linkCheck->m_state, 1);
+    host.log.clear();
+    vel::test::ClickAt(w->m_linkCheck, 2, 2);
+    ASSERT_GE(host.log.size(), 2u);
+    EXPECT_EQ(host.log[0], "frame 620x480");
+    EXPECT_EQ(host.log[1], page);
+    EXPECT_EQ(g_windowMgr.WebBrowserCount(), 0u);
+    EXPECT_EQ(w->m_linkCheck->m_state, 0);
+    EXPECT_EQ(g_snsLinked, 0);
+    g_windowMgr.DestroyAllWebBrowsers();
+    browser::SetHost(nullptr);
 }

@@ -1,6 +1,7 @@
 // The account and character servers' answers fed to the mode as the pump hands them over, and
 // the bytes of the packets the mode builds.
 #include "LoginFixture.h"
+#include "game/FeatureWire.h"
 
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
@@ -9,6 +10,8 @@
 #include "app/MainWnd.h"
 #include "mode/LoginHelpers.h"
 #include "mode/LoginPackets.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "net/Md5.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
@@ -22,6 +25,7 @@
 #include "state/GameStateShops.h"
 #include "state/GameStateWindows.h"
 #include "state/GuildInfo.h"
+#include "ui/windows/mail/ZizozSystemMgr.h"
 
 #include <cstring>
 
@@ -505,6 +509,31 @@ TEST_F(LoginTest, TheSelectionStartsWithoutWhatTheLastCharacterLeftBehind) {
     EXPECT_EQ(g_shopState.m_attachments[0].m_count, 0);
     EXPECT_EQ(g_itemState.GetInventoryCount(), before + 1) << "an unsent attachment returns to the inventory";
     CRenewQuestMgr::DestroyInstance();
+}
+
+// The mails the map server listed for the character played last are not listed for the next.
+TEST_F(LoginTest, TheSelectionForgetsTheMailsOfTheLastCharacter) {
+    ASSERT_TRUE(CZizozSystemMgr::CreateInstance());
+    CZizozSystemMgr& mail = *CZizozSystemMgr::GetInstance();
+    CGameMode game;
+    featurewire::MailEntry letter, returned;
+    letter.id = 41;
+    letter.sender = "Aldric";
+    letter.seconds = 3600;
+    letter.title = "Lanterns";
+    returned = letter;
+    returned.id = 42;
+    returned.tab = 2;
+    const std::vector<uint8_t> list = featurewire::MailList(1, {letter, returned});
+    ZonePacketTable::Get().HandlerOf(0x0ac2)(game, list.data(), static_cast<uint16_t>(list.size()));
+    ASSERT_NE(mail.Find(0, 41), nullptr);
+    ASSERT_NE(mail.Find(2, 42), nullptr);
+    M().OnChangeState(7);
+    EXPECT_EQ(mail.Find(0, 41), nullptr);
+    EXPECT_EQ(mail.Find(2, 42), nullptr);
+    for (int tab = 0; tab < CZizozSystemMgr::kTabCount; ++tab)
+        EXPECT_TRUE(mail.ListOf(tab)->empty()) << tab;
+    CZizozSystemMgr::DestroyInstance();
 }
 
 // The arrival lines carry the time as the C library's ctime writes it: a day below 10 is padded

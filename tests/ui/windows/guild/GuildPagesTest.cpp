@@ -6,7 +6,10 @@
 
 #include "mode/game/packets/ZonePacketTable.h"
 
+#include "app/ClientInfo.h"
+#include "state/GameStateJobs.h"
 #include "state/GameStateParty.h"
+#include "ui/controls/UIStaticText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/windows/guild/UIGuildInfoManageWnd.h"
@@ -447,4 +450,46 @@ TEST_F(GuildWndTest, TheMembersResortedByPositionAreTheGuildsListInTheirNewOrder
         EXPECT_EQ(names(), c.order) << c.sortColumn;
         EXPECT_EQ(page->m_sortColumn, 1);
     }
+}
+
+// Where the service has its own job texts, the member page names the first jobs by them: the male
+// and female lines differ, and the two jobs of one sex only keep their plain names for the other.
+TEST_F(GuildWndTest, TheMemberPageNamesJobsByTheServicesOwnTexts) {
+    struct Member_ {
+        const char* name;
+        int job, sex;
+        int msg; // -1: the job's plain name
+    } members[] = {{"Bryn", 18, 0, 968}, {"Cora", 19, 1, 963}, {"Dain", 19, 0, -1}, {"Eska", 20, 0, 969},
+                   {"Finn", 20, 1, -1}};
+    const int serviceWas = g_serviceType;
+    for (int service : {5, 6, 12, 1}) {
+        SCOPED_TRACE(testing::Message() << "service " << service);
+        g_serviceType = service;
+        g_jobState.InitJobNames();
+        std::vector<CGuildMemberInfo> list;
+        int id = 1;
+        for (const Member_& m : members) {
+            CGuildMemberInfo info = Member(id++, m.name, m.job, 40, 1, 1);
+            info.m_nSex = m.sex;
+            list.push_back(info);
+        }
+        Guild(list, kPlayerChar);
+        g_windowMgr.DeleteWindow(61);
+        g_windowMgr.ProcessDeadWindows();
+        auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(61));
+        ASSERT_NE(page, nullptr);
+        ASSERT_GE(page->m_paging.visibleRows, 5);
+        page->OnDraw();
+        for (const Member_& m : members) {
+            int row = 0;
+            while (row < 6 && (!page->m_nameText[row] || page->m_nameText[row]->m_fullText != m.name))
+                ++row;
+            ASSERT_LT(row, 6) << m.name;
+            const std::string plain = g_jobState.GetJobName(m.job);
+            const std::string expected = service != 1 && m.msg >= 0 ? std::string(GetMsgString(m.msg)) : plain;
+            EXPECT_EQ(page->m_jobText[row]->m_fullText, expected) << m.name;
+        }
+    }
+    g_serviceType = serviceWas;
+    g_jobState.InitJobNames();
 }
