@@ -62,6 +62,28 @@ TEST_F(NaviGolden, ResultListRouteListAndCompactView) {
     EXPECT_TRUE(Matches("compact_view", w));
 }
 
+// Guiding to Mira from the window's own guide button: her map's picture with the route's points,
+// the destination flag on the last, the player's mark and the step and destination texts.
+TEST_F(NaviGolden, GuidanceViewWithTheRouteAndBothMarks) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    GuideToMira(w);
+    Mouse(-10000, -10000, CMouse::BUTTON_UP);
+    const auto& points = g_navigationMgr.m_picturePath;
+    ASSERT_GT(points.size(), 2u);
+    EXPECT_TRUE(Matches("guidance_view", w));
+    // The points before the flag are 2 × 2 dots of the path's colour (blue-green on the picture).
+    const golden::Image picture = golden::ComposedPicture(*w);
+    const float scale = 266 * 0.0078125f;
+    int dots = 0;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const int x = static_cast<int>(static_cast<float>(points[i].first) * scale + 3.0f);
+        const int y = static_cast<int>(static_cast<float>(points[i].second) * scale + 46.0f);
+        dots += (picture.pixels[static_cast<size_t>(y * picture.width + x)] & 0xFFFFFF) == 0x0AF0F0;
+    }
+    EXPECT_GT(dots, static_cast<int>(points.size()) / 2);
+}
+
 TEST_F(NaviGolden, MapPickViewWithItsHintAndCrossHair) {
     UINavigationV4Wnd* w = Open();
     ASSERT_NE(w, nullptr);
