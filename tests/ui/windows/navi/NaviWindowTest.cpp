@@ -22,6 +22,7 @@
 #include "ui/windows/navi/UINavigationroadiconWnd.h"
 #include "world/World.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,36 +53,52 @@ class NaviWindow : public NaviFixture {
 TEST_F(NaviWindow, EachViewFollowsTheManagersFlags) {
     struct Case {
         const char* what;
-        bool compact;
-        int listView;
+        std::function<void(UINavigationV4Wnd*)> reach; // what the player does from the search view
         int w, h;
         std::string close, maximise, resultList, entryList, searchEdit;
     } cases[] = {
-        {"search view", false, 0, 272, 338, "258,3", "hidden", "1,70", "139,166", "94,21"},
-        {"route view", false, 1, 272, 338, "258,3", "hidden", "hidden", "hidden", "94,21"},
-        {"map-pick view", false, 2, 272, 338, "258,3", "hidden", "hidden", "hidden", "94,21"},
-        {"compact view", true, 0, 134, 61, "hidden", "102,2", "hidden", "hidden", "hidden"},
+        {"search view", [](UINavigationV4Wnd*) {}, 272, 338, "258,3", "hidden", "1,70", "139,166", "94,21"},
+        {"route view", [this](UINavigationV4Wnd* w) { GuideToMira(w); }, 272, 338, "258,3", "hidden", "hidden",
+         "hidden", "94,21"},
+        {"map-pick view",
+         [](UINavigationV4Wnd* w) {
+             ASSERT_TRUE(g_navigationMgr.NavigateToMapPos("velmor", 60, 40));
+             Click(w->m_shareButton);
+         },
+         272, 338, "258,3", "hidden", "hidden", "hidden", "94,21"},
+        {"compact view", [](UINavigationV4Wnd* w) { Click(w->m_miniButton); }, 134, 61, "hidden", "102,2",
+         "hidden", "hidden", "hidden"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_navigationMgr.m_compactView = c.compact;
-        g_navigationMgr.m_listView = c.listView;
+        // Each view from the search view a fresh start shows.
+        g_windowMgr.DeleteWindow(203);
+        g_windowMgr.ProcessDeadWindows();
+        CNavigationMgr& nav = g_navigationMgr;
+        nav.ResetRoute(true);
+        nav.m_compactView = false;
+        nav.m_listView = 0;
         UINavigationV4Wnd* w = Open();
         ASSERT_NE(w, nullptr);
-        w->Relayout();
+        ASSERT_NO_FATAL_FAILURE(c.reach(w));
         EXPECT_EQ(w->m_w, c.w);
         EXPECT_EQ(w->m_h, c.h);
         EXPECT_EQ(At(w->m_closeButton), c.close);
         EXPECT_EQ(At(w->m_maximiseButton), c.maximise);
-        EXPECT_EQ(At(w->m_compactCloseButton), c.compact ? "119,2" : "hidden");
+        EXPECT_EQ(At(w->m_compactCloseButton), c.w == 134 ? "119,2" : "hidden");
         EXPECT_EQ(At(w->m_resultList), c.resultList);
         EXPECT_EQ(At(w->m_entryList), c.entryList);
         EXPECT_EQ(At(w->m_searchEdit), c.searchEdit);
         EXPECT_EQ(w->m_show, 1);
     }
-    g_navigationMgr.m_windowHidden = true;
-    Open()->Relayout();
-    EXPECT_EQ(Open()->m_show, 0) << "hidden while docked";
+    // Made small again while the world map is open, the window docks into it and hides.
+    ASSERT_NE(g_windowMgr.MakeWindow(140), nullptr);
+    UINavigationV4Wnd* w = Open();
+    Click(w->m_maximiseButton);
+    ASSERT_FALSE(g_navigationMgr.m_windowHidden);
+    Click(w->m_miniButton);
+    EXPECT_TRUE(g_navigationMgr.m_windowHidden);
+    EXPECT_EQ(w->m_show, 0) << "hidden while docked";
 }
 
 TEST_F(NaviWindow, MinimiseAndMaximiseSwitchTheCompactViewWithItsFade) {
