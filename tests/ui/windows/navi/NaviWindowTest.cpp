@@ -582,32 +582,52 @@ TEST_F(NaviWindow, TheGuideButtonGuidesOnlyToAnAdoptedDestination) {
 
 TEST_F(NaviWindow, TheRouteListNamesEachStepAndTheDestinationAgainOnEveryRefresh) {
     CNavigationMgr& nav = g_navigationMgr;
+    // Velmor's gate to Eastreach, and from Eastreach a bridge on to the harbour.
+    auto* harbor = new CNavi_Map(2, "harbor", "Harbor", 100, 100, CNavi_Map::kOrdinaryMap);
+    nav.AddMap(harbor);
     auto* gate = new CNavi_Link(200, 0, "gate", nullptr, 5, 6, m_velmor, m_eastreach, 1, 1);
     m_velmor->AddLink(gate);
-    auto* bridge = new CNavi_Link(201, 0, "bridge", nullptr, 7, 8, m_eastreach, m_velmor, 2, 2);
+    auto* bridge = new CNavi_Link(201, 0, "bridge", nullptr, 7, 8, m_eastreach, harbor, 2, 2);
     m_eastreach->AddLink(bridge);
-    nav.m_destMap = m_eastreach;
-    auto* list = dynamic_cast<UINavigationRuideWnd*>(g_windowMgr.MakeWindow(314));
-    ASSERT_NE(list, nullptr);
+    gate->AddOnward({bridge, 9});
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
     struct Case {
-        std::vector<CNavi_Link*> route;
-        int destX, destY;
-        int msg, control;
+        const char* what;
+        std::function<void()> choose; // the destination as the player picks it
         std::vector<std::string> lines;
         std::vector<int32_t> keys;
     } cases[] = {
-        {{}, 60, 40, 60, 0, {"eastreach (60 40)"}, {300}},
-        {{gate, bridge}, 0, 0, 60, 0, {"velmor (5 6)", "eastreach (7 8)", "eastreach"}, {100, 200, 300}},
-        {{gate}, 12, 3, 6, 313, {"velmor (5 6)", "eastreach (12 3)"}, {100, 300}},
+        {"a cell of the player's map: the destination alone",
+         [] { ASSERT_TRUE(g_navigationMgr.NavigateToMapPos("velmor", 60, 40)); }, {"velmor (60 40)"}, {300}},
+        {"a whole map through the gate", [this] { ChooseTarget("Eastreach Fields"); }, {"velmor (5 6)", "eastreach"},
+         {100, 300}},
+        {"a whole map over the gate and the bridge", [this] { ChooseTarget("Harbor"); },
+         {"velmor (5 6)", "eastreach (7 8)", "harbor"}, {100, 200, 300}},
     };
     for (const Case& c : cases) {
-        nav.m_route = c.route;
-        nav.m_destX = c.destX, nav.m_destY = c.destY;
-        list->SendMsg(nullptr, c.msg, c.control, 0, 0, 0);
-        EXPECT_EQ(Lines(list->m_routeList), c.lines) << c.route.size();
-        EXPECT_EQ(list->m_routeList->m_keys, c.keys) << c.route.size();
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.choose());
+        StandOn("velmor", 20, 20);
+        Click(w->m_guideButton);
+        ASSERT_EQ(nav.GetState(), 2);
+        g_windowMgr.DeleteWindow(314);
+        g_windowMgr.ProcessDeadWindows();
+        auto* list = dynamic_cast<UINavigationRuideWnd*>(g_windowMgr.MakeWindow(314));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(Lines(list->m_routeList), c.lines);
+        EXPECT_EQ(list->m_routeList->m_keys, c.keys);
+        // Refreshed by the manager or by its own button, the list is written anew, not added to.
+        for (const auto& [msg, control] : {std::pair{60, 0}, std::pair{6, 313}}) {
+            list->SendMsg(nullptr, msg, control, 0, 0, 0);
+            EXPECT_EQ(Lines(list->m_routeList), c.lines) << msg;
+            EXPECT_EQ(list->m_routeList->m_keys, c.keys) << msg;
+        }
+        LeaveGame();
+        Click(w->m_backButton);
     }
-    nav.m_route.clear();
+    UIWindow* list = g_windowMgr.GetWindow(314);
+    ASSERT_NE(list, nullptr);
     list->SendMsg(nullptr, 6, 178, 0, 0, 0);
     g_windowMgr.ProcessDeadWindows();
     EXPECT_EQ(g_windowMgr.GetWindow(314), nullptr);
