@@ -550,29 +550,53 @@ TEST_F(NaviWindow, TheGuideButtonGuidesOnlyToAnAdoptedDestination) {
     m_velmor->AddLink(gate);
     struct Case {
         const char* what;
-        NaviSearchResult target;
-        const char* stand;   // the map the player is on
-        const void* current; // the current target's record afterwards
+        std::function<void()> before; // what the player did before pressing the guide
+        const void* current;          // the current target's record afterwards
         int listView;
     } cases[] = {
-        {"a route step is no destination", NaviSearchResult(6, static_cast<CNavi_Object*>(gate)), "velmor",
-         nullptr, 0},
-        {"nothing to adopt", NaviSearchResult(), "velmor", nullptr, 0},
-        {"a player's map without records", NaviSearchResult(1, m_eastreach), "reef", m_eastreach, 0},
-        // Standing on the destination map: the guide arrives at once and shows the route view.
-        {"the map the player is on", NaviSearchResult(1, m_eastreach), "eastreach", nullptr, 1},
+        // Guiding shows the route's first step; the guide pressed on it keeps the destination.
+        {"a route step is no destination",
+         [this] {
+             ChooseTarget("Eastreach Fields");
+             StandOn("velmor", 20, 20);
+             Click(Open()->m_guideButton);
+             ASSERT_EQ(g_navigationMgr.GetRouteTarget().kind, 6);
+         },
+         m_eastreach, 1},
+        {"nothing to adopt", [] {}, nullptr, 0},
+        {"a player's map without records",
+         [this] {
+             ChooseTarget("Eastreach Fields");
+             g_mapState.m_curMapName = "reef";
+         },
+         m_eastreach, 0},
+        // Guided there, then standing on the destination map: the guide arrives at once and shows
+        // the route view.
+        {"the map the player is on",
+         [this] {
+             ChooseTarget("Eastreach Fields");
+             StandOn("velmor", 20, 20);
+             Click(Open()->m_guideButton);
+             StandOn("eastreach", 20, 20);
+             ChooseTarget("Eastreach Fields");
+         },
+         nullptr, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each from what a fresh start shows.
+        g_windowMgr.DeleteWindow(203);
+        g_windowMgr.ProcessDeadWindows();
         CNavigationMgr& nav = g_navigationMgr;
+        nav.ResetRoute(true);
+        nav.ClearSearch();
+        nav.m_listView = 0;
+        LeaveGame();
+        g_mapState.m_curMapName.clear();
         UINavigationV4Wnd* w = Open();
         ASSERT_NE(w, nullptr);
-        nav.ResetRoute(true);
-        nav.m_listView = 0;
-        nav.SetDestination(m_eastreach, -1, -1);
-        g_mapState.m_curMapName = c.stand;
-        nav.m_routeTarget = c.target;
-        w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlGuide, 0, 0, 0);
+        ASSERT_NO_FATAL_FAILURE(c.before());
+        Click(w->m_guideButton);
         EXPECT_EQ(nav.m_currentTarget.record, c.current);
         EXPECT_EQ(nav.m_listView, c.listView);
         EXPECT_EQ(At(w->m_resultList), c.listView == 0 ? "1,70" : "hidden");
