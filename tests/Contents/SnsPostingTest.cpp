@@ -1,6 +1,7 @@
 // The social-network posting window and the area selector made by id: the captured part of the
 // screen saved as the next free picture, the layout around it, the selections that a drag makes,
 // and a post sent to a loopback web service after the refusals the window checks in order.
+#include "LoggingBrowserHost.h"
 #include "MouseInput.h"
 #include "SoftwareScreen.h"
 #include "WebFixture.h"
@@ -336,60 +337,9 @@ namespace {
 
 namespace browser = plat::browser;
 
-/// A browser host whose pages and frames note what they are asked, one line each.
-struct SignInHost : browser::Host {
-    struct Page : browser::Control {
-        explicit Page(std::vector<std::string>* log) : log(log) {}
-        bool Attach(browser::Frame*, int, int) override { return true; }
-        void Detach() override {}
-        bool Navigate(const std::string& url) override {
-            log->push_back("navigate " + url);
-            return true;
-        }
-        bool GetLocationUrl(std::string&) const override { return false; }
-        int GetWidth() const override { return 0; }
-        int GetHeight() const override { return 0; }
-        void PutWidth(int) override {}
-        void PutHeight(int) override {}
-        void PutTop(int) override {}
-        void PutVisible(bool) override {}
-        void Stop() override {}
-        void Quit() override {}
-        std::vector<std::string>* log;
-    };
-    struct Frame : browser::Frame {
-        explicit Frame(std::vector<std::string>* log) : log(log) {}
-        void Show(bool s) override { log->push_back(s ? "show" : "hide"); }
-        bool IsVisible() const override { return false; }
-        void GetClientSize(int& w, int& h) const override { w = h = 0; }
-        browser::Frame* Parent() const override { return nullptr; }
-        std::vector<std::string>* log;
-    };
-    struct Bar : browser::AddressBar {
-        void SetText(const std::string&) override {}
-        std::string GetText() const override { return {}; }
-        void Show(bool) override {}
-        void Resize(int, int) override {}
-        int ClientHeight() const override { return 20; }
-    };
-    std::unique_ptr<browser::Control> CreateControl(std::string&) override {
-        return std::make_unique<Page>(&log);
-    }
-    std::unique_ptr<browser::Frame> CreateFrame(browser::Frame*, bool, int, int, int w, int h,
-                                                const std::string&) override {
-        log.push_back("frame " + std::to_string(w) + "x" + std::to_string(h));
-        return std::make_unique<Frame>(&log);
-    }
-    std::unique_ptr<browser::AddressBar> CreateAddressBar(browser::Frame*, int, int) override {
-        return std::make_unique<Bar>();
-    }
-    bool IsPointerOverMainWindow() const override { return true; }
-    void ShowSystemCursor(bool) override {}
-    void ScreenSize(int& w, int& h) const override {
-        w = 640;
-        h = 480;
-    }
-    std::vector<std::string> log;
+/// A browser host on a 640 x 480 screen whose pages and frames note what they are asked.
+struct SignInHost : vel::test::LoggingBrowserHost {
+    SignInHost() : LoggingBrowserHost(640, 480) {}
 };
 
 } // namespace

@@ -133,7 +133,8 @@ inline Bytes StatusEnter(uint32_t id, int16_t type, uint32_t remaining, int32_t 
         .bytes;
 }
 /// 0x0983: type, id, state, total, remaining, val1, val2, val3.
-inline Bytes StatusChange2(int16_t type, uint32_t id, uint8_t state, uint32_t total, uint32_t remaining) {
+inline Bytes StatusChange2(int16_t type, uint32_t id, uint8_t state, uint32_t total, uint32_t remaining,
+                           int32_t v1 = 0, int32_t v2 = 0) {
     return Wire()
         .U16(0x0983)
         .U16(static_cast<uint16_t>(type))
@@ -141,8 +142,8 @@ inline Bytes StatusChange2(int16_t type, uint32_t id, uint8_t state, uint32_t to
         .U8(state)
         .U32(total)
         .U32(remaining)
-        .U32(0)
-        .U32(0)
+        .U32(static_cast<uint32_t>(v1))
+        .U32(static_cast<uint32_t>(v2))
         .U32(0)
         .bytes;
 }

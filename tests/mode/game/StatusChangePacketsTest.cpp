@@ -39,24 +39,9 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using skillwire::StatusChange2;
 constexpr uint32_t kPlayer = 2000001;
 constexpr uint32_t kMember = 2000077;
-
-/// 0x0983: type, id, state, total, remaining, val1, val2, val3.
-Bytes Change2(int16_t type, uint32_t id, uint8_t state, uint32_t total, uint32_t remaining, int32_t v1,
-              int32_t v2 = 0) {
-    return nettest::Wire()
-        .U16(0x0983)
-        .U16(static_cast<uint16_t>(type))
-        .U32(id)
-        .U8(state)
-        .U32(total)
-        .U32(remaining)
-        .U32(static_cast<uint32_t>(v1))
-        .U32(static_cast<uint32_t>(v2))
-        .U32(0)
-        .bytes;
-}
 
 /// The player in the world's place, keeping the status changes it is told of (message 110).
 class StatusListeningPlayer : public CPlayer {
@@ -92,13 +77,13 @@ class StatusChangePacketsTest : public ZonePacketTest {
 };
 
 TEST_F(StatusChangePacketsTest, StatusListKeepsOneRecordPerValueOf895) {
-    Receive({Change2(895, kPlayer, 1, 0, 9999, 3), Change2(895, kPlayer, 1, 0, 9999, 5)});
+    Receive({StatusChange2(895, kPlayer, 1, 0, 9999, 3), StatusChange2(895, kPlayer, 1, 0, 9999, 5)});
     EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{895, 3}, {895, 5}}));
     EXPECT_EQ(CGameMode::s_statusIds, std::vector<int>{895});
     EXPECT_EQ(CGameMode::s_statusRecords[0].endTime, 999999) << "9999 remaining never ends";
-    Receive({Change2(895, kPlayer, 0, 0, 0, 3)});
+    Receive({StatusChange2(895, kPlayer, 0, 0, 0, 3)});
     EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{895, 5}}));
-    Receive({Change2(895, kPlayer, 0, 0, 0, 5)});
+    Receive({StatusChange2(895, kPlayer, 0, 0, 0, 5)});
     EXPECT_TRUE(Records().empty());
     EXPECT_TRUE(CGameMode::s_statusIds.empty());
 }
@@ -109,17 +94,17 @@ TEST_F(StatusChangePacketsTest, StatusListKeepsOneRecordPerValueOf895) {
 // The status icons the player shows, as the entry-queue window asks of them: ids 40 and 42 never
 // count even while listed.
 TEST_F(StatusChangePacketsTest, TheShownStatusIconsLeaveOut40And42) {
-    Receive({Change2(668, kPlayer, 1, 0, 60000, 0), Change2(40, kPlayer, 1, 0, 60000, 0),
-             Change2(42, kPlayer, 1, 0, 60000, 0)});
+    Receive({StatusChange2(668, kPlayer, 1, 0, 60000, 0), StatusChange2(40, kPlayer, 1, 0, 60000, 0),
+             StatusChange2(42, kPlayer, 1, 0, 60000, 0)});
     EXPECT_TRUE(CGameMode::HasStatusIcon(668));
     EXPECT_FALSE(CGameMode::HasStatusIcon(40));
     EXPECT_FALSE(CGameMode::HasStatusIcon(42));
-    Receive({Change2(668, kPlayer, 0, 0, 0, 0)});
+    Receive({StatusChange2(668, kPlayer, 0, 0, 0, 0)});
     EXPECT_FALSE(CGameMode::HasStatusIcon(668));
 }
 
 TEST_F(StatusChangePacketsTest, AReplaysStatusesAreBackBeforeItsMapMakesThePlayer) {
-    Receive({Change2(86, kPlayer, 1, 0, 60000, 0)});
+    Receive({StatusChange2(86, kPlayer, 1, 0, 60000, 0)});
     ASSERT_TRUE(mode->m_world->m_player->HasEffect(203)) << "the status's effect on the player";
     RecordedReplay recorded;
     ASSERT_TRUE(recorded.Start(folder, *mode));
@@ -171,7 +156,7 @@ TEST_F(StatusChangePacketsTest, EveryFormCarriesItsTypeIdTimesAndValue) {
         {skillwire::StatusEnter2(kPlayer, 895, 8000, 5000, 7), {895, -1, 7, 8000, 5000}},
         {skillwire::StatusEnter(kPlayer, 895, 9999, 8), {895, 999999, 8, 0, 9999}},
         {skillwire::StatusChange1(895, kPlayer, 1, 9999, 9), {895, 999999, 9, 0, 9999}},
-        {Change2(895, kPlayer, 1, 6000, 4000, 10), {895, -1, 10, 6000, 4000}},
+        {StatusChange2(895, kPlayer, 1, 6000, 4000, 10), {895, -1, 10, 6000, 4000}},
     };
     for (const Row& r : rows) {
         CGameMode::s_statusRecords.clear();
@@ -197,7 +182,7 @@ TEST_F(StatusChangePacketsTest, EveryFormCarriesItsTypeIdTimesAndValue) {
 }
 
 TEST_F(StatusChangePacketsTest, PlayerAndPartyMemberLines) {
-    Receive({Change2(2, kPlayer, 1, 0, 9999, 0)});
+    Receive({StatusChange2(2, kPlayer, 1, 0, 9999, 0)});
     auto chat = TakeChat();
     ASSERT_EQ(chat.size(), 1u);
     EXPECT_EQ(chat[0], std::make_pair(Msg(463), 0xFFFF00u));
@@ -205,7 +190,7 @@ TEST_F(StatusChangePacketsTest, PlayerAndPartyMemberLines) {
     member.m_accountId = static_cast<int>(kMember);
     member.m_strName = "Mira";
     g_partyState.m_partyList.push_back(member);
-    Receive({Change2(2, kMember, 1, 0, 9999, 0), Change2(2, kMember, 0, 0, 0, 0)});
+    Receive({StatusChange2(2, kMember, 1, 0, 9999, 0), StatusChange2(2, kMember, 0, 0, 0, 0)});
     chat = TakeChat();
     ASSERT_EQ(chat.size(), 2u);
     EXPECT_EQ(chat[0].first, Msg(1275) + Msg(463));
@@ -213,23 +198,23 @@ TEST_F(StatusChangePacketsTest, PlayerAndPartyMemberLines) {
     EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{2, 0}}))
         << "a member's status stays out of the player's list";
     g_partyState.m_partyList.back().m_bOffline = 1;
-    Receive({Change2(2, kMember, 1, 0, 9999, 0)});
+    Receive({StatusChange2(2, kMember, 1, 0, 9999, 0)});
     EXPECT_TRUE(TakeChat().empty()) << "an offline member";
 }
 
 TEST_F(StatusChangePacketsTest, TypesOutsideEveryListAreSilentAnd64ReadsFromItsValue) {
-    Receive({Change2(35, kPlayer, 1, 0, 9999, 0)});
+    Receive({StatusChange2(35, kPlayer, 1, 0, 9999, 0)});
     EXPECT_TRUE(TakeChat().empty());
     EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{35, 0}}));
-    Receive({Change2(64, kPlayer, 1, 0, 9999, 3)});
+    Receive({StatusChange2(64, kPlayer, 1, 0, 9999, 3)});
     EXPECT_EQ(Records().back().first, 900);
     CGameMode::s_statusRecords.clear();
-    Receive({Change2(64, kPlayer, 1, 0, 9999, 0x7FFFFFF0)});
+    Receive({StatusChange2(64, kPlayer, 1, 0, 9999, 0x7FFFFFF0)});
     EXPECT_TRUE(Records().empty()) << "val1 + 897 past int plays nothing";
 }
 
 TEST_F(StatusChangePacketsTest, HoursAndMinutesOfALongStatus) {
-    Receive({Change2(252, kPlayer, 1, 0, 7260000, 4)});
+    Receive({StatusChange2(252, kPlayer, 1, 0, 7260000, 4)});
     const auto chat = TakeChat();
     ASSERT_EQ(chat.size(), 1u);
     EXPECT_EQ(chat[0].first, Msg(2472)) << "the demo text has no slots: it stands as written";
@@ -247,7 +232,7 @@ TEST_F(StatusChangePacketsTest, MinutesOfAStatusAreShownFromTheFirstWholeMinute)
     } cases[] = {
         {250, 180000, {"3 min (7)"}}, {250, 59999, {}}, {312, 600000, {"10 minutes, 7"}}, {312, 0, {}}};
     for (const Case& c : cases) {
-        Receive({Change2(c.type, kPlayer, 1, 0, c.remaining, 7)});
+        Receive({StatusChange2(c.type, kPlayer, 1, 0, c.remaining, 7)});
         std::vector<std::string> lines;
         for (const auto& [text, colour] : TakeChat())
             lines.push_back(text);
@@ -274,23 +259,23 @@ TEST_F(StatusChangePacketsTest, SomeStatusesTellThePlayersActorToDropOrPauseAnEf
     } cases[] = {{433, 1, {109, 453}}, {435, 1, {69, 0}}, {434, 1, {109, 879}}};
     for (const Case& c : cases) {
         listening.got.clear();
-        Receive({Change2(c.type, kPlayer, c.state, 0, 9999, 0)});
+        Receive({StatusChange2(c.type, kPlayer, c.state, 0, 9999, 0)});
         ASSERT_FALSE(listening.got.empty()) << c.type;
         EXPECT_EQ(listening.got.front(), c.first) << c.type;
     }
     // Another actor's status moves nothing of the player's.
     listening.got.clear();
-    Receive({Change2(433, kMember, 1, 0, 9999, 0)});
+    Receive({StatusChange2(433, kMember, 1, 0, 9999, 0)});
     EXPECT_TRUE(listening.got.empty());
     mode->m_world->m_player = player;
 }
 
 TEST_F(StatusChangePacketsTest, OverheatCounterTakesValueOne) {
-    Receive({Change2(373, kPlayer, 1, 0, 9999, 3)});
+    Receive({StatusChange2(373, kPlayer, 1, 0, 9999, 3)});
     EXPECT_EQ(g_overheat.counter, 3);
-    Receive({Change2(373, kPlayer, 1, 0, 9999, 3, 1)});
+    Receive({StatusChange2(373, kPlayer, 1, 0, 9999, 3, 1)});
     EXPECT_EQ(g_overheat.counter, 0) << "val2 set: the counter falls to 0";
-    Receive({Change2(373, kPlayer, 1, 0, 9999, 0)});
+    Receive({StatusChange2(373, kPlayer, 1, 0, 9999, 0)});
     EXPECT_TRUE(Records().empty()) << "val1 0 clears the records of 373";
 }
 
@@ -299,7 +284,7 @@ TEST_F(StatusChangePacketsTest, OverheatShowsItsCounterUntilItIsTenSecondsOld) {
                  vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{3026, "Overheat %d"}}));
     LoadMsgStringTable();
     const uint32_t now = plat::TimeMs();
-    Receive({Change2(373, kPlayer, 1, 0, 9999, 3)});
+    Receive({StatusChange2(373, kPlayer, 1, 0, 9999, 3)});
     std::string text;
     uint32_t colour = 0;
     ASSERT_TRUE(GetOverheatTooltip(373, g_overheat.time + 10000, &text, &colour));
@@ -309,7 +294,7 @@ TEST_F(StatusChangePacketsTest, OverheatShowsItsCounterUntilItIsTenSecondsOld) {
 }
 
 TEST_F(StatusChangePacketsTest, AStatusWithATextShowsItWhenItStarts) {
-    Receive({Change2(253, kPlayer, 1, 0, 9999, 0)});
+    Receive({StatusChange2(253, kPlayer, 1, 0, 9999, 0)});
     const auto chat = TakeChat();
     ASSERT_EQ(chat.size(), 1u);
     EXPECT_EQ(chat[0].first, Msg(1252));
@@ -324,7 +309,7 @@ TEST_F(StatusChangePacketsTest, TheShortFormKeepsEndlessRecordsAndItsOwnTexts) {
     ASSERT_EQ(Records(), (std::vector<std::pair<int, int>>{{252, 0}}));
     EXPECT_EQ(CGameMode::s_statusRecords[0].endTime, 999999);
     // Type 64 is a type of its own here; its end takes the types 897 to 906 with it.
-    Receive({Change2(64, kPlayer, 1, 0, 9999, 3), StatusShort(64, kPlayer, 1)});
+    Receive({StatusChange2(64, kPlayer, 1, 0, 9999, 3), StatusShort(64, kPlayer, 1)});
     EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{252, 0}, {900, 0}, {64, 0}}));
     EXPECT_TRUE(TakeChat().empty()) << "on 64 is silent";
     Receive({StatusShort(64, kPlayer, 0)});
@@ -349,10 +334,10 @@ TEST_F(StatusChangePacketsTest, AHeldPoseOutlastsTheShortFormsEndOfThePose) {
     } cases[] = {{true, 0, 0}, {true, 1, 47}, {false, 0, 0}, {false, 1, 0}};
     for (const auto& c : cases) {
         player->m_isPoseHeld = 0;
-        Receive({c.shortForm ? StatusShort(893, kPlayer, 1) : Change2(893, kPlayer, 1, 0, 9999, 0)});
+        Receive({c.shortForm ? StatusShort(893, kPlayer, 1) : StatusChange2(893, kPlayer, 1, 0, 9999, 0)});
         ASSERT_EQ(player->m_stateId, 47);
         player->m_isPoseHeld = c.poseHeld;
-        Receive({c.shortForm ? StatusShort(893, kPlayer, 0) : Change2(893, kPlayer, 0, 0, 0, 0)});
+        Receive({c.shortForm ? StatusShort(893, kPlayer, 0) : StatusChange2(893, kPlayer, 0, 0, 0, 0)});
         EXPECT_EQ(player->m_stateId, c.stateAfterOff) << c.shortForm << " " << int(c.poseHeld);
     }
     player->m_isPoseHeld = 0;
@@ -379,10 +364,10 @@ TEST_F(StatusChangePacketsTest, TheHpBarFollowsItsStatusTheHiddenInterfaceAndDea
     Frame();
     EXPECT_EQ(gauge->m_show, 1);
 
-    Receive({Change2(360, kOther, 1, 0, 9999, 0)});
+    Receive({StatusChange2(360, kOther, 1, 0, 9999, 0)});
     Frame();
     EXPECT_EQ(gauge->m_show, 0) << "switched off by the status";
-    Receive({Change2(360, kOther, 0, 0, 0, 0)});
+    Receive({StatusChange2(360, kOther, 0, 0, 0, 0)});
     Frame();
     EXPECT_EQ(gauge->m_show, 1);
 
@@ -426,13 +411,13 @@ TEST_F(StatusChangePacketsTest, TheScreenNoiseOfStatus264IsDrawnOnlyWithTheEffec
             Frame();
         return g_screenEffectValue;
     };
-    Receive({Change2(264, kPlayer, 1, 0, 9999, 0)});
+    Receive({StatusChange2(264, kPlayer, 1, 0, 9999, 0)});
     ASSERT_EQ(g_screenEffectValue, 1);
     EXPECT_EQ(passesAfterEightFrames(), 0) << "drawn with the option on";
 
     toggleEffects();
     ASSERT_EQ(g_displayState.m_isEffectOn, 0);
-    Receive({Change2(264, kPlayer, 1, 0, 9999, 0)});
+    Receive({StatusChange2(264, kPlayer, 1, 0, 9999, 0)});
     ASSERT_EQ(g_screenEffectValue, 1);
     EXPECT_EQ(passesAfterEightFrames(), 1) << "not drawn with the option off";
 
@@ -449,10 +434,10 @@ TEST_F(StatusChangePacketsTest, TheEquipmentBoxOptionFollowsItsStatusAndRefreshe
         const auto msgs = MsgsOf(kWndEquip);
         return std::count_if(msgs.begin(), msgs.end(), [](const auto& m) { return std::get<0>(m) == 60; });
     };
-    Receive({Change2(673, kPlayer, 1, 0, 9999, 1)});
+    Receive({StatusChange2(673, kPlayer, 1, 0, 9999, 1)});
     EXPECT_EQ(g_equipState.m_equipWndFlag, 1);
     EXPECT_EQ(refreshes(), 1);
-    Receive({Change2(673, kMember, 1, 0, 9999, 1)});
+    Receive({StatusChange2(673, kMember, 1, 0, 9999, 1)});
     EXPECT_EQ(refreshes(), 1) << "another character's status leaves the player's window alone";
     Receive({StatusShort(673, kPlayer, 0)});
     EXPECT_EQ(g_equipState.m_equipWndFlag, 0);
@@ -484,13 +469,13 @@ TEST_F(StatusChangePacketsTest, ThePlayerIsToldThePacketsStateForTypesWithAction
         size_t times; ///< the types with a chat line are told again at the end
     } cases[] = {{621, 1}, {651, 1}, {665, 1}, {675, 1}, {676, 2}, {710, 2}};
     for (const Case& c : cases) {
-        for (const Bytes& on : {Change2(c.type, kPlayer, 2, 0, 60000, 7),
+        for (const Bytes& on : {StatusChange2(c.type, kPlayer, 2, 0, 60000, 7),
                                 skillwire::StatusChange1(c.type, kPlayer, 2, 60000, 7)}) {
             listener.told.clear();
             Receive({on});
             EXPECT_EQ(listener.told, Told(c.times, {c.type, 2, 7}))
                 << c.type << " from " << std::hex << (on[0] | on[1] << 8);
-            Receive({Change2(c.type, kPlayer, 0, 0, 0, 7)});
+            Receive({StatusChange2(c.type, kPlayer, 0, 0, 0, 7)});
         }
     }
     mode->m_world->m_player = own;
@@ -507,7 +492,7 @@ TEST_F(StatusChangePacketsTest, APlayersStatusGetsAnIconOnTheColumnWithItsSecond
     EXPECT_TRUE(ColumnIcons(*player).empty());
 
     // Status 8 has an icon; 30 seconds in all, 12.5 of them left.
-    Receive({Change2(8, kPlayer, 1, 30000, 12500, 0)});
+    Receive({StatusChange2(8, kPlayer, 1, 30000, 12500, 0)});
     Frame();
     Frame();
     ASSERT_EQ(ColumnIcons(*player).size(), 1u);
@@ -525,10 +510,10 @@ TEST_F(StatusChangePacketsTest, APlayersStatusGetsAnIconOnTheColumnWithItsSecond
     g_renderer->ResetLists();
 
     // Another actor's status leaves the column; the player's end takes the icon away.
-    Receive({Change2(32, kMember, 1, 30000, 12500, 0)});
+    Receive({StatusChange2(32, kMember, 1, 30000, 12500, 0)});
     Frame();
     EXPECT_EQ(ColumnIcons(*player).size(), 1u);
-    Receive({Change2(8, kPlayer, 0, 0, 0, 0)});
+    Receive({StatusChange2(8, kPlayer, 0, 0, 0, 0)});
     Frame();
     Frame();
     EXPECT_TRUE(ColumnIcons(*player).empty());
