@@ -1,2 +1,0 @@
-CanDragWnd = 0
-
